@@ -1,0 +1,66 @@
+#pragma once
+// Arrays of host objects indexed by one or more sets. The array creates its elements through the
+// virtual NewElement whenever an indexing set gains an element, and deletes them when it loses one.
+#include "zebexp/parameters.h"
+
+#include <string>
+#include <vector>
+
+class RK_Matrix : public RK_Type {
+public:
+    RK_Matrix() : RK_Type(Kind::Real) {}
+    static const char* RK_ContainerId() { return "Matrix"; }
+    bool IsAnArray() const override { return true; }
+};
+
+class RK_BASE : public RK_Matrix {
+public:
+    RK_BASE() = default;
+    RK_BASE(const RK_BASE& other);
+    RK_BASE& operator=(const RK_BASE& other);
+    ~RK_BASE() override;
+
+    // A new element of the array's element type, constructed with initialisation on; null when
+    // the host allocator has no memory.
+    virtual RK_Type* NewElement() = 0;
+
+    int Dimensions() const { return static_cast<int>(m_sets.size()); }
+    int ElementCount() const { return static_cast<int>(m_elements.size()); }
+    RK_Type* ElementAt(int position) const { return m_elements[position].object; }
+    // Negative when an element could not be created (no memory); the array keeps what it had.
+    int Status() const { return m_status; }
+
+    // Creates and removes elements to match the current set values.
+    void Refresh();
+    void ForgetSet(RK_SetBase* set);
+
+protected:
+    void Bind(std::vector<RK_SetBase*> sets);
+    // The element at `key` (one text per dimension), or null: a look-up never creates.
+    RK_Type* FindKey(const std::vector<std::string>& key) const;
+    static std::string KeyText(int index) { return std::to_string(index); }
+    static std::string KeyText(const char* index) { return index ? index : ""; }
+
+private:
+    struct Element {
+        std::vector<std::string> key;
+        RK_Type* object;
+    };
+    void Clear();
+
+    std::vector<RK_SetBase*> m_sets;
+    std::vector<Element> m_elements;
+    int m_status = 0;
+};
+
+class RK_BASE_I : public RK_BASE {
+public:
+    void SetDim(RK_SetBase& set) { Bind({&set}); }
+    RK_Type* Find(int i) const { return FindKey({KeyText(i)}); }
+};
+
+class RK_BASE_S : public RK_BASE {
+public:
+    void SetDim(RK_SetBase& set) { Bind({&set}); }
+    RK_Type* Find(const char* s) const { return FindKey({KeyText(s)}); }
+};

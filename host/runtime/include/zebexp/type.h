@@ -1,0 +1,149 @@
+#pragma once
+// The host's object model: containable objects with names and registered properties, assignable
+// attributes with the host's precedence rule, and RK_Type with the protocol the host drives.
+#include "zebexp/object.h"
+#include "zebexp/values.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+class RK_Type;
+class RK_COMPONENTLISTNAME;
+class RK_EquationType;
+
+using RK_Direction = int; // 0 none, 4 input, 8 output
+
+class RK_Update : public RK_PtrVectorObject {};
+
+// An object that can be contained: it has a name, an owner and the properties registered on it.
+class RK_Containable : public RK_Update {
+public:
+    RK_Containable() = default;
+    RK_Containable(const RK_Containable&) : RK_Update() {}
+    RK_Containable& operator=(const RK_Containable&) { return *this; }
+    ~RK_Containable() override;
+
+    const char* Name() const { return m_name.c_str(); }
+    RK_Containable* Owner() const { return m_owner; }
+    const char* Description() const { return m_description.c_str(); }
+    bool HasDescription() const { return m_hasDescription; }
+    RK_Direction Direction() const { return m_direction; }
+
+    // Properties registered on this object, in registration order.
+    const std::vector<RK_Containable*>& Properties() const { return m_properties; }
+    // The registered property of that name (case-insensitive), or null.
+    RK_Containable* FindProperty(const char* name) const;
+
+    // The component list in force here: the object's own, else its owner's.
+    virtual RK_COMPONENTLISTNAME* ComponentList() const;
+    void SetComponentList(RK_COMPONENTLISTNAME* list) { m_componentList = list; }
+
+    // Depth below the root object (0 for a root); the driver ranks assignments by it.
+    int Depth() const;
+
+protected:
+    // Registers `this` as property `name` of `owner`.
+    RK_Containable* Register(RK_Containable* owner, const char* name, const char* description,
+                             RK_Direction direction);
+    // Forgets a property (used when an array element is removed).
+    void Unregister(RK_Containable* property);
+
+private:
+    std::string m_name;
+    std::string m_description;
+    bool m_hasDescription = false;
+    RK_Direction m_direction = 0;
+    RK_Containable* m_owner = nullptr;
+    RK_COMPONENTLISTNAME* m_componentList = nullptr;
+    std::vector<RK_Containable*> m_properties;
+};
+
+// An assignable value or attribute.
+//
+// Precedence of assignments: every library assignment is a default. A value the user sets
+// through the host (RK_Value::kUserFlag) outranks every library assignment. Otherwise the
+// assignment with the larger context wins, and at equal context the later one. The driver hands
+// each object a context that shrinks with its depth below the root, and every class level hands
+// its base context - 1, so an enclosing container outranks its sub-object and a derived level
+// outranks its base. System-attribute defaults carry the lowest rank of all.
+class RK_VarParamProp : public RK_Containable {
+public:
+    enum class Kind { Real, Integer, Logical, Text, Spec };
+    static constexpr int kDefaultContext = INT_MIN;
+
+    explicit RK_VarParamProp(Kind kind = Kind::Real);
+    RK_VarParamProp(const RK_VarParamProp& other);
+    RK_VarParamProp& operator=(const RK_VarParamProp& other);
+
+    // Applies `value` when it ranks at least as high as the value in place. Returns 1 when
+    // applied, 0 when outranked, negative when the value cannot be converted or is refused.
+    virtual int Assign(RK_Value* value);
+
+    Kind ValueKind() const { return m_kind; }
+    double Real() const { return *m_real; }
+    int Integer() const { return static_cast<int>(*m_real); }
+    bool Logical() const { return *m_real != 0.0; }
+    const TXValue& Text() const { return m_text; }
+    const char* String() const { return m_text.c_str(); }
+
+    bool IsUserSet() const { return m_user; }
+    int AssignedContext() const { return m_context; }
+    // Number of applied assignments (tests count them).
+    int AssignmentCount() const { return m_applied; }
+
+    // Stores a system-attribute default: it carries the lowest rank and counts as no assignment.
+    void SetSystemDefault(const RK_Value& value);
+
+    // The cell that holds the real value. Connected port variables share one cell.
+    double* RealCell() const { return m_real; }
+    void ShareRealCell(double* cell) { m_real = cell ? cell : &m_own; }
+
+protected:
+    // Hook for types that validate a value before it is stored; negative refuses it.
+    virtual int Accept(const RK_Value&) { return 0; }
+
+private:
+    Kind m_kind;
+    double m_own = 0.0;
+    double* m_real = &m_own;
+    TXValue m_text;
+    int m_context = kDefaultContext;
+    bool m_user = false;
+    int m_applied = 0;
+};
+
+// The object the host drives. Containers override the protocol members; variables and
+// parameters answer the defaults here.
+class RK_Type : public RK_VarParamProp {
+public:
+    using RK_VarParamProp::RK_VarParamProp;
+
+    // Registers this object as a property of `owner` (the five registration forms of the host
+    // all come here; wrappers and links add their own work).
+    RK_Type* AddProperty(RK_Containable* owner, const char* name, const char* description,
+                         RK_Direction direction, bool);
+
+    virtual void SetDims() {}
+    virtual long ExecuteAssignments(int context, int flags);
+    virtual int SetUpEquations() { return 0; }
+    virtual int JacPattern(int*& rows, int*& cols, RK_EquationType** equations);
+    virtual int Residuals(double*, int, int offset) { return offset; }
+    virtual int Jacobian(double*, int, int offset) { return offset; }
+    virtual const char* RK_DefaultDESCRIPTION() const { return ""; }
+    virtual bool ContainerDerivesFrom(const char*) { return false; }
+    virtual void HostPortType(int type) { m_hostPortType = type; }
+    int HostPortTypeValue() const { return m_hostPortType; }
+    // Pairs of names (sub-model external, container member), each ended by a zero byte, the
+    // list ended by an empty name.
+    virtual void ExternalsMap(const char* pairs);
+    // The container member that an external named `name` of this object's elements binds to.
+    const char* MappedExternal(const char* name) const;
+
+    virtual bool IsAnArray() const { return false; }
+    virtual bool IsAPort() const { return false; }
+
+private:
+    int m_hostPortType = -1;
+    std::vector<std::pair<std::string, std::string>> m_externalsMap;
+};

@@ -1,0 +1,130 @@
+#include "zebexp/parameters.h"
+
+#include "zebexp/arrays.h"
+
+#include <algorithm>
+
+RK_STRINGPARAMETER::RK_STRINGPARAMETER(bool init) : RK_VarParam(Kind::Text) {
+    if (init) InitializeSystemAttributes();
+}
+
+RK_STRINGPARAMETER& RK_STRINGPARAMETER::operator=(const RK_STRINGPARAMETER& other) {
+    RK_VarParam::operator=(other);
+    m_valid = other.m_valid;
+    return *this;
+}
+
+// The host's own defaults: an empty value and no restriction.
+RK_Value* RK_STRINGPARAMETER::RK_DefaultVALUE() const {
+    static RK_Value v("", 0u);
+    return &v;
+}
+
+RK_Value* RK_STRINGPARAMETER::RK_DefaultVALID() const {
+    static RK_Value v(RK_StrSetValue(), 0u);
+    return &v;
+}
+
+void RK_STRINGPARAMETER::InitializeSystemAttributes() {
+    ++m_initialisations;
+    m_valid.SetSystemDefault(*RK_DefaultVALID());
+    SetSystemDefault(*RK_DefaultVALUE());
+}
+
+int RK_STRINGPARAMETER::Accept(const RK_Value& value) {
+    const TXValue& valid = m_valid.Text();
+    if (valid.SetSize() == 0 || value.Text().IsSet()) return 0;
+    return (valid >= value.Text().c_str()) ? 0 : -1;
+}
+
+void RK_NumericParameter::InitializeSystemAttributes() {
+    ++m_initialisations;
+    m_lower.SetSystemDefault(*RK_DefaultLOWER());
+    m_upper.SetSystemDefault(*RK_DefaultUPPER());
+    SetSystemDefault(*RK_DefaultVALUE());
+}
+
+int RK_NumericParameter::Accept(const RK_Value& value) {
+    const double x = value.Real();
+    return (x < m_lower.Real() || x > m_upper.Real()) ? -1 : 0;
+}
+
+RK_REALPARAMETER::RK_REALPARAMETER(bool init) : RK_NumericParameter(Kind::Real) {
+    if (init) InitializeSystemAttributes();
+}
+RK_Value* RK_REALPARAMETER::RK_DefaultVALUE() const {
+    static RK_Value v(0.0, 0u);
+    return &v;
+}
+RK_Value* RK_REALPARAMETER::RK_DefaultLOWER() const {
+    static RK_Value v(-1e20, 0u);
+    return &v;
+}
+RK_Value* RK_REALPARAMETER::RK_DefaultUPPER() const {
+    static RK_Value v(1e20, 0u);
+    return &v;
+}
+
+RK_INTEGERPARAMETER::RK_INTEGERPARAMETER(bool init) : RK_NumericParameter(Kind::Integer) {
+    if (init) InitializeSystemAttributes();
+}
+RK_Value* RK_INTEGERPARAMETER::RK_DefaultVALUE() const {
+    static RK_Value v(0, 0u);
+    return &v;
+}
+RK_Value* RK_INTEGERPARAMETER::RK_DefaultLOWER() const {
+    static RK_Value v(-2147483647, 0u);
+    return &v;
+}
+RK_Value* RK_INTEGERPARAMETER::RK_DefaultUPPER() const {
+    static RK_Value v(2147483647, 0u);
+    return &v;
+}
+
+RK_LOGICALPARAMETER::RK_LOGICALPARAMETER(bool init) : RK_NumericParameter(Kind::Logical) {
+    if (init) InitializeSystemAttributes();
+}
+RK_Value* RK_LOGICALPARAMETER::RK_DefaultVALUE() const {
+    static RK_Value v(false, 0u);
+    return &v;
+}
+RK_Value* RK_LOGICALPARAMETER::RK_DefaultLOWER() const {
+    static RK_Value v(0, 0u);
+    return &v;
+}
+RK_Value* RK_LOGICALPARAMETER::RK_DefaultUPPER() const {
+    static RK_Value v(1, 0u);
+    return &v;
+}
+
+RK_SetBase::RK_SetBase(TXValue empty) : RK_VarParam(Kind::Text) {
+    SetSystemDefault(RK_Value(empty, 0u));
+}
+
+RK_SetBase::~RK_SetBase() {
+    for (RK_BASE* a : m_dependents) a->ForgetSet(this);
+}
+
+int RK_SetBase::Assign(RK_Value* value) {
+    if (!value || !value->Text().IsSet()) return -1;
+    if (value->Text().kind() != Value().kind() && value->Text().SetSize() > 0) return -1;
+    const TXValue before = Value();
+    int status = RK_VarParam::Assign(value);
+    // Arrays follow their sets at once, so later assignments of the same pass find the elements.
+    if (status > 0 && !(before == Value()))
+        for (RK_BASE* a : std::vector<RK_BASE*>(m_dependents)) a->Refresh();
+    return status;
+}
+
+void RK_SetBase::AddDependent(RK_BASE* array) {
+    if (std::find(m_dependents.begin(), m_dependents.end(), array) == m_dependents.end())
+        m_dependents.push_back(array);
+}
+
+void RK_SetBase::RemoveDependent(RK_BASE* array) {
+    std::erase(m_dependents, array);
+}
+
+RK_STRINGSET::RK_STRINGSET(bool) : RK_SetBase(TXValue::StringSet({})) {}
+
+RK_INTEGERSET::RK_INTEGERSET() : RK_SetBase(TXValue::IntegerSet({})) {}

@@ -1,0 +1,124 @@
+#include "zebexp/type.h"
+
+#include <algorithm>
+#include <cstring>
+
+RK_Containable::~RK_Containable() {
+    if (m_owner) m_owner->Unregister(this);
+    for (RK_Containable* p : m_properties)
+        if (p->m_owner == this) p->m_owner = nullptr;
+}
+
+RK_Containable* RK_Containable::FindProperty(const char* name) const {
+    for (RK_Containable* p : m_properties)
+        if (ZebCompareCI(p->Name(), name) == 0) return p;
+    return nullptr;
+}
+
+RK_COMPONENTLISTNAME* RK_Containable::ComponentList() const {
+    for (const RK_Containable* c = this; c; c = c->m_owner)
+        if (c->m_componentList) return c->m_componentList;
+    return nullptr;
+}
+
+int RK_Containable::Depth() const {
+    int d = 0;
+    for (const RK_Containable* c = m_owner; c; c = c->m_owner) ++d;
+    return d;
+}
+
+RK_Containable* RK_Containable::Register(RK_Containable* owner, const char* name,
+                                         const char* description, RK_Direction direction) {
+    m_name = name ? name : "";
+    m_hasDescription = description != nullptr;
+    m_description = description ? description : "";
+    m_direction = direction;
+    if (m_owner && m_owner != owner) m_owner->Unregister(this);
+    m_owner = owner;
+    if (owner && std::find(owner->m_properties.begin(), owner->m_properties.end(), this) ==
+                     owner->m_properties.end())
+        owner->m_properties.push_back(this);
+    return this;
+}
+
+void RK_Containable::Unregister(RK_Containable* property) {
+    std::erase(m_properties, property);
+}
+
+RK_VarParamProp::RK_VarParamProp(Kind kind) : m_kind(kind) {}
+
+RK_VarParamProp::RK_VarParamProp(const RK_VarParamProp& other)
+    : RK_Containable(other), m_kind(other.m_kind), m_own(*other.m_real), m_text(other.m_text),
+      m_context(other.m_context), m_user(other.m_user) {}
+
+RK_VarParamProp& RK_VarParamProp::operator=(const RK_VarParamProp& other) {
+    if (this != &other) {
+        *m_real = *other.m_real;
+        m_text = other.m_text;
+        m_context = other.m_context;
+        m_user = other.m_user;
+    }
+    return *this;
+}
+
+int RK_VarParamProp::Assign(RK_Value* value) {
+    if (!value) return -1;
+    if (!value->IsUser()) {
+        if (m_user || value->Context() < m_context) return 0;
+    }
+    const bool textual = m_kind == Kind::Text;
+    if (textual != (value->kind() == RK_Value::Kind::Text)) return -1;
+    if (int refused = Accept(*value); refused < 0) return refused;
+    if (textual)
+        m_text = value->Text();
+    else
+        *m_real = value->Real();
+    if (value->IsUser())
+        m_user = true;
+    else
+        m_context = value->Context();
+    ++m_applied;
+    return 1;
+}
+
+void RK_VarParamProp::SetSystemDefault(const RK_Value& value) {
+    if (value.kind() == RK_Value::Kind::Text)
+        m_text = value.Text();
+    else
+        *m_real = value.Real();
+    m_context = kDefaultContext;
+    m_user = false;
+}
+
+RK_Type* RK_Type::AddProperty(RK_Containable* owner, const char* name, const char* description,
+                              RK_Direction direction, bool) {
+    Register(owner, name, description, direction);
+    return this;
+}
+
+long RK_Type::ExecuteAssignments(int, int) {
+    return 0;
+}
+
+int RK_Type::JacPattern(int*&, int*&, RK_EquationType**) {
+    return 0;
+}
+
+void RK_Type::ExternalsMap(const char* pairs) {
+    m_externalsMap.clear();
+    if (!pairs) return;
+    while (*pairs) {
+        std::string from = pairs;
+        pairs += from.size() + 1;
+        if (!*pairs) break; // an unpaired name is ignored
+        std::string to = pairs;
+        pairs += to.size() + 1;
+        m_externalsMap.emplace_back(std::move(from), std::move(to));
+    }
+}
+
+const char* RK_Type::MappedExternal(const char* name) const {
+    for (const auto& [from, to] : m_externalsMap)
+        if (ZebCompareCI(from.c_str(), name) == 0) return to.c_str();
+    return name;
+}

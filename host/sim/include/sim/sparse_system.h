@@ -1,0 +1,47 @@
+#pragma once
+// A square sparse nonlinear system as the driver assembles it from the library's objects, and its
+// solution by Newton's method with line search (KINSOL) on a sparse direct solver (KLU).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SparseSystem {
+    int rows = 0;
+    int unknowns = 0;
+    // One pattern entry per operand occurrence; entries of one (row, unknown) pair are added up.
+    std::vector<int> entryRow;
+    std::vector<int> entryUnknown;
+    // Both return a negative status to stop the solve.
+    std::function<int(const double* x, double* residuals)> residuals;
+    std::function<int(const double* x, double* entryValues)> jacobian;
+};
+
+struct SolveOptions {
+    double tolerance = 1e-9; // max-norm of the residuals
+    long maxIterations = 200;
+};
+
+struct SolveReport {
+    bool converged = false;
+    long iterations = 0;
+    double residualNorm = 0.0;
+    int status = 0;      // the solver's flag, or the negative status a callback returned
+    std::string message; // what went wrong, in words
+};
+
+// The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the
+// system is structurally nonsingular.
+struct StructuralCheck {
+    std::vector<int> unmatchedRows;
+    std::vector<int> unmatchedUnknowns;
+    bool Sound() const { return unmatchedRows.empty() && unmatchedUnknowns.empty(); }
+};
+StructuralCheck CheckStructure(const SparseSystem& system);
+
+// Solves system.residuals(x) = 0 starting from x (which receives the solution).
+SolveReport Solve(const SparseSystem& system, std::vector<double>& x,
+                  const SolveOptions& options = {});
+
+} // namespace sim

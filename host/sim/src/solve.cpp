@@ -1,0 +1,158 @@
+#include "sim/sparse_system.h"
+
+#include <kinsol/kinsol.h>
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_klu.h>
+#include <sunmatrix/sunmatrix_sparse.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace sim {
+namespace {
+
+// The compressed-column layout of the pattern, and for each entry its slot in that layout.
+struct Layout {
+    std::vector<sunindextype> columnStart;
+    std::vector<sunindextype> rowIndex;
+    std::vector<int> slotOfEntry;
+};
+
+Layout compress(const SparseSystem& s) {
+    const size_t n = s.entryRow.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (s.entryUnknown[a] != s.entryUnknown[b]) return s.entryUnknown[a] < s.entryUnknown[b];
+        return s.entryRow[a] < s.entryRow[b];
+    });
+    Layout l;
+    l.columnStart.assign(s.unknowns + 1, 0);
+    l.slotOfEntry.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        size_t e = order[k];
+        bool same = k > 0 && s.entryUnknown[order[k - 1]] == s.entryUnknown[e] &&
+                    s.entryRow[order[k - 1]] == s.entryRow[e];
+        if (!same) {
+            l.rowIndex.push_back(s.entryRow[e]);
+            ++l.columnStart[s.entryUnknown[e] + 1];
+        }
+        l.slotOfEntry[e] = static_cast<int>(l.rowIndex.size()) - 1;
+    }
+    for (int c = 0; c < s.unknowns; ++c) l.columnStart[c + 1] += l.columnStart[c];
+    return l;
+}
+
+struct Callbacks {
+    const SparseSystem* system;
+    const Layout* layout;
+    std::vector<double> entryValues;
+    int failure = 0;
+};
+
+int residualFn(N_Vector u, N_Vector f, void* data) {
+    auto* cb = static_cast<Callbacks*>(data);
+    int status = cb->system->residuals(N_VGetArrayPointer(u), N_VGetArrayPointer(f));
+    if (status < 0) cb->failure = status;
+    return status < 0 ? -1 : 0;
+}
+
+int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
+    auto* cb = static_cast<Callbacks*>(data);
+    int status = cb->system->jacobian(N_VGetArrayPointer(u), cb->entryValues.data());
+    if (status < 0) {
+        cb->failure = status;
+        return -1;
+    }
+    const Layout& l = *cb->layout;
+    std::copy(l.columnStart.begin(), l.columnStart.end(), SM_INDEXPTRS_S(J));
+    std::copy(l.rowIndex.begin(), l.rowIndex.end(), SM_INDEXVALS_S(J));
+    double* values = SM_DATA_S(J);
+    std::fill(values, values + l.rowIndex.size(), 0.0);
+    for (size_t e = 0; e < cb->entryValues.size(); ++e)
+        values[l.slotOfEntry[e]] += cb->entryValues[e];
+    return 0;
+}
+
+const char* describe(int flag) {
+    switch (flag) {
+    case KIN_LINESEARCH_NONCONV:
+        return "the line search could not reduce the residuals";
+    case KIN_MAXITER_REACHED:
+        return "the iteration limit was reached";
+    case KIN_LSETUP_FAIL:
+        return "the Jacobian could not be factored (singular matrix)";
+    case KIN_LSOLVE_FAIL:
+        return "the linear solve failed";
+    case KIN_SYSFUNC_FAIL:
+    case KIN_FIRST_SYSFUNC_ERR:
+        return "a residual evaluation failed";
+    default:
+        return "the nonlinear solver failed";
+    }
+}
+
+double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
+    std::vector<double> r(s.rows);
+    if (s.residuals(x.data(), r.data()) < 0) return NAN;
+    double norm = 0.0;
+    for (double v : r) norm = std::max(norm, std::fabs(v));
+    return norm;
+}
+
+} // namespace
+
+SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
+    SolveReport report;
+    if (system.rows != system.unknowns) {
+        report.status = -1;
+        report.message = "the system is not square";
+        return report;
+    }
+    if (system.rows == 0) {
+        report.converged = true;
+        return report;
+    }
+    const Layout layout = compress(system);
+    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0};
+
+    SUNContext ctx = nullptr;
+    SUNContext_Create(nullptr, &ctx);
+    N_Vector u = N_VMake_Serial(system.unknowns, x.data(), ctx);
+    N_Vector scale = N_VNew_Serial(system.unknowns, ctx);
+    N_VConst(1.0, scale);
+    SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
+                                  static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
+    SUNLinearSolver LS = SUNLinSol_KLU(u, J, ctx);
+    void* kin = KINCreate(ctx);
+    KINInit(kin, residualFn, u);
+    KINSetUserData(kin, &cb);
+    KINSetLinearSolver(kin, LS, J);
+    KINSetJacFn(kin, jacobianFn);
+    KINSetFuncNormTol(kin, options.tolerance);
+    KINSetScaledStepTol(kin, 1e-14);
+    KINSetNumMaxIters(kin, options.maxIterations);
+    KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
+    KINSetErrFile(kin, nullptr);
+
+    int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
+    KINGetNumNonlinSolvIters(kin, &report.iterations);
+    report.status = cb.failure < 0 ? cb.failure : flag;
+    report.residualNorm = maxNorm(system, x);
+    report.converged = flag >= 0 && cb.failure == 0 && report.residualNorm <= options.tolerance;
+    if (cb.failure < 0)
+        report.message = "a library object returned status " + std::to_string(cb.failure);
+    else if (!report.converged)
+        report.message = flag < 0 ? describe(flag) : "the solver stopped short of the tolerance";
+
+    KINFree(&kin);
+    SUNLinSolFree(LS);
+    SUNMatDestroy(J);
+    N_VDestroy(scale);
+    N_VDestroy(u);
+    SUNContext_Free(&ctx);
+    return report;
+}
+
+} // namespace sim

@@ -1,8 +1,8 @@
 #pragma once
-// The system model library's multi-index array bases (Part 2.110). Each is RK_BASE bound to one
-// set per letter of its kind, in the order of the letters (I an integer set, S a string set);
-// Find takes one index per letter in the same order and answers the element created for that
-// tuple, or null: a look-up never creates an element.
+// The system model library's multi-index array bases. Each is RK_BASE bound to one set per
+// letter of its kind, in the order of the letters (I an integer set, S a string set); Find takes
+// one index per letter in the same order and answers the element created for that tuple, or
+// null: a look-up never creates an element.
 #include "zebexp/arrays.h"
 
 class RK_BASE_II : public RK_BASE {

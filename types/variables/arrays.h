@@ -1,0 +1,74 @@
+#pragma once
+// Arrays of typed elements, RK_ARRAY_I, RK_ARRAY_S, RK_ARRAY_II,
+// RK_ARRAY_IS, RK_ARRAY_SI, RK_ARRAY_SS and RK_ARRAY_SIS.
+//
+// The letters give the index kinds in order (I an `int`, S a `const char*`); operator(), the
+// base's Find and the base's SetDim all take their indices or sets in that order. Each template
+// has exactly one base, the kind's RK_BASE_<letters> (I and S from the host runtime, the
+// multi-index kinds from the system model library), and no data of its own.
+//
+// The element type is given twice, as in RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE>; every instance
+// names the same class in both places, and the template holds it to that.
+//
+// Element look-up: operator() answers the element the base holds for the index tuple. An index
+// tuple outside the bound sets is a checked failure with a message (see checked.h), never a null
+// reference; Lookup(...) answers null instead. Neither creates an element.
+//
+// Element creation: NewElement makes one T through T's class-level operator new (the host
+// allocator) with initialisation on, T(true), or with the default constructor for an element
+// type without an initialisation flag (RK_INTEGERSET); null when the allocator answers null.
+#include "brenik/arrays.h"
+#include "frame/export.h"
+#include "types/variables/checked.h"
+#include "types/variables/wrappers.h"
+#include "zebexp/arrays.h"
+
+#include <type_traits>
+
+namespace tolvane::detail {
+[[noreturn]] inline void ArrayLookupFailure(const RK_Containable& array, const std::string& key) {
+    CheckedFailure(std::string("array '") + array.Name() + "' has no element at index " + key +
+                   ": the index lies outside the sets the array is bound to");
+}
+} // namespace tolvane::detail
+
+// KIND: the letters; PARAMS: operator()'s parameter list; ARGS: the same names as arguments.
+#define TOLVANE_DEFINE_ARRAY_TEMPLATE(KIND, PARAMS, ARGS)                                          \
+    template <class T, class E> class TOLVANE_EXPORT RK_ARRAY_##KIND : public RK_BASE_##KIND {     \
+        static_assert(std::is_same_v<T, E>,                                                        \
+                      "an array names its element type twice, the same type in both places");      \
+        static_assert(std::is_base_of_v<RK_Type, T>, "array elements are typed properties");       \
+                                                                                                   \
+    public:                                                                                        \
+        RK_ARRAY_##KIND() : RK_BASE_##KIND() {}                                                    \
+        RK_ARRAY_##KIND(const RK_ARRAY_##KIND& other) : RK_BASE_##KIND(other) {}                   \
+        RK_ARRAY_##KIND& operator=(const RK_ARRAY_##KIND& other) {                                 \
+            RK_BASE_##KIND::operator=(other);                                                      \
+            return *this;                                                                          \
+        }                                                                                          \
+        ~RK_ARRAY_##KIND() override = default;                                                     \
+                                                                                                   \
+        RK_ARRAY_##KIND& operator*() { return *this; }                                             \
+        RK_ARRAY_##KIND& v() { return *this; }                                                     \
+                                                                                                   \
+        /* The element at the index tuple; outside the bound sets a checked failure. */            \
+        T& operator() PARAMS {                                                                     \
+            T* element = Lookup ARGS;                                                              \
+            if (!element) tolvane::detail::ArrayLookupFailure(*this, tolvane::IndexTuple ARGS);    \
+            return *element;                                                                       \
+        }                                                                                          \
+        /* The element at the index tuple, or null; never creates one. */                          \
+        T* Lookup PARAMS const { return static_cast<T*>(this->Find ARGS); }                        \
+                                                                                                   \
+        RK_Type* NewElement() override { return RK_WrapperTraits<T>::NewDefault(); }               \
+    };
+
+TOLVANE_DEFINE_ARRAY_TEMPLATE(I, (int i), (i))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(S, (const char* s), (s))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(II, (int i1, int i2), (i1, i2))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(IS, (int i, const char* s), (i, s))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(SI, (const char* s, int i), (s, i))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(SS, (const char* s1, const char* s2), (s1, s2))
+TOLVANE_DEFINE_ARRAY_TEMPLATE(SIS, (const char* s1, int i, const char* s2), (s1, i, s2))
+
+#undef TOLVANE_DEFINE_ARRAY_TEMPLATE

@@ -1,0 +1,80 @@
+#include "zebexp/globals.h"
+
+#include <memory>
+#include <typeinfo>
+
+namespace {
+RK_GlobalRegistry* g_current = nullptr;
+}
+
+RK_GlobalBase* RK_GlobalBase::AddProperty(RK_Containable* owner, const char* name,
+                                          const char* description, RK_Direction direction, bool) {
+    Register(owner, name, description, direction);
+    m_global = nullptr;
+    RK_GlobalRegistry& registry = RK_GlobalRegistry::Current();
+    // The link's type is learnt from an object of it: the global itself when the name is new, a
+    // probe compared with the global (and freed) otherwise.
+    std::unique_ptr<RK_Containable> object(name && *name ? NewDefaultGlobal() : nullptr);
+    RK_Containable* global = registry.Find(name);
+    if (!object) {
+        m_status = kNoGlobal;
+    } else if (global) {
+        m_status = typeid(*object) == typeid(*global) ? kBound : kWrongType;
+    } else {
+        global = object.get();
+        m_status = registry.Define(name, object.release()) == 0 ? kBound : kNoGlobal;
+    }
+    m_global = m_status == kBound ? global : nullptr;
+    return m_global ? this : nullptr;
+}
+
+RK_GlobalRegistry::RK_GlobalRegistry() : m_previous(g_current) {
+    g_current = this;
+}
+
+RK_GlobalRegistry::RK_GlobalRegistry(ProcessWide) {}
+
+RK_GlobalRegistry::~RK_GlobalRegistry() {
+    if (g_current == this) {
+        g_current = m_previous;
+    } else {
+        for (RK_GlobalRegistry* r = g_current; r; r = r->m_previous)
+            if (r->m_previous == this) r->m_previous = m_previous;
+    }
+    for (auto& [name, global] : m_globals) delete global;
+}
+
+RK_GlobalRegistry& RK_GlobalRegistry::Current() {
+    static RK_GlobalRegistry process{ProcessWide{}};
+    return g_current ? *g_current : process;
+}
+
+int RK_GlobalRegistry::Define(const char* name, RK_Containable* global) {
+    std::unique_ptr<RK_Containable> owned(global);
+    if (!owned || !name || !*name) return -1;
+    if (!m_globals.try_emplace(name, owned.get()).second) return -1;
+    owned.release();
+    return 0;
+}
+
+RK_Containable* RK_GlobalRegistry::Find(const char* name) const {
+    if (!name) return nullptr;
+    auto it = m_globals.find(name);
+    return it == m_globals.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> RK_GlobalRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_globals) names.push_back(entry.first);
+    return names;
+}
+
+bool RK_GlobalRegistry::LessCI::operator()(const std::string& a, const std::string& b) const {
+    return ZebCompareCI(a.c_str(), b.c_str()) < 0;
+}
+bool RK_GlobalRegistry::LessCI::operator()(const std::string& a, const char* b) const {
+    return ZebCompareCI(a.c_str(), b) < 0;
+}
+bool RK_GlobalRegistry::LessCI::operator()(const char* a, const std::string& b) const {
+    return ZebCompareCI(a, b.c_str()) < 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A flowsheet on the stand-in host: root objects created by name through the library's exported
+// factories, connections between their ports, values set by the user, and the host's walk of
+// every container (SetDims, ExecuteAssignments, SetUpEquations, JacPattern) before a solve.
+#include "sim/sparse_system.h"
+
+#include <string>
+#include <vector>
+
+class RK_Containable;
+class RK_ModelType;
+class RK_Type;
+class RK_VarParam;
+
+namespace sim {
+
+// The library opened as a host opens it: dlopen, then dlsym of "<T>Factory".
+class Library {
+public:
+    explicit Library(const std::string& path);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    bool IsOpen() const { return m_handle != nullptr; }
+    const std::string& Error() const { return m_error; }
+    // A new object of the root type (its modelling name, as "WORKSTREAM"), or null.
+    RK_Type* Create(const std::string& type);
+
+private:
+    void* m_handle = nullptr;
+    std::string m_error;
+};
+
+struct VariableReport {
+    std::string path;
+    double value;
+    int spec;
+};
+
+class Flowsheet {
+public:
+    explicit Flowsheet(Library* library = nullptr) : m_library(library) {}
+    ~Flowsheet();
+    Flowsheet(const Flowsheet&) = delete;
+    Flowsheet& operator=(const Flowsheet&) = delete;
+
+    // Creates a root object; false (with Error()) when the type is unknown or out of memory.
+    bool Add(const std::string& type, const std::string& name);
+    // Takes a root object made elsewhere (a test's own model type), with the one reference the
+    // caller held.
+    bool Adopt(RK_Type* object, const std::string& name);
+    // An object by dotted path ("S1.IN_WS.W"), or null.
+    RK_Containable* Find(const std::string& path) const;
+
+    // Connects an outlet port to an inlet port: both raise their connection flags, and once the
+    // structure is built their variables share one value.
+    bool Connect(const std::string& from, const std::string& to);
+    // User settings: they outrank every assignment of the library.
+    bool SetValue(const std::string& path, double value);
+    bool SetSpec(const std::string& path, int spec);
+    bool SetText(const std::string& path, const std::string& text);
+
+    // The host's walk over every container; false (with Error()) when an object's pattern does
+    // not match its declaration or returns a negative status.
+    bool Build();
+    // Steady-state solve of all rows for all free variables.
+    SolveReport Solve(const SolveOptions& options = {});
+
+    const std::string& Error() const { return m_error; }
+    int Rows() const { return m_rows; }
+    int Unknowns() const { return static_cast<int>(m_unknowns.size()); }
+    // Every real variable of the flowsheet with its path, value and spec, in tree order.
+    std::vector<VariableReport> Variables() const;
+
+private:
+    struct Root {
+        std::string name;
+        RK_Type* object;
+    };
+    struct Driven {
+        RK_ModelType* object;
+        int firstRow;
+        int firstEntry;
+    };
+    struct Entry {
+        int row;
+        int unknown; // -1 when the operand is not an unknown (fixed or a parameter)
+    };
+
+    std::vector<RK_ModelType*> Containers() const;
+    std::string PathOf(const RK_Containable* object) const;
+    void ShareConnections();
+    bool Assemble();
+    bool CheckSquare();
+    void Scatter(const double* x) const;
+
+    Library* m_library;
+    std::vector<Root> m_roots;
+    std::vector<std::pair<std::string, std::string>> m_connections;
+    std::vector<Driven> m_driven;
+    std::vector<Entry> m_entries;
+    std::vector<double*> m_unknowns;
+    std::vector<const RK_VarParam*> m_unknownVariables;
+    int m_rows = 0;
+    std::string m_error;
+};
+
+} // namespace sim

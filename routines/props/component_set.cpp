@@ -1,0 +1,68 @@
+#include "props/component_set.h"
+
+#include "props/activity_parameters.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace props {
+namespace {
+
+std::string normalised(std::string_view name) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\0'; };
+    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+} // namespace
+
+const ComponentData* find_component(std::string_view name) {
+    const std::string key = normalised(name);
+    for (const ComponentData& c : component_table()) {
+        if (c.name == key || std::find(c.aliases.begin(), c.aliases.end(), key) != c.aliases.end())
+            return &c;
+    }
+    return nullptr;
+}
+
+Result<ComponentSet> ComponentSet::resolve(std::span<const std::string_view> names) {
+    ComponentSet set;
+    for (std::string_view name : names) {
+        const ComponentData* c = find_component(name);
+        if (c == nullptr)
+            return Result<ComponentSet>::failure("unknown component \"" + normalised(name) +
+                                                 "\": not in the property package's table");
+        if (std::find(set.components_.begin(), set.components_.end(), c) != set.components_.end())
+            return Result<ComponentSet>::failure("component \"" + normalised(name) +
+                                                 "\" appears twice in the component list");
+        set.components_.push_back(c);
+    }
+    const std::size_t n = set.size();
+    set.b_.assign(n * n, 0.0);
+    set.alpha_.assign(n * n, 0.0);
+    for (const NrtlPair& pair : nrtl_pairs()) {
+        const auto i = set.index_of(pair.i);
+        const auto j = set.index_of(pair.j);
+        if (!i || !j) continue;
+        set.b_[*i * n + *j] = pair.b_ij;
+        set.b_[*j * n + *i] = pair.b_ji;
+        set.alpha_[*i * n + *j] = pair.alpha;
+        set.alpha_[*j * n + *i] = pair.alpha;
+    }
+    set.water_ = set.index_of("WATER");
+    return set;
+}
+
+std::optional<std::size_t> ComponentSet::index_of(std::string_view name) const {
+    const ComponentData* c = find_component(name);
+    for (std::size_t i = 0; i < size(); ++i)
+        if (components_[i] == c && c != nullptr) return i;
+    return std::nullopt;
+}
+
+} // namespace props

@@ -1,0 +1,85 @@
+#include "props/flash_support.h"
+
+#include "props/phase_properties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace props::flash {
+
+std::string fraction_error(double fraction, const char* what) {
+    if (std::isfinite(fraction) && fraction >= 0.0 && fraction <= 1.0) return {};
+    return std::string(what) + " " + std::to_string(fraction) + " is not between 0 and 1";
+}
+
+std::vector<double> normalised(std::span<const double> z) {
+    const double s = std::accumulate(z.begin(), z.end(), 0.0);
+    std::vector<double> out(z.begin(), z.end());
+    for (double& v : out) v /= s;
+    return out;
+}
+
+double boiling_estimate(const ComponentSet& set, std::span<const double> z) {
+    double t = 0.0;
+    for (std::size_t i = 0; i < set.size(); ++i) t += z[i] * set[i].tb;
+    return t - kKelvinOffset;
+}
+
+void ln_liquid_weights(std::span<const double> z, double vf, std::span<const double> lnk,
+                       std::span<double> w) {
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        double ln_den = 0.0;
+        if (vf == 1.0)
+            ln_den = lnk[i];
+        else if (lnk[i] > 0.0)
+            ln_den = lnk[i] + std::log(vf + (1.0 - vf) * std::exp(-lnk[i]));
+        else
+            ln_den = std::log((1.0 - vf) + vf * std::exp(lnk[i]));
+        w[i] = std::log(z[i]) - ln_den;
+    }
+}
+
+double ln_sum_exp(std::span<const double> w) {
+    const double top = *std::max_element(w.begin(), w.end());
+    if (!std::isfinite(top)) return top;
+    double sum = 0.0;
+    for (double v : w) sum += std::exp(v - top);
+    return top + std::log(sum);
+}
+
+bool converge_liquid(const ComponentSet& set, double t, double p, std::span<const double> z,
+                     double vf, std::vector<double>& x, std::vector<double>& lnk) {
+    const std::size_t n = set.size();
+    lnk.resize(n);
+    std::vector<double> w(n);
+    for (int iter = 0; iter < kMaxIterations; ++iter) {
+        ln_k_values(set, t, p, x, lnk);
+        ln_liquid_weights(z, vf, lnk, w);
+        const double ln_total = ln_sum_exp(w);
+        double change = 0.0;
+        bool finite = std::isfinite(ln_total);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double next = std::exp(w[i] - ln_total);
+            finite = finite && std::isfinite(next);
+            change = std::max(change, std::abs(next - x[i]));
+            x[i] = next;
+        }
+        if (!finite) break;
+        if (change <= kTolerance * 1e-2) {
+            ln_k_values(set, t, p, x, lnk);
+            return true;
+        }
+    }
+    x.assign(z.begin(), z.end());
+    return false;
+}
+
+double vf_residual(std::span<const double> z, double vf, std::span<const double> lnk) {
+    std::vector<double> w(z.size()), wy(z.size());
+    ln_liquid_weights(z, vf, lnk, w);
+    for (std::size_t i = 0; i < z.size(); ++i) wy[i] = w[i] + lnk[i];
+    return ln_sum_exp(wy) - ln_sum_exp(w);
+}
+
+} // namespace props::flash

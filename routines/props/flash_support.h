@@ -1,0 +1,46 @@
+#pragma once
+
+#include "props/component_set.h"
+#include "props/units.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// What the flashes share: limits of the searches, checks and the liquid iteration.
+namespace props::flash {
+
+inline constexpr double kTolerance = 1e-12; // on ln K between iterations
+inline constexpr int kMaxIterations = 1000;
+inline constexpr double kMinTemperature = 10.0 - kKelvinOffset; // C
+inline constexpr double kMaxTemperature = 3000.0 - kKelvinOffset;
+inline constexpr double kMinPressure = 1e-8; // bar
+inline constexpr double kMaxPressure = 1e4;
+
+// Empty when the fraction lies in [0, 1]; otherwise what is wrong with it.
+std::string fraction_error(double fraction, const char* what);
+
+std::vector<double> normalised(std::span<const double> z);
+
+// A starting temperature for the searches: the feed's mole-average normal boiling point.
+double boiling_estimate(const ComponentSet& set, std::span<const double> z);
+
+// ln(z_i / (1 + vf (K_i - 1))), the logarithm of the unnormalised liquid of vapour fraction vf,
+// safe for K-values that underflow or overflow.
+void ln_liquid_weights(std::span<const double> z, double vf, std::span<const double> lnk,
+                       std::span<double> w);
+
+// ln(sum_i exp(w_i)) without overflow.
+double ln_sum_exp(std::span<const double> w);
+
+// Solves x = normalised(z / (1 + vf (K(x) - 1))) at (t, p) by successive substitution from the
+// x given; leaves the converged x and ln K(x). False, with x reset to z, when it does not
+// converge.
+bool converge_liquid(const ComponentSet& set, double t, double p, std::span<const double> z,
+                     double vf, std::vector<double>& x, std::vector<double>& lnk);
+
+// ln(sum y) - ln(sum x) for the liquid x of vapour fraction vf and its vapour y = K x: zero at the
+// temperature or pressure of that vapour fraction, increasing with K.
+double vf_residual(std::span<const double> z, double vf, std::span<const double> lnk);
+
+} // namespace props::flash

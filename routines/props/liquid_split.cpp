@@ -1,0 +1,125 @@
+#include "props/liquid_split.h"
+
+#include "props/flash_support.h"
+#include "props/nrtl.h"
+#include "props/root_finding.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace props::flash {
+namespace {
+
+double objective(std::span<const double> z, std::span<const double> k, std::span<const double> r,
+                 Fractions f) {
+    double q = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        q -= z[i] * std::log(1.0 + f.vapour * (k[i] - 1.0) + f.liquid2 * (r[i] - 1.0));
+    return q;
+}
+
+bool inside(Fractions f) {
+    return f.vapour > 0.0 && f.liquid2 > 0.0 && f.vapour + f.liquid2 < 1.0;
+}
+
+// Damped Newton on the stationary point, kept strictly inside; empty when the minimum is not
+// inside. The gradient is judged against the size of its terms, which large K-values make large.
+std::optional<Fractions> interior_minimum(std::span<const double> z, std::span<const double> k,
+                                          std::span<const double> r, Fractions f) {
+    double gradient = 0.0, scale = 0.0;
+    for (int iter = 0; iter < 200; ++iter) {
+        double g1 = 0.0, g2 = 0.0, h11 = 0.0, h12 = 0.0, h22 = 0.0;
+        scale = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            const double a = k[i] - 1.0, b = r[i] - 1.0;
+            const double d = 1.0 + f.vapour * a + f.liquid2 * b;
+            g1 += z[i] * a / d;
+            g2 += z[i] * b / d;
+            scale += z[i] * (std::abs(a) + std::abs(b)) / d;
+            h11 += z[i] * a * a / (d * d);
+            h12 += z[i] * a * b / (d * d);
+            h22 += z[i] * b * b / (d * d);
+        }
+        gradient = std::abs(g1) + std::abs(g2);
+        if (gradient <= 1e-15 * scale) return f;
+        const double det = h11 * h22 - h12 * h12;
+        if (!(det > 0.0)) return std::nullopt;
+        const double dv = (h22 * g1 - h12 * g2) / det, dl = (h11 * g2 - h12 * g1) / det;
+        const double q = objective(z, k, r, f);
+        double step = 1.0;
+        bool moved = false;
+        for (int cut = 0; cut < 60 && !moved; ++cut, step *= 0.5) {
+            const Fractions next{f.vapour + step * dv, f.liquid2 + step * dl};
+            if (inside(next) && objective(z, k, r, next) <= q) {
+                f = next;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    if (gradient <= 1e-11 * scale) return f;
+    return std::nullopt;
+}
+
+} // namespace
+
+Fractions three_phase_fractions(std::span<const double> z, std::span<const double> k,
+                                std::span<const double> r, Fractions start) {
+    const std::size_t n = z.size();
+    std::vector<double> ratio(n);
+    for (std::size_t i = 0; i < n; ++i) ratio[i] = r[i] / k[i];
+    const double lf2_without_l1 = rachford_rice(z, ratio);
+    const std::array<Fractions, 3> edges{Fractions{rachford_rice(z, k), 0.0},
+                                         Fractions{0.0, rachford_rice(z, r)},
+                                         Fractions{1.0 - lf2_without_l1, lf2_without_l1}};
+    Fractions best = edges[0];
+    for (const Fractions& e : edges)
+        if (objective(z, k, r, e) < objective(z, k, r, best)) best = e;
+    for (const Fractions from : {start, Fractions{1.0 / 3.0, 1.0 / 3.0}}) {
+        if (!inside(from)) continue;
+        const auto in = interior_minimum(z, k, r, from);
+        if (in && objective(z, k, r, *in) <= objective(z, k, r, best)) return *in;
+    }
+    return best;
+}
+
+std::optional<std::vector<double>> unstable_liquid(const ComponentSet& set, double t,
+                                                   std::span<const double> x) {
+    const std::size_t n = set.size();
+    const double tk = to_kelvin(t);
+    const std::vector<double> xs = normalised(x);
+    std::vector<double> d(n), lng(n), w(n), big(n);
+    ln_gamma(set, tk, xs, d);
+    for (std::size_t i = 0; i < n; ++i) d[i] += std::log(xs[i]);
+    double best_sum = 1.0 + 1e-8;
+    std::optional<std::vector<double>> best;
+    for (std::size_t j = 0; j < n; ++j) {
+        std::fill(w.begin(), w.end(), 1e-6);
+        w[j] = 1.0;
+        double sum = 0.0;
+        for (int iter = 0; iter < kMaxIterations; ++iter) {
+            ln_gamma(set, tk, w, lng);
+            sum = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                big[i] = std::exp(d[i] - lng[i]);
+                sum += big[i];
+            }
+            double change = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                change = std::max(change, std::abs(big[i] / sum - w[i]));
+                w[i] = big[i] / sum;
+            }
+            if (change < 1e-13) break;
+        }
+        double distance = 0.0;
+        for (std::size_t i = 0; i < n; ++i) distance = std::max(distance, std::abs(w[i] - xs[i]));
+        if (sum > best_sum && distance > 1e-4) {
+            best_sum = sum;
+            best = w;
+        }
+    }
+    return best;
+}
+
+} // namespace props::flash

@@ -1,0 +1,86 @@
+#include "props/pure_component.h"
+
+#include "props/units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace props {
+namespace {
+
+Taylor dippr101(const VapourPressureCorrelation& k, double tk) {
+    const double tp = k.c4 * std::pow(tk, k.c5);
+    return {k.c1 + k.c2 / tk + k.c3 * std::log(tk) + tp - std::log(kPascalPerBar),
+            -k.c2 / (tk * tk) + k.c3 / tk + k.c5 * tp / tk,
+            2.0 * k.c2 / (tk * tk * tk) - k.c3 / (tk * tk) + k.c5 * (k.c5 - 1.0) * tp / (tk * tk)};
+}
+
+double cp_over_r(const HeatCapacityCorrelation& k, double tk) {
+    const auto& a = k.a;
+    return a[0] + tk * (a[1] + tk * (a[2] + tk * (a[3] + tk * a[4])));
+}
+
+// Integrals of Cp/R and Cp/(R T) from the reference temperature, within the range.
+double cp_integral(const HeatCapacityCorrelation& k, double tk) {
+    double sum = 0.0;
+    for (int i = 0; i < 5; ++i)
+        sum += k.a[i] * (std::pow(tk, i + 1) - std::pow(kReferenceTemperature, i + 1)) / (i + 1);
+    return sum;
+}
+
+double cp_over_t_integral(const HeatCapacityCorrelation& k, double tk) {
+    double sum = k.a[0] * std::log(tk / kReferenceTemperature);
+    for (int i = 1; i < 5; ++i)
+        sum += k.a[i] * (std::pow(tk, i) - std::pow(kReferenceTemperature, i)) / i;
+    return sum;
+}
+
+} // namespace
+
+Taylor ln_vapour_pressure(const ComponentData& c, double tk) {
+    const VapourPressureCorrelation& k = c.psat;
+    if (tk >= k.tmin && tk <= k.tmax) return dippr101(k, tk);
+    const double te = tk < k.tmin ? k.tmin : k.tmax;
+    const Taylor end = dippr101(k, te);
+    const double slope = -te * te * end.d1; // d ln P / d(1/T)
+    return {end.value + slope * (1.0 / tk - 1.0 / te), -slope / (tk * tk),
+            2.0 * slope / (tk * tk * tk)};
+}
+
+Taylor heat_of_vaporisation(const ComponentData& c, double tk) {
+    const Taylor lp = ln_vapour_pressure(c, tk);
+    const double r = kGasConstantGJ;
+    return {r * tk * tk * lp.d1, r * (2.0 * tk * lp.d1 + tk * tk * lp.d2)};
+}
+
+Taylor ideal_gas_enthalpy(const ComponentData& c, double tk) {
+    const HeatCapacityCorrelation& k = c.cp;
+    const double te = std::clamp(tk, k.tmin, k.tmax);
+    const double cp = cp_over_r(k, te);
+    const double r = kGasConstantGJ;
+    return {c.hf + r * (cp_integral(k, te) + cp * (tk - te)), r * cp};
+}
+
+Taylor ideal_gas_entropy(const ComponentData& c, double tk) {
+    const HeatCapacityCorrelation& k = c.cp;
+    const double te = std::clamp(tk, k.tmin, k.tmax);
+    const double cp = cp_over_r(k, te);
+    const double r = kGasConstantKJ;
+    const double s0 = (c.hf - c.gf) / kGJperKJ / kReferenceTemperature;
+    return {s0 + r * (cp_over_t_integral(k, te) + cp * std::log(tk / te)), r * cp / tk};
+}
+
+Taylor liquid_volume(const ComponentData& c, double tk) {
+    constexpr double kMaxReducedTemperature = 0.99;
+    constexpr double kExponent = 2.0 / 7.0;
+    const double zra = 0.29056 - 0.08775 * c.omega;
+    const double tr = std::min(tk / c.tc, kMaxReducedTemperature);
+    const double tr_ref = c.liquid_density_t / c.tc;
+    const double phi = std::pow(1.0 - tr, kExponent) - std::pow(1.0 - tr_ref, kExponent);
+    const double v = c.mw / c.liquid_density * std::pow(zra, phi);
+    if (tk / c.tc >= kMaxReducedTemperature) return {v, 0.0};
+    const double dphi = -kExponent * std::pow(1.0 - tr, kExponent - 1.0) / c.tc;
+    return {v, v * std::log(zra) * dphi};
+}
+
+} // namespace props

@@ -1,0 +1,396 @@
+#include "props/three_phase_flash.h"
+
+#include "props/flash_support.h"
+#include "props/liquid_split.h"
+#include "props/nrtl.h"
+#include "props/phase_properties.h"
+#include "props/pure_component.h"
+#include "props/root_finding.h"
+#include "props/two_phase_flash.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace props {
+namespace {
+
+using namespace flash;
+
+double normalise(std::vector<double>& v) {
+    const double s = std::accumulate(v.begin(), v.end(), 0.0);
+    for (double& x : v) x /= s;
+    return s;
+}
+
+std::vector<double> unit(std::size_t n, std::size_t i) {
+    std::vector<double> e(n);
+    e[i] = 1.0;
+    return e;
+}
+
+void add_enthalpies(const ComponentSet& set, ThreePhaseState& s) {
+    s.hv = vapour_enthalpy(set, s.t, s.p, s.y).value;
+    s.hl1 = liquid_enthalpy(set, s.t, s.p, s.x1).value;
+    s.hl2 = liquid_enthalpy(set, s.t, s.p, s.x2).value;
+}
+
+ThreePhaseState from_two_phase(const ComponentSet& set, const TwoPhaseState& s,
+                               std::vector<double> x2) {
+    ThreePhaseState r{s.t, s.p, s.vf, 0.0, s.y, s.x, std::move(x2)};
+    r.incipient_sum = s.incipient_sum;
+    add_enthalpies(set, r);
+    return r;
+}
+
+// Free water: the second liquid is pure water, present when water's vapour pressure is below
+// P and the feed holds more water than the vapour (y_w = Psat_w / P) and the first liquid
+// (gamma_w x1_w = 1) can take. Without it the flash is the two-phase one.
+Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double p,
+                                      const std::vector<double>& z) {
+    if (!set.water())
+        return Result<ThreePhaseState>::failure(
+            "a free-water flash needs WATER in the component list");
+    const std::size_t n = set.size(), w = *set.water();
+    const std::vector<double> water = unit(n, w);
+    const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(t)).value) / p;
+    const double dry = 1.0 - z[w];
+    auto two_phase = [&]() -> Result<ThreePhaseState> {
+        const Result<TwoPhaseState> s = flash_tp(set, t, p, z);
+        if (!s) return Result<ThreePhaseState>::failure(s.message());
+        ThreePhaseState r = from_two_phase(set, *s, water);
+        if (r.vf == 1.0) r.incipient_sum = std::max(r.incipient_sum, z[w] / b);
+        return r;
+    };
+    if (b >= 1.0) return two_phase();
+    if (dry <= 0.0) {
+        ThreePhaseState r{t, p, 0.0, 1.0, water, water, water};
+        r.incipient_sum = b;
+        add_enthalpies(set, r);
+        return r;
+    }
+    // Successive substitution on the first liquid; its water fraction a = 1 / gamma_w. The dry
+    // components then follow a two-phase Rachford-Rice split with K' = K (1 - a) / (1 - b).
+    std::vector<double> x1 = z, lnk(n), zd, kd;
+    double a = 0.0, beta = 0.0;
+    for (int iter = 0;; ++iter) {
+        if (iter == kMaxIterations)
+            return Result<ThreePhaseState>::failure("free-water flash did not converge at " +
+                                                    std::to_string(t) + " C and " +
+                                                    std::to_string(p) + " bar");
+        ln_k_values(set, t, p, x1, lnk);
+        a = std::exp(std::log(b) - lnk[w]);
+        if (a >= 1.0) return two_phase();
+        zd.clear();
+        kd.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i == w) continue;
+            zd.push_back(z[i] / dry);
+            kd.push_back(std::exp(lnk[i]) * (1.0 - a) / (1.0 - b));
+        }
+        beta = rachford_rice(zd, kd);
+        std::vector<double> xd(zd.size());
+        for (std::size_t i = 0; i < zd.size(); ++i) xd[i] = zd[i] / (1.0 + beta * (kd[i] - 1.0));
+        normalise(xd);
+        double change = 0.0;
+        for (std::size_t i = 0, d = 0; i < n; ++i) {
+            const double next = i == w ? a : (1.0 - a) * xd[d++];
+            change = std::max(change, std::abs(next - x1[i]));
+            x1[i] = next;
+        }
+        if (change <= kTolerance * 1e-2) break;
+    }
+    const double vf = beta * dry / (1.0 - b);
+    const double lf1 = (1.0 - beta) * dry / (1.0 - a);
+    const double lf2 = 1.0 - vf - lf1;
+    if (lf2 <= 0.0) return two_phase();
+    ThreePhaseState r{t, p, vf, lf2, std::vector<double>(n), x1, water};
+    for (std::size_t i = 0; i < n; ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
+    r.incipient_sum = normalise(r.y);
+    add_enthalpies(set, r);
+    return r;
+}
+
+double split_measure(const ComponentSet& set, const ThreePhaseState& s,
+                     const std::vector<double>& x, const LiquidSplit& split) {
+    if (split.kind == SecondLiquid::KeyComponents && !split.keys.empty()) {
+        double sum = 0.0;
+        for (std::size_t k : split.keys) sum += x[k];
+        return sum;
+    }
+    return mass_density(set, liquid_molar_density(set, s.t, s.p, x), x).value;
+}
+
+// Names the liquids: the second is the one richer in the key components or, without keys or by
+// choice, the denser.
+void label(const ComponentSet& set, ThreePhaseState& s, const LiquidSplit& split) {
+    if (split_measure(set, s, s.x1, split) <= split_measure(set, s, s.x2, split)) return;
+    const double lf1 = s.lf1();
+    std::swap(s.x1, s.x2);
+    std::swap(s.hl1, s.hl2);
+    s.lf2 = lf1;
+}
+
+// A lone liquid is the first, except by key components when it is mostly key components: then
+// it is the second (and the first liquid is reported with its composition).
+void name_single_liquid(ThreePhaseState& s, const LiquidSplit& split) {
+    if (split.kind != SecondLiquid::KeyComponents || s.vf >= 1.0) return;
+    double keys = 0.0;
+    for (std::size_t k : split.keys) keys += s.x1[k];
+    if (keys > 0.5) s.lf2 = 1.0 - s.vf;
+}
+
+// Successive substitution on both liquids from the given ones, the phase fractions from the
+// three-phase Rachford-Rice minimum at each step.
+Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t, double p,
+                                              const std::vector<double>& z, std::vector<double> x1,
+                                              std::vector<double> x2) {
+    const std::size_t n = set.size();
+    std::vector<double> y(n), lnk(n), lng1(n), lng2(n), k(n), r(n);
+    const double tk = to_kelvin(t);
+    Fractions f;
+    double vapour_sum = 1.0, liquid_sum = 1.0;
+    for (int iter = 0;; ++iter) {
+        if (iter == kMaxIterations)
+            return Result<ThreePhaseState>::failure("three-phase flash did not converge at " +
+                                                    std::to_string(t) + " C and " +
+                                                    std::to_string(p) + " bar");
+        ln_k_values(set, t, p, x1, lnk);
+        ln_gamma(set, tk, x1, lng1);
+        ln_gamma(set, tk, x2, lng2);
+        for (std::size_t i = 0; i < n; ++i) {
+            k[i] = std::exp(lnk[i]);
+            r[i] = std::exp(lng1[i] - lng2[i]);
+        }
+        f = three_phase_fractions(z, k, r, f);
+        const std::vector<double> last1 = x1, last2 = x2;
+        for (std::size_t i = 0; i < n; ++i) {
+            x1[i] = z[i] / (1.0 + f.vapour * (k[i] - 1.0) + f.liquid2 * (r[i] - 1.0));
+            x2[i] = r[i] * x1[i];
+            y[i] = k[i] * x1[i];
+        }
+        liquid_sum = std::max(normalise(x1), normalise(x2));
+        vapour_sum = normalise(y);
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            change = std::max({change, std::abs(x1[i] - last1[i]), std::abs(x2[i] - last2[i])});
+        if (change <= kTolerance * 1e-2) break;
+    }
+    double difference = 0.0;
+    for (std::size_t i = 0; i < n; ++i) difference = std::max(difference, std::abs(x1[i] - x2[i]));
+    const bool two_liquids = f.liquid2 > 0.0 && difference >= 1e-8;
+    ThreePhaseState s{t, p, f.vapour, two_liquids ? f.liquid2 : 0.0, y, x1, two_liquids ? x2 : x1};
+    s.incipient_sum = f.vapour == 0.0 ? vapour_sum : f.vapour == 1.0 ? liquid_sum : 1.0;
+    add_enthalpies(set, s);
+    return s;
+}
+
+// Rigorous vapour-liquid-liquid flash. The liquids start from the free-water solution when there
+// is free water (close for water with hydrocarbons), else from the two-phase flash's liquid and
+// the trial liquid that shows it unstable; a two-liquid result is tested again, a few times.
+Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
+                                    const std::vector<double>& z, const LiquidSplit& split) {
+    constexpr int kRestarts = 4;
+    std::vector<double> x1, x2;
+    Result<ThreePhaseState> s = Result<ThreePhaseState>::failure("no liquid to test");
+    if (set.water()) {
+        const Result<ThreePhaseState> fw = free_water_tp(set, t, p, z);
+        if (fw && fw->lf2 > 0.0 && fw->lf1() > 0.0) {
+            x1 = fw->x1;
+            x2 = fw->x2;
+            for (double& v : x2) v = std::max(v, 1e-9);
+            normalise(x2);
+        }
+    }
+    if (x1.empty()) {
+        const Result<TwoPhaseState> s2 = flash_tp(set, t, p, z);
+        if (s2) s = from_two_phase(set, *s2, s2->x);
+        x1 = s2 ? s2->x : z;
+    }
+    for (int restart = 0; restart < kRestarts; ++restart) {
+        if (x2.empty()) {
+            const auto trial = unstable_liquid(set, t, x1);
+            if (!trial) break;
+            x2 = *trial;
+        }
+        s = converge_three_phases(set, t, p, z, x1, x2);
+        if (!s || s->lf2 > 0.0) break;
+        x1 = s->x1;
+        x2.clear();
+    }
+    if (!s) return s;
+    if (s->lf2 > 0.0)
+        label(set, s.value(), split);
+    else
+        name_single_liquid(s.value(), split);
+    return s;
+}
+
+Result<ThreePhaseState> tp3_state(const ComponentSet& set, double t, double p,
+                                  const std::vector<double>& z, const LiquidSplit& split) {
+    if (split.kind == SecondLiquid::FreeWater) return free_water_tp(set, t, p, z);
+    return rigorous_tp(set, t, p, z, split);
+}
+
+// The vapour fraction continued outside (0, 1) by the incipient phase's sum, so that it rises
+// through the bubble and dew points and a search can find them.
+double extended_vf(const ThreePhaseState& s) {
+    if (s.vf <= 0.0) return std::log(s.incipient_sum);
+    if (s.vf >= 1.0) return 1.0 - std::log(s.incipient_sum);
+    return s.vf;
+}
+
+std::string split_error(const ComponentSet& set, const LiquidSplit& split) {
+    for (std::size_t k : split.keys)
+        if (k >= set.size()) return "key component index " + std::to_string(k) + " is out of range";
+    return {};
+}
+
+// With as many phases as independent components (water and one hydrocarbon, say) three phases
+// coexist at a single temperature for a given pressure, over a range of phase fractions: the
+// search then stops on that temperature, and the fractions follow from the material balance and
+// the specified vapour fraction (or, when vf is empty, the enthalpy h), by least squares over
+// the components. False when that does not close the balance.
+bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::optional<double> vf,
+                      double h) {
+    const std::size_t n = z.size();
+    // Unknowns u = (vf, lf2): z - x1 = vf (y - x1) + lf2 (x2 - x1), h - hl1 likewise.
+    const double scale = 1.0 / std::max(std::abs(s.hv - s.hl1) + std::abs(s.hl2 - s.hl1), 1e-300);
+    std::vector<std::array<double, 3>> rows;
+    for (std::size_t i = 0; i < n; ++i)
+        rows.push_back({s.y[i] - s.x1[i], s.x2[i] - s.x1[i], z[i] - s.x1[i]});
+    if (!vf) rows.push_back({(s.hv - s.hl1) * scale, (s.hl2 - s.hl1) * scale, (h - s.hl1) * scale});
+    double lf2 = 0.0, v = vf.value_or(0.0);
+    if (vf) {
+        double num = 0.0, den = 0.0;
+        for (const auto& r : rows) {
+            num += (r[2] - v * r[0]) * r[1];
+            den += r[1] * r[1];
+        }
+        if (!(den > 0.0)) return false;
+        lf2 = num / den;
+    } else {
+        double a11 = 0.0, a12 = 0.0, a22 = 0.0, b1 = 0.0, b2 = 0.0;
+        for (const auto& r : rows) {
+            a11 += r[0] * r[0];
+            a12 += r[0] * r[1];
+            a22 += r[1] * r[1];
+            b1 += r[0] * r[2];
+            b2 += r[1] * r[2];
+        }
+        const double det = a11 * a22 - a12 * a12;
+        if (!(std::abs(det) > 0.0)) return false;
+        v = (a22 * b1 - a12 * b2) / det;
+        lf2 = (a11 * b2 - a12 * b1) / det;
+    }
+    double worst = 0.0;
+    for (const auto& r : rows) worst = std::max(worst, std::abs(r[2] - v * r[0] - lf2 * r[1]));
+    constexpr double kSlack = 1e-12;
+    if (worst > 1e-9 || v < -kSlack || lf2 < -kSlack || v + lf2 > 1.0 + kSlack) return false;
+    s.vf = std::clamp(v, 0.0, 1.0);
+    s.lf2 = std::clamp(lf2, 0.0, 1.0 - s.vf);
+    s.incipient_sum = 1.0;
+    return true;
+}
+
+// Where the state at u meets the specification (vapour fraction vf, or enthalpy h when vf is
+// empty), for u from lo to hi. A state that fails ends the search with its message. When the
+// search stops on a jump, the states at and just beside it supply the phase compositions for
+// settled fractions.
+template <class State>
+Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
+                                  std::optional<double> vf, double h, double start, double step,
+                                  double lo, double hi, double xtol, const std::string& none) {
+    auto miss = [&](const ThreePhaseState& s) {
+        return vf ? extended_vf(s) - *vf : s.enthalpy() - h;
+    };
+    std::string failure;
+    const auto root = find_root(
+        [&](double u) {
+            const Result<ThreePhaseState> s = state_at(u);
+            if (!s) failure = s.message();
+            return s ? miss(*s) : std::nan("");
+        },
+        start, step, lo, hi, xtol);
+    if (!failure.empty()) return Result<ThreePhaseState>::failure(failure);
+    if (!root) return Result<ThreePhaseState>::failure(none);
+    Result<ThreePhaseState> s = state_at(*root);
+    if (!s || std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) return s;
+    // Prefer a state beside the jump where all three phases exist: its vapour is y = K x1 as it
+    // stands, not an incipient one.
+    for (const bool three_phases : {true, false}) {
+        for (const double u : {*root + 100.0 * xtol, *root - 100.0 * xtol, *root}) {
+            Result<ThreePhaseState> beside = state_at(u);
+            if (!beside) continue;
+            const ThreePhaseState& b = *beside;
+            if (three_phases && !(b.vf > 0.0 && b.lf1() > 0.0 && b.lf2 > 0.0)) continue;
+            if (settle_fractions(beside.value(), z, vf, h)) return beside;
+        }
+    }
+    return Result<ThreePhaseState>::failure("the specification falls in no phase region at " +
+                                            std::to_string(s->t) + " C and " +
+                                            std::to_string(s->p) + " bar");
+}
+
+std::string input_error(const ComponentSet& set, double t, double p, std::span<const double> z,
+                        const LiquidSplit& split) {
+    std::string e = state_error(set, t, p, z);
+    return e.empty() ? split_error(set, split) : e;
+}
+
+} // namespace
+
+Result<ThreePhaseState> flash3_tp(const ComponentSet& set, double t, double p,
+                                  std::span<const double> z, const LiquidSplit& split) {
+    if (std::string e = input_error(set, t, p, z, split); !e.empty())
+        return Result<ThreePhaseState>::failure(e);
+    return tp3_state(set, t, p, normalised(z), split);
+}
+
+Result<ThreePhaseState> flash3_ph(const ComponentSet& set, double p, double h,
+                                  std::span<const double> zin, const LiquidSplit& split,
+                                  std::optional<double> t_guess) {
+    std::string e = input_error(set, 25.0, p, zin, split);
+    if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
+    if (!e.empty()) return Result<ThreePhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    return solve_for([&](double t) { return tp3_state(set, t, p, z, split); }, z, std::nullopt, h,
+                     t_guess.value_or(boiling_estimate(set, z)), 10.0, kMinTemperature,
+                     kMaxTemperature, 1e-10,
+                     "no temperature gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
+                         std::to_string(p) + " bar");
+}
+
+Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
+                                  std::span<const double> zin, const LiquidSplit& split,
+                                  std::optional<double> t_guess) {
+    std::string e = input_error(set, 25.0, p, zin, split);
+    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (!e.empty()) return Result<ThreePhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    return solve_for([&](double t) { return tp3_state(set, t, p, z, split); }, z, vf, 0.0,
+                     t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
+                     kMaxTemperature, 1e-11,
+                     "no temperature gives vapour fraction " + std::to_string(vf) + " at " +
+                         std::to_string(p) + " bar");
+}
+
+Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
+                                  std::span<const double> zin, const LiquidSplit& split,
+                                  std::optional<double> p_guess) {
+    std::string e = input_error(set, t, 1.0, zin, split);
+    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
+    if (!e.empty()) return Result<ThreePhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    // The vapour fraction falls with P, so the search runs on -ln P.
+    return solve_for([&](double u) { return tp3_state(set, t, std::exp(-u), z, split); }, z, vf,
+                     0.0, -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
+                     -std::log(kMinPressure), 1e-13,
+                     "no pressure gives vapour fraction " + std::to_string(vf) + " at " +
+                         std::to_string(t) + " C");
+}
+
+} // namespace props

@@ -1,0 +1,187 @@
+#include "props/two_phase_flash.h"
+
+#include "props/flash_support.h"
+#include "props/phase_properties.h"
+#include "props/root_finding.h"
+
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace props {
+namespace {
+
+using namespace flash;
+
+void add_enthalpies(const ComponentSet& set, TwoPhaseState& s) {
+    s.hv = vapour_enthalpy(set, s.t, s.p, s.y).value;
+    s.hl = liquid_enthalpy(set, s.t, s.p, s.x).value;
+}
+
+std::vector<double> exponentials(const std::vector<double>& v) {
+    std::vector<double> e(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) e[i] = std::exp(v[i]);
+    return e;
+}
+
+std::string where(double t, double p) {
+    return " at " + std::to_string(t) + " C and " + std::to_string(p) + " bar";
+}
+
+// The flash of a normalised feed at (t, p). Single phase when the feed liquid forms no bubble
+// (sum z K(z) <= 1) or the feed vapour no dew (sum z / K(x) <= 1 with x its incipient liquid).
+Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
+                               const std::vector<double>& z) {
+    const std::size_t n = set.size();
+    std::vector<double> lnk(n);
+    ln_k_values(set, t, p, z, lnk);
+    std::vector<double> k = exponentials(lnk);
+    const double bubble = std::inner_product(z.begin(), z.end(), k.begin(), 0.0);
+    if (bubble <= 1.0) {
+        TwoPhaseState s{t, p, 0.0, std::vector<double>(n), z};
+        for (std::size_t i = 0; i < n; ++i) s.y[i] = k[i] * z[i] / bubble;
+        s.incipient_sum = bubble;
+        add_enthalpies(set, s);
+        return s;
+    }
+    std::vector<double> x = z, dew_lnk;
+    if (!converge_liquid(set, t, p, z, 1.0, x, dew_lnk))
+        return Result<TwoPhaseState>::failure("dew-point liquid did not converge" + where(t, p));
+    double dew = 0.0;
+    for (std::size_t i = 0; i < n; ++i) dew += z[i] / std::exp(dew_lnk[i]);
+    if (dew <= 1.0) {
+        TwoPhaseState s{t, p, 1.0, z, x};
+        s.incipient_sum = dew;
+        add_enthalpies(set, s);
+        return s;
+    }
+    double beta = 0.0;
+    for (int iter = 0;; ++iter) {
+        if (iter == kMaxIterations)
+            return Result<TwoPhaseState>::failure("two-phase flash did not converge" + where(t, p));
+        beta = rachford_rice(z, k);
+        for (std::size_t i = 0; i < n; ++i) x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+        std::vector<double> next(n);
+        ln_k_values(set, t, p, x, next);
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::abs(next[i] - lnk[i]));
+        lnk.swap(next);
+        k = exponentials(lnk);
+        if (change <= kTolerance) break;
+    }
+    beta = rachford_rice(z, k);
+    TwoPhaseState s{t, p, beta, std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        s.x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+        s.y[i] = k[i] * s.x[i];
+    }
+    add_enthalpies(set, s);
+    return s;
+}
+
+// The state at the given vapour fraction once t and p are known: the liquid of that fraction,
+// the vapour K x, both normalised (they already sum to one up to the search's tolerance).
+Result<TwoPhaseState> vf_state(const ComponentSet& set, double t, double p, double vf,
+                               const std::vector<double>& z, std::vector<double> x) {
+    std::vector<double> lnk;
+    if (!converge_liquid(set, t, p, z, vf, x, lnk))
+        return Result<TwoPhaseState>::failure("liquid composition did not converge" + where(t, p));
+    const std::size_t n = z.size();
+    std::vector<double> w(n), wy(n);
+    ln_liquid_weights(z, vf, lnk, w);
+    for (std::size_t i = 0; i < n; ++i) wy[i] = w[i] + lnk[i];
+    const double lx = ln_sum_exp(w), ly = ln_sum_exp(wy);
+    TwoPhaseState s{t, p, vf, std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        s.x[i] = std::exp(w[i] - lx);
+        s.y[i] = std::exp(wy[i] - ly);
+    }
+    add_enthalpies(set, s);
+    return s;
+}
+
+// The vapour-fraction residual with the liquid converged at (t, p); NaN when it does not
+// converge. x carries the last liquid to the next call.
+double residual_at(const ComponentSet& set, double t, double p, double vf,
+                   const std::vector<double>& z, std::vector<double>& x) {
+    std::vector<double> lnk;
+    if (!converge_liquid(set, t, p, z, vf, x, lnk)) return std::nan("");
+    return vf_residual(z, vf, lnk);
+}
+
+} // namespace
+
+Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
+                               std::span<const double> z) {
+    if (std::string e = state_error(set, t, p, z); !e.empty())
+        return Result<TwoPhaseState>::failure(e);
+    return tp_state(set, t, p, normalised(z));
+}
+
+Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
+                               std::span<const double> zin, std::optional<double> t_guess) {
+    std::string e = state_error(set, 25.0, p, zin);
+    if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
+    if (!e.empty()) return Result<TwoPhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    std::string failure;
+    auto residual = [&](double t) {
+        const Result<TwoPhaseState> s = tp_state(set, t, p, z);
+        if (!s) {
+            failure = s.message();
+            return std::nan("");
+        }
+        return s->enthalpy() - h;
+    };
+    const auto t = find_root(residual, t_guess.value_or(boiling_estimate(set, z)), 10.0,
+                             kMinTemperature, kMaxTemperature, 1e-10);
+    if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
+    if (!t)
+        return Result<TwoPhaseState>::failure("no temperature gives enthalpy " + std::to_string(h) +
+                                              " GJ/kmol at " + std::to_string(p) + " bar");
+    return tp_state(set, *t, p, z);
+}
+
+Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
+                               std::span<const double> zin, std::optional<double> t_guess) {
+    std::string e = state_error(set, 25.0, p, zin);
+    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (!e.empty()) return Result<TwoPhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    std::vector<double> x = z;
+    const auto t = find_root([&](double tt) { return residual_at(set, tt, p, vf, z, x); },
+                             t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
+                             kMaxTemperature, 1e-11);
+    if (!t)
+        return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +
+                                              std::to_string(vf) + " at " + std::to_string(p) +
+                                              " bar");
+    return vf_state(set, *t, p, vf, z, x);
+}
+
+Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
+                               std::span<const double> zin, std::optional<double> p_guess) {
+    std::string e = state_error(set, t, 1.0, zin);
+    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
+    if (!e.empty()) return Result<TwoPhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    std::vector<double> x = z;
+    double start = 0.0;
+    if (p_guess) {
+        start = std::log(*p_guess);
+    } else {
+        std::vector<double> lnk(z.size());
+        ln_k_values(set, t, 1.0, z, lnk);
+        start = std::log(std::inner_product(z.begin(), z.end(), exponentials(lnk).begin(), 0.0));
+    }
+    const auto lnp = find_root([&](double u) { return residual_at(set, t, std::exp(u), vf, z, x); },
+                               start, 0.25, std::log(kMinPressure), std::log(kMaxPressure), 1e-13);
+    if (!lnp)
+        return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
+                                              std::to_string(vf) + " at " + std::to_string(t) +
+                                              " C");
+    return vf_state(set, t, std::exp(*lnp), vf, z, x);
+}
+
+} // namespace props

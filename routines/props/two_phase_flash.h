@@ -1,0 +1,39 @@
+#pragma once
+
+#include "props/component_set.h"
+#include "props/result.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace props {
+
+// A vapour-liquid equilibrium state: y_i = K_i(T, P, x) x_i, z = vf y + (1 - vf) x, and the phase
+// enthalpies of the enthalpy routines. Outside the two-phase region vf is 0 or 1, the present
+// phase has the feed's composition and the absent one is reported at its incipient composition
+// (y proportional to K x, or x to y / K, normalised).
+struct TwoPhaseState {
+    double t = 0.0, p = 0.0, vf = 0.0;
+    std::vector<double> y, x;
+    double hv = 0.0, hl = 0.0;
+    // The absent phase's fractions summed before normalising (sum K z for a liquid, sum z / K for
+    // a vapour): at most 1 outside the two-phase region, 1 inside it.
+    double incipient_sum = 1.0;
+
+    double enthalpy() const { return vf * hv + (1.0 - vf) * hl; }
+};
+
+// The feed z is normalised. A guess only sets where the search for T (or P) starts; the result
+// does not depend on it.
+Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
+                               std::span<const double> z);
+Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
+                               std::span<const double> z, std::optional<double> t_guess = {});
+// Vapour fraction 0 is the bubble point, 1 the dew point.
+Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
+                               std::span<const double> z, std::optional<double> t_guess = {});
+Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
+                               std::span<const double> z, std::optional<double> p_guess = {});
+
+} // namespace props

@@ -1,0 +1,178 @@
+#include "props/nrtl.h"
+#include "props/phase_properties.h"
+#include "props/pure_component.h"
+#include "props/three_phase_flash.h"
+#include "props/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+namespace props {
+namespace {
+
+struct Mixture {
+    std::vector<std::string_view> names;
+    std::vector<double> z;
+    double t, p; // a three-phase state
+};
+
+const Mixture kMixtures[] = {
+    {{"WATER", "BENZENE", "TOLUENE", "METHANE"}, {0.4, 0.3, 0.2, 0.1}, 80.0, 2.0},
+    {{"WATER", "N-HEXANE", "N-HEPTANE", "NITROGEN"}, {0.5, 0.2, 0.2, 0.1}, 60.0, 1.5},
+    {{"WATER", "PROPANE", "N-PENTANE", "CARBON-DIOXIDE"}, {0.3, 0.3, 0.3, 0.1}, 20.0, 4.0},
+};
+
+std::vector<LiquidSplit> splits(const ComponentSet& set) {
+    return {{SecondLiquid::FreeWater, {}},
+            {SecondLiquid::KeyComponents, {*set.water()}},
+            {SecondLiquid::Density, {}}};
+}
+
+ComponentSet set_of(const Mixture& m) {
+    return ComponentSet::resolve(m.names).value();
+}
+
+// k_tolerance: how closely a vapour in equilibrium is K x.
+void expect_equilibrium(const ComponentSet& set, const ThreePhaseState& s,
+                        std::span<const double> z, const LiquidSplit& split,
+                        double k_tolerance = 1e-10) {
+    const std::size_t n = set.size();
+    const double lf1 = s.lf1();
+    EXPECT_GE(s.vf, 0.0);
+    EXPECT_GE(s.lf2, 0.0);
+    EXPECT_GE(lf1, -1e-12);
+    std::vector<double> lnk(n), g1(n), g2(n);
+    ln_k_values(set, s.t, s.p, s.x1, lnk);
+    ln_gamma(set, to_kelvin(s.t), s.x1, g1);
+    ln_gamma(set, to_kelvin(s.t), s.x2, g2);
+    double kx = 0.0;
+    for (std::size_t i = 0; i < n; ++i) kx += std::exp(lnk[i]) * s.x1[i];
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(z[i], s.vf * s.y[i] + lf1 * s.x1[i] + s.lf2 * s.x2[i], 1e-11) << set[i].name;
+        EXPECT_NEAR(s.y[i], std::exp(lnk[i]) * s.x1[i] / kx, 1e-10 * s.y[i] + 1e-300)
+            << set[i].name;
+        if (split.kind != SecondLiquid::FreeWater && lf1 > 0.0 && s.lf2 > 0.0) {
+            EXPECT_NEAR(std::exp(g1[i]) * s.x1[i], std::exp(g2[i]) * s.x2[i], 1e-10) << set[i].name;
+        }
+    }
+    if (s.vf > 0.0 && lf1 > 0.0) {
+        EXPECT_NEAR(kx, 1.0, k_tolerance);
+    }
+    if (split.kind == SecondLiquid::FreeWater && s.lf2 > 0.0) {
+        const std::size_t w = *set.water();
+        EXPECT_EQ(s.x2[w], 1.0);
+        if (lf1 > 0.0) {
+            EXPECT_NEAR(std::exp(g1[w]) * s.x1[w], 1.0, 1e-10);
+        }
+        if (s.vf > 0.0) {
+            EXPECT_NEAR(s.y[w] * s.p, std::exp(ln_vapour_pressure(set[w], to_kelvin(s.t)).value),
+                        1e-10);
+        }
+    }
+    EXPECT_EQ(s.hv, vapour_enthalpy(set, s.t, s.p, s.y).value);
+    EXPECT_EQ(s.hl1, liquid_enthalpy(set, s.t, s.p, s.x1).value);
+    EXPECT_EQ(s.hl2, liquid_enthalpy(set, s.t, s.p, s.x2).value);
+}
+
+TEST(ThreePhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
+    for (const Mixture& m : kMixtures) {
+        const ComponentSet set = set_of(m);
+        for (const LiquidSplit& split : splits(set)) {
+            const auto s = flash3_tp(set, m.t, m.p, m.z, split);
+            ASSERT_TRUE(s) << s.message();
+            EXPECT_GT(s->vf, 0.0) << m.names[1];
+            EXPECT_GT(s->lf1(), 0.0) << m.names[1];
+            EXPECT_GT(s->lf2, 0.0) << m.names[1];
+            EXPECT_GT(s->x2[*set.water()], 0.99) << m.names[1];
+            expect_equilibrium(set, *s, m.z, split);
+        }
+    }
+}
+
+TEST(ThreePhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
+    for (const Mixture& m : kMixtures) {
+        const ComponentSet set = set_of(m);
+        for (const LiquidSplit& split : splits(set)) {
+            const ThreePhaseState tp = flash3_tp(set, m.t, m.p, m.z, split).value();
+            const auto ph = flash3_ph(set, m.p, tp.enthalpy(), m.z, split, m.t + 50.0);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->t, m.t, 1e-7) << m.names[1];
+            expect_equilibrium(set, *ph, m.z, split);
+            const auto pv = flash3_pv(set, m.p, tp.vf, m.z, split);
+            ASSERT_TRUE(pv) << pv.message();
+            EXPECT_NEAR(pv->t, m.t, 1e-7) << m.names[1];
+            expect_equilibrium(set, *pv, m.z, split);
+            const auto tv = flash3_tv(set, m.t, tp.vf, m.z, split);
+            ASSERT_TRUE(tv) << tv.message();
+            EXPECT_NEAR(tv->p, m.p, 1e-8 * m.p) << m.names[1];
+            expect_equilibrium(set, *tv, m.z, split);
+            for (const double vf : {0.0, 1.0}) {
+                const auto point = flash3_pv(set, m.p, vf, m.z, split);
+                ASSERT_TRUE(point) << point.message();
+                EXPECT_NEAR(point->vf, vf, 1e-8);
+                expect_equilibrium(set, *point, m.z, split);
+            }
+        }
+    }
+}
+
+// Water and n-hexane: the liquids' mutual solubilities at 25 C that the activity parameters were
+// fitted to, and the heteroazeotrope at 1 atm, 61.6 C with 22 mol % water in the vapour (L.H.
+// Horsley, "Azeotropic Data III", Adv. Chem. Ser. 116, 1973). A binary has its three phases at a
+// single temperature, found to some 1e-7 K, so its vapour is K x to 1e-8.
+TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
+    const std::vector<std::string_view> names{"WATER", "N-HEXANE"};
+    const ComponentSet set = ComponentSet::resolve(names).value();
+    const std::vector<double> z{0.5, 0.5};
+    const auto lle = flash3_tp(set, 25.0, 1.01325, z, {SecondLiquid::KeyComponents, {0}}).value();
+    EXPECT_EQ(lle.vf, 0.0);
+    EXPECT_NEAR(lle.x1[0], 4.9e-4, 1e-6);
+    EXPECT_NEAR(lle.x2[1], 2.0e-6, 1e-8);
+    for (const LiquidSplit& split : splits(set)) {
+        const auto bubble = flash3_pv(set, 1.01325, 0.0, z, split).value();
+        EXPECT_NEAR(bubble.t, 61.6, 0.5);
+        EXPECT_NEAR(bubble.y[0], 0.22, 0.02);
+        // Three phases coexist at that one temperature over a range of vapour fractions.
+        for (const double vf : {0.2, 0.5}) {
+            const auto s = flash3_pv(set, 1.01325, vf, z, split);
+            ASSERT_TRUE(s) << s.message();
+            EXPECT_NEAR(s->t, bubble.t, 1e-6);
+            EXPECT_NEAR(s->vf, vf, 1e-12);
+            expect_equilibrium(set, *s, z, split, 1e-8);
+            const auto ph = flash3_ph(set, 1.01325, s->enthalpy(), z, split);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->vf, vf, 1e-8);
+            EXPECT_NEAR(ph->enthalpy(), s->enthalpy(), 1e-12);
+        }
+    }
+}
+
+TEST(ThreePhaseFlash, TheSecondLiquidIsTheKeyRichOrTheDenserOne) {
+    const Mixture& m = kMixtures[1];
+    const ComponentSet set = set_of(m);
+    const auto by_density = flash3_tp(set, m.t, m.p, m.z, {SecondLiquid::Density, {}}).value();
+    const auto by_hexane =
+        flash3_tp(set, m.t, m.p, m.z, {SecondLiquid::KeyComponents, {1}}).value();
+    EXPECT_GT(by_density.x2[0], 0.99);
+    EXPECT_GT(by_hexane.x2[1], 0.3);
+    EXPECT_EQ(by_hexane.x1, by_density.x2);
+    EXPECT_NEAR(by_hexane.lf2, by_density.lf1(), 1e-15);
+}
+
+TEST(ThreePhaseFlash, BadInputFailsWithAMessage) {
+    const std::vector<std::string_view> names{"BENZENE", "TOLUENE"};
+    const ComponentSet set = ComponentSet::resolve(names).value();
+    const std::vector<double> z{0.5, 0.5};
+    const auto no_water = flash3_tp(set, 25.0, 1.0, z, {SecondLiquid::FreeWater, {}});
+    EXPECT_FALSE(no_water);
+    EXPECT_NE(no_water.message().find("WATER"), std::string::npos);
+    EXPECT_FALSE(flash3_tp(set, 25.0, 1.0, z, {SecondLiquid::KeyComponents, {7}}));
+    EXPECT_FALSE(flash3_pv(set, 1.0, -0.1, z, {SecondLiquid::Density, {}}));
+}
+
+} // namespace
+} // namespace props

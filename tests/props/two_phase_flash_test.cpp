@@ -1,0 +1,150 @@
+#include "props/phase_properties.h"
+#include "props/two_phase_flash.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+namespace props {
+namespace {
+
+struct Mixture {
+    std::vector<std::string_view> names;
+    std::vector<double> z;
+    double t, p; // a two-phase state
+};
+
+const Mixture kMixtures[] = {
+    {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.01325},
+    {{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "N-PENTANE"},
+     {0.3, 0.2, 0.2, 0.15, 0.15},
+     -20.0,
+     10.0},
+    {{"WATER", "METHANOL", "ETHANOL"}, {0.4, 0.3, 0.3}, 80.0, 1.01325},
+    {{"NITROGEN", "OXYGEN", "WATER"}, {0.72, 0.18, 0.10}, 30.0, 1.0},
+    {{"HYDROGEN", "N-HEXANE", "N-HEPTANE", "CARBON-DIOXIDE"}, {0.2, 0.4, 0.3, 0.1}, 100.0, 5.0},
+};
+
+ComponentSet set_of(const Mixture& m) {
+    return ComponentSet::resolve(m.names).value();
+}
+
+// y = K(x) x, z = vf y + (1 - vf) x and the enthalpy routines' values at the outputs.
+void expect_equilibrium(const ComponentSet& set, const TwoPhaseState& s,
+                        std::span<const double> z) {
+    const VectorProperty k = exponential(ln_k_values(set, s.t, s.p, s.x));
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        EXPECT_NEAR(s.y[i], k.value[i] * s.x[i], 1e-10 * (s.y[i] + 1e-300)) << set[i].name;
+        EXPECT_NEAR(z[i], s.vf * s.y[i] + (1.0 - s.vf) * s.x[i], 1e-12) << set[i].name;
+    }
+    EXPECT_NEAR(std::accumulate(s.x.begin(), s.x.end(), 0.0), 1.0, 1e-12);
+    EXPECT_NEAR(std::accumulate(s.y.begin(), s.y.end(), 0.0), 1.0, 1e-12);
+    EXPECT_EQ(s.hv, vapour_enthalpy(set, s.t, s.p, s.y).value);
+    EXPECT_EQ(s.hl, liquid_enthalpy(set, s.t, s.p, s.x).value);
+}
+
+TEST(TwoPhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
+    for (const Mixture& m : kMixtures) {
+        const ComponentSet set = set_of(m);
+        const auto s = flash_tp(set, m.t, m.p, m.z);
+        ASSERT_TRUE(s) << s.message();
+        EXPECT_GT(s->vf, 0.0) << m.names[0];
+        EXPECT_LT(s->vf, 1.0) << m.names[0];
+        expect_equilibrium(set, *s, m.z);
+    }
+}
+
+TEST(TwoPhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
+    for (const Mixture& m : kMixtures) {
+        const ComponentSet set = set_of(m);
+        const TwoPhaseState tp = flash_tp(set, m.t, m.p, m.z).value();
+        for (const std::optional<double> guess :
+             {std::optional<double>{}, std::optional(m.t + 80.0)}) {
+            const auto ph = flash_ph(set, m.p, tp.enthalpy(), m.z, guess);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->t, m.t, 1e-8) << m.names[0];
+            EXPECT_NEAR(ph->enthalpy(), tp.enthalpy(), 1e-12);
+            expect_equilibrium(set, *ph, m.z);
+        }
+        const auto pv = flash_pv(set, m.p, tp.vf, m.z, m.t - 30.0);
+        ASSERT_TRUE(pv) << pv.message();
+        EXPECT_NEAR(pv->t, m.t, 1e-8) << m.names[0];
+        expect_equilibrium(set, *pv, m.z);
+        const auto tv = flash_tv(set, m.t, tp.vf, m.z, 3.0 * m.p);
+        ASSERT_TRUE(tv) << tv.message();
+        EXPECT_NEAR(tv->p, m.p, 1e-9 * m.p) << m.names[0];
+        expect_equilibrium(set, *tv, m.z);
+    }
+}
+
+TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
+    for (const Mixture& m : kMixtures) {
+        const ComponentSet set = set_of(m);
+        for (const double vf : {0.0, 1.0}) {
+            const auto pv = flash_pv(set, m.p, vf, m.z);
+            ASSERT_TRUE(pv) << pv.message();
+            expect_equilibrium(set, *pv, m.z);
+            const auto below = flash_tp(set, pv->t - 1e-3, m.p, m.z).value();
+            const auto above = flash_tp(set, pv->t + 1e-3, m.p, m.z).value();
+            EXPECT_NEAR(below.vf, vf, 1e-3) << m.names[0];
+            EXPECT_NEAR(above.vf, vf, 1e-3) << m.names[0];
+            EXPECT_LT(below.vf, above.vf + 1e-15);
+            EXPECT_TRUE(vf == 0.0 ? below.vf == 0.0 : above.vf == 1.0) << m.names[0];
+            const auto tv = flash_tv(set, pv->t, vf, m.z);
+            ASSERT_TRUE(tv) << tv.message();
+            EXPECT_NEAR(tv->p, m.p, 1e-9 * m.p);
+        }
+    }
+}
+
+TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
+    const Mixture& m = kMixtures[0];
+    const ComponentSet set = set_of(m);
+    const auto liquid = flash_tp(set, 50.0, 1.01325, m.z).value();
+    EXPECT_EQ(liquid.vf, 0.0);
+    EXPECT_EQ(liquid.x, m.z);
+    EXPECT_GT(liquid.y[0], liquid.x[0]);
+    const auto vapour = flash_tp(set, 150.0, 1.01325, m.z).value();
+    EXPECT_EQ(vapour.vf, 1.0);
+    EXPECT_EQ(vapour.y, m.z);
+    EXPECT_LT(vapour.x[0], vapour.y[0]);
+    const auto ph = flash_ph(set, 1.01325, vapour.enthalpy(), m.z).value();
+    EXPECT_NEAR(ph.t, 150.0, 1e-8);
+    EXPECT_EQ(ph.vf, 1.0);
+}
+
+// Benzene-toluene at 101.325 kPa, C.J. Geankoplis, "Transport Processes and Separation Process
+// Principles", 4th ed., Table 11.1-1: liquid and vapour benzene fractions at each temperature.
+TEST(TwoPhaseFlash, BenzeneTolueneBubblePointsMatchTheTextbookTable) {
+    const ComponentSet set =
+        ComponentSet::resolve(std::vector<std::string_view>{"BENZENE", "TOLUENE"}).value();
+    struct Row {
+        double t_k, x, y;
+    };
+    for (const Row& r :
+         {Row{358.2, 0.780, 0.900}, Row{363.2, 0.581, 0.777}, Row{368.2, 0.411, 0.632},
+          Row{373.2, 0.258, 0.456}, Row{378.2, 0.130, 0.261}}) {
+        const std::vector<double> x{r.x, 1.0 - r.x};
+        const auto bubble = flash_pv(set, 1.01325, 0.0, x).value();
+        EXPECT_NEAR(bubble.t + 273.15, r.t_k, 0.5) << r.x;
+        EXPECT_NEAR(bubble.y[0], r.y, 0.01) << r.x;
+    }
+}
+
+TEST(TwoPhaseFlash, BadInputFailsWithAMessage) {
+    const ComponentSet set = set_of(kMixtures[0]);
+    const std::vector<double> z{0.5, 0.5};
+    EXPECT_FALSE(flash_tp(set, 25.0, -1.0, z));
+    EXPECT_FALSE(flash_tp(set, 25.0, 1.0, std::vector<double>{0.5}));
+    EXPECT_FALSE(flash_tp(set, 25.0, 1.0, std::vector<double>{0.0, 0.0}));
+    EXPECT_FALSE(flash_pv(set, 1.0, 1.5, z));
+    const auto r = flash_ph(set, 1.0, std::nan(""), z);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.message().empty());
+}
+
+} // namespace
+} // namespace props

@@ -12,3 +12,15 @@ bool RK_GENERICPORT::ContainerDerivesFrom(const char* id) {
 bool RK_GENERICSTRUCTURE::ContainerDerivesFrom(const char* id) {
     return ZebCompareCI(id, RK_ContainerId()) == 0;
 }
+
+// A port's connection belongs to its place in the flowsheet, not to its value.
+RK_GENERICPORT& RK_GENERICPORT::operator=(const RK_GENERICPORT& other) {
+    RK_PortTypeEx::operator=(other);
+    return *this;
+}
+
+// The host's own setting outranks every assignment.
+void RK_GENERICPORT::SetConnected(bool connected) {
+    RK_Value value(connected, RK_Value::kUserFlag);
+    m_connection.Assign(&value);
+}

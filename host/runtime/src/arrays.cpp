@@ -1,5 +1,7 @@
 #include "zebexp/arrays.h"
 
+#include "zebexp/equations.h"
+
 #include <algorithm>
 
 RK_BASE::RK_BASE(const RK_BASE& other) : RK_Matrix(other) {}
@@ -15,6 +17,8 @@ RK_BASE::~RK_BASE() {
 }
 
 void RK_BASE::Clear() {
+    // Equation structures that referred to these elements are stale from here on.
+    if (!m_elements.empty()) zeb::StructureChanged();
     while (!m_elements.empty()) {
         RK_Type* last = m_elements.back().object;
         m_elements.pop_back();
@@ -91,6 +95,7 @@ void RK_BASE::Refresh() {
         }
         object->AddProperty(this, joined(key).c_str(), nullptr, 0, false);
         result.push_back({key, object});
+        zeb::StructureChanged();
     }
     Clear(); // what is left has no index any more
     m_elements = std::move(result);

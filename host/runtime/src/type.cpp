@@ -1,5 +1,7 @@
 #include "zebexp/type.h"
 
+#include "zebexp/recorder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,6 +65,12 @@ RK_VarParamProp& RK_VarParamProp::operator=(const RK_VarParamProp& other) {
 
 int RK_VarParamProp::Assign(RK_Value* value) {
     if (!value) return -1;
+    if (zeb::IsRecording())
+        zeb::Record("Assign", this, this,
+                    {value->kind() == RK_Value::Kind::Text ? value->Text().c_str()
+                                                           : std::to_string(value->Real()),
+                     std::to_string(value->Context()), std::to_string(value->Number()),
+                     std::to_string(value->Flags())});
     if (!value->IsUser()) {
         if (m_user || value->Context() < m_context) return 0;
     }
@@ -92,6 +100,10 @@ void RK_VarParamProp::SetSystemDefault(const RK_Value& value) {
 
 RK_Type* RK_Type::AddProperty(RK_Containable* owner, const char* name, const char* description,
                               RK_Direction direction, bool) {
+    if (zeb::IsRecording())
+        zeb::Record(
+            "AddProperty", owner, this,
+            {name ? name : "", description ? description : "(null)", std::to_string(direction)});
     Register(owner, name, description, direction);
     return this;
 }

@@ -1,12 +1,22 @@
 #pragma once
-// The system model library's generic bases of models, streams, ports and structures.
+// The system model library's generic bases of models, streams, ports and structures. They have
+// no members or equations of their own: every protocol member is the host model's, and each
+// answers the derivation test for its own id.
 #include "zebexp/container.h"
+
+// A logical parameter that is false unless set.
+class RK_FalseLOGICALPARAMETER : public RK_LOGICALPARAMETER {
+public:
+    explicit RK_FalseLOGICALPARAMETER(bool init = true) : RK_LOGICALPARAMETER(init) {}
+    RK_FalseLOGICALPARAMETER& operator*() { return *this; }
+};
 
 class RK_GENERICMODEL : public RK_ModelTypeEx {
 public:
     explicit RK_GENERICMODEL(bool = true) {}
     static const char* RK_ContainerId() { return "Model GENERICMODEL\t2006.5"; }
     void Construct() {}
+    const char* RK_DefaultDESCRIPTION() const override { return RK_ContainerId(); }
     bool ContainerDerivesFrom(const char* id) override;
 };
 
@@ -15,22 +25,28 @@ public:
     explicit RK_GENERICSTREAM(bool = true) {}
     static const char* RK_ContainerId() { return "Model GENERICSTREAM\t2006.5"; }
     void Construct() {}
+    const char* RK_DefaultDESCRIPTION() const override { return RK_ContainerId(); }
     bool ContainerDerivesFrom(const char* id) override;
 };
 
-// A port; connecting it raises its connection flag.
+// A port. Its connection flag is a logical parameter, true while the port is connected; the
+// driver raises and lowers it, streams read it, ports never touch it. It is not a property.
 class RK_GENERICPORT : public RK_PortTypeEx {
 public:
     explicit RK_GENERICPORT(bool = true) {}
+    RK_GENERICPORT(const RK_GENERICPORT&) = delete;
+    RK_GENERICPORT& operator=(const RK_GENERICPORT& other);
     static const char* RK_ContainerId() { return "Port GENERICPORT\t2006.5"; }
     void Construct() {}
+    const char* RK_DefaultDESCRIPTION() const override { return RK_ContainerId(); }
     bool ContainerDerivesFrom(const char* id) override;
 
-    bool Connected() const { return m_connected; }
-    void SetConnected(bool connected) { m_connected = connected; }
+    RK_FalseLOGICALPARAMETER& ConnectionFlag() { return m_connection; }
+    bool Connected() const { return m_connection.Logical(); }
+    void SetConnected(bool connected);
 
 private:
-    bool m_connected = false;
+    RK_FalseLOGICALPARAMETER m_connection;
 };
 
 class RK_GENERICSTRUCTURE : public RK_StructureTypeEx {
@@ -38,5 +54,6 @@ public:
     explicit RK_GENERICSTRUCTURE(bool = true) {}
     static const char* RK_ContainerId() { return "Structure GENERICSTRUCTURE\t2006.5"; }
     void Construct() {}
+    const char* RK_DefaultDESCRIPTION() const override { return RK_ContainerId(); }
     bool ContainerDerivesFrom(const char* id) override;
 };

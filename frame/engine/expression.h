@@ -1,0 +1,174 @@
+#pragma once
+// The expression language of equation declarations. A type's Equations member writes each row as
+// an ordinary C++ expression over its members: `W - IN_WS.W`, `sqr(T) * 2.0`,
+// `sum(COMPS, [&](const char* c) { return Z(c) * K(c); })`. Operands are variables and
+// parameters (their occurrences become pattern entries), time derivatives (`der(X)`), and numeric
+// constants: an `int` is submitted as an integer constant and a `double` as a real one. A
+// constant that C++ computes, as `1.0 / 3600`, is submitted folded; `k(1.0) / 3600` keeps the
+// operator in the submitted row.
+//
+// Expressions are built only while the engine runs a declaration (SetUpEquations); using one
+// elsewhere is a checked failure.
+#include "zebexp/equations.h"
+#include "zebexp/parameters.h"
+
+#include <concepts>
+#include <type_traits>
+#include <vector>
+
+namespace tolvane {
+
+// A node of the declaration being built.
+class Expr {
+public:
+    explicit Expr(int node) : m_node(node) {}
+    int Node() const { return m_node; }
+
+private:
+    int m_node;
+};
+
+template <class T>
+concept ExprOperand = std::is_base_of_v<RK_VarParam, std::remove_cvref_t<T>> &&
+    !std::is_base_of_v<RK_SetBase, std::remove_cvref_t<T>>;
+template <class T>
+concept ExprLike = ExprOperand<T> || std::same_as<std::remove_cvref_t<T>, Expr>;
+template <class T>
+concept ExprArg = ExprLike<T> ||
+    (std::is_arithmetic_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, bool>);
+// At least one side must be an expression, so that plain arithmetic stays plain.
+template <class A, class B>
+concept ExprPair = ExprArg<A> && ExprArg<B> &&(ExprLike<A> || ExprLike<B>);
+
+namespace engine {
+Expr OperandNode(RK_VarParam& operand);
+Expr RealNode(double value);
+Expr IntegerNode(int value);
+Expr OpNode(EOp code, Expr a);
+Expr OpNode(EOp code, Expr a, Expr b);
+Expr SetNode(EOp code, const std::vector<int>& terms);
+} // namespace engine
+
+inline Expr ToExpr(Expr e) {
+    return e;
+}
+inline Expr ToExpr(RK_VarParam& operand) {
+    return engine::OperandNode(operand);
+}
+template <class T>
+requires std::is_arithmetic_v<T> Expr ToExpr(T value) {
+    if constexpr (std::is_integral_v<T>)
+        return engine::IntegerNode(static_cast<int>(value));
+    else
+        return engine::RealNode(static_cast<double>(value));
+}
+
+// A constant kept as written (not folded by C++ with its neighbours).
+template <class T>
+requires std::is_arithmetic_v<T> Expr k(T value) {
+    return ToExpr(value);
+}
+
+// The time derivative of a variable.
+inline Expr der(RK_Variable& variable) {
+    return engine::OperandNode(variable.DERIVATIVE());
+}
+
+// Operators over a set: one term per element in the set's order. The term function takes the
+// element as `const char*` (string sets) or `int` (integer sets).
+template <class F> Expr SetOperator(EOp code, const TXValue& set, F&& term) {
+    using Term = std::conditional_t<std::is_invocable_v<F, const char*>,
+                                    std::invoke_result<F, const char*>, std::invoke_result<F, int>>;
+    static_assert(!std::is_base_of_v<RK_VarParam, typename Term::type>,
+                  "a term that is a variable must be returned by reference, as in "
+                  "[&](const char* c) -> auto& { return Z(c); }");
+    std::vector<int> terms;
+    if constexpr (std::is_invocable_v<F, const char*>) {
+        for (const auto& e : set.Strings()) terms.push_back(ToExpr(term(e.c_str())).Node());
+    } else {
+        for (int e : set.Integers()) terms.push_back(ToExpr(term(e)).Node());
+    }
+    return engine::SetNode(code, terms);
+}
+
+template <class F> Expr sum(const TXValue& set, F&& term) {
+    return SetOperator(EOp_Sum, set, term);
+}
+template <class F> Expr product(const TXValue& set, F&& term) {
+    return SetOperator(EOp_Prod, set, term);
+}
+template <class F> Expr maximum(const TXValue& set, F&& term) {
+    return SetOperator(EOp_Max, set, term);
+}
+template <class F> Expr minimum(const TXValue& set, F&& term) {
+    return SetOperator(EOp_Min, set, term);
+}
+template <class F> Expr sum(const RK_SetBase& set, F&& term) {
+    return sum(set.Value(), term);
+}
+template <class F> Expr product(const RK_SetBase& set, F&& term) {
+    return product(set.Value(), term);
+}
+template <class F> Expr maximum(const RK_SetBase& set, F&& term) {
+    return maximum(set.Value(), term);
+}
+template <class F> Expr minimum(const RK_SetBase& set, F&& term) {
+    return minimum(set.Value(), term);
+}
+
+} // namespace tolvane
+
+// Arithmetic, comparisons and logic over expressions. They stay in the global namespace, where
+// the host's variable types live, so that `W - IN_WS.W` finds them.
+#define TOLVANE_EXPR_BINARY(SYMBOL, CODE)                                                          \
+    template <class A, class B>                                                                    \
+    requires tolvane::ExprPair<A, B> tolvane::Expr operator SYMBOL(A&& a, B&& b) {                 \
+        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
+    }
+TOLVANE_EXPR_BINARY(+, EOp_Add)
+TOLVANE_EXPR_BINARY(-, EOp_Sub)
+TOLVANE_EXPR_BINARY(*, EOp_Mul)
+TOLVANE_EXPR_BINARY(/, EOp_Div)
+TOLVANE_EXPR_BINARY(==, EOp_Eq)
+TOLVANE_EXPR_BINARY(!=, EOp_Ne)
+TOLVANE_EXPR_BINARY(>, EOp_Gt)
+TOLVANE_EXPR_BINARY(<, EOp_Lt)
+TOLVANE_EXPR_BINARY(>=, EOp_Ge)
+TOLVANE_EXPR_BINARY(<=, EOp_Le)
+#undef TOLVANE_EXPR_BINARY
+
+inline tolvane::Expr operator&&(tolvane::Expr a, tolvane::Expr b) {
+    return tolvane::engine::OpNode(EOp_And, a, b);
+}
+inline tolvane::Expr operator||(tolvane::Expr a, tolvane::Expr b) {
+    return tolvane::engine::OpNode(EOp_Or, a, b);
+}
+
+template <tolvane::ExprLike A> tolvane::Expr operator-(A&& a) {
+    return tolvane::engine::OpNode(EOp_Neg, tolvane::ToExpr(a));
+}
+
+// The built-ins. Each takes part only where an argument is an expression, so the numeric
+// versions of the frame and of the C library are untouched.
+#define TOLVANE_EXPR_UNARY(NAME, CODE)                                                             \
+    template <tolvane::ExprLike A> tolvane::Expr NAME(A&& a) {                                     \
+        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a));                                  \
+    }
+TOLVANE_EXPR_UNARY(sqr, EOp_Sqr)
+TOLVANE_EXPR_UNARY(sqrt, EOp_Sqrt)
+TOLVANE_EXPR_UNARY(exp, EOp_Exp)
+TOLVANE_EXPR_UNARY(log, EOp_Ln)
+TOLVANE_EXPR_UNARY(fabs, EOp_Abs)
+TOLVANE_EXPR_UNARY(iround, EOp_Round)
+#undef TOLVANE_EXPR_UNARY
+
+#define TOLVANE_EXPR_FUNCTION2(NAME, CODE)                                                         \
+    template <class A, class B>                                                                    \
+    requires tolvane::ExprPair<A, B> tolvane::Expr NAME(A&& a, B&& b) {                            \
+        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
+    }
+TOLVANE_EXPR_FUNCTION2(pow, EOp_Pow)
+TOLVANE_EXPR_FUNCTION2(fmax2, EOp_Max2)
+TOLVANE_EXPR_FUNCTION2(fmin2, EOp_Min2)
+TOLVANE_EXPR_FUNCTION2(delay_value, EOp_Delay)
+#undef TOLVANE_EXPR_FUNCTION2

@@ -1,0 +1,87 @@
+#include "frame/engine/level.h"
+
+#include "frame/engine/status.h"
+#include "frame/engine/tape.h"
+
+namespace tolvane {
+
+EquationLevel& EquationLevel::operator=(const EquationLevel& other) {
+    m_iGroupBase = other.m_iGroupBase;
+    m_nLocalEqns = other.m_nLocalEqns;
+    m_nLocalNZs = other.m_nLocalNZs;
+    return *this;
+}
+
+EquationLevel::~EquationLevel() {
+    engine::Tape::Destroy(m_tape);
+}
+
+int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration declare) {
+    if (n < 0) return n;
+    m_iGroupBase = RK_ModelType::m_stLastGroup;
+    m_nLocalEqns = 0;
+    engine::Tape::Destroy(m_tape);
+    m_tape = nullptr;
+    if (declare) {
+        engine::Builder builder(model);
+        Model m(builder);
+        declare(self, m);
+        if (builder.failed) return kEngineBadDeclaration;
+        m_tape = engine::Tape::Compile(builder);
+        if (!m_tape) return kEngineOutOfMemory;
+        const int e = n;
+        m_tape->Declare(model, m_iGroupBase, n);
+        m_nLocalEqns = n - e;
+    }
+    return model.SetLocalEqnCount(n);
+}
+
+int EquationLevel::Pattern(RK_ModelType& model, int count, int*& rows, int*& cols) {
+    const int* start = rows;
+    if (m_tape) m_tape->Submit(model, m_iGroupBase, count, rows, cols);
+    m_nLocalNZs = static_cast<int>(rows - start);
+    return count;
+}
+
+namespace {
+// The walk both evaluation members share: the base's result, the early answers, the host's skip
+// of every group not asked for, and the offset past the level once the asked group is written.
+template <class Skip, class Write>
+int Walk(RK_ModelType& model, engine::Tape* tape, bool declares, int count, int base, int group,
+         int offset, Skip skip, Write write) {
+    if (offset < 0) return offset;
+    const int end = offset + count;
+    if (!model.ContainsGroup(group)) return end;
+    if (!declares) return offset;
+    if (!tape) return kEngineNotSetUp;
+    if (tape->Generation() != zeb::StructureGeneration()) return kEngineStructureChanged;
+    for (int k = 1; k <= tape->Groups(); ++k) {
+        const int g = base + k;
+        if (group != 0 && group != g) {
+            skip(g, offset);
+            continue;
+        }
+        if (int r = write(k, offset); r < 0) return r;
+        if (group != 0) return end;
+    }
+    return offset;
+}
+} // namespace
+
+int EquationLevel::Residuals(RK_ModelType& model, bool declares, double* residuals, int group,
+                             int offset) {
+    return Walk(
+        model, m_tape, declares, m_nLocalEqns, m_iGroupBase, group, offset,
+        [&](int g, int& at) { model.AddEqnsInGroup(g, at); },
+        [&](int k, int& at) { return m_tape->Residuals(model, k, residuals, at); });
+}
+
+int EquationLevel::Jacobian(RK_ModelType& model, bool declares, double* values, int group,
+                            int offset) {
+    return Walk(
+        model, m_tape, declares, m_nLocalNZs, m_iGroupBase, group, offset,
+        [&](int g, int& at) { model.AddNZsandProcsInGroup(g, at); },
+        [&](int k, int& at) { return m_tape->Jacobian(model, k, values, at); });
+}
+
+} // namespace tolvane

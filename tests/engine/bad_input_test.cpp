@@ -1,0 +1,156 @@
+#include "engine/probe.h"
+#include "frame/engine/status.h"
+#include "support/engine_checks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+using enginetest::Probe;
+using testing::Each;
+using testing::Eq;
+using namespace tolvane;
+
+namespace {
+std::atomic<long> g_news{0};
+}
+
+// Counts every allocation of this test program, to show that evaluation makes none. The
+// replacement pair is malloc and free underneath, which the compiler cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_news;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+// A base level that fails on request, below a level with one equation.
+class FailingBase : public RK_GENERICMODEL {
+public:
+    explicit FailingBase(bool = true) {}
+    int failure = 0;
+    int SetUpEquations() override { return failure ? failure : RK_GENERICMODEL::SetUpEquations(); }
+    int Residuals(double* r, int group, int offset) override {
+        return failure ? failure : RK_GENERICMODEL::Residuals(r, group, offset);
+    }
+    int Jacobian(double* v, int group, int offset) override {
+        return failure ? failure : RK_GENERICMODEL::Jacobian(v, group, offset);
+    }
+};
+
+class OnFailingBase : public FailingBase {
+public:
+    RK_REALVARIABLE A;
+    TOLVANE_CONTAINER(OnFailingBase, FailingBase, "Model ONFAILINGBASE\t2006.5");
+
+private:
+    void Equations(Model& m) { m.eq(A, 1.0); }
+};
+TOLVANE_CONTAINER_DEFINE(OnFailingBase);
+
+TEST(BadInput, ANegativeBaseResultIsPassedUpAndNothingIsWritten) {
+    OnFailingBase t;
+    support::SetUp(t);
+    t.failure = -3;
+    std::vector<double> out(3, -9);
+    EXPECT_EQ(t.Residuals(out.data(), 0, 1), -3);
+    EXPECT_EQ(t.Jacobian(out.data(), 0, 1), -3);
+    EXPECT_THAT(out, Each(Eq(-9)));
+    const int before = RK_ModelType::m_stLastGroup;
+    EXPECT_EQ(t.SetUpEquations(), -3);
+    EXPECT_EQ(RK_ModelType::m_stLastGroup, before);
+}
+
+TEST(BadInput, EvaluationBeforeSetUpIsRefused) {
+    Probe p;
+    p.declare = [](Probe& t, Model& m) { m.eq(t.X, t.Y); };
+    double out = -9;
+    EXPECT_EQ(p.Residuals(&out, 0, 0), kEngineNotSetUp);
+    EXPECT_EQ(out, -9);
+}
+
+// The structure stays the one built at set-up until the host builds it again, so a changed
+// option can never make evaluation write outside the declared rows and entries.
+TEST(BadInput, AnOptionChangedAfterSetUpKeepsTheBuiltStructure) {
+    Probe p;
+    p.declare = [](Probe& t, Model& m) {
+        m.group([&] {
+            if (t.OPTION.Text().CompareCI("Short") == 0)
+                m.eq(t.X, t.Y);
+            else
+                m.eq(t.X * t.Y * t.Z, 1.0);
+        });
+    };
+    RK_Value shortForm("Short", RK_Value::kUserFlag);
+    p.OPTION.Assign(&shortForm);
+    support::SetUp(p);
+    RK_Value longForm("Long", RK_Value::kUserFlag);
+    p.OPTION.Assign(&longForm);
+    p.Values(2, 3, 4);
+    std::vector<double> residuals(3, -9), values(4, -9);
+    EXPECT_EQ(p.Residuals(residuals.data(), 0, 1), 2);
+    EXPECT_EQ(p.Jacobian(values.data(), 0, 1), 3);
+    EXPECT_THAT(residuals, testing::ElementsAre(-9, -1, -9));
+    EXPECT_THAT(values, testing::ElementsAre(-9, 1, -1, -9));
+    support::SetUp(p);
+    EXPECT_EQ(p.Level().m_nLocalNZs, 3);
+}
+
+TEST(BadInput, ArrayElementsGoneSinceSetUpStopEvaluation) {
+    Probe p;
+    p.UseSet({1, 2});
+    p.SetDims();
+    p.declare = [](Probe& t, Model& m) { m.each(t.SET, [&](int i) { m.eq(t.ARR(i), 1.0); }); };
+    support::SetUp(p);
+    p.UseSet({1});
+    std::vector<double> out(2, -9);
+    EXPECT_EQ(p.Residuals(out.data(), 0, 0), kEngineStructureChanged);
+    EXPECT_EQ(p.Jacobian(out.data(), 0, 0), kEngineStructureChanged);
+    EXPECT_THAT(out, Each(Eq(-9)));
+    support::SetUp(p);
+    EXPECT_EQ(p.Residuals(out.data(), 0, 0), 1);
+}
+
+TEST(BadInput, EvaluationAllocatesNothing) {
+    Probe p;
+    p.UseSet({1, 2, 3});
+    p.declare = [](Probe& t, Model& m) {
+        m.eq(sum(t.SET, [&](int i) { return i * t.X; }), pow(t.Y, t.Z));
+        m.add(If(t.X > t.Y, Eq(t.Z, 1.0), Eq0(t.Z)));
+    };
+    support::SetUp(p);
+    p.Values(1, 2, 3);
+    std::vector<double> residuals(2), values(7);
+    const long news = g_news;
+    const long blocks = zeb::LiveBlocks();
+    for (int group : {0, p.Level().m_iGroupBase + 2}) {
+        p.Residuals(residuals.data(), group, 0);
+        p.Jacobian(values.data(), group, 0);
+    }
+    EXPECT_EQ(g_news, news);
+    EXPECT_EQ(zeb::LiveBlocks(), blocks);
+}
+
+TEST(BadInput, NoMemoryForTheTapeIsAFailure) {
+    Probe p;
+    p.declare = [](Probe& t, Model& m) { m.eq(t.X, t.Y); };
+    zeb::FailAllocationsAfter(0);
+    const int result = p.SetUpEquations();
+    zeb::ClearAllocationFailure();
+    EXPECT_EQ(result, kEngineOutOfMemory);
+}
+
+} // namespace

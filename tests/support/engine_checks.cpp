@@ -1,0 +1,158 @@
+#include "support/engine_checks.h"
+
+#include "support/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+namespace support {
+namespace {
+
+constexpr int kStart = 3; // evaluations start at an offset, as they do inside a flowsheet
+constexpr int kGuard = 4; // cells past the object's own, which nothing may touch
+constexpr std::uint64_t kUnwrittenBits = 0x7ffcdeadbeef0000ull;
+const double kUnwritten = std::bit_cast<double>(kUnwrittenBits);
+
+bool Unwritten(double x) {
+    return std::bit_cast<std::uint64_t>(x) == kUnwrittenBits;
+}
+bool Same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+using Member = int (RK_ModelType::*)(double*, int, int);
+
+// One evaluation into a fresh array of `count` cells after kStart, plus the guard.
+int Evaluate(RK_ModelType& object, Member member, int group, int count, std::vector<double>& out) {
+    out.assign(kStart + count + kGuard, kUnwritten);
+    return (object.*member)(out.data(), group, kStart);
+}
+
+void ExpectOnly(const std::vector<double>& all, const std::vector<double>& one,
+                const std::vector<bool>& inGroup, const char* what, int group) {
+    for (size_t i = 0; i < inGroup.size(); ++i) {
+        const double expected = inGroup[i] ? all[kStart + i] : kUnwritten;
+        EXPECT_TRUE(Same(one[kStart + i], expected))
+            << what << " " << i << " of group " << group << ": " << one[kStart + i]
+            << " where group 0 gives " << all[kStart + i];
+    }
+    for (int i = 0; i < kStart; ++i) EXPECT_TRUE(Unwritten(one[i])) << what << " before the start";
+    for (size_t i = kStart + inGroup.size(); i < one.size(); ++i)
+        EXPECT_TRUE(Unwritten(one[i])) << what << " past the object's own, group " << group;
+}
+
+void CheckDerivatives(RK_ModelType& object, int rows, int entries) {
+    std::vector<double> residuals, values, plus, minus;
+    ASSERT_EQ(Evaluate(object, &RK_ModelType::Residuals, 0, rows, residuals), kStart + rows);
+    ASSERT_EQ(Evaluate(object, &RK_ModelType::Jacobian, 0, entries, values), kStart + entries);
+    // Entries of one row and one value cell add up to the derivative finite differences see.
+    std::map<std::pair<int, double*>, double> analytic;
+    const auto& book = object.Book();
+    for (int i = 0; i < entries; ++i)
+        if (RK_VarParam* v = book.entries[i].operand)
+            analytic[{book.entries[i].row, v->RealCell()}] += values[kStart + i];
+    for (const auto& [key, derivative] : analytic) {
+        const auto [row, cell] = key;
+        const double x = *cell;
+        const double h = 1e-6 * std::fmax(1.0, std::fabs(x));
+        *cell = x + h;
+        Evaluate(object, &RK_ModelType::Residuals, 0, rows, plus);
+        *cell = x - h;
+        Evaluate(object, &RK_ModelType::Residuals, 0, rows, minus);
+        *cell = x;
+        const double fd = (plus[kStart + row] - minus[kStart + row]) / (2 * h);
+        EXPECT_NEAR(derivative, fd, 1e-5 * (1 + std::fabs(fd)))
+            << "row " << row << " (" << book.rows[row].name << ") at a value of " << x;
+    }
+}
+
+} // namespace
+
+Structure SetUp(RK_ModelType& object) {
+    Structure s;
+    s.setUp = object.SetUpEquations();
+    const int declared = object.m_nNonZeros;
+    s.patternRows.assign(declared + kGuard, -1);
+    s.patternCols.assign(declared + kGuard, -1);
+    int* rows = s.patternRows.data();
+    int* cols = s.patternCols.data();
+    s.rows = object.JacPattern(rows, cols, nullptr);
+    for (int i = declared; i < declared + kGuard; ++i)
+        EXPECT_EQ(s.patternRows[i], -1) << "the pattern ran past the declared entries";
+    s.patternRows.resize(declared);
+    s.patternCols.resize(declared);
+    return s;
+}
+
+Structure Build(RK_ModelType& object, int context, int flags) {
+    object.SetDims();
+    object.ExecuteAssignments(context, flags);
+    return SetUp(object);
+}
+
+void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points) {
+    std::vector<const void*> nonZeros;
+    Structure s;
+    {
+        Recording recording;
+        s = SetUp(object);
+        nonZeros = recording.Targets(&object, {"AddNonZero"});
+    }
+    const auto& book = object.Book();
+    ASSERT_GE(s.setUp, 0);
+    ASSERT_TRUE(object.PatternMatchesDeclaration());
+    const int rows = s.rows;
+    const int entries = static_cast<int>(book.entries.size());
+    EXPECT_EQ(rows, s.setUp);
+    EXPECT_EQ(rows, static_cast<int>(book.rows.size()));
+    EXPECT_EQ(entries, object.m_nNonZeros);
+
+    // Declared non-zeros, pattern entries and values: one sequence.
+    std::vector<const void*> submitted;
+    for (int i = 0; i < entries; ++i) {
+        submitted.push_back(book.entries[i].operand);
+        EXPECT_EQ(s.patternRows[i], book.entries[i].row);
+        if (book.entries[i].operand) {
+            EXPECT_EQ(s.patternCols[i], zeb::VariableId(*book.entries[i].operand));
+        }
+    }
+    if (book.calls.empty()) {
+        EXPECT_EQ(nonZeros, submitted);
+    }
+
+    std::vector<double> residuals, values, one;
+    ASSERT_EQ(Evaluate(object, &RK_ModelType::Residuals, 0, rows, residuals), kStart + rows);
+    ASSERT_EQ(Evaluate(object, &RK_ModelType::Jacobian, 0, entries, values), kStart + entries);
+    std::vector<bool> all(rows, true);
+    ExpectOnly(residuals, residuals, all, "residual", 0);
+    ExpectOnly(values, values, std::vector<bool>(entries, true), "value", 0);
+
+    for (const auto& g : book.groups) {
+        std::vector<bool> rowIn(rows), entryIn(entries);
+        for (int i = 0; i < rows; ++i) rowIn[i] = book.rows[i].group == g.group;
+        for (int i = 0; i < entries; ++i) entryIn[i] = book.entries[i].group == g.group;
+        EXPECT_EQ(Evaluate(object, &RK_ModelType::Residuals, g.group, rows, one), kStart + rows);
+        ExpectOnly(residuals, one, rowIn, "residual", g.group);
+        EXPECT_EQ(Evaluate(object, &RK_ModelType::Jacobian, g.group, entries, one),
+                  kStart + entries);
+        ExpectOnly(values, one, entryIn, "value", g.group);
+    }
+
+    const int other = RK_ModelType::m_stLastGroup + 1;
+    EXPECT_EQ(Evaluate(object, &RK_ModelType::Residuals, other, rows, one), kStart + rows);
+    ExpectOnly(residuals, one, std::vector<bool>(rows, false), "residual", other);
+    EXPECT_EQ(Evaluate(object, &RK_ModelType::Jacobian, other, entries, one), kStart + entries);
+    ExpectOnly(values, one, std::vector<bool>(entries, false), "value", other);
+
+    if (points.empty()) CheckDerivatives(object, rows, entries);
+    for (const auto& point : points) {
+        point();
+        CheckDerivatives(object, rows, entries);
+    }
+}
+
+} // namespace support

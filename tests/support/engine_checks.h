@@ -1,0 +1,35 @@
+#pragma once
+// The generic checks every container type with equations runs, and the host's build sequence
+// they start from.
+#include "zebexp/container.h"
+
+#include <functional>
+#include <vector>
+
+namespace support {
+
+// The host's structure of one object after SetDims, ExecuteAssignments, SetUpEquations and
+// JacPattern.
+struct Structure {
+    int setUp = 0;                // SetUpEquations' result
+    int rows = 0;                 // JacPattern's result
+    std::vector<int> patternRows; // first pattern array, one per entry
+    std::vector<int> patternCols; // second pattern array
+};
+
+// Drives one object through the host's build sequence, as the driver does for each object.
+Structure Build(RK_ModelType& object, int context = 100, int flags = 0);
+// SetUpEquations and JacPattern only.
+Structure SetUp(RK_ModelType& object);
+
+// Runs the generic checks on an object whose structure is built:
+// - the AddNonZero sequence of SetUpEquations, the pattern entries of JacPattern and the values
+//   Jacobian writes have the same length and order;
+// - row and entry counts match what the host stored and what SetUpEquations declared;
+// - evaluating one group writes exactly that group's slice of group 0 and returns the same end;
+// - a group of another object writes nothing and returns the end;
+// - at each point (a function setting the values; none means the current values) the analytic
+//   derivatives equal central finite differences of Residuals.
+void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points = {});
+
+} // namespace support

@@ -329,7 +329,7 @@ std::vector<VariableReport> Flowsheet::Variables() const {
     for (const Root& r : m_roots)
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c))
-                out.push_back({PathOf(v), v->fv(), v->CurrSpec()});
+                out.push_back({PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec()});
         });
     return out;
 }

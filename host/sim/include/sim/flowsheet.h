@@ -35,6 +35,7 @@ private:
 struct VariableReport {
     std::string path;
     double value;
+    std::string unit; // the base unit of the variable's type
     int spec;
 };
 

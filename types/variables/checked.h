@@ -30,7 +30,11 @@ inline std::string IndexText(int index) {
     return std::to_string(index);
 }
 inline std::string IndexText(const char* index) {
-    return index ? "\"" + std::string(index) + "\"" : std::string("null");
+    if (!index) return "null";
+    std::string text(1, '"');
+    text += index;
+    text += '"';
+    return text;
 }
 template <class... I> std::string IndexTuple(I... index) {
     std::string text;

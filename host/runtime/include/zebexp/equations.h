@@ -57,14 +57,6 @@ private:
     std::string m_name;
 };
 
-// What a model's evaluation needs of a procedure object: it writes its own rows' residuals and
-// derivative values from `pos` and advances `pos`; negative is a failure.
-class RK_ProcedureType : public RK_PtrVectorObject {
-public:
-    virtual int Residuals(double* residuals, int& pos) = 0;
-    virtual int Jacobian(double* values, int& pos) = 0;
-};
-
 // The expression interface of a model: each submitted row as a prefix expression.
 class RK_ModelExtensions {
 public:
@@ -167,3 +159,6 @@ public:
 };
 
 } // namespace zeb
+
+// The procedure objects the book refers to.
+#include "zebexp/procedures.h"

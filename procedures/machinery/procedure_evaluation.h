@@ -1,0 +1,108 @@
+#pragma once
+// The procedure rows' residuals and derivatives: analytic from the derivative matrix, or forward
+// differences with one routine call per solver-variable input element.
+#include "procedures/machinery/procedure_template.h"
+
+#include <algorithm>
+#include <cmath>
+
+RK_PROCEDURE_TEMPLATE_HEAD
+int RK_PROCEDURE_TEMPLATE_CLASS::Residuals(double* residuals, int& pos) {
+    const int result = CallFn(RK_ProcedureType::eResidualCall, true);
+    if (result < 0) {
+        pos += m_nOutputValues;
+        return result;
+    }
+    const double* slots = OutputSlots();
+    RK_VarParam** outputVars = Outputs();
+    for (int o = 0; o < m_nOutputValues; ++o) residuals[pos++] = outputVars[o]->Real() - slots[o];
+    return result;
+}
+
+// The difference quotient -d/h, replaced by the largest value of its sign where it would
+// overflow.
+RK_PROCEDURE_TEMPLATE_HEAD
+double RK_PROCEDURE_TEMPLATE_CLASS::Quotient(double d, double h) const {
+    constexpr double kMax = 1.79769313486231e+308;
+    if (std::fabs(h) <= 1.0 && std::fabs(h) * kMax < std::fabs(d))
+        return (h < 0.0) == (d < 0.0) ? -kMax : kMax;
+    return -d / h;
+}
+
+RK_PROCEDURE_TEMPLATE_HEAD
+int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
+    int result = CallFn(RK_ProcedureType::eJacobianCall, true);
+    const int width = 1 + m_nSolverInputs;
+    if (result < 0 || P()->ReturnsDerivatives()) {
+        // Columns of the derivative matrix run over the input values: every element of a
+        // by-reference input and one per constant.
+        for (int o = 0; o < m_nOutputValues; ++o) {
+            values[pos++] = 1.0;
+            const double* row = m_pDerivatives ? m_pDerivatives + o * m_nInputValues : nullptr;
+            int j = 0;
+            int k = 0;
+            int dim = 0;
+            for (int i = 0; i < inputs; ++i) {
+                const long n = InputElements(i, dim);
+                if (!m_ByReference[i]) {
+                    ++j;
+                    continue;
+                }
+                for (long e = 0; e < n; ++e, ++j, ++k)
+                    if (m_pSolverInput[k]) values[pos++] = row ? row[j] : 0.0;
+            }
+        }
+        return result;
+    }
+    if (!m_pSavedOutputs && m_nOutputValues > 0)
+        m_pSavedOutputs = static_cast<double*>(zeb::AllocateBlock(m_nOutputValues, sizeof(double)));
+    if (!m_pSavedOutputs && m_nOutputValues > 0) {
+        for (int o = 0; o < m_nOutputValues; ++o) {
+            values[pos] = 1.0;
+            std::fill(values + pos + 1, values + pos + width, 0.0);
+            pos += width;
+        }
+        return kProcNoMemory;
+    }
+    const double* slots = OutputSlots();
+    std::memcpy(m_pSavedOutputs, slots, sizeof(double) * m_nOutputValues);
+    int column = 0;
+    for (int k = 0; k < m_nInputVars; ++k) {
+        if (!m_pSolverInput[k]) continue;
+        const int at = pos + 1 + column++;
+        RK_VarParam& v = *m_pArgVars[k];
+        const double x = v.Real();
+        const double lower = zeb::LowerBound(v);
+        const double upper = zeb::UpperBound(v);
+        double h = std::fabs(x) > 1.0 ? std::fabs(x) * 1e-6 : 1e-6;
+        double point = x + h;
+        if (!(lower <= point && point <= upper)) {
+            h = -h;
+            point = x + h;
+            if (!(lower <= point && point <= upper)) {
+                point = x - lower > upper - x ? lower : upper;
+                h = point - x;
+            }
+        }
+        // Both bounds at the value leave no room to step: the column is 0 and no call is made.
+        // A failed call writes 0 too.
+        bool differenced = false;
+        if (h != 0.0) {
+            // Perturbed and restored the same way, so that the value's assignment stays as it
+            // was.
+            const bool assigned = zeb::IsDefaultAssignment(v);
+            assigned ? zeb::AssignSolverValue(v, point) : zeb::SetCurrentValue(v, point);
+            const int r = CallFn(RK_ProcedureType::eResidualCall, true);
+            assigned ? zeb::AssignSolverValue(v, x) : zeb::SetCurrentValue(v, x);
+            if (r < 0 && result >= 0) result = r;
+            differenced = r >= 0;
+        }
+        for (int o = 0; o < m_nOutputValues; ++o)
+            values[at + o * width] = differenced ? Quotient(slots[o] - m_pSavedOutputs[o], h) : 0.0;
+    }
+    for (int o = 0; o < m_nOutputValues; ++o) {
+        values[pos] = 1.0;
+        pos += width;
+    }
+    return result;
+}

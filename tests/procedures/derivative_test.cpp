@@ -1,0 +1,146 @@
+#include "procedures/procedure_fixture.h"
+#include "support/recording.h"
+#include "zebexp/parameters.h"
+
+#include <gmock/gmock.h>
+
+using proctest::ProcedureModel;
+using proctest::RoutineCall;
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::Pointwise;
+
+namespace {
+
+constexpr double kMax = 1.79769313486231e+308;
+
+// The step of the forward difference for a value and its bounds: up by 1e-6 (relative above 1),
+// down where up leaves the bounds, else to the bound with more room.
+struct StepCase {
+    const char* name;
+    double x, lower, upper;
+    double point; // where the routine is called; NaN when it is not
+};
+
+class ForwardStep : public ProcedureModel, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(ForwardStep, PerturbsWithinTheBounds) {
+    const StepCase& c = GetParam();
+    RK_REALVARIABLE x, y;
+    proctest::Bound(x, c.lower, c.upper);
+    proctest::Set(x, c.x);
+    ASSERT_NE(Scalars<TProc_One>(x, y), nullptr);
+    std::vector<double> seen;
+    routines.behaviour = [&](RoutineCall& call) {
+        seen.push_back(call.In(0));
+        call.Out(0) = 3.0 * call.In(0);
+    };
+    std::vector<double> values(2);
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_EQ(x.Real(), c.x);
+    if (std::isnan(c.point)) {
+        EXPECT_THAT(seen, ElementsAre(c.x));
+        EXPECT_THAT(values, ElementsAre(1.0, 0.0));
+    } else {
+        EXPECT_THAT(seen, ElementsAre(c.x, c.point));
+        EXPECT_NEAR(values[1], -3.0, 1e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForwardStep,
+    testing::Values(StepCase{"Up", 0.5, 0.0, 1.0, 0.5 + 1e-6},
+                    StepCase{"UpRelative", 2500.0, 0.0, 1e6, 2500.0 + 2.5e-3},
+                    StepCase{"DownFromTheUpperBound", 1.0, 0.0, 1.0, 1.0 - 1e-6},
+                    StepCase{"ToTheUpperBound", 0.5, 0.5, 0.5000001, 0.5000001},
+                    StepCase{"ToTheLowerBound", 0.5000001, 0.5, 0.5000001, 0.5},
+                    StepCase{"NoRoomAtAll", 0.5, 0.5, 0.5, std::nan("")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A quotient that would overflow is the largest value with the quotient's sign.
+struct OverflowCase {
+    const char* name;
+    double change;
+    double entry;
+};
+
+class Overflow : public ProcedureModel, public testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(Overflow, SaturatesOnlyWhatWouldOverflow) {
+    const OverflowCase& c = GetParam();
+    RK_REALVARIABLE x, y;
+    proctest::Set(x, 0.5);
+    ASSERT_NE(Scalars<TProc_One>(x, y), nullptr);
+    routines.behaviour = [&](RoutineCall& call) { call.Out(0) = call.In(0) == 0.5 ? 0 : c.change; };
+    std::vector<double> values(2);
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_DOUBLE_EQ(values[1], c.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Overflow,
+                         testing::Values(OverflowCase{"Up", 1e305, -kMax},
+                                         OverflowCase{"Down", -1e305, kMax},
+                                         OverflowCase{"Representable", 1e300, -1e300 / 1e-6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProcedureModel, AFailedPerturbedCallWritesZeroForItsColumn) {
+    RK_REALVARIABLE a, b, y;
+    proctest::Set(a, 1.0);
+    proctest::Set(b, 2.0);
+    ASSERT_NE(Scalars<TProc_Two>(a, b, y), nullptr);
+    routines.behaviour = [](RoutineCall& call) {
+        if (call.In(0) != 1.0) *call.ifail = 4;
+        proctest::ScriptedRoutines::Default(call);
+    };
+    std::vector<double> values(3, 9.0);
+    EXPECT_EQ(Jacobian(values), kProcRoutineFailed);
+    EXPECT_THAT(values, Pointwise(DoubleNear(1e-6), {1.0, 0.0, -1.0}));
+    EXPECT_EQ(a.Real(), 1.0);
+}
+
+// A value still at its default is perturbed and restored by assignment, any other by writing
+// the current value.
+TEST_F(ProcedureModel, PerturbedInputsAreRestoredTheWayTheyWerePerturbed) {
+    RK_REALVARIABLE untouched, user, y;
+    RK_Value three = RK_Value::User(3.0);
+    user.Assign(&three);
+    ASSERT_NE(Scalars<TProc_Two>(untouched, user, y), nullptr);
+    std::vector<double> values(3);
+    support::Recording recording;
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_EQ(recording.Calls(&untouched, {"Assign"}).size(), 2u);
+    EXPECT_EQ(recording.Calls(&untouched, {"SetCurrentValue"}).size(), 0u);
+    EXPECT_EQ(recording.Calls(&user, {"Assign"}).size(), 0u);
+    EXPECT_EQ(recording.Calls(&user, {"SetCurrentValue"}).size(), 2u);
+    EXPECT_EQ(untouched.Real(), 1.0);
+    EXPECT_EQ(user.Real(), 3.0);
+}
+
+// The derivative matrix has a column per input value, constants included; the rows take the
+// solver variables' columns, negated.
+TEST_F(ProcedureModel, AnalyticDerivativesPassOverConstantsAndParameters) {
+    RK_REALVARIABLE x1, x2, y;
+    RK_REALPARAMETER parameter;
+    ASSERT_NE(Make<TProc_Deriv>([&](auto& p) {
+                  p.Argument(2.0);
+                  p.Argument();
+                  p.SetDimensionSize(3);
+                  p.Element(x1);
+                  p.Element(parameter);
+                  p.Element(x2);
+                  p.Argument(y);
+              }),
+              nullptr);
+    ASSERT_EQ(model.m_nNonZeros, 3);
+    routines.behaviour = [](RoutineCall& call) {
+        for (int j = 0; j < call.nInputValues; ++j) call.reals[j] = 10.0 * (j + 1);
+    };
+    std::vector<double> r(1), values(3);
+    EXPECT_EQ(Residuals(r), 0);
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_THAT(values, ElementsAre(1.0, -20.0, -40.0));
+    EXPECT_EQ(routines.Count(), 1);
+    EXPECT_EQ(routines.calls[0].nReals, 4);
+}
+
+} // namespace

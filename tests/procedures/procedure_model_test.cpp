@@ -1,0 +1,143 @@
+// A model type whose equations call a procedure, through the equation engine, the generic
+// checks and the simulation driver.
+#include "frame/container.h"
+#include "procedures/machinery/procedure_call_site.h"
+#include "procedures/procedure_fixture.h"
+#include "sim/flowsheet.h"
+#include "support/engine_checks.h"
+
+#include "brenik/generic.h"
+
+#include <gmock/gmock.h>
+
+TOLVANE_PROCEDURE(TProc_Squares, "RecSquares14", "recording", RK_ProcedureType_F, 2, NoList, (),
+                  (true, true), (0, 0, 0), (4, 4, 4), 1);
+TOLVANE_PROCEDURE(TProc_SquaresD, "RecSquares14", "recording", RK_ProcedureType_F, 2, NoList,
+                  (TOLVANE_RETURNS_DERIVATIVES), (true, true), (0, 0, 0), (4, 4, 4), 1);
+TOLVANE_PROCEDURE(TProc_Failing, "RecFail14", "recording", RK_ProcedureType_F, 2, NoList, (),
+                  (true, true), (0, 0, 0), (4, 4, 4), 1);
+
+namespace {
+
+// Y = X1^2 + 2 X2^2 by the routine (first a row of its own), then Z = Y + 1.
+template <class Proc> class SquaresModel : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE X1, X2, Y, Z;
+    TOLVANE_CONTAINER(SquaresModel, RK_GENERICMODEL, "Model SQUARES\t1");
+
+private:
+    void Members(tolvane::Members& m) {
+        m.add(X1, "X1");
+        m.add(X2, "X2");
+        m.add(Y, "Y");
+        m.add(Z, "Z");
+    }
+    void Equations(tolvane::Model& m) {
+        m.eq(X1, X2 - 1.0);
+        m.call(tolvane::Procedure<Proc>(0,
+                                        [this](auto& p) {
+                                            p.Argument(X1);
+                                            p.Argument(X2);
+                                            p.Argument(Y);
+                                        }),
+               177831896, 0);
+        m.eq(Z, Y + 1.0);
+    }
+};
+
+template <class Proc> SquaresModel<Proc>::SquaresModel(bool initialise) : RK_Base(false) {
+    if (initialise) Construct();
+}
+template <class Proc> SquaresModel<Proc>::~SquaresModel() = default;
+template <class Proc> void SquaresModel<Proc>::Construct() {
+    tolvane::Protocol<SquaresModel>::Construct(*this);
+}
+template <class Proc> void SquaresModel<Proc>::SetDims() {
+    tolvane::Protocol<SquaresModel>::SetDims(*this);
+}
+template <class Proc> const char* SquaresModel<Proc>::RK_DefaultDESCRIPTION() const {
+    return RK_ContainerId();
+}
+template <class Proc> bool SquaresModel<Proc>::ContainerDerivesFrom(const char* id) {
+    return tolvane::Protocol<SquaresModel>::DerivesFrom(*this, id);
+}
+template <class Proc>
+int SquaresModel<Proc>::JacPattern(int*& rows, int*& cols, RK_EquationType** equations) {
+    return tolvane::Protocol<SquaresModel>::JacPattern(*this, rows, cols, equations);
+}
+template <class Proc> int SquaresModel<Proc>::Jacobian(double* values, int group, int offset) {
+    return tolvane::Protocol<SquaresModel>::Jacobian(*this, values, group, offset);
+}
+template <class Proc> int SquaresModel<Proc>::Residuals(double* residuals, int group, int offset) {
+    return tolvane::Protocol<SquaresModel>::Residuals(*this, residuals, group, offset);
+}
+template <class Proc> long SquaresModel<Proc>::ExecuteAssignments(int context, int flags) {
+    return tolvane::Protocol<SquaresModel>::ExecuteAssignments(*this, context, flags);
+}
+template <class Proc> int SquaresModel<Proc>::SetUpEquations() {
+    return tolvane::Protocol<SquaresModel>::SetUpEquations(*this);
+}
+
+template <class Proc> void SetInputs(SquaresModel<Proc>& m, double x1, double x2) {
+    *m.X1.RealCell() = x1;
+    *m.X2.RealCell() = x2;
+}
+
+TEST(ProcedureCallSite, SizesCreatesAndNamesTheCallsRowsInItsGroup) {
+    SquaresModel<TProc_Squares> model;
+    const auto s = support::Build(model);
+    EXPECT_EQ(s.setUp, 3);
+    EXPECT_EQ(model.m_nNonZeros, 2 + 3 + 2);
+    std::vector<std::string> names;
+    std::vector<int> groups;
+    for (const auto& r : model.Book().rows) {
+        names.push_back(r.name);
+        groups.push_back(r.group);
+    }
+    EXPECT_THAT(names, testing::ElementsAre("RK_Eqn1", "RK_Eqn2[1]", "RK_Eqn3"));
+    EXPECT_EQ(groups[1], groups[0] + 1);
+    EXPECT_EQ(groups[2], groups[0] + 2);
+    ASSERT_EQ(model.Book().calls.size(), 1u);
+    EXPECT_EQ(model.Book().calls[0].id, 177831896);
+}
+
+TEST(ProcedureCallSite, PassesTheGenericChecksWithDifferencedDerivatives) {
+    SquaresModel<TProc_Squares> model;
+    support::Build(model);
+    support::CheckEquations(
+        model, {[&] { SetInputs(model, 0.5, 1.5); }, [&] { SetInputs(model, -2.0, 3.0); }});
+}
+
+TEST(ProcedureCallSite, PassesTheGenericChecksWithTheRoutinesDerivatives) {
+    SquaresModel<TProc_SquaresD> model;
+    support::Build(model);
+    support::CheckEquations(
+        model, {[&] { SetInputs(model, 0.5, 1.5); }, [&] { SetInputs(model, -2.0, 3.0); }});
+}
+
+TEST(ProcedureCallSite, ARoutineFailureEndsTheModelsResidualsAndJacobian) {
+    SquaresModel<TProc_Failing> model;
+    support::Build(model);
+    std::vector<double> residuals(3), values(model.m_nNonZeros);
+    EXPECT_EQ(model.Residuals(residuals.data(), 0, 0), kProcRoutineFailed);
+    EXPECT_EQ(model.Jacobian(values.data(), 0, 0), kProcRoutineFailed);
+}
+
+TEST(ProcedureCallSite, AModelWithAProcedureCallSolvesOnTheDriver) {
+    sim::Flowsheet sheet;
+    auto* model = new SquaresModel<TProc_Squares>;
+    model->AddRef();
+    ASSERT_TRUE(sheet.Adopt(model, "M")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("M.X2", 3.0));
+    ASSERT_TRUE(sheet.SetSpec("M.X2", RK_FIXED));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    EXPECT_EQ(sheet.Rows(), 3);
+    EXPECT_EQ(sheet.Unknowns(), 3);
+    const auto report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_NEAR(model->X1.Real(), 2.0, 1e-8);
+    EXPECT_NEAR(model->Y.Real(), 4.0 + 18.0, 1e-6);
+    EXPECT_NEAR(model->Z.Real(), 23.0, 1e-6);
+}
+
+} // namespace

@@ -7,6 +7,7 @@ namespace {
 
 using D1 = Dual<double>;
 using D2 = Dual<D1>;
+using D3 = Dual<D2>;
 
 // ln gamma_i = sum_j x_j tau_ji G_ji / sum_k x_k G_ki
 //            + sum_j [x_j G_ij / sum_k x_k G_kj] (tau_ij - sum_m x_m tau_mj G_mj / sum_k x_k G_kj)
@@ -46,11 +47,27 @@ void ln_gamma(const ComponentSet& set, double tk, std::span<const double> x,
 }
 
 LnGammaTemperature ln_gamma_temperature(const ComponentSet& set, double tk,
-                                        std::span<const double> x) {
+                                        std::span<const double> x, bool third) {
     const std::size_t n = set.size();
+    if (third) {
+        // T = tk + e1 + e2 + e3 with e_k^2 = 0: the e1 e2 e3 coefficient is the third derivative.
+        std::vector<D3> xs(x.begin(), x.end()), out(n);
+        const D2 t2(D1(tk, 1.0), D1(1.0, 0.0));
+        evaluate<D3>(set, D3(t2, D2(D1(1.0, 0.0), D1(0.0, 0.0))), xs, out);
+        LnGammaTemperature r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n),
+                             std::vector<double>(n)};
+        for (std::size_t i = 0; i < n; ++i) {
+            r.value[i] = out[i].v.v.v;
+            r.dt[i] = out[i].v.v.d;
+            r.dt2[i] = out[i].v.d.d;
+            r.dt3[i] = out[i].d.d.d;
+        }
+        return r;
+    }
     std::vector<D2> xs(x.begin(), x.end()), out(n);
     evaluate<D2>(set, D2(D1(tk, 1.0), D1(1.0, 0.0)), xs, out);
-    LnGammaTemperature r{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
+    LnGammaTemperature r{
+        std::vector<double>(n), std::vector<double>(n), std::vector<double>(n), {}};
     for (std::size_t i = 0; i < n; ++i) {
         r.value[i] = out[i].v.v;
         r.dt[i] = out[i].v.d;

@@ -1,5 +1,7 @@
 #include "props/phase_properties.h"
 
+#include "props/liquid_partials.h"
+#include "props/mixing.h"
 #include "props/nrtl.h"
 #include "props/pure_component.h"
 #include "props/units.h"
@@ -14,40 +16,6 @@ namespace {
 
 double total(std::span<const double> x) {
     return std::accumulate(x.begin(), x.end(), 0.0);
-}
-
-// ln(x_k / s) for the entropy of mixing; a zero fraction gets the smallest finite logarithm, so
-// that its term x_k ln(x_k / s) vanishes and its partial entropy stays finite.
-double ln_fraction(double xk, double s) {
-    return std::log(std::max(xk, std::numeric_limits<double>::min()) / s);
-}
-
-// Per-component partial molar liquid enthalpy and entropy and the temperature derivative of the
-// partial molar enthalpy.
-struct LiquidPartials {
-    std::vector<double> h, dh_dt, s;
-};
-
-LiquidPartials liquid_partials(const ComponentSet& set, double tk, std::span<const double> x) {
-    const std::size_t n = set.size();
-    const LnGammaTemperature lg = ln_gamma_temperature(set, tk, x);
-    const double s = total(x);
-    LiquidPartials out{std::vector<double>(n), std::vector<double>(n), std::vector<double>(n)};
-    for (std::size_t i = 0; i < n; ++i) {
-        const Taylor hig = ideal_gas_enthalpy(set[i], tk);
-        const Taylor sig = ideal_gas_entropy(set[i], tk);
-        const Taylor dhv = heat_of_vaporisation(set[i], tk);
-        const Taylor lp = ln_vapour_pressure(set[i], tk);
-        const double he = -kGasConstantGJ * tk * tk * lg.dt[i];
-        const double dhe = -kGasConstantGJ * (2.0 * tk * lg.dt[i] + tk * tk * lg.dt2[i]);
-        out.h[i] = hig.value - dhv.value + he;
-        out.dh_dt[i] = hig.d1 - dhv.d1 + dhe;
-        const double pure_s = sig.value - dhv.value / kGJperKJ / tk -
-                              kGasConstantKJ * (lp.value - std::log(kReferencePressure));
-        const double excess_s = (he / kGJperKJ - kGasConstantKJ * tk * lg.value[i]) / tk;
-        out.s[i] = pure_s + excess_s - kGasConstantKJ * ln_fraction(x[i], s);
-    }
-    return out;
 }
 
 } // namespace

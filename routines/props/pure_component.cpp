@@ -10,14 +10,22 @@ namespace {
 
 Taylor dippr101(const VapourPressureCorrelation& k, double tk) {
     const double tp = k.c4 * std::pow(tk, k.c5);
+    const double t2 = tk * tk, t3 = t2 * tk;
     return {k.c1 + k.c2 / tk + k.c3 * std::log(tk) + tp - std::log(kPascalPerBar),
-            -k.c2 / (tk * tk) + k.c3 / tk + k.c5 * tp / tk,
-            2.0 * k.c2 / (tk * tk * tk) - k.c3 / (tk * tk) + k.c5 * (k.c5 - 1.0) * tp / (tk * tk)};
+            -k.c2 / t2 + k.c3 / tk + k.c5 * tp / tk,
+            2.0 * k.c2 / t3 - k.c3 / t2 + k.c5 * (k.c5 - 1.0) * tp / t2,
+            -6.0 * k.c2 / (t3 * tk) + 2.0 * k.c3 / t3 +
+                k.c5 * (k.c5 - 1.0) * (k.c5 - 2.0) * tp / t3};
 }
 
 double cp_over_r(const HeatCapacityCorrelation& k, double tk) {
     const auto& a = k.a;
     return a[0] + tk * (a[1] + tk * (a[2] + tk * (a[3] + tk * a[4])));
+}
+
+double cp_over_r_slope(const HeatCapacityCorrelation& k, double tk) {
+    const auto& a = k.a;
+    return a[1] + tk * (2.0 * a[2] + tk * (3.0 * a[3] + tk * 4.0 * a[4]));
 }
 
 // Integrals of Cp/R and Cp/(R T) from the reference temperature, within the range.
@@ -43,14 +51,16 @@ Taylor ln_vapour_pressure(const ComponentData& c, double tk) {
     const double te = tk < k.tmin ? k.tmin : k.tmax;
     const Taylor end = dippr101(k, te);
     const double slope = -te * te * end.d1; // d ln P / d(1/T)
-    return {end.value + slope * (1.0 / tk - 1.0 / te), -slope / (tk * tk),
-            2.0 * slope / (tk * tk * tk)};
+    const double t2 = tk * tk;
+    return {end.value + slope * (1.0 / tk - 1.0 / te), -slope / t2, 2.0 * slope / (t2 * tk),
+            -6.0 * slope / (t2 * t2)};
 }
 
 Taylor heat_of_vaporisation(const ComponentData& c, double tk) {
     const Taylor lp = ln_vapour_pressure(c, tk);
     const double r = kGasConstantGJ;
-    return {r * tk * tk * lp.d1, r * (2.0 * tk * lp.d1 + tk * tk * lp.d2)};
+    return {r * tk * tk * lp.d1, r * (2.0 * tk * lp.d1 + tk * tk * lp.d2),
+            r * (2.0 * lp.d1 + 4.0 * tk * lp.d2 + tk * tk * lp.d3)};
 }
 
 Taylor ideal_gas_enthalpy(const ComponentData& c, double tk) {
@@ -58,7 +68,8 @@ Taylor ideal_gas_enthalpy(const ComponentData& c, double tk) {
     const double te = std::clamp(tk, k.tmin, k.tmax);
     const double cp = cp_over_r(k, te);
     const double r = kGasConstantGJ;
-    return {c.hf + r * (cp_integral(k, te) + cp * (tk - te)), r * cp};
+    const double slope = tk > k.tmin && tk < k.tmax ? cp_over_r_slope(k, tk) : 0.0;
+    return {c.hf + r * (cp_integral(k, te) + cp * (tk - te)), r * cp, r * slope};
 }
 
 Taylor ideal_gas_entropy(const ComponentData& c, double tk) {

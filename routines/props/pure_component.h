@@ -4,19 +4,19 @@
 
 namespace props {
 
-// A function of temperature (K) with its first derivative and, where a caller needs it, its
-// second.
+// A function of temperature (K) with its first derivatives, as far as the callers need them.
 struct Taylor {
-    double value = 0.0, d1 = 0.0, d2 = 0.0;
+    double value = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
 };
 
-// ln(Psat/bar). Outside the correlation's range ln Psat continues linearly in 1/T from the end of
-// the range (constant heat of vaporisation), so that supercritical components keep a finite,
-// smooth vapour pressure.
+// ln(Psat/bar), to the third derivative. Outside the correlation's range ln Psat continues linearly
+// in 1/T from the end of the range (constant heat of vaporisation), so that supercritical
+// components keep a finite, smooth vapour pressure.
 Taylor ln_vapour_pressure(const ComponentData& c, double tk);
 
 // Heat of vaporisation (GJ/kmol) from Clausius-Clapeyron on ln Psat, for an ideal-gas vapour and
 // a liquid of negligible volume: exactly the vapour-liquid enthalpy difference of this package.
+// To the second derivative.
 Taylor heat_of_vaporisation(const ComponentData& c, double tk);
 
 // Ideal-gas enthalpy (GJ/kmol) on the elements at 298.15 K: hf plus the integral of Cp. Outside

@@ -393,4 +393,20 @@ Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
                          std::to_string(t) + " C");
 }
 
+Result<ThreePhaseState> flash3_th(const ComponentSet& set, double t, double h,
+                                  std::span<const double> zin, const LiquidSplit& split,
+                                  std::optional<double> p_guess) {
+    std::string e = input_error(set, t, 1.0, zin, split);
+    if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
+    if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
+    if (!e.empty()) return Result<ThreePhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    // The enthalpy rises as the pressure falls, so the search runs on -ln P.
+    return solve_for([&](double u) { return tp3_state(set, t, std::exp(-u), z, split); }, z,
+                     std::nullopt, h, -std::log(p_guess.value_or(1.0)), 0.25,
+                     -std::log(kMaxPressure), -std::log(kMinPressure), 1e-13,
+                     "no pressure gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
+                         std::to_string(t) + " C");
+}
+
 } // namespace props

@@ -53,5 +53,10 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
 Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
                                   std::span<const double> z, const LiquidSplit& split,
                                   std::optional<double> p_guess = {});
+// Temperature and enthalpy given; only a state with a vapour and a liquid can meet the enthalpy
+// (elsewhere it does not depend on the pressure).
+Result<ThreePhaseState> flash3_th(const ComponentSet& set, double t, double h,
+                                  std::span<const double> z, const LiquidSplit& split,
+                                  std::optional<double> p_guess = {});
 
 } // namespace props

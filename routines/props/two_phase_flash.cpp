@@ -109,6 +109,15 @@ double residual_at(const ComponentSet& set, double t, double p, double vf,
     return vf_residual(z, vf, lnk);
 }
 
+// Where a search on ln P starts: the guess, or else the ideal bubble pressure of the feed.
+double ln_pressure_start(const ComponentSet& set, double t, const std::vector<double>& z,
+                         std::optional<double> p_guess) {
+    if (p_guess) return std::log(*p_guess);
+    std::vector<double> lnk(z.size());
+    ln_k_values(set, t, 1.0, z, lnk);
+    return std::log(std::inner_product(z.begin(), z.end(), exponentials(lnk).begin(), 0.0));
+}
+
 } // namespace
 
 Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
@@ -167,21 +176,41 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     std::vector<double> x = z;
-    double start = 0.0;
-    if (p_guess) {
-        start = std::log(*p_guess);
-    } else {
-        std::vector<double> lnk(z.size());
-        ln_k_values(set, t, 1.0, z, lnk);
-        start = std::log(std::inner_product(z.begin(), z.end(), exponentials(lnk).begin(), 0.0));
-    }
     const auto lnp = find_root([&](double u) { return residual_at(set, t, std::exp(u), vf, z, x); },
-                               start, 0.25, std::log(kMinPressure), std::log(kMaxPressure), 1e-13);
+                               ln_pressure_start(set, t, z, p_guess), 0.25, std::log(kMinPressure),
+                               std::log(kMaxPressure), 1e-13);
     if (!lnp)
         return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(t) +
                                               " C");
     return vf_state(set, t, std::exp(*lnp), vf, z, x);
+}
+
+// The enthalpy rises as the pressure falls and the vapour grows; outside the two-phase region it
+// does not depend on the pressure at all, so only a two-phase state can meet it.
+Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
+                               std::span<const double> zin, std::optional<double> p_guess) {
+    std::string e = state_error(set, t, 1.0, zin);
+    if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
+    if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
+    if (!e.empty()) return Result<TwoPhaseState>::failure(e);
+    const std::vector<double> z = normalised(zin);
+    std::string failure;
+    auto residual = [&](double u) {
+        const Result<TwoPhaseState> s = tp_state(set, t, std::exp(u), z);
+        if (!s) {
+            failure = s.message();
+            return std::nan("");
+        }
+        return h - s->enthalpy();
+    };
+    const auto lnp = find_root(residual, ln_pressure_start(set, t, z, p_guess), 0.25,
+                               std::log(kMinPressure), std::log(kMaxPressure), 1e-13);
+    if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
+    if (!lnp)
+        return Result<TwoPhaseState>::failure("no pressure gives enthalpy " + std::to_string(h) +
+                                              " GJ/kmol at " + std::to_string(t) + " C");
+    return tp_state(set, t, std::exp(*lnp), z);
 }
 
 } // namespace props

@@ -35,5 +35,9 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
                                std::span<const double> z, std::optional<double> t_guess = {});
 Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
                                std::span<const double> z, std::optional<double> p_guess = {});
+// Temperature and enthalpy given: a two-phase state, since outside that region the enthalpy does
+// not depend on the pressure.
+Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
+                               std::span<const double> z, std::optional<double> p_guess = {});
 
 } // namespace props

@@ -1,0 +1,130 @@
+#include "props/routine_support/call.h"
+
+#include "common/routine_abi.h"
+#include "props/routine_support/failure.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace routine {
+namespace {
+
+std::string argument(int a) {
+    return "argument " + std::to_string(a + 1);
+}
+
+} // namespace
+
+Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
+    const int* dims = args.input_dims;
+    for (const Input& in : shape.inputs) {
+        const std::size_t n = in.rank == 0 ? 1 : static_cast<std::size_t>(std::max(0, *dims++));
+        input_columns_.push_back(n_input_values_);
+        input_counts_.push_back(n);
+        n_input_values_ += n;
+    }
+    dims = args.output_dims;
+    for (const int rank : shape.outputs) {
+        const std::size_t n = rank == 0 ? 1 : static_cast<std::size_t>(std::max(0, *dims++));
+        output_rows_.push_back(n_output_values_);
+        output_counts_.push_back(n);
+        n_output_values_ += n;
+    }
+    if (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
+        static_cast<std::size_t>(*args.n_outputs) != n_output_values_)
+        throw Failure("the call passes " + std::to_string(*args.n_input_values) +
+                      " input values and " + std::to_string(*args.n_outputs) +
+                      " output values where the routine's arguments hold " +
+                      std::to_string(n_input_values_) + " and " + std::to_string(n_output_values_));
+    if (*args.call_type == RK_CALL_DERIVATIVES && args.reals != nullptr &&
+        args.n_reals != nullptr &&
+        static_cast<std::size_t>(*args.n_reals) >= n_input_values_ * n_output_values_) {
+        derivatives_ = args.reals;
+        std::fill(derivatives_, derivatives_ + n_input_values_ * n_output_values_, 0.0);
+    }
+}
+
+double Call::real(int a, std::size_t k) const {
+    return rk_real_in(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE,
+                      static_cast<int>(k));
+}
+
+std::vector<double> Call::reals(int a) const {
+    const double* first = rk_arg_slot(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE);
+    return std::vector<double>(first, first + count(a));
+}
+
+int Call::integer(int a) const {
+    return rk_int_in(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE, 0);
+}
+
+std::string Call::text(int a, std::size_t k) const {
+    char field[RK_STRING_FIELD + 1];
+    rk_fortran_string_in(args_.input_values, args_.input_offsets, a, static_cast<int>(k), field);
+    return field;
+}
+
+std::vector<std::string> Call::texts(int a) const {
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < count(a); ++k) out.push_back(text(a, k));
+    return out;
+}
+
+props::ComponentSet Call::components() const {
+    const int n = RK_ActiveComponentCount();
+    if (n <= 0) throw Failure("no component list is active for this call");
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) {
+        const char* name = RK_ActiveComponentName(i);
+        names.emplace_back(name ? name : "");
+    }
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    props::Result<props::ComponentSet> set = props::ComponentSet::resolve(views);
+    if (!set) throw Failure(set.message());
+    return std::move(set.value());
+}
+
+std::vector<double> Call::composition(int a, const props::ComponentSet& set) const {
+    if (count(a) != set.size())
+        throw Failure(argument(a) + " has " + std::to_string(count(a)) + " elements for " +
+                      std::to_string(set.size()) + " components");
+    return reals(a);
+}
+
+double* Call::output_slot(int o) const {
+    return rk_arg_slot(args_.output_values, args_.output_offsets, o, RK_FORTRAN_BASE);
+}
+
+double Call::preset(int o, std::size_t k) const {
+    return output_slot(o)[k];
+}
+
+void Call::set(int o, std::size_t k, double v) {
+    output_slot(o)[k] = v;
+}
+
+void Call::set(int o, std::span<const double> v) {
+    expect_output_count(o, v.size());
+    std::copy(v.begin(), v.end(), output_slot(o));
+}
+
+void Call::expect_output_count(int o, std::size_t n) const {
+    if (output_count(o) != n)
+        throw Failure("output " + std::to_string(o + 1) + " has " +
+                      std::to_string(output_count(o)) + " elements where the routine gives " +
+                      std::to_string(n));
+}
+
+void Call::derivative(int o, std::size_t k, int a, std::size_t j, double v) {
+    if (!derivatives_) return;
+    derivatives_[rk_derivative_index(static_cast<int>(output_rows_[o] + k),
+                                     static_cast<int>(input_columns_[a] + j),
+                                     static_cast<int>(n_input_values_))] = v;
+}
+
+std::span<const double> Call::all_outputs() const {
+    return {rk_arg_slot(args_.output_values, args_.output_offsets, 0, RK_FORTRAN_BASE),
+            n_output_values_};
+}
+
+} // namespace routine

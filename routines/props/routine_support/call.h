@@ -1,0 +1,97 @@
+#pragma once
+
+#include "props/component_set.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace routine {
+
+// The fourteen arguments of a routine call, as the host passes them.
+struct RawArgs {
+    double* input_values;
+    int* input_dims;
+    double* output_values;
+    int* output_dims;
+    int* input_offsets;
+    int* output_offsets;
+    int* ifail;
+    int* mode;
+    double* reals;
+    int* n_reals;
+    double* workspace;
+    int* n_outputs;
+    int* n_input_values;
+    int* call_type;
+};
+
+enum class Type { Real, Integer, Text };
+
+struct Input {
+    Type type = Type::Real;
+    int rank = 0; // 0 a scalar, 1 a vector
+};
+
+inline constexpr Input kScalar{Type::Real, 0};
+inline constexpr Input kVector{Type::Real, 1};
+inline constexpr Input kInteger{Type::Integer, 0};
+inline constexpr Input kText{Type::Text, 0};
+inline constexpr Input kTexts{Type::Text, 1};
+
+// A routine's arguments: its inputs in order and the rank of each (real) output.
+struct Shape {
+    std::vector<Input> inputs;
+    std::vector<int> outputs;
+};
+
+// One call of a routine (Fortran base) seen through its shape. Every input is read and every
+// output written by argument number and element; derivatives are addressed the same way and
+// land in the host's matrix only on a derivative call. The block is checked against the shape
+// and the counts the host passes on construction.
+class Call {
+public:
+    Call(const Shape& shape, const RawArgs& args);
+
+    int call_type() const { return *args_.call_type; }
+    int mode() const { return *args_.mode; }
+    double* workspace() const { return args_.workspace; }
+
+    std::size_t count(int a) const { return input_counts_[a]; }
+    double real(int a, std::size_t k = 0) const;
+    std::vector<double> reals(int a) const;
+    int integer(int a) const;
+    // A string element with trailing blanks removed.
+    std::string text(int a, std::size_t k = 0) const;
+    std::vector<std::string> texts(int a) const;
+
+    // The components of the list the host made current for this call, in the list's order.
+    props::ComponentSet components() const;
+    // A vector input over the given components; fails when its length differs.
+    std::vector<double> composition(int a, const props::ComponentSet& set) const;
+
+    std::size_t output_count(int o) const { return output_counts_[o]; }
+    double preset(int o, std::size_t k = 0) const;
+    void set(int o, std::size_t k, double v);
+    void set(int o, std::span<const double> v);
+    // Fails unless output o has exactly n elements.
+    void expect_output_count(int o, std::size_t n) const;
+
+    bool wants_derivatives() const { return derivatives_ != nullptr; }
+    // d output(o, k) / d input(a, j); ignored unless derivatives are wanted.
+    void derivative(int o, std::size_t k, int a, std::size_t j, double v);
+
+    // Every output value, for the final check.
+    std::span<const double> all_outputs() const;
+
+private:
+    double* output_slot(int o) const;
+
+    RawArgs args_;
+    std::vector<std::size_t> input_counts_, input_columns_, output_counts_, output_rows_;
+    std::size_t n_input_values_ = 0, n_output_values_ = 0;
+    double* derivatives_ = nullptr;
+};
+
+} // namespace routine

@@ -1,0 +1,78 @@
+#include "props/routine_support/dispatch.h"
+
+#include "props/routine_support/failure.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace routine {
+namespace {
+
+// What tests see of the calls: a count per routine and call type, failures to inject, and the
+// last failure's message. The host calls routines one at a time, so no lock is needed.
+struct Log {
+    std::map<std::pair<std::string, int>, int> calls;
+    std::map<std::string, int> injected; // calls left to fail; negative: all of them
+    std::string last_failure;
+};
+
+Log& log() {
+    static Log l;
+    return l;
+}
+
+bool take_injected(const std::string& name) {
+    auto it = log().injected.find(name);
+    if (it == log().injected.end() || it->second == 0) return false;
+    if (it->second > 0) --it->second;
+    return true;
+}
+
+} // namespace
+
+void dispatch(const Routine& routine, const char* name, const RawArgs& args) noexcept {
+    try {
+        ++log().calls[{name, *args.call_type}];
+        *args.ifail = RK_IFAIL_ON_ENTRY;
+        if (take_injected(name)) throw Failure("failure injected for this routine");
+        Call call(routine.shape, args);
+        routine.body(call);
+        for (const double v : call.all_outputs())
+            if (!std::isfinite(v)) throw Failure("an output is not a finite number");
+        *args.ifail = RK_IFAIL_SUCCESS;
+    } catch (const std::exception& e) {
+        log().last_failure = std::string(name) + ": " + e.what();
+        std::fprintf(stderr, "%s\n", log().last_failure.c_str());
+        *args.ifail = RK_IFAIL_ON_ENTRY;
+    }
+}
+
+} // namespace routine
+
+// Test hooks of every routine library.
+extern "C" {
+
+// The next `calls` calls of the routine fail (every call when negative; none when 0).
+RK_ROUTINE_EXPORT void RoutineTest_InjectFailure(const char* routine, int calls) {
+    routine::log().injected[routine ? routine : ""] = calls;
+}
+
+// Calls of the routine with the call type since the last reset.
+RK_ROUTINE_EXPORT int RoutineTest_CallCount(const char* routine, int call_type) {
+    const auto it = routine::log().calls.find({routine ? routine : "", call_type});
+    return it == routine::log().calls.end() ? 0 : it->second;
+}
+
+// "<routine>: <why>" of the last failed call; empty when none failed since the last reset.
+RK_ROUTINE_EXPORT const char* RoutineTest_LastFailure(void) {
+    return routine::log().last_failure.c_str();
+}
+
+RK_ROUTINE_EXPORT void RoutineTest_Reset(void) {
+    routine::log() = {};
+}
+
+} // extern "C"

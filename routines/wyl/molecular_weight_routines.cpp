@@ -1,0 +1,38 @@
+// Molecular weights of a mixture and of the components.
+#include "phase_adapters.h"
+
+#include "props/routine_support/failure.h"
+
+#include <cmath>
+
+namespace wyl {
+namespace {
+
+// A composition over the active components -> the mixture's molecular weight.
+const routine::Routine kMixtureMolecularWeight{
+    {{kVector}, {0}}, [](routine::Call& c) {
+        const props::ComponentSet set = c.components();
+        const std::vector<double> x = c.composition(0, set);
+        for (const double xi : x)
+            if (!std::isfinite(xi) || xi < 0.0)
+                throw routine::Failure("composition has a negative or invalid fraction");
+        const props::ScalarProperty mw = props::molecular_weight(set, x);
+        c.set(0, 0, mw.value);
+        for (std::size_t j = 0; j < x.size(); ++j) c.derivative(0, 0, 0, j, mw.dx[j]);
+    }};
+
+// No input -> the molecular weight of each active component.
+const routine::Routine kComponentMolecularWeights{{{}, {1}}, [](routine::Call& c) {
+                                                      const props::ComponentSet set =
+                                                          c.components();
+                                                      std::vector<double> mw(set.size());
+                                                      for (std::size_t i = 0; i < set.size(); ++i)
+                                                          mw[i] = set[i].mw;
+                                                      c.set(0, mw);
+                                                  }};
+
+} // namespace
+} // namespace wyl
+
+RK_DEFINE_ROUTINE(TX55IF_gpi0wx, wyl::kMixtureMolecularWeight);
+RK_DEFINE_ROUTINE(TX55IF_gpizw0, wyl::kComponentMolecularWeights);

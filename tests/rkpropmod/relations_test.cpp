@@ -1,0 +1,137 @@
+// The equilibrium relations and the phase factor.
+#include "wyl/routine_harness.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using routine_test::ActiveComponents;
+using routine_test::Block;
+using routine_test::Library;
+
+const std::vector<std::string> kNames{"METHANE", "PROPANE", "N-PENTANE", "BENZENE"};
+const std::vector<double> kFeed{0.3, 0.2, 0.3, 0.2};
+constexpr double kT = 40.0, kP = 8.0;
+
+struct Equilibrium {
+    std::vector<double> y, x;
+};
+
+Equilibrium rigorous_flash(const Library& wyl) {
+    const std::size_t n = kFeed.size();
+    Block b = Block().real(kT).real(kP).reals(kFeed).outs(n).outs(n).out().out().out();
+    const std::vector<double> r = b.call(wyl.routine("TX55IF_gpi2fe")).outputs;
+    return {{r.begin(), r.begin() + 4}, {r.begin() + 4, r.begin() + 8}};
+}
+
+std::vector<double> resid(const Library& lib, const char* routine, Block b) {
+    const Block::Result r = b.call(lib.routine(routine), RK_CALL_DERIVATIVES);
+    EXPECT_EQ(r.ifail, RK_IFAIL_SUCCESS) << routine << ": " << lib.last_failure();
+    return r.outputs;
+}
+
+// At equilibrium every form of the relation vanishes with full efficiency, whatever the Murphree
+// reference vapour; with zero efficiency the Murphree vapour is the reference.
+TEST(Relations, VanishAtTheRigorousEquilibrium) {
+    const Library wyl("wyl"), local("RKPropMod");
+    const ActiveComponents list(kNames);
+    const Equilibrium e = rigorous_flash(wyl);
+    const std::size_t n = kFeed.size();
+    const std::vector<double> one(n, 1.0), zero(n, 0.0), yin{0.25, 0.25, 0.25, 0.25};
+    const auto forms = [&](const std::vector<double>& eff) {
+        return std::vector<std::vector<double>>{
+            resid(local, "TX55IF_spykxD",
+                  Block()
+                      .reals(e.y)
+                      .reals(e.x)
+                      .reals(eff)
+                      .real(0.0)
+                      .real(kT)
+                      .real(kP)
+                      .text("Vapor-Liquid")
+                      .outs(n)),
+            resid(local, "TX55IF_spykx_murphreeD",
+                  Block()
+                      .reals(e.y)
+                      .reals(e.x)
+                      .reals(eff)
+                      .real(0.0)
+                      .reals(yin)
+                      .real(kT)
+                      .real(kP)
+                      .text("Vapor-Liquid")
+                      .outs(n)),
+            resid(local, "TX55IF_spykxw",
+                  Block().reals(e.y).reals(e.x).reals(eff).real(kT).real(kP).outs(n)),
+            resid(local, "TX55IF_spykx_murphreew",
+                  Block().reals(e.y).reals(e.x).reals(eff).reals(yin).real(kT).real(kP).outs(n))};
+    };
+    for (const std::vector<double>& r : forms(one))
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(r[i], 0.0, 1e-10) << kNames[i];
+    const std::vector<std::vector<double>> none = forms(zero);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_DOUBLE_EQ(none[1][i], e.y[i] - yin[i]);
+        EXPECT_DOUBLE_EQ(none[3][i], e.y[i] - yin[i]);
+    }
+    // The local relations of a data set fitted at the equilibrium vanish there too.
+    Block update = Block().real(kT).real(kP).reals(e.x).reals(e.y).real(0.5).reals(one);
+    for (int k = 0; k < 6; ++k) update.real(1.0);
+    update.integer(1).out();
+    const double id = update.call(local.routine("TX55IF_gpl2pf")).outputs[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto local_relation = [&](bool murphree) {
+            Block b = Block().real(e.y[i]).real(e.x[i]).real(1.0).real(0.0);
+            if (murphree) b.real(0.3);
+            b.real(kT).real(kP).text(kNames[i]).real(id).integer(1).out();
+            return resid(local, murphree ? "TX55IF_spykx_murphreel" : "TX55IF_spykxl",
+                         std::move(b))[0];
+        };
+        EXPECT_NEAR(local_relation(false), 0.0, 1e-10) << kNames[i];
+        EXPECT_NEAR(local_relation(true), 0.0, 1e-10) << kNames[i];
+    }
+}
+
+struct Factor {
+    double fraction, factor;
+    bool one; // the phase factor is exactly 1
+};
+
+const Factor kFactors[] = {
+    {0.0, 0.3, true},   {0.7, 0.0, true},   {0.0, 0.0, true},
+    {1e-12, 0.0, true}, {0.2, 0.3, false},  {1e-9, 1e-9, false},
+    {-0.1, 0.0, false}, {0.0, -0.2, false}, {-0.1, 0.4, false},
+};
+
+TEST(PhaseFactor, IsOneExactlyWhenTheSmallerOfFractionAndFactorIsZero) {
+    const Library local("RKPropMod");
+    for (const Factor& f : kFactors) {
+        const Block::Result r = Block()
+                                    .real(f.fraction)
+                                    .real(f.factor)
+                                    .out()
+                                    .call(local.routine("TX55IF_spphasef"), RK_CALL_DERIVATIVES);
+        ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS);
+        EXPECT_EQ(r.outputs[0] == 1.0, f.one) << f.fraction << ", " << f.factor;
+        EXPECT_TRUE(std::isfinite(r.d(0, 0)) && std::isfinite(r.d(0, 1)));
+    }
+}
+
+// Each library keeps its own failure injections and call log.
+TEST(PhaseFactor, FailureInjectionBelongsToTheLibrary) {
+    const Library local("RKPropMod"), wyl("wyl");
+    Block b = Block().real(0.2).real(0.0).out();
+    wyl.inject_failure("TX55IF_spphasef", -1);
+    EXPECT_EQ(b.call(local.routine("TX55IF_spphasef")).ifail, RK_IFAIL_SUCCESS);
+    local.inject_failure("TX55IF_spphasef", 1);
+    EXPECT_NE(b.call(local.routine("TX55IF_spphasef"), RK_CALL_DERIVATIVES).ifail,
+              RK_IFAIL_SUCCESS);
+    EXPECT_EQ(b.call(local.routine("TX55IF_spphasef"), RK_CALL_DERIVATIVES).ifail,
+              RK_IFAIL_SUCCESS);
+    EXPECT_EQ(local.call_count("TX55IF_spphasef", RK_CALL_RESIDUAL), 1);
+    EXPECT_EQ(local.call_count("TX55IF_spphasef", RK_CALL_DERIVATIVES), 2);
+    EXPECT_EQ(wyl.call_count("TX55IF_spphasef", RK_CALL_RESIDUAL), 0);
+}
+
+} // namespace

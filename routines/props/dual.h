@@ -25,6 +25,21 @@ template <class T> struct Dual {
         return {q, (a.d - q * b.d) / b.v};
     }
     Dual& operator+=(const Dual& b) { return *this = *this + b; }
+    friend Dual operator-(const Dual& a) { return {-a.v, -a.d}; }
+    friend Dual log(const Dual& a) {
+        using std::log;
+        return {log(a.v), a.d / a.v};
+    }
+    friend Dual sqrt(const Dual& a) {
+        using std::sqrt;
+        const T s = sqrt(a.v);
+        return {s, a.d / (2.0 * s)};
+    }
+    friend Dual pow(const Dual& a, double e) {
+        using std::pow;
+        const T p = pow(a.v, e - 1.0);
+        return {p * a.v, e * p * a.d};
+    }
     friend Dual exp(const Dual& a) {
         using std::exp;
         const T e = exp(a.v);

@@ -1,5 +1,5 @@
 // K-values, fugacity and activity coefficients and vapour pressures.
-#include "phase_adapters.h"
+#include "equilibrium_routines.h"
 
 #include "props/nrtl.h"
 #include "props/routine_support/failure.h"
@@ -182,6 +182,26 @@ const routine::Routine kFreeWaterBubblePressure =
     bubble_pressure(props::LiquidSplit{props::SecondLiquid::FreeWater, {}});
 
 } // namespace
+
+const routine::Routine& vapour_liquid_k_values() {
+    return kKValues;
+}
+const routine::Routine& liquid_liquid_k_values() {
+    return kLiquidLiquidKValues;
+}
+const routine::Routine& water_k_values() {
+    return kWaterKValues;
+}
+const routine::Routine& liquid_water_k_value() {
+    return kLiquidWaterKValue;
+}
+const routine::Routine& vapour_fugacity_coefficients() {
+    return kVapourFugacity;
+}
+const routine::Routine& liquid_fugacity_coefficients() {
+    return kLiquidFugacity;
+}
+
 } // namespace wyl
 
 RK_DEFINE_ROUTINE(TX55IF_gpid0kx, wyl::kKValues);

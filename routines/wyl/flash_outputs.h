@@ -5,6 +5,7 @@
 #include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,5 +29,17 @@ void write_flash(routine::Call& c, const std::vector<Item>& outputs,
 // can start a search: a temperature within the flashes' range, a positive pressure.
 std::optional<double> preset_guess(const routine::Call& c, const std::vector<Item>& outputs,
                                    Item item);
+
+// The two given quantities (inputs 0 and 1) and the feed (input 2) -> a two-phase flash's outputs
+// in the routine's order.
+routine::Routine two_phase_flash(Spec spec, std::vector<Item> outputs);
+
+// How a three-phase flash tells its second liquid, from the call's option inputs.
+using SplitOption =
+    std::function<props::LiquidSplit(const routine::Call&, const props::ComponentSet&)>;
+
+// The two given quantities, the feed and the option inputs -> a three-phase flash's outputs.
+routine::Routine three_phase_flash(Spec spec, std::vector<routine::Input> inputs, SplitOption split,
+                                   std::vector<Item> outputs);
 
 } // namespace wyl

@@ -4,21 +4,15 @@
 #include "props/routine_support/failure.h"
 
 namespace wyl {
-namespace {
 
-using props::ComponentSet;
-using props::Result;
-using props::TwoPhaseState;
-
-// The two given quantities and the feed -> the outputs in the routine's order.
 routine::Routine two_phase_flash(Spec spec, std::vector<Item> outputs) {
     return {flash_shape({kScalar, kScalar, kVector}, outputs), [spec, outputs](routine::Call& c) {
-                const ComponentSet set = c.components();
+                const props::ComponentSet set = c.components();
                 const double a = c.real(0), b = c.real(1);
                 const std::vector<double> z = c.composition(2, set);
                 const auto t_guess = preset_guess(c, outputs, Item::T);
                 const auto p_guess = preset_guess(c, outputs, Item::P);
-                const Result<TwoPhaseState> s = [&] {
+                const props::Result<props::TwoPhaseState> s = [&] {
                     switch (spec) {
                     case Spec::TP:
                         return props::flash_tp(set, a, b, z);
@@ -37,6 +31,12 @@ routine::Routine two_phase_flash(Spec spec, std::vector<Item> outputs) {
                 write_flash(c, outputs, *s);
             }};
 }
+
+namespace {
+
+using props::ComponentSet;
+using props::Result;
+using props::TwoPhaseState;
 
 // P and the feed -> the temperature at which the given vapour fraction forms (0: the bubble
 // point, 1: the dew point).

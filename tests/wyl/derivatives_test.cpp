@@ -46,7 +46,10 @@ const Case kCases[] = {
     {"TX55IF_gpidvfu", Form::PhaseVector},     {"TX55IF_gpidlfu", Form::PhaseVector},
     {"TX55IF_gpid0kx", Form::TwoCompositions}, {"TX55IF_gpidkll", Form::TwoCompositions},
     {"TX55IF_gpidlhw", Form::FreeWater},       {"TX55IF_gpidlsw", Form::FreeWater},
-    {"TX55IF_gpidlmw", Form::FreeWater},
+    {"TX55IF_gpidlmw", Form::FreeWater},       {"TX55IF_gpidlvx", Form::PhaseScalar},
+    {"TX55IF_gpidvvx", Form::PhaseScalar},     {"TX55IF_gpidlkx", Form::PhaseScalar},
+    {"TX55IF_gpidvkx", Form::PhaseScalar},     {"TX55IF_gpidltx", Form::PhaseScalar},
+    {"TX55IF_gpidldc", Form::PhaseVector},     {"TX55IF_gpidvdc", Form::PhaseVector},
 };
 
 Block block_for(Form form, const Mixture& m) {

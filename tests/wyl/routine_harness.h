@@ -34,6 +34,11 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
+    RK_Routine16 routine16(const std::string& name) const {
+        auto r = reinterpret_cast<RK_Routine16>(symbol(name));
+        EXPECT_NE(r, nullptr) << "no routine " << name;
+        return r;
+    }
     RK_Routine14 routine(const std::string& name) const {
         auto r = reinterpret_cast<RK_Routine14>(symbol(name));
         EXPECT_NE(r, nullptr) << "no routine " << name;
@@ -84,6 +89,11 @@ public:
         input_dims_.push_back(static_cast<int>(v.size()));
         return input(v.size(), v);
     }
+    // A 2-D (or higher) real input, its elements first index slowest.
+    Block& array(const std::vector<int>& extents, const std::vector<double>& v) {
+        input_dims_.insert(input_dims_.end(), extents.begin(), extents.end());
+        return input(v.size(), v);
+    }
     Block& integer(int v) {
         const std::size_t slot = add(1, true);
         std::memcpy(&slots_[slot], &v, sizeof v);
@@ -94,6 +104,12 @@ public:
     Block& text(const std::string& s) { return strings({s}, false); }
     Block& texts(const std::vector<std::string>& s) { return strings(s, true); }
     Block& out(double preset = 0.0) { return output(1, preset); }
+    Block& array_out(const std::vector<int>& extents, double preset = 0.0) {
+        output_dims_.insert(output_dims_.end(), extents.begin(), extents.end());
+        std::size_t n = 1;
+        for (const int e : extents) n *= static_cast<std::size_t>(e);
+        return output(n, preset);
+    }
     Block& outs(std::size_t n, double preset = 0.0) {
         output_dims_.push_back(static_cast<int>(n));
         return output(n, preset);
@@ -114,28 +130,48 @@ public:
     };
 
     Result call(RK_Routine14 routine, int call_type = RK_CALL_RESIDUAL, int mode = 0) {
+        return run(call_type, [&](Frame& f) {
+            int n_out = static_cast<int>(n_outputs_), n_in = static_cast<int>(n_input_values_);
+            routine(slots_.data(), f.in_dims.data(), slots_.data(), f.out_dims.data(),
+                    f.in_offsets.data(), f.out_offsets.data(), &f.ifail, &mode, f.reals, &f.n_reals,
+                    workspace_.data(), &n_out, &n_in, &call_type);
+        });
+    }
+
+    // The sixteen-argument form (interface version 4) of the same block.
+    Result call16(RK_Routine16 routine, int call_type = RK_CALL_RESIDUAL, int mode = 0) {
+        return run(call_type, [&](Frame& f) {
+            int scratch[4] = {0, 0, 0, 0};
+            routine(&call_type, slots_.data(), f.in_dims.data(), slots_.data(), f.out_dims.data(),
+                    f.in_offsets.data(), f.out_offsets.data(), &mode, f.reals, &f.n_reals,
+                    &scratch[0], &scratch[1], &scratch[2], &scratch[3], workspace_.data(),
+                    &f.ifail);
+        });
+    }
+
+private:
+    // The lists a call passes, each closed by an unused entry so that an empty one has an address.
+    struct Frame {
+        std::vector<int> in_dims, out_dims, in_offsets, out_offsets;
+        int ifail = RK_IFAIL_ON_ENTRY, n_reals = 0;
+        double* reals = nullptr;
+    };
+
+    template <class Invoke> Result run(int call_type, Invoke invoke) {
         Result r;
         r.n_inputs = n_input_values_;
         r.derivatives.assign(n_outputs_ * n_input_values_, 0.0);
-        std::vector<int> in_dims = input_dims_, out_dims = output_dims_;
-        in_dims.push_back(0);
-        out_dims.push_back(0);
-        std::vector<int> in_offsets = input_offsets_, out_offsets = output_offsets_;
-        in_offsets.push_back(0);
-        out_offsets.push_back(0);
-        int ifail = RK_IFAIL_ON_ENTRY, n_reals = static_cast<int>(r.derivatives.size());
-        int n_out = static_cast<int>(n_outputs_), n_in = static_cast<int>(n_input_values_);
-        routine(slots_.data(), in_dims.data(), slots_.data(), out_dims.data(), in_offsets.data(),
-                out_offsets.data(), &ifail, &mode,
-                call_type == RK_CALL_DERIVATIVES ? r.derivatives.data() : nullptr, &n_reals,
-                workspace_.data(), &n_out, &n_in, &call_type);
-        r.ifail = ifail;
+        Frame f{input_dims_, output_dims_, input_offsets_, output_offsets_};
+        for (std::vector<int>* list : {&f.in_dims, &f.out_dims, &f.in_offsets, &f.out_offsets})
+            list->push_back(0);
+        f.n_reals = static_cast<int>(r.derivatives.size());
+        f.reals = call_type == RK_CALL_DERIVATIVES ? r.derivatives.data() : nullptr;
+        invoke(f);
+        r.ifail = f.ifail;
         r.outputs.assign(slots_.begin() + static_cast<std::ptrdiff_t>(first_output_),
                          slots_.begin() + static_cast<std::ptrdiff_t>(first_output_ + n_outputs_));
         return r;
     }
-
-private:
     std::size_t add(std::size_t n_slots, bool is_input) {
         const std::size_t first = slots_.size();
         slots_.resize(first + n_slots, 0.0);

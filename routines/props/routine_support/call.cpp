@@ -13,25 +13,42 @@ std::string argument(int a) {
     return "argument " + std::to_string(a + 1);
 }
 
+// The sizes of an argument of the rank, taken from the dimension-size list.
+std::vector<std::size_t> take_extents(const int*& dims, int rank) {
+    std::vector<std::size_t> extents;
+    for (int d = 0; d < rank; ++d)
+        extents.push_back(static_cast<std::size_t>(std::max(0, *dims++)));
+    return extents;
+}
+
+std::size_t product(const std::vector<std::size_t>& extents) {
+    std::size_t n = 1;
+    for (const std::size_t e : extents) n *= e;
+    return n;
+}
+
 } // namespace
 
 Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
     const int* dims = args.input_dims;
     for (const Input& in : shape.inputs) {
-        const std::size_t n = in.rank == 0 ? 1 : static_cast<std::size_t>(std::max(0, *dims++));
+        input_extents_.push_back(take_extents(dims, in.rank));
+        const std::size_t n = product(input_extents_.back());
         input_columns_.push_back(n_input_values_);
         input_counts_.push_back(n);
         n_input_values_ += n;
     }
     dims = args.output_dims;
     for (const int rank : shape.outputs) {
-        const std::size_t n = rank == 0 ? 1 : static_cast<std::size_t>(std::max(0, *dims++));
+        output_extents_.push_back(take_extents(dims, rank));
+        const std::size_t n = product(output_extents_.back());
         output_rows_.push_back(n_output_values_);
         output_counts_.push_back(n);
         n_output_values_ += n;
     }
-    if (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
-        static_cast<std::size_t>(*args.n_outputs) != n_output_values_)
+    if (args.n_input_values && args.n_outputs &&
+        (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
+         static_cast<std::size_t>(*args.n_outputs) != n_output_values_))
         throw Failure("the call passes " + std::to_string(*args.n_input_values) +
                       " input values and " + std::to_string(*args.n_outputs) +
                       " output values where the routine's arguments hold " +
@@ -45,22 +62,29 @@ Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
 }
 
 double Call::real(int a, std::size_t k) const {
-    return rk_real_in(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE,
+    return rk_real_in(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE,
                       static_cast<int>(k));
 }
 
 std::vector<double> Call::reals(int a) const {
-    const double* first = rk_arg_slot(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE);
+    const double* first =
+        rk_arg_slot(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE);
     return std::vector<double>(first, first + count(a));
 }
 
+void Call::set_input(int a, std::size_t k, double v) {
+    rk_real_set(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE,
+                static_cast<int>(k), v);
+}
+
 int Call::integer(int a) const {
-    return rk_int_in(args_.input_values, args_.input_offsets, a, RK_FORTRAN_BASE, 0);
+    return rk_int_in(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE, 0);
 }
 
 std::string Call::text(int a, std::size_t k) const {
     char field[RK_STRING_FIELD + 1];
-    rk_fortran_string_in(args_.input_values, args_.input_offsets, a, static_cast<int>(k), field);
+    rk_fortran_string_in(args_.input_values, args_.input_offsets, at(a), static_cast<int>(k),
+                         field);
     return field;
 }
 
@@ -86,7 +110,7 @@ props::ComponentSet Call::components() const {
 
 std::vector<double> Call::composition(int a, const props::ComponentSet& set) const {
     if (count(a) != set.size())
-        throw Failure(argument(a) + " has " + std::to_string(count(a)) + " elements for " +
+        throw Failure(argument(at(a)) + " has " + std::to_string(count(a)) + " elements for " +
                       std::to_string(set.size()) + " components");
     return reals(a);
 }
@@ -118,7 +142,7 @@ void Call::expect_output_count(int o, std::size_t n) const {
 void Call::derivative(int o, std::size_t k, int a, std::size_t j, double v) {
     if (!derivatives_) return;
     derivatives_[rk_derivative_index(static_cast<int>(output_rows_[o] + k),
-                                     static_cast<int>(input_columns_[a] + j),
+                                     static_cast<int>(input_columns_[at(a)] + j),
                                      static_cast<int>(n_input_values_))] = v;
 }
 

@@ -9,7 +9,8 @@
 
 namespace routine {
 
-// The fourteen arguments of a routine call, as the host passes them.
+// The arguments of a routine call, as the host passes them. The sixteen-argument form passes no
+// value counts: both are null.
 struct RawArgs {
     double* input_values;
     int* input_dims;
@@ -31,11 +32,13 @@ enum class Type { Real, Integer, Text };
 
 struct Input {
     Type type = Type::Real;
-    int rank = 0; // 0 a scalar, 1 a vector
+    int rank = 0; // 0 a scalar, 1 a vector, 2 and 3 arrays whose elements run first index slowest
 };
 
 inline constexpr Input kScalar{Type::Real, 0};
 inline constexpr Input kVector{Type::Real, 1};
+inline constexpr Input kMatrix{Type::Real, 2};
+inline constexpr Input kCube{Type::Real, 3};
 inline constexpr Input kInteger{Type::Integer, 0};
 inline constexpr Input kText{Type::Text, 0};
 inline constexpr Input kTexts{Type::Text, 1};
@@ -49,22 +52,34 @@ struct Shape {
 // One call of a routine (Fortran base) seen through its shape. Every input is read and every
 // output written by argument number and element; derivatives are addressed the same way and
 // land in the host's matrix only on a derivative call. The block is checked against the shape
-// and the counts the host passes on construction.
+// and the counts the host passes on construction (the sixteen-argument form passes none: its
+// counts follow from the shape).
 class Call {
 public:
     Call(const Shape& shape, const RawArgs& args);
+
+    // From now on input argument a >= first is read as a + n: the body of a routine whose arguments
+    // are another's with n more inserted at first runs unchanged.
+    void skip_inputs(int first, int n) {
+        skip_first_ = first;
+        skip_count_ = n;
+    }
 
     int call_type() const { return *args_.call_type; }
     int mode() const { return *args_.mode; }
     double* workspace() const { return args_.workspace; }
 
-    std::size_t count(int a) const { return input_counts_[a]; }
+    std::size_t count(int a) const { return input_counts_[at(a)]; }
+    // Size of dimension d of array input a.
+    std::size_t extent(int a, int d) const { return input_extents_[at(a)][d]; }
     double real(int a, std::size_t k = 0) const;
     std::vector<double> reals(int a) const;
     int integer(int a) const;
     // A string element with trailing blanks removed.
     std::string text(int a, std::size_t k = 0) const;
     std::vector<std::string> texts(int a) const;
+    // Writes a real input element back, for a routine whose caller takes its inputs back.
+    void set_input(int a, std::size_t k, double v);
 
     // The components of the list the host made current for this call, in the list's order.
     props::ComponentSet components() const;
@@ -72,6 +87,7 @@ public:
     std::vector<double> composition(int a, const props::ComponentSet& set) const;
 
     std::size_t output_count(int o) const { return output_counts_[o]; }
+    std::size_t output_extent(int o, int d) const { return output_extents_[o][d]; }
     double preset(int o, std::size_t k = 0) const;
     void set(int o, std::size_t k, double v);
     void set(int o, std::span<const double> v);
@@ -87,11 +103,14 @@ public:
 
 private:
     double* output_slot(int o) const;
+    int at(int a) const { return skip_first_ >= 0 && a >= skip_first_ ? a + skip_count_ : a; }
 
     RawArgs args_;
     std::vector<std::size_t> input_counts_, input_columns_, output_counts_, output_rows_;
+    std::vector<std::vector<std::size_t>> input_extents_, output_extents_;
     std::size_t n_input_values_ = 0, n_output_values_ = 0;
     double* derivatives_ = nullptr;
+    int skip_first_ = -1, skip_count_ = 0;
 };
 
 } // namespace routine

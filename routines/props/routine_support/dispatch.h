@@ -31,3 +31,15 @@ void dispatch(const Routine& routine, const char* name, const RawArgs& args) noe
                             {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14});        \
     }                                                                                              \
     static_assert(std::is_same_v<decltype(&NAME), RK_Routine14>)
+
+// Exports `routine` under NAME in the sixteen-argument form (interface version 4), which passes no
+// value counts: the shape gives them.
+#define RK_DEFINE_ROUTINE16(NAME, ROUTINE)                                                         \
+    RK_ROUTINE_EXPORT void NAME(int* a1, double* a2, int* a3, double* a4, int* a5, int* a6,        \
+                                int* a7, int* a8, double* a9, int* a10, int*, int*, int*, int*,    \
+                                double* a15, int* a16) {                                           \
+        ::routine::dispatch(                                                                       \
+            ROUTINE, #NAME,                                                                        \
+            {a2, a3, a4, a5, a6, a7, a16, a8, a9, a10, a15, nullptr, nullptr, a1});                \
+    }                                                                                              \
+    static_assert(std::is_same_v<decltype(&NAME), RK_Routine16>)

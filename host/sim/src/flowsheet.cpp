@@ -4,6 +4,7 @@
 #include "zebexp/links.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -121,6 +122,27 @@ bool Flowsheet::SetText(const std::string& path, const std::string& text) {
         m_error = "cannot set " + path + " to \"" + text + "\"";
         return false;
     }
+    return true;
+}
+
+void Flowsheet::ListDeleter::operator()(RK_COMPONENTLISTNAME* list) const {
+    delete list;
+}
+
+bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::string>& names) {
+    RK_Containable* object = Find(path);
+    if (!object) {
+        m_error = "cannot attach components to " + path + ": no such object";
+        return false;
+    }
+    auto own = std::find_if(m_lists.begin(), m_lists.end(),
+                            [&](const auto& entry) { return entry.first == object; });
+    if (own == m_lists.end()) {
+        m_lists.emplace_back(object, OwnedList(new RK_COMPONENTLISTNAME(path.c_str())));
+        own = std::prev(m_lists.end());
+        object->SetComponentList(own->second.get());
+    }
+    own->second->SetComponents(names);
     return true;
 }
 

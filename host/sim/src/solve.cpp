@@ -134,6 +134,9 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     KINSetScaledStepTol(kin, 1e-14);
     KINSetNumMaxIters(kin, options.maxIterations);
     KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
+    // Start values may be far from the solution in scale (a default of 1 for a value of 1e8):
+    // the line search, not a step cap relative to the start, keeps the iteration in bounds.
+    KINSetMaxNewtonStep(kin, 1e20);
     KINSetErrFile(kin, nullptr);
 
     int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);

@@ -4,9 +4,11 @@
 // every container (SetDims, ExecuteAssignments, SetUpEquations, JacPattern) before a solve.
 #include "sim/sparse_system.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class RK_COMPONENTLISTNAME;
 class RK_Containable;
 class RK_ModelType;
 class RK_Type;
@@ -61,6 +63,10 @@ public:
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
     bool SetText(const std::string& path, const std::string& text);
+    // Attaches a component list of these components (in this order) to the object, for it and
+    // everything below it that has no list of its own. The flowsheet owns the list; a second
+    // call replaces the components of the same list.
+    bool SetComponents(const std::string& path, const std::vector<std::string>& names);
 
     // The host's walk over every container; false (with Error()) when an object's pattern does
     // not match its declaration or returns a negative status.
@@ -99,6 +105,11 @@ private:
     Library* m_library;
     std::vector<Root> m_roots;
     std::vector<std::pair<std::string, std::string>> m_connections;
+    struct ListDeleter {
+        void operator()(RK_COMPONENTLISTNAME* list) const;
+    };
+    using OwnedList = std::unique_ptr<RK_COMPONENTLISTNAME, ListDeleter>;
+    std::vector<std::pair<RK_Containable*, OwnedList>> m_lists;
     std::vector<Driven> m_driven;
     std::vector<Entry> m_entries;
     std::vector<double*> m_unknowns;

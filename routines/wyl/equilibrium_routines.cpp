@@ -145,6 +145,38 @@ const routine::Routine kUnsymmetricActivity{
             c.set(0, i, std::exp(solute[i] ? lng[i] - lng_inf[i] : lng[i]));
     }};
 
+// The start of the unsymmetric convention: X over the active components, T, P, a vector with one
+// slot per named solute and the solutes' names -> the solvent's mole fraction (that of the
+// components not named). Writes back X normalised and, into the slot of each solute, its
+// infinite-dilution activity coefficient in the solvent of X. Blank names are passed over.
+const routine::Routine kUnsymmetricActivityInit{
+    {{kVector, kScalar, kScalar, kVector, kTexts}, {0}}, [](routine::Call& c) {
+        const ComponentSet set = c.components();
+        const double t = c.real(1), p = c.real(2);
+        const std::vector<double> x = c.composition(0, set);
+        check_state(set, t, p, x);
+        const std::vector<std::string> names = c.texts(4);
+        if (c.count(3) != names.size())
+            throw routine::Failure("the solutes' coefficients and names differ in number");
+        std::vector<double> solvent = x;
+        for (const std::string& name : names) {
+            if (name.empty()) continue;
+            const auto i = set.index_of(name);
+            if (!i) throw routine::Failure("solute \"" + name + "\" is not in the component list");
+            solvent[*i] = 0.0;
+        }
+        const double total = std::accumulate(x.begin(), x.end(), 0.0);
+        const double solvent_total = std::accumulate(solvent.begin(), solvent.end(), 0.0);
+        if (!(total > 0.0) || !(solvent_total > 0.0))
+            throw routine::Failure("the liquid holds no solvent for the unsymmetric convention");
+        std::vector<double> lng_inf(x.size());
+        props::ln_gamma(set, props::to_kelvin(t), solvent, lng_inf);
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (!names[k].empty()) c.set_input(3, k, std::exp(lng_inf[*set.index_of(names[k])]));
+        for (std::size_t i = 0; i < x.size(); ++i) c.set_input(0, i, x[i] / total);
+        c.set(0, 0, solvent_total / total);
+    }};
+
 // T and a composition -> the pressure at which the liquid of that composition starts to boil.
 routine::Routine bubble_pressure(std::optional<props::LiquidSplit> three_phase) {
     return {{{kScalar, kVector}, {0}}, [three_phase](routine::Call& c) {
@@ -212,6 +244,7 @@ RK_DEFINE_ROUTINE(TX55IF_gpidvfu, wyl::kVapourFugacity);
 RK_DEFINE_ROUTINE(TX55IF_gpidlfu, wyl::kLiquidFugacity);
 RK_DEFINE_ROUTINE(TX55IF_gpilax, wyl::kActivity);
 RK_DEFINE_ROUTINE(TX55IF_gpiluax, wyl::kUnsymmetricActivity);
+RK_DEFINE_ROUTINE(TX55IF_gpiluaxini, wyl::kUnsymmetricActivityInit);
 RK_DEFINE_ROUTINE(TX55IF_gpi0px, wyl::kBubblePressure);
 RK_DEFINE_ROUTINE(TX55IF_gpi3px, wyl::kThreePhaseBubblePressure);
 RK_DEFINE_ROUTINE(TX55IF_gpiwpx, wyl::kFreeWaterBubblePressure);

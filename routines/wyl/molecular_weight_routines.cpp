@@ -31,8 +31,17 @@ const routine::Routine kComponentMolecularWeights{{{}, {1}}, [](routine::Call& c
                                                       c.set(0, mw);
                                                   }};
 
+// No input -> the molecular weight of each polymer segment. The package defines no segments, so
+// only a call for no segment can be answered.
+const routine::Routine kSegmentMolecularWeights{
+    {{}, {1}}, [](routine::Call& c) {
+        if (c.output_count(0) != 0)
+            throw routine::Failure("the property package defines no polymer segments");
+    }};
+
 } // namespace
 } // namespace wyl
 
 RK_DEFINE_ROUTINE(TX55IF_gpi0wx, wyl::kMixtureMolecularWeight);
 RK_DEFINE_ROUTINE(TX55IF_gpizw0, wyl::kComponentMolecularWeights);
+RK_DEFINE_ROUTINE(TX55IF_gpizsp, wyl::kSegmentMolecularWeights);

@@ -8,12 +8,12 @@
 namespace wyl {
 namespace {
 
-constexpr int kFirst = 3, kCount = 3;
+constexpr int kCount = 3;
 
-void check_attributes(const routine::Call& c) {
-    const double zmom = c.real(kFirst), smom = c.real(kFirst + 2);
+void check_attributes(const routine::Call& c, int first) {
+    const double zmom = c.real(first), smom = c.real(first + 2);
     double segments = 0.0;
-    for (const double s : c.reals(kFirst + 1)) {
+    for (const double s : c.reals(first + 1)) {
         if (!std::isfinite(s) || s < 0.0)
             throw routine::Failure("a segment flow is negative or not a number");
         segments += s;
@@ -27,13 +27,13 @@ void check_attributes(const routine::Call& c) {
 
 } // namespace
 
-routine::Routine with_polymer_attributes(routine::Routine ordinary) {
+routine::Routine with_polymer_attributes(routine::Routine ordinary, int first) {
     routine::Shape shape = ordinary.shape;
-    shape.inputs.insert(shape.inputs.begin() + kFirst,
+    shape.inputs.insert(shape.inputs.begin() + first,
                         {routine::kScalar, routine::kVector, routine::kScalar});
-    return {std::move(shape), [body = std::move(ordinary.body)](routine::Call& c) {
-                check_attributes(c);
-                c.skip_inputs(kFirst, kCount);
+    return {std::move(shape), [first, body = std::move(ordinary.body)](routine::Call& c) {
+                check_attributes(c, first);
+                c.skip_inputs(first, kCount);
                 body(c);
             }};
 }

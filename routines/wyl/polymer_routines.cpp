@@ -1,5 +1,5 @@
 // The polymer forms of the flashes, caloric properties, densities, K-values, fugacity
-// coefficients, log ratios and liquid transport properties.
+// coefficients, log ratios, liquid transport properties and the vapour-liquid relation.
 #include "equilibrium_routines.h"
 #include "flash_outputs.h"
 #include "polymer_attributes.h"
@@ -41,6 +41,22 @@ routine::Routine log_ratios(props::VectorProperty (*ln_phi)(const ComponentSet&,
                                (rho * props::kGasConstantJ * props::to_kelvin(t))));
             }};
 }
+
+// Y, X, EFF, the lock value, T, P and the valid phases -> the vaporisation-efficiency relation of
+// each component, zero when y_i = EFF_i (1 + LOCK) K_i(T, P, x) x_i. The relation is the same for
+// every valid-phases option: the flash model decides where it applies.
+const routine::Routine kVaporisationRelation{
+    {{kVector, kVector, kVector, kScalar, kScalar, kScalar, kText}, {1}}, [](routine::Call& c) {
+        const ComponentSet set = c.components();
+        const double lock = c.real(3), t = c.real(4), p = c.real(5);
+        const std::vector<double> y = c.composition(0, set), x = c.composition(1, set),
+                                  eff = c.composition(2, set);
+        check_state(set, t, p, x);
+        const std::vector<double> k = props::exponential(props::ln_k_values(set, t, p, x)).value;
+        c.expect_output_count(0, set.size());
+        for (std::size_t i = 0; i < set.size(); ++i)
+            c.set(0, i, y[i] - eff[i] * (1.0 + lock) * k[i] * x[i]);
+    }};
 
 using enum Item;
 const routine::Routine kFlashTP =
@@ -88,6 +104,9 @@ const routine::Routine kLiquidLogRatios = with_polymer_attributes(
     log_ratios(props::liquid_ln_fugacity_coefficients, props::liquid_molar_density));
 const routine::Routine kVapourLogRatios = with_polymer_attributes(
     log_ratios(props::vapour_ln_fugacity_coefficients, props::vapour_molar_density));
+
+const routine::Routine kPolymerVaporisationRelation =
+    with_polymer_attributes(kVaporisationRelation, 6);
 
 } // namespace
 
@@ -143,3 +162,4 @@ RK_DEFINE_ROUTINE(TX55IF_gpipkvw, wyl::polymer_water_k_values());
 RK_DEFINE_ROUTINE(TX55IF_gpipklw, wyl::polymer_liquid_water_k_value());
 RK_DEFINE_ROUTINE(TX55IF_gpipfuv, wyl::polymer_vapour_fugacity());
 RK_DEFINE_ROUTINE(TX55IF_gpipful, wyl::polymer_liquid_fugacity());
+RK_DEFINE_ROUTINE(TX55IF_spykxp, wyl::kPolymerVaporisationRelation);

@@ -13,6 +13,12 @@
 // flags the procedure declares (each answers true; an undeclared flag is the host base's), and
 // its three tables. The numbers of inputs and dimensions follow from the tables, which are
 // checked when the class is compiled.
+//
+// A class that the library exports whole is declared with TOLVANE_EXPORTED_PROCEDURE and the
+// same row; one source file of the library expands the row again with TOLVANE_PROCEDURE_INSTANCE,
+// which defines the class's destructor there (and with it the class's virtual table) and
+// instantiates its template instance. The library then holds the class whether or not one of its
+// models constructs it.
 #include "procedures/machinery/procedure_template.h"
 
 #include <array>
@@ -101,14 +107,19 @@ public:
         return this->CallFn(RK_ProcedureType::ePostcall, check);                                   \
     }
 
-#define TOLVANE_PROCEDURE(NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS, TYPES,     \
-                          OUTPUTS)                                                                 \
+// The template instance of a row.
+#define TOLVANE_PROC_BASE(NAME, KIND, VERSION, DIMS, TYPES, OUTPUTS)                               \
+    RK_ProcedureTemplate<                                                                          \
+        NAME,                                                                                      \
+        static_cast<int>(std::initializer_list<int>{TOLVANE_PROC_UNPAREN TYPES}.size()) -          \
+            (OUTPUTS),                                                                             \
+        OUTPUTS, tolvane::procedures::Sum({TOLVANE_PROC_UNPAREN DIMS}), KIND, VERSION>
+
+// EXTRA: further member declarations, in parentheses.
+#define TOLVANE_PROC_CLASS(EXTRA, NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS,    \
+                           TYPES, OUTPUTS)                                                         \
     class TOLVANE_EXPORT NAME                                                                      \
-        : public RK_ProcedureTemplate<                                                             \
-              NAME,                                                                                \
-              static_cast<int>(std::initializer_list<int>{TOLVANE_PROC_UNPAREN TYPES}.size()) -    \
-                  (OUTPUTS),                                                                       \
-              OUTPUTS, tolvane::procedures::Sum({TOLVANE_PROC_UNPAREN DIMS}), KIND, VERSION> {     \
+        : public TOLVANE_PROC_BASE(NAME, KIND, VERSION, DIMS, TYPES, OUTPUTS) {                    \
         static_assert(tolvane::procedures::ValidTables({TOLVANE_PROC_UNPAREN TYPES},               \
                                                        {TOLVANE_PROC_UNPAREN DIMS}, OUTPUTS),      \
                       #NAME ": argument tables that no procedure can have");                       \
@@ -131,5 +142,15 @@ public:
         }                                                                                          \
         const char* ProcedureName() const override { return ROUTINE; }                             \
         const char* DLLName() const override { return DLL; }                                       \
-        TOLVANE_PROC_UNPAREN FLAGS                                                                 \
+        TOLVANE_PROC_UNPAREN FLAGS TOLVANE_PROC_UNPAREN EXTRA                                      \
     }
+
+#define TOLVANE_PROCEDURE(...) TOLVANE_PROC_CLASS((), __VA_ARGS__)
+
+#define TOLVANE_EXPORTED_PROCEDURE(NAME, ...)                                                      \
+    TOLVANE_PROC_CLASS((~NAME() override;), NAME, __VA_ARGS__)
+
+#define TOLVANE_PROCEDURE_INSTANCE(NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS,   \
+                                   TYPES, OUTPUTS)                                                 \
+    template class TOLVANE_PROC_BASE(NAME, KIND, VERSION, DIMS, TYPES, OUTPUTS);                   \
+    NAME::~NAME() = default

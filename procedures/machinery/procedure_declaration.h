@@ -25,12 +25,13 @@ void RK_PROCEDURE_TEMPLATE_CLASS::CopyMembers(const RK_ProcedureTemplate& other)
 RK_PROCEDURE_TEMPLATE_HEAD
 void RK_PROCEDURE_TEMPLATE_CLASS::SetArg(bool byReference) {
     if (m_bFirstPass) CloseArgument();
-    if (m_iArg >= TotalArgs() - 1) {
+    const int next = m_iArg + 1;
+    if (next < 0 || next >= TotalArgs()) {
         m_iArg = TotalArgs();
         Refuse();
         return;
     }
-    ++m_iArg;
+    m_iArg = next;
     m_ByReference[m_iArg] = byReference;
     m_nGiven = 0;
     if (!byReference && m_iArg >= inputs) Refuse();
@@ -68,8 +69,9 @@ inline constexpr long kMaxProcedureElements = 1L << 24;
 RK_PROCEDURE_TEMPLATE_HEAD
 void RK_PROCEDURE_TEMPLATE_CLASS::SetDimensionSize(int n) {
     if (!m_bFirstPass) return;
-    if (!Open() || m_nDimsLeft <= 0 || m_iDim >= dimensions || n < 0 || m_nGiven != 0 ||
-        m_nElements * static_cast<long>(n) > kMaxProcedureElements) {
+    // A procedure without array arguments takes no size (and has no room for one).
+    if (dimensions == 0 || !Open() || m_nDimsLeft <= 0 || m_iDim >= dimensions || n < 0 ||
+        m_nGiven != 0 || m_nElements * static_cast<long>(n) > kMaxProcedureElements) {
         Refuse();
         return;
     }

@@ -3,6 +3,8 @@
 // letter of its kind, in the order of the letters (I an integer set, S a string set); Find takes
 // one index per letter in the same order and answers the element created for that tuple, or
 // null: a look-up never creates an element.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/arrays.h"
 
 class RK_BASE_II : public RK_BASE {
@@ -34,3 +36,5 @@ public:
     void SetDim(RK_SetBase& first, RK_SetBase& second, RK_SetBase& third);
     RK_Type* Find(const char* first, int second, const char* third) const;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 // The system model library's generic bases of models, streams, ports and structures. They have
 // no members or equations of their own: every protocol member is the host model's, and each
 // answers the derivation test for its own id.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/container.h"
 
 // A logical parameter that is false unless set.
@@ -57,3 +59,5 @@ public:
     const char* RK_DefaultDESCRIPTION() const override { return RK_ContainerId(); }
     bool ContainerDerivesFrom(const char* id) override;
 };
+
+#pragma GCC visibility pop

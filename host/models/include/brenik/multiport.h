@@ -7,6 +7,8 @@
 // The runtime's array base carries no port settings of its own, so the few that a multiport
 // hands its connection array are kept here: the connection array's direction, and its export
 // marking, which is its host port type (a port is marked to be exported while it has one).
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/container.h"
 
 #include <ostream>
@@ -55,3 +57,5 @@ private:
     RK_STRINGSET m_names;
     RK_Direction m_connectionDirection = 0;
 };
+
+#pragma GCC visibility pop

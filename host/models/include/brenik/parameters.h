@@ -1,5 +1,7 @@
 #pragma once
 // The system model library's typed parameters.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
 // A real parameter that holds a length; everything but its container id is the real parameter's.
@@ -9,3 +11,5 @@ public:
     RK_LENGTHPARAMETER& operator*() { return *this; }
     static const char* RK_ContainerId() { return "LengthParameter"; }
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // The host allocator. Every object that crosses between host and library comes from here, so
 // either side may free what the other allocated.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include <cstddef>
 
 extern "C" {
@@ -18,3 +20,5 @@ long LiveBlocks();
 // Number of MyFree calls with a null pointer (they are accepted and do nothing).
 long NullFrees();
 } // namespace zeb
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // Arrays of host objects indexed by one or more sets. The array creates its elements through the
 // virtual NewElement whenever an indexing set gains an element, and deletes them when it loses one.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
 #include <string>
@@ -64,3 +66,5 @@ public:
     void SetDim(RK_SetBase& set) { Bind({&set}); }
     RK_Type* Find(const char* s) const { return FindKey({KeyText(s)}); }
 };
+
+#pragma GCC visibility pop

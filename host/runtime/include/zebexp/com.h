@@ -1,5 +1,7 @@
 #pragma once
 // The reference-counted object root through which the host holds every object.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include <cstdint>
 
 using HRESULT = std::int32_t;
@@ -18,3 +20,5 @@ struct IUnknown {
 protected:
     ~IUnknown() = default;
 };
+
+#pragma GCC visibility pop

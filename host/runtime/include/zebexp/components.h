@@ -1,5 +1,7 @@
 #pragma once
 // Component lists: the ordered component set a container works on, with named options.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
 #include <string>
@@ -46,3 +48,5 @@ private:
     RK_STRINGSET m_components;
     RK_ComponentListOptionArray m_options;
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // Containers: the host bases of models, streams, ports, structures and tasks, with the equation
 // bookkeeping the host keeps per object.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/arrays.h"
 #include "zebexp/components.h"
 #include "zebexp/equations.h"
@@ -127,3 +129,5 @@ class RK_StructureTypeEx : public RK_StructureType {};
 
 // The base of the task type: a model without a kind word of its own.
 class RK_TaskTypeEx : public RK_ModelTypeEx {};
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 // The host's equation bookkeeping: operator codes, equation records, the expression interface
 // through which a model submits its rows, and the per-object book of groups, rows, pattern
 // entries, conditional branches and procedure calls that the host keeps for evaluation.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/object.h"
 
 #include <string>
@@ -162,3 +164,5 @@ public:
 
 // The procedure objects the book refers to.
 #include "zebexp/procedures.h"
+
+#pragma GCC visibility pop

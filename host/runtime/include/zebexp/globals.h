@@ -15,6 +15,8 @@
 // name cannot be bound (an empty name, or no memory to create or check the global) or when the
 // global of that name has another type: AddProperty then answers null, the link stays unbound
 // (GlobalLink() answers null) and BindStatus() tells why. The global itself is left untouched.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/type.h"
 
 #include <map>
@@ -87,3 +89,5 @@ private:
     std::map<std::string, RK_Containable*, LessCI> m_globals;
     RK_GlobalRegistry* m_previous = nullptr;
 };
+
+#pragma GCC visibility pop

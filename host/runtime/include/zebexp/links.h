@@ -1,6 +1,8 @@
 #pragma once
 // Links from a container to objects it does not own: externals (a member of the enclosing model
 // of the same name) and virtuals (a replaceable sub-object).
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
 class RK_ExternalBase : public RK_Type {
@@ -40,3 +42,5 @@ public:
 private:
     RK_Type* m_link;
 };
+
+#pragma GCC visibility pop

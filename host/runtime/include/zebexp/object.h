@@ -1,5 +1,7 @@
 #pragma once
 // The root of every host object: reference counting and allocation through the host allocator.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/allocator.h"
 #include "zebexp/com.h"
 
@@ -35,3 +37,5 @@ namespace zeb {
 // Overflow-checked raw allocation for blocks that are not objects.
 void* AllocateBlock(std::size_t count, std::size_t size) noexcept;
 } // namespace zeb
+
+#pragma GCC visibility pop

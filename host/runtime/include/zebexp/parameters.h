@@ -1,5 +1,7 @@
 #pragma once
 // Parameters (string, real, integer, logical) and sets with their iterators.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/variables.h"
 
 #include <vector>
@@ -149,3 +151,5 @@ public:
     int Value() const { return m_set.Integers()[m_pos]; }
     operator int() const { return Value(); }
 };
+
+#pragma GCC visibility pop

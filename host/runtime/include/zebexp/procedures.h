@@ -17,6 +17,8 @@
 //   failure that no LastCall(t) matches, so the next request always calls the routine again.
 // - LanguageBaseIndex: 1 for the Fortran base, 0 for the C base; offsets handed to a routine are
 //   slot indices plus that base.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/equations.h"
 
 #include "../../../../routines/common/routine_abi.h"
@@ -264,3 +266,5 @@ void BeginPropertiesCall(RK_COMPONENTLISTNAME* list);
 void EndPropertiesCall(RK_COMPONENTLISTNAME* list);
 
 } // namespace zeb
+
+#pragma GCC visibility pop

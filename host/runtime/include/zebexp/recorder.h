@@ -2,6 +2,8 @@
 // Recording mode: while on, the host keeps every call the library makes of it (registration,
 // assignments, equation declaration and submission, evaluation skips, procedure look-ups), so that
 // tests can state the exact protocol a type follows.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include <string>
 #include <vector>
 
@@ -30,3 +32,5 @@ void Record(const char* op, const void* object, const void* target, std::vector<
 std::string PathOf(const RK_Containable* object);
 
 } // namespace zeb
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #pragma once
 // Scripts a type hands the host: a line table (the script's name, its lines each ending in a
 // newline, then null) held by a static list of script objects that ends with a marker object.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include <vector>
 
 class RK_Script {
@@ -27,3 +29,5 @@ private:
     int m_length;
     std::vector<unsigned short> m_text;
 };
+
+#pragma GCC visibility pop

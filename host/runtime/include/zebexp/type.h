@@ -1,6 +1,8 @@
 #pragma once
 // The host's object model: containable objects with names and registered properties, assignable
 // attributes with the host's precedence rule, and RK_Type with the protocol the host drives.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/object.h"
 #include "zebexp/values.h"
 
@@ -147,3 +149,5 @@ private:
     int m_hostPortType = -1;
     std::vector<std::pair<std::string, std::string>> m_externalsMap;
 };
+
+#pragma GCC visibility pop

@@ -1,5 +1,7 @@
 #pragma once
 // Values the host and the library exchange: TXValue (a string or a set), set values, RK_Value.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include <string>
 #include <vector>
 
@@ -107,3 +109,5 @@ private:
     int m_context;
     int m_number;
 };
+
+#pragma GCC visibility pop

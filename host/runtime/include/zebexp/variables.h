@@ -1,6 +1,8 @@
 #pragma once
 // Variables: RK_VarParam (anything with a value the equations read), RK_Variable (with a spec
 // and a time derivative) and RK_REALVARIABLE with its attributes and default-attribute functions.
+// Default visibility, so that libraries can export template instances over host classes.
+#pragma GCC visibility push(default)
 #include "zebexp/type.h"
 
 class RK_VarParam : public RK_Type {
@@ -106,3 +108,5 @@ private:
     int m_unitRow = -1;
     int m_unitCol = -1;
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 #include "procedures/flash/flash_procedures.h"
 #include "procedures/local/local_procedures.h"
 #include "procedures/transport/transport_procedures.h"
+#include "procedures/utility/utility_procedures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ std::vector<Named> AllClasses() {
 #include "procedures/flash/flash_procedures.def"
 #include "procedures/local/local_procedures.def"
 #include "procedures/transport/transport_procedures.def"
+#include "procedures/utility/utility_procedures.def"
 #undef TOLVANE_PROCEDURE_ROW
     };
 }
@@ -67,7 +69,7 @@ private:
 };
 
 TEST(RoutineNames, EveryClassIsInTheTable) {
-    EXPECT_EQ(AllClasses().size(), 148u);
+    EXPECT_EQ(AllClasses().size(), 165u);
 }
 
 TEST(RoutineNames, ResolveInTheirRoutineLibraries) {

@@ -37,16 +37,17 @@ void RoutineSpy::Forward14(double* a1, int* a2, double* a3, int* a4, int* a5, in
                            int* a8, double* a9, int* a10, double* a11, int* a12, int* a13,
                            int* callType) {
     g_spy->m_types.push_back(*callType);
-    if (g_spy->m_real14) g_spy->m_real14(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13,
-                                         callType);
+    if (g_spy->m_real14)
+        g_spy->m_real14(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, callType);
 }
 
 void RoutineSpy::Forward16(int* callType, double* a2, int* a3, double* a4, int* a5, int* a6,
                            int* a7, int* a8, double* a9, int* a10, int* a11, int* a12, int* a13,
                            int* a14, double* a15, int* a16) {
     g_spy->m_types.push_back(*callType);
-    if (g_spy->m_real16) g_spy->m_real16(callType, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12,
-                                         a13, a14, a15, a16);
+    if (g_spy->m_real16)
+        g_spy->m_real16(callType, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15,
+                        a16);
 }
 
 } // namespace utiltest

@@ -295,7 +295,7 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
     return true;
 }
 
-// Where the state at u meets the specification (vapour fraction vf, or enthalpy h when vf is
+// Where the state at u meets what is specified (vapour fraction vf, or enthalpy h when vf is
 // empty), for u from lo to hi. A state that fails ends the search with its message. When the
 // search stops on a jump, the states at and just beside it supply the phase compositions for
 // settled fractions.
@@ -329,7 +329,7 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
             if (settle_fractions(beside.value(), z, vf, h)) return beside;
         }
     }
-    return Result<ThreePhaseState>::failure("the specification falls in no phase region at " +
+    return Result<ThreePhaseState>::failure("the specified state falls in no phase region at " +
                                             std::to_string(s->t) + " C and " +
                                             std::to_string(s->p) + " bar");
 }

@@ -109,7 +109,7 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
     auto* target = dynamic_cast<RK_Variable*>(Find(path));
     RK_Value v(static_cast<RK_SpecType>(spec), RK_Value::kUserFlag);
     if (!target || target->SPEC().Assign(&v) <= 0) {
-        m_error = "cannot set the spec of " + path;
+        m_error = "cannot set SPEC of " + path;
         return false;
     }
     return true;

@@ -1,15 +1,15 @@
 // Liquid volume and wetted area of horizontal vessels with conical or torispherical heads.
 // Lengths in any one unit; volumes and areas in its cube and square.
-#include "routine_frame.h"
+#include "common/routine_frame.h"
 #include "vessel_geometry.h"
 
 namespace {
 
-using utility_routine::Frame;
+using routine::Frame;
 
 bool Answer(Frame& f, std::optional<double> value) {
     if (!value) return false;
-    f.SetOutput(0, *value);
+    f.set_output(0, *value);
     return true;
 }
 
@@ -17,7 +17,7 @@ bool Answer(Frame& f, std::optional<double> value) {
 // end), 5 liquid level. Out: 1 liquid volume.
 bool ConeVolume(Frame& f) {
     return Answer(f,
-                  tolvane::ConeVesselVolume(f.Real(0), f.Real(1), f.Real(2), f.Real(3), f.Real(4)));
+                  tolvane::ConeVesselVolume(f.real(0), f.real(1), f.real(2), f.real(3), f.real(4)));
 }
 
 // In: 1 diameter, 2 cylinder length, 3 crown and 4 knuckle radius as multiples of the diameter,
@@ -25,15 +25,15 @@ bool ConeVolume(Frame& f) {
 // volume.
 bool TorisphericalVolume(Frame& f) {
     return Answer(f,
-                  tolvane::TorisphericalVesselVolume(f.Real(0), f.Real(1), {f.Real(2), f.Real(3)},
-                                                     f.Real(4), f.Real(5), f.Integer(6)));
+                  tolvane::TorisphericalVesselVolume(f.real(0), f.real(1), {f.real(2), f.real(3)},
+                                                     f.real(4), f.real(5), f.integer(6)));
 }
 
 // In: 1 diameter, 2 cylinder length, 3 and 4 the lengths of the two conical heads, 5 liquid level,
 // 6 Simpson intervals per piece of a head's meridian. Out: 1 wetted wall area.
 bool ConeWettedArea(Frame& f) {
-    return Answer(f, tolvane::ConeVesselWettedArea(f.Real(0), f.Real(1), f.Real(2), f.Real(3),
-                                                   f.Real(4), f.Integer(5)));
+    return Answer(f, tolvane::ConeVesselWettedArea(f.real(0), f.real(1), f.real(2), f.real(3),
+                                                   f.real(4), f.integer(5)));
 }
 
 // In: 1 diameter, 2 cylinder length, 3 crown and 4 knuckle radius of the first head and 5 crown
@@ -42,24 +42,16 @@ bool ConeWettedArea(Frame& f) {
 // area.
 bool TorisphericalWettedArea(Frame& f) {
     return Answer(f, tolvane::TorisphericalVesselWettedArea(
-                         f.Real(0), f.Real(1), {f.Real(2), f.Real(3)}, {f.Real(4), f.Real(5)},
-                         f.Real(6), f.Real(7), f.Integer(8)));
+                         f.real(0), f.real(1), {f.real(2), f.real(3)}, {f.real(4), f.real(5)},
+                         f.real(6), f.real(7), f.integer(8)));
 }
 
 } // namespace
 
-RK_ROUTINE_EXPORT void ZEB13_SPVHORIZCONE(ROUTINE_FORM16_PARAMETERS) {
-    ROUTINE_RUN16(ConeVolume, 5, 1);
-}
+RK_EXPORT_FORM16(ZEB13_SPVHORIZCONE, routine::run, ConeVolume, 5, 1);
 
-RK_ROUTINE_EXPORT void ZEB13_SPVVHORIZTOR(ROUTINE_FORM16_PARAMETERS) {
-    ROUTINE_RUN16(TorisphericalVolume, 7, 1);
-}
+RK_EXPORT_FORM16(ZEB13_SPVVHORIZTOR, routine::run, TorisphericalVolume, 7, 1);
 
-RK_ROUTINE_EXPORT void ZEB13_spAWCSimpson(ROUTINE_FORM16_PARAMETERS) {
-    ROUTINE_RUN16(ConeWettedArea, 6, 1);
-}
+RK_EXPORT_FORM16(ZEB13_spAWCSimpson, routine::run, ConeWettedArea, 6, 1);
 
-RK_ROUTINE_EXPORT void ZEB13_spAWTSimpson(ROUTINE_FORM16_PARAMETERS) {
-    ROUTINE_RUN16(TorisphericalWettedArea, 9, 1);
-}
+RK_EXPORT_FORM16(ZEB13_spAWTSimpson, routine::run, TorisphericalWettedArea, 9, 1);

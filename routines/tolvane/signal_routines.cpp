@@ -3,25 +3,27 @@
 //
 // Routines that keep state between calls keep it in the call's workspace, which the host clears
 // before every pre-call: a pre-call starts such a routine afresh, as at the start of a run.
+#include "common/routine_frame.h"
 #include "dead_band.h"
 #include "gaussian.h"
 #include "manual_auto.h"
 #include "prbs.h"
-#include "routine_frame.h"
 #include "scalar_functions.h"
+
+#include <array>
 
 namespace {
 
-using utility_routine::Frame;
+using routine::Frame;
 
 // In: 1 the value, 2 the lower bound, 3 the upper bound. Out: 1 the value clipped to the bounds.
 // Derivatives with respect to all three.
 bool Limit(Frame& f) {
-    if (!f.Expect(3, 1)) return false;
-    const auto r = tolvane::Limit(f.Real(0), f.Real(1), f.Real(2));
+    if (!f.expect(3, 1)) return false;
+    const auto r = tolvane::Limit(f.real(0), f.real(1), f.real(2));
     if (!r) return false;
-    f.SetOutput(0, r->value);
-    f.SetDerivatives(0, {r->dValue, r->dLower, r->dUpper});
+    f.set_output(0, r->value);
+    f.set_derivatives(0, {r->dValue, r->dLower, r->dUpper});
     return true;
 }
 
@@ -31,15 +33,15 @@ bool Limit(Frame& f) {
 // next pre-call, so that between pre-calls the output is a fixed function of the signal. A model
 // that passes its own output as input 3 gets a band that moves on at every pre-call.
 bool DeadBand(Frame& f) {
-    if (!f.Expect(5, 1)) return false;
-    double* memory = f.Workspace(); // [0] 1 once the hold is taken, [1] the held output
-    const bool take = f.CallType() == RK_CALL_PRECALL || memory[0] == 0.0;
-    const double held = take ? f.Real(2) : memory[1];
-    const auto y = tolvane::DeadBandOutput(f.Real(0), f.Real(1), held, f.Real(3), f.Real(4));
+    if (!f.expect(5, 1)) return false;
+    double* memory = f.workspace(); // [0] 1 once the hold is taken, [1] the held output
+    const bool take = f.call_type() == RK_CALL_PRECALL || memory[0] == 0.0;
+    const double held = take ? f.real(2) : memory[1];
+    const auto y = tolvane::DeadBandOutput(f.real(0), f.real(1), held, f.real(3), f.real(4));
     if (!y) return false;
     memory[0] = 1.0;
     memory[1] = held;
-    f.SetOutput(0, *y);
+    f.set_output(0, *y);
     return true;
 }
 
@@ -51,38 +53,38 @@ bool DeadBand(Frame& f) {
 // A change from manual to automatic between two calls is a transfer; a pre-call starts the
 // station afresh in the mode it finds, without a transfer.
 bool ManualAuto(Frame& f) {
-    if (!f.Expect(12, 3)) return false;
+    if (!f.expect(12, 3)) return false;
     tolvane::StationInputs in;
-    const std::string mode = f.Text(0), source = f.Text(1), transfer = f.Text(11);
-    if (utility_routine::SameWord(mode, "Auto"))
+    const std::string mode = f.text(0), source = f.text(1), transfer = f.text(11);
+    if (routine::same_text(mode, "Auto"))
         in.mode = tolvane::StationMode::Automatic;
-    else if (!utility_routine::SameWord(mode, "Manual"))
+    else if (!routine::same_text(mode, "Manual"))
         return false;
-    in.remoteSetPoint = utility_routine::SameWord(source, "Remote");
-    in.bumpless = utility_routine::SameWord(transfer, "Bumpless");
-    if ((!in.remoteSetPoint && !utility_routine::SameWord(source, "Local")) ||
-        (!in.bumpless && !utility_routine::SameWord(transfer, "Direct")))
+    in.remoteSetPoint = routine::same_text(source, "Remote");
+    in.bumpless = routine::same_text(transfer, "Bumpless");
+    if ((!in.remoteSetPoint && !routine::same_text(source, "Local")) ||
+        (!in.bumpless && !routine::same_text(transfer, "Direct")))
         return false;
-    in.automaticOutput = f.Real(2);
-    in.manualOutput = f.Real(3);
-    in.outputLower = f.Real(4);
-    in.outputUpper = f.Real(5);
-    in.localSetPoint = f.Real(6);
-    in.remoteSetPointValue = f.Real(7);
-    in.setPointLower = f.Real(8);
-    in.setPointUpper = f.Real(9);
-    in.processVariable = f.Real(10);
+    in.automaticOutput = f.real(2);
+    in.manualOutput = f.real(3);
+    in.outputLower = f.real(4);
+    in.outputUpper = f.real(5);
+    in.localSetPoint = f.real(6);
+    in.remoteSetPointValue = f.real(7);
+    in.setPointLower = f.real(8);
+    in.setPointUpper = f.real(9);
+    in.processVariable = f.real(10);
 
-    double* stored = f.Workspace(); // [0] the previous call's mode (0: none), [1] the bias
+    double* stored = f.workspace(); // [0] the previous call's mode (0: none), [1] the bias
     tolvane::StationMemory memory;
-    if (f.CallType() != RK_CALL_PRECALL) memory = {static_cast<int>(stored[0]), stored[1]};
+    if (f.call_type() != RK_CALL_PRECALL) memory = {static_cast<int>(stored[0]), stored[1]};
     const auto out = tolvane::Station(in, memory);
     if (!out) return false;
     stored[0] = memory.lastMode;
     stored[1] = memory.bias;
-    f.SetOutput(0, out->output);
-    f.SetOutput(1, out->setPoint);
-    f.SetOutput(2, out->error);
+    f.set_output(0, out->output);
+    f.set_output(1, out->setPoint);
+    f.set_output(2, out->error);
     return true;
 }
 
@@ -93,19 +95,19 @@ bool ManualAuto(Frame& f) {
 // function of the time between pre-calls. While held, the output keeps the value its variable
 // has (the host presets it in the block).
 bool Prbs(Frame& f) {
-    if (!f.Expect(6, 1)) return false;
-    const std::string state = f.Text(0);
-    const bool hold = utility_routine::SameWord(state, "Hold");
-    if (!hold && !utility_routine::SameWord(state, "Run")) return false;
-    const auto seed = tolvane::PrbsSeed(f.Real(5));
+    if (!f.expect(6, 1)) return false;
+    const std::string state = f.text(0);
+    const bool hold = routine::same_text(state, "Hold");
+    if (!hold && !routine::same_text(state, "Run")) return false;
+    const auto seed = tolvane::PrbsSeed(f.real(5));
     if (!seed) return false;
-    double* memory = f.Workspace(); // [0] 1 once started, [1] the start, [2] [3] the cursor
-    const bool start = f.CallType() == RK_CALL_PRECALL || memory[0] == 0.0;
-    const double t = f.Real(1);
+    double* memory = f.workspace(); // [0] 1 once started, [1] the start, [2] [3] the cursor
+    const bool start = f.call_type() == RK_CALL_PRECALL || memory[0] == 0.0;
+    const double t = f.real(1);
     const double startTime = start ? t : memory[1];
-    const auto tick = tolvane::PrbsTick(t, startTime, f.Real(2));
-    const double amplitude = f.Real(3), base = f.Real(4);
-    if (!tick || !utility_routine::AllFinite({amplitude, base})) return false;
+    const auto tick = tolvane::PrbsTick(t, startTime, f.real(2));
+    const double amplitude = f.real(3), base = f.real(4);
+    if (!tick || !routine::all_finite(std::array{amplitude, base})) return false;
     tolvane::PrbsCursor cursor;
     if (!start) cursor = {static_cast<int>(memory[2]), static_cast<int>(memory[3])};
     const int bit = tolvane::PrbsBit(*seed, *tick, cursor);
@@ -113,50 +115,38 @@ bool Prbs(Frame& f) {
     memory[1] = startTime;
     memory[2] = cursor.tick;
     memory[3] = cursor.reg;
-    if (!hold) f.SetOutput(0, bit ? base + amplitude : base - amplitude);
+    if (!hold) f.set_output(0, bit ? base + amplitude : base - amplitude);
     return true;
 }
 
 // In: 1 the seed. Out: 1 a standard normal value determined by the seed.
 bool Gaussian(Frame& f) {
-    if (!f.Expect(1, 1)) return false;
-    const auto z = tolvane::GaussianValue(f.Real(0));
+    if (!f.expect(1, 1)) return false;
+    const auto z = tolvane::GaussianValue(f.real(0));
     if (!z) return false;
-    f.SetOutput(0, *z);
+    f.set_output(0, *z);
     return true;
 }
 
 // In: 1 a real. Out: 1 its integer part, truncated toward zero.
 bool IntegerPart(Frame& f) {
-    if (!f.Expect(1, 1)) return false;
-    const auto n = tolvane::IntegerPart(f.Real(0));
+    if (!f.expect(1, 1)) return false;
+    const auto n = tolvane::IntegerPart(f.real(0));
     if (!n) return false;
-    f.SetOutput(0, *n);
+    f.set_output(0, *n);
     return true;
 }
 
 } // namespace
 
-RK_ROUTINE_EXPORT void TX55IF_splim(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(Limit, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_splim, RK_FORTRAN_BASE, routine::run, Limit);
 
-RK_ROUTINE_EXPORT void TX55IF_spdband(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(DeadBand, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_spdband, RK_FORTRAN_BASE, routine::run, DeadBand);
 
-RK_ROUTINE_EXPORT void TX55IF_spmanw(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(ManualAuto, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_spmanw, RK_FORTRAN_BASE, routine::run, ManualAuto);
 
-RK_ROUTINE_EXPORT void TX55IF_spprbs(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(Prbs, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_spprbs, RK_FORTRAN_BASE, routine::run, Prbs);
 
-RK_ROUTINE_EXPORT void TX55IF_spgauss(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(Gaussian, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_spgauss, RK_FORTRAN_BASE, routine::run, Gaussian);
 
-RK_ROUTINE_EXPORT void TX55IF_spint(ROUTINE_FORM14_PARAMETERS) {
-    ROUTINE_RUN14(IntegerPart, RK_FORTRAN_BASE);
-}
+RK_EXPORT_FORM14(TX55IF_spint, RK_FORTRAN_BASE, routine::run, IntegerPart);

@@ -2,6 +2,7 @@
 // code fails the call.
 #include "phase_adapters.h"
 
+#include "common/routine_args.h"
 #include "props/assay.h"
 #include "props/routine_support/failure.h"
 #include "props/routine_support/options.h"

@@ -8,6 +8,7 @@
 // enter). Components with a zero coefficient take no part; one that takes part must be present.
 #include "phase_adapters.h"
 
+#include "common/routine_args.h"
 #include "props/routine_support/failure.h"
 #include "props/routine_support/options.h"
 #include "props/units.h"

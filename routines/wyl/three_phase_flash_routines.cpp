@@ -2,6 +2,7 @@
 // second liquid, the latter told from the first by density or by key components.
 #include "flash_outputs.h"
 
+#include "common/routine_args.h"
 #include "props/routine_support/failure.h"
 #include "props/routine_support/options.h"
 

@@ -53,39 +53,31 @@ Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
                       " input values and " + std::to_string(*args.n_outputs) +
                       " output values where the routine's arguments hold " +
                       std::to_string(n_input_values_) + " and " + std::to_string(n_output_values_));
-    if (*args.call_type == RK_CALL_DERIVATIVES && args.reals != nullptr &&
-        args.n_reals != nullptr &&
-        static_cast<std::size_t>(*args.n_reals) >= n_input_values_ * n_output_values_) {
-        derivatives_ = args.reals;
+    derivatives_ = args_.derivative_matrix(n_input_values_, n_output_values_);
+    if (derivatives_)
         std::fill(derivatives_, derivatives_ + n_input_values_ * n_output_values_, 0.0);
-    }
 }
 
 double Call::real(int a, std::size_t k) const {
-    return rk_real_in(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE,
-                      static_cast<int>(k));
+    return args_.real(at(a), k);
 }
 
 std::vector<double> Call::reals(int a) const {
-    const double* first =
-        rk_arg_slot(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE);
-    return std::vector<double>(first, first + count(a));
+    std::vector<double> values(count(a));
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] = real(a, k);
+    return values;
 }
 
 void Call::set_input(int a, std::size_t k, double v) {
-    rk_real_set(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE,
-                static_cast<int>(k), v);
+    args_.set_real(at(a), k, v);
 }
 
 int Call::integer(int a) const {
-    return rk_int_in(args_.input_values, args_.input_offsets, at(a), RK_FORTRAN_BASE, 0);
+    return args_.integer(at(a));
 }
 
 std::string Call::text(int a, std::size_t k) const {
-    char field[RK_STRING_FIELD + 1];
-    rk_fortran_string_in(args_.input_values, args_.input_offsets, at(a), static_cast<int>(k),
-                         field);
-    return field;
+    return input_extents_[at(a)].empty() ? args_.text(at(a)) : args_.text_element(at(a), k);
 }
 
 std::vector<std::string> Call::texts(int a) const {
@@ -115,21 +107,17 @@ std::vector<double> Call::composition(int a, const props::ComponentSet& set) con
     return reals(a);
 }
 
-double* Call::output_slot(int o) const {
-    return rk_arg_slot(args_.output_values, args_.output_offsets, o, RK_FORTRAN_BASE);
-}
-
 double Call::preset(int o, std::size_t k) const {
-    return output_slot(o)[k];
+    return args_.output_slot(o)[k];
 }
 
 void Call::set(int o, std::size_t k, double v) {
-    output_slot(o)[k] = v;
+    args_.output_slot(o)[k] = v;
 }
 
 void Call::set(int o, std::span<const double> v) {
     expect_output_count(o, v.size());
-    std::copy(v.begin(), v.end(), output_slot(o));
+    std::copy(v.begin(), v.end(), args_.output_slot(o));
 }
 
 void Call::expect_output_count(int o, std::size_t n) const {
@@ -147,8 +135,7 @@ void Call::derivative(int o, std::size_t k, int a, std::size_t j, double v) {
 }
 
 std::span<const double> Call::all_outputs() const {
-    return {rk_arg_slot(args_.output_values, args_.output_offsets, 0, RK_FORTRAN_BASE),
-            n_output_values_};
+    return {args_.output_slot(0), n_output_values_};
 }
 
 } // namespace routine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/routine_args.h"
 #include "props/component_set.h"
 
 #include <cstddef>
@@ -8,25 +9,6 @@
 #include <vector>
 
 namespace routine {
-
-// The arguments of a routine call, as the host passes them. The sixteen-argument form passes no
-// value counts: both are null.
-struct RawArgs {
-    double* input_values;
-    int* input_dims;
-    double* output_values;
-    int* output_dims;
-    int* input_offsets;
-    int* output_offsets;
-    int* ifail;
-    int* mode;
-    double* reals;
-    int* n_reals;
-    double* workspace;
-    int* n_outputs;
-    int* n_input_values;
-    int* call_type;
-};
 
 enum class Type { Real, Integer, Text };
 
@@ -49,11 +31,11 @@ struct Shape {
     std::vector<int> outputs;
 };
 
-// One call of a routine (Fortran base) seen through its shape. Every input is read and every
-// output written by argument number and element; derivatives are addressed the same way and
-// land in the host's matrix only on a derivative call. The block is checked against the shape
-// and the counts the host passes on construction (the sixteen-argument form passes none: its
-// counts follow from the shape).
+// One call of a routine seen through its shape. Every input is read and every output written by
+// argument number and element; derivatives are addressed the same way and land in the host's
+// matrix only on a derivative call. The block is checked against the shape and the counts the
+// host passes on construction (the sixteen-argument form passes none: its counts follow from the
+// shape).
 class Call {
 public:
     Call(const Shape& shape, const RawArgs& args);
@@ -65,9 +47,9 @@ public:
         skip_count_ = n;
     }
 
-    int call_type() const { return *args_.call_type; }
-    int mode() const { return *args_.mode; }
-    double* workspace() const { return args_.workspace; }
+    int call_type() const { return args_.call_type(); }
+    int mode() const { return args_.mode(); }
+    double* workspace() const { return args_.workspace(); }
 
     std::size_t count(int a) const { return input_counts_[at(a)]; }
     // Size of dimension d of array input a.
@@ -102,10 +84,9 @@ public:
     std::span<const double> all_outputs() const;
 
 private:
-    double* output_slot(int o) const;
     int at(int a) const { return skip_first_ >= 0 && a >= skip_first_ ? a + skip_count_ : a; }
 
-    RawArgs args_;
+    Arguments args_;
     std::vector<std::size_t> input_counts_, input_columns_, output_counts_, output_rows_;
     std::vector<std::vector<std::size_t>> input_extents_, output_extents_;
     std::size_t n_input_values_ = 0, n_output_values_ = 0;

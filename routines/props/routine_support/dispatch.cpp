@@ -2,7 +2,6 @@
 
 #include "props/routine_support/failure.h"
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -33,20 +32,19 @@ bool take_injected(const std::string& name) {
 
 } // namespace
 
-void dispatch(const Routine& routine, const char* name, const RawArgs& args) noexcept {
+void dispatch(const RawArgs& args, const Routine& routine, const char* name) noexcept {
     try {
         ++log().calls[{name, *args.call_type}];
-        *args.ifail = RK_IFAIL_ON_ENTRY;
+        set_failure_flag(args, false);
         if (take_injected(name)) throw Failure("failure injected for this routine");
         Call call(routine.shape, args);
         routine.body(call);
-        for (const double v : call.all_outputs())
-            if (!std::isfinite(v)) throw Failure("an output is not a finite number");
-        *args.ifail = RK_IFAIL_SUCCESS;
+        if (!all_finite(call.all_outputs())) throw Failure("an output is not a finite number");
+        set_failure_flag(args, true);
     } catch (const std::exception& e) {
         log().last_failure = std::string(name) + ": " + e.what();
         std::fprintf(stderr, "%s\n", log().last_failure.c_str());
-        *args.ifail = RK_IFAIL_ON_ENTRY;
+        set_failure_flag(args, false);
     }
 }
 

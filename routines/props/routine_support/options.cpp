@@ -1,18 +1,9 @@
 #include "props/routine_support/options.h"
 
+#include "common/routine_args.h"
 #include "props/routine_support/failure.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace routine {
-
-bool same_text(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
-}
 
 props::LiquidSplit liquid_identification(const std::string& method,
                                          const std::vector<std::string>& keys,

@@ -8,9 +8,6 @@
 
 namespace routine {
 
-// Option texts compare without regard to letter case.
-bool same_text(const std::string& a, const std::string& b);
-
 // How a second liquid is told from the first: the method "Density" or "Key components", the
 // latter with the names of the key components (blank names passed over). Fails on an unknown
 // method, an unknown component or a key-component method without keys.

@@ -1,9 +1,9 @@
 #include "frame/engine/builder.h"
 
-#include "types/variables/checked.h"
 #include "zebexp/allocator.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace tolvane {
 
@@ -17,6 +17,10 @@ void CallSite::operator delete(void* block) noexcept {
 namespace engine {
 namespace {
 Builder* g_current = nullptr;
+
+std::string Numbered(const char* prefix, int number) {
+    return prefix + std::to_string(number);
+}
 } // namespace
 
 Builder::Builder(RK_ModelType& host) : model(host), m_previous(g_current) {
@@ -25,12 +29,20 @@ Builder::Builder(RK_ModelType& host) : model(host), m_previous(g_current) {
 
 Builder::~Builder() {
     g_current = m_previous;
-    for (auto& s : statements) delete s.site;
+    for (auto& item : items) delete item.site;
 }
 
 Builder& Builder::Current() {
     if (!g_current) CheckedFailure("an equation expression was built outside a declaration");
     return *g_current;
+}
+
+void Builder::Fail(const std::string& message) {
+    FailureSink::Report(message);
+}
+
+void Builder::Finish() {
+    if (block >= 0) Fail("a conditional block is not closed");
 }
 
 int Builder::AddNode(const NodeRecord& node) {
@@ -43,53 +55,93 @@ int Builder::AddChoice(ChoiceRecord choice) {
     return static_cast<int>(choices.size()) - 1;
 }
 
-// Names in source order: a condition before its branches, the then-branch before the other.
-void Builder::Name(int choice, const std::string& rowName) {
+int Builder::OpenGroup() {
+    return group ? group : ++groups;
+}
+
+// Names in source order: a condition before its branches, the then-branch before the other;
+// a pick's condition and both its branches take their numbers.
+void Builder::Name(int choice) {
     ChoiceRecord& c = choices[choice];
-    if (c.test) {
-        c.name = "RK_If" + std::to_string(nextIf++);
-        Name(c.then, rowName);
-        Name(c.otherwise, rowName);
+    if (c.kind == ChoiceRecord::Kind::Leaf) {
+        const std::string numbered = Numbered("RK_Eqn", nextEquation++);
+        c.name = c.label.empty() ? numbered : c.label;
         return;
     }
-    if (!rowName.empty() && eachStatement >= 0 && c.label.empty()) {
-        c.name = rowName;
-        return;
-    }
-    const std::string numbered = "RK_Eqn" + std::to_string(nextEquation++);
-    c.name = c.label.empty() ? numbered : c.label;
+    const int ifNumber = nextIf++;
+    if (c.kind == ChoiceRecord::Kind::Test) c.name = Numbered("RK_If", ifNumber);
+    Name(c.then);
+    Name(c.otherwise);
+}
+
+int Builder::Resolve(int choice) const {
+    while (choices[choice].kind == ChoiceRecord::Kind::Pick)
+        choice = choices[choice].holds ? choices[choice].then : choices[choice].otherwise;
+    return choice;
+}
+
+bool Builder::HasTest(int choice) const {
+    const ChoiceRecord& c = choices[choice];
+    if (c.kind == ChoiceRecord::Kind::Leaf) return false;
+    if (c.kind == ChoiceRecord::Kind::Test) return true;
+    return HasTest(c.holds ? c.then : c.otherwise);
 }
 
 void Builder::Add(int choice) {
-    if (eachStatement >= 0) {
-        StatementRecord& s = statements[eachStatement];
-        // Rows written directly in the loop carry the statement's name; the branches of a
-        // conditional row in the loop are numbered anew in each element.
-        Name(choice, choices[choice].test ? std::string() : s.name);
-        s.items.push_back(choice);
-        eachEquationHigh = std::max(eachEquationHigh, nextEquation);
-        eachIfHigh = std::max(eachIfHigh, nextIf);
+    Name(choice);
+    if (counting) return;
+    const int root = Resolve(choice);
+    if (block >= 0) {
+        if (HasTest(root)) {
+            Fail("a conditional row inside the conditional block " + items[block].name);
+            return;
+        }
+        items[block].rows[blockBranch].push_back(root);
         return;
     }
-    const int group = blockGroup ? blockGroup : ++groups;
-    Name(choice, std::string());
-    statements.push_back({StatementRecord::Kind::Rows, group, choices[choice].name, {choice}});
+    const bool plain = choices[root].kind == ChoiceRecord::Kind::Leaf;
+    ItemRecord item{plain ? ItemRecord::Kind::Row : ItemRecord::Kind::Choice, OpenGroup()};
+    item.choice = root;
+    items.push_back(std::move(item));
 }
 
 void Builder::AddCall(CallSite* site, int id, int flag, const char* label) {
-    const int group = blockGroup ? blockGroup : ++groups;
-    const std::string numbered = "RK_Eqn" + std::to_string(nextEquation++);
-    if (!site) failed = true;
-    StatementRecord s{StatementRecord::Kind::Call, group, label ? label : numbered, {}};
-    s.site = site;
-    s.id = id;
-    s.flag = flag;
-    statements.push_back(std::move(s));
+    const std::string name = label ? label : Numbered("RK_Eqn", nextEquation);
+    ++nextEquation;
+    if (counting) {
+        delete site;
+        return;
+    }
+    if (!site) {
+        Fail("the procedure call " + name + " has no call site");
+        return;
+    }
+    if (block >= 0) {
+        delete site;
+        Fail("the procedure call " + name + " inside the conditional block " + items[block].name);
+        return;
+    }
+    std::string problem;
+    if (site->Check(problem) < 0) Fail("the procedure call " + name + " " + problem);
+    ItemRecord item{ItemRecord::Kind::Call, OpenGroup()};
+    item.name = name;
+    item.site = site;
+    item.id = id;
+    item.flag = flag;
+    items.push_back(std::move(item));
 }
 
 Expr OperandNode(RK_VarParam& operand) {
     NodeRecord n{NodeRecord::Kind::Operand};
     n.operand = &operand;
+    n.anchor = &operand;
+    return Expr(Builder::Current().AddNode(n));
+}
+
+Expr DerivativeNode(RK_Variable& variable) {
+    NodeRecord n{NodeRecord::Kind::Operand};
+    n.operand = &variable.DERIVATIVE();
+    n.anchor = &variable;
     return Expr(Builder::Current().AddNode(n));
 }
 
@@ -103,6 +155,28 @@ Expr IntegerNode(int value) {
     NodeRecord n{NodeRecord::Kind::Integer};
     n.value = value;
     return Expr(Builder::Current().AddNode(n));
+}
+
+Expr TextNode(const char* value) {
+    Builder& b = Builder::Current();
+    NodeRecord n{NodeRecord::Kind::Text};
+    n.a = static_cast<int>(b.texts.size());
+    b.texts.emplace_back(value ? value : "");
+    return Expr(b.AddNode(n));
+}
+
+// Only the current element of an enclosing integer loop is an element term.
+Expr ElementNode(int element) {
+    Builder& b = Builder::Current();
+    const bool enclosing = std::any_of(b.loops.begin(), b.loops.end(), [&](const Builder::Loop& l) {
+        return l.integer && l.element == element;
+    });
+    if (!enclosing && !b.counting)
+        b.Fail("element(" + std::to_string(element) +
+               ") is not the current element of an enclosing loop over an integer set");
+    NodeRecord n{NodeRecord::Kind::Element};
+    n.value = element;
+    return Expr(b.AddNode(n));
 }
 
 Expr OpNode(EOp code, Expr a) {
@@ -127,6 +201,14 @@ Expr SetNode(EOp code, const std::vector<int>& terms) {
     return Expr(b.AddNode(n));
 }
 
+void KindMismatch(const TXValue& set) {
+    Builder& b = Builder::Current();
+    if (b.counting) return;
+    b.Fail(set.kind() == TXValue::Kind::IntegerSet
+               ? "a loop or an operator over an integer set whose function takes a name"
+               : "a loop or an operator over a set of names whose function takes an integer");
+}
+
 int LeafBranch(Expr root, bool zero, const char* label) {
     ChoiceRecord c;
     c.root = root.Node();
@@ -137,8 +219,17 @@ int LeafBranch(Expr root, bool zero, const char* label) {
 
 int TestBranch(Expr condition, int then, int otherwise) {
     ChoiceRecord c;
-    c.test = true;
+    c.kind = ChoiceRecord::Kind::Test;
     c.root = condition.Node();
+    c.then = then;
+    c.otherwise = otherwise;
+    return Builder::Current().AddChoice(std::move(c));
+}
+
+int PickBranch(bool condition, int then, int otherwise) {
+    ChoiceRecord c;
+    c.kind = ChoiceRecord::Kind::Pick;
+    c.holds = condition;
     c.then = then;
     c.otherwise = otherwise;
     return Builder::Current().AddChoice(std::move(c));
@@ -154,11 +245,24 @@ void Model::call(CallSite* site, int id, int flag, const char* label) {
     m_builder.AddCall(site, id, flag, label);
 }
 
+void Model::rule(EOp code, DerivativeRule rule) {
+    if (code == EOp_Sum || code == EOp_Prod || code == EOp_Max || code == EOp_Min || !rule) {
+        m_builder.Fail("a derivative rule of its own for operator " + std::to_string(int(code)) +
+                       " (none for operators over a set)");
+        return;
+    }
+    m_builder.rules.emplace_back(code, rule);
+}
+
 void Model::number(int next) {
-    m_builder.nextEquation = next;
+    if (m_builder.nextEquation != next)
+        m_builder.Fail("the next equation is RK_Eqn" + std::to_string(m_builder.nextEquation) +
+                       ", not RK_Eqn" + std::to_string(next));
 }
 void Model::ifNumber(int next) {
-    m_builder.nextIf = next;
+    if (m_builder.nextIf != next)
+        m_builder.Fail("the next condition is RK_If" + std::to_string(m_builder.nextIf) +
+                       ", not RK_If" + std::to_string(next));
 }
 RK_ModelType& Model::Host() {
     return m_builder.model;
@@ -166,40 +270,101 @@ RK_ModelType& Model::Host() {
 
 int Model::BeginEach() {
     engine::Builder& b = m_builder;
-    const int saved = b.eachStatement;
-    if (saved >= 0) return saved; // a loop inside a loop adds to the same statement
-    const int group = b.blockGroup ? b.blockGroup : ++b.groups;
-    b.statements.push_back({engine::StatementRecord::Kind::Rows,
-                            group,
-                            "RK_Eqn" + std::to_string(b.nextEquation++),
-                            {}});
-    b.eachStatement = static_cast<int>(b.statements.size()) - 1;
-    b.eachEquationStart = b.eachEquationHigh = b.nextEquation;
-    b.eachIfStart = b.eachIfHigh = b.nextIf;
+    const int saved = b.group;
+    b.group = b.OpenGroup();
+    b.loops.push_back({b.nextEquation, b.nextIf, b.nextEquation, b.nextIf, false, INT_MIN});
     return saved;
 }
 
-void Model::NextElement() {
-    m_builder.nextEquation = m_builder.eachEquationStart;
-    m_builder.nextIf = m_builder.eachIfStart;
+// Every element's statements take the same numbers; the loop leaves numbering past the most
+// numbers an element took.
+void Model::NextElement(int element) {
+    engine::Builder::Loop& l = m_builder.loops.back();
+    l.equationHigh = std::max(l.equationHigh, m_builder.nextEquation);
+    l.ifHigh = std::max(l.ifHigh, m_builder.nextIf);
+    m_builder.nextEquation = l.equation;
+    m_builder.nextIf = l.ifNumber;
+    l.integer = true;
+    l.element = element;
+}
+
+void Model::NextElement(const char*) {
+    NextElement(0);
+    m_builder.loops.back().integer = false;
 }
 
 void Model::EndEach(int saved) {
     engine::Builder& b = m_builder;
-    if (saved >= 0) return;
-    b.nextEquation = b.eachEquationHigh;
-    b.nextIf = b.eachIfHigh;
-    b.eachStatement = -1;
+    const engine::Builder::Loop& l = b.loops.back();
+    b.nextEquation = std::max(l.equationHigh, b.nextEquation);
+    b.nextIf = std::max(l.ifHigh, b.nextIf);
+    b.loops.pop_back();
+    b.group = saved;
 }
 
 int Model::BeginGroup() {
-    const int saved = m_builder.blockGroup;
-    if (!saved) m_builder.blockGroup = ++m_builder.groups;
+    const int saved = m_builder.group;
+    m_builder.group = m_builder.OpenGroup();
+    return saved;
+}
+
+int Model::BeginWhen() {
+    const int saved = BeginGroup();
+    ++m_builder.nextIf;
     return saved;
 }
 
 void Model::EndGroup(int saved) {
-    m_builder.blockGroup = saved;
+    m_builder.group = saved;
+}
+
+void Model::BeginCounting() {
+    ++m_builder.counting;
+}
+
+void Model::EndCounting() {
+    --m_builder.counting;
+}
+
+int Model::BeginBlock(Expr condition) {
+    engine::Builder& b = m_builder;
+    const int saved = BeginGroup();
+    const std::string name = "RK_If" + std::to_string(b.nextIf++);
+    if (b.counting) {
+        b.items.push_back({engine::ItemRecord::Kind::Block, -1});
+    } else if (b.block >= 0) {
+        b.Fail("the conditional block " + name + " inside the conditional block " +
+               b.items[b.block].name);
+        b.items.push_back({engine::ItemRecord::Kind::Block, -1});
+    } else {
+        engine::ItemRecord item{engine::ItemRecord::Kind::Block, b.group};
+        item.condition = condition.Node();
+        item.name = name;
+        b.items.push_back(std::move(item));
+        b.block = static_cast<int>(b.items.size()) - 1;
+        b.blockBranch = 0;
+    }
+    return saved;
+}
+
+void Model::NextBlockBranch() {
+    m_builder.blockBranch = 1;
+}
+
+// Both branches hold the same rows: the host counts the block's rows once.
+void Model::EndBlock(int saved) {
+    engine::Builder& b = m_builder;
+    engine::ItemRecord& item = b.items.back();
+    if (item.group < 0) {
+        b.items.pop_back();
+    } else {
+        const size_t then = item.rows[0].size(), otherwise = item.rows[1].size();
+        if (then != otherwise)
+            b.Fail("the branches of the conditional block " + item.name + " hold " +
+                   std::to_string(then) + " and " + std::to_string(otherwise) + " rows");
+        b.block = -1;
+    }
+    EndGroup(saved);
 }
 
 } // namespace tolvane

@@ -1,6 +1,7 @@
 #pragma once
 // What a declaration leaves behind before it is compiled: expression nodes, row forms and
-// choices, and the statements in declaration order with their groups and names.
+// choices, and the items of each group in declaration order (rows, conditional rows,
+// conditional blocks and procedure calls) with their names.
 #include "frame/engine/model.h"
 
 #include <string>
@@ -9,30 +10,38 @@
 namespace tolvane::engine {
 
 struct NodeRecord {
-    enum class Kind { Operand, Real, Integer, Op } kind;
+    enum class Kind { Operand, Real, Integer, Op, Text, Element } kind;
     EOp op = EOp_End;
-    int a = -1; // first operand; for an operator over a set, the first of its terms in `terms`
+    int a = -1; // first operand; for an operator over a set, the first of its terms in `terms`;
+                // for a text, its place in `texts`
     int b = -1; // second operand; for an operator over a set, the number of terms
     double value = 0.0;
     RK_VarParam* operand = nullptr;
+    const RK_Containable* anchor = nullptr; // what the operand lies in (a derivative's variable)
 };
 
-// A row form (leaf) or a choice between two branches by a condition (test).
+// A row form (leaf), a choice between two branches by a condition on variable values (test), or
+// by a condition on parameters (pick, of which only the chosen branch is kept).
 struct ChoiceRecord {
-    bool test = false;
+    enum class Kind { Leaf, Test, Pick } kind = Kind::Leaf;
     int root = -1; // the row's expression, or the condition
     bool zero = false;
+    bool holds = false; // a pick's condition
     std::string label;
     int then = -1;
     int otherwise = -1;
     std::string name; // assigned when the statement is added
 };
 
-struct StatementRecord {
-    enum class Kind { Rows, Call } kind;
+struct ItemRecord {
+    enum class Kind { Row, Choice, Block, Call };
+    ItemRecord(Kind k, int g) : kind(k), group(g) {}
+    Kind kind;
     int group;
-    std::string name;
-    std::vector<int> items; // choice roots, one per row
+    int choice = -1;          // a row's or a conditional row's root choice
+    int condition = -1;       // a block's condition node
+    std::vector<int> rows[2]; // a block's rows (leaf choices) of each branch
+    std::string name;         // a block's condition name, a call's name
     CallSite* site = nullptr;
     int id = 0;
     int flag = 0;
@@ -48,29 +57,45 @@ public:
     // The builder of the declaration that is running; a checked failure when none is.
     static Builder& Current();
 
+    // A declaration mistake: reported to the failure sink that the set-up keeps in scope.
+    void Fail(const std::string& message);
+    // Checks what can only be checked at the end (an unfinished block).
+    void Finish();
+
     int AddNode(const NodeRecord& node);
     int AddChoice(ChoiceRecord choice);
     void Add(int choice);
     void AddCall(CallSite* site, int id, int flag, const char* label);
 
+    // The group of a statement: the enclosing one's, or the next at the top level.
+    int OpenGroup();
+
     std::vector<NodeRecord> nodes;
     std::vector<int> terms;
+    std::vector<std::string> texts;
     std::vector<ChoiceRecord> choices;
-    std::vector<StatementRecord> statements;
+    std::vector<ItemRecord> items;
+    std::vector<std::pair<int, DerivativeRule>> rules;
     int groups = 0;
+    int group = 0; // the group the statements are in; 0 at the top level
     int nextEquation = 1;
     int nextIf = 1;
-    int blockGroup = 0;
-    int eachStatement = -1;
-    int eachEquationStart = 0;
-    int eachIfStart = 0;
-    int eachEquationHigh = 0;
-    int eachIfHigh = 0;
-    bool failed = false;
+    int counting = 0; // statements are only counted while positive
+    int block = -1;   // the item of the conditional block being declared, or -1
+    int blockBranch = 0;
+    struct Loop {
+        int equation, ifNumber; // numbers at the start of each element
+        int equationHigh, ifHigh;
+        bool integer;
+        int element;
+    };
+    std::vector<Loop> loops;
     RK_ModelType& model;
 
 private:
-    void Name(int choice, const std::string& rowName);
+    void Name(int choice);
+    int Resolve(int choice) const;
+    bool HasTest(int choice) const;
     Builder* m_previous;
 };
 

@@ -6,12 +6,17 @@
 #include "zebexp/container.h"
 
 #include <cstddef>
+#include <string>
 
 namespace tolvane {
 
 class CallSite {
 public:
     virtual ~CallSite() = default;
+
+    // When the declaration runs: 0 when the procedure's class takes the call's arguments, else
+    // negative with `problem` saying which argument it refuses.
+    virtual int Check(std::string& problem) = 0;
 
     // SetUpEquations: sizes the call in `group` (the host's group limits are set, `equations`
     // grows by the call's rows); returns the pattern entries the call contributes.

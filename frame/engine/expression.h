@@ -7,6 +7,12 @@
 // constant that C++ computes, as `1.0 / 3600`, is submitted folded; `k(1.0) / 3600` keeps the
 // operator in the submitted row.
 //
+// Two operands belong to conditions and loops: `text("Yes")` is a text constant, compared with
+// a string parameter (`text("Yes") == PVCLIPPING`, without regard to case when the condition is
+// evaluated), and `element(k)` is the current element k of an enclosing loop over an integer
+// set used as a number: a term of its own with a pattern entry and a derivative value, unlike
+// the integer constant `k`.
+//
 // Expressions are built only while the engine runs a declaration (SetUpEquations); using one
 // elsewhere is a checked failure.
 #include "zebexp/equations.h"
@@ -42,11 +48,16 @@ concept ExprPair = ExprArg<A> && ExprArg<B> &&(ExprLike<A> || ExprLike<B>);
 
 namespace engine {
 Expr OperandNode(RK_VarParam& operand);
+Expr DerivativeNode(RK_Variable& variable);
 Expr RealNode(double value);
 Expr IntegerNode(int value);
+Expr TextNode(const char* value);
+Expr ElementNode(int element);
 Expr OpNode(EOp code, Expr a);
 Expr OpNode(EOp code, Expr a, Expr b);
 Expr SetNode(EOp code, const std::vector<int>& terms);
+// A loop or an operator over a set whose function cannot take the set's kind of element.
+void KindMismatch(const TXValue& set);
 } // namespace engine
 
 inline Expr ToExpr(Expr e) {
@@ -71,7 +82,36 @@ requires std::is_arithmetic_v<T> Expr k(T value) {
 
 // The time derivative of a variable.
 inline Expr der(RK_Variable& variable) {
-    return engine::OperandNode(variable.DERIVATIVE());
+    return engine::DerivativeNode(variable);
+}
+
+// A text constant, for comparisons with a string parameter in conditions.
+inline Expr text(const char* value) {
+    return engine::TextNode(value);
+}
+
+// The current element of an enclosing loop over an integer set, as a term.
+inline Expr element(int current) {
+    return engine::ElementNode(current);
+}
+
+// Calls `f` with each element of the set in the set's order, as the set's kind gives it: `int`
+// for an integer set, `const char*` for a set of names. A function that cannot take that kind
+// is a failed declaration.
+template <class F> void ForEachElement(const TXValue& set, F&& f) {
+    if (set.kind() == TXValue::Kind::IntegerSet) {
+        if constexpr (std::is_invocable_v<F, int>) {
+            for (int e : set.Integers()) f(e);
+        } else {
+            engine::KindMismatch(set);
+        }
+    } else {
+        if constexpr (std::is_invocable_v<F, const char*>) {
+            for (const auto& e : set.Strings()) f(e.c_str());
+        } else {
+            engine::KindMismatch(set);
+        }
+    }
 }
 
 // Operators over a set: one term per element in the set's order. The term function takes the
@@ -83,11 +123,10 @@ template <class F> Expr SetOperator(EOp code, const TXValue& set, F&& term) {
                   "a term that is a variable must be returned by reference, as in "
                   "[&](const char* c) -> auto& { return Z(c); }");
     std::vector<int> terms;
-    if constexpr (std::is_invocable_v<F, const char*>) {
-        for (const auto& e : set.Strings()) terms.push_back(ToExpr(term(e.c_str())).Node());
-    } else {
-        for (int e : set.Integers()) terms.push_back(ToExpr(term(e)).Node());
-    }
+    ForEachElement(
+        set, [&]<class E>(E e) requires std::is_invocable_v<F&, E> {
+            terms.push_back(ToExpr(term(e)).Node());
+        });
     return engine::SetNode(code, terms);
 }
 

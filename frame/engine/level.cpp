@@ -2,6 +2,9 @@
 
 #include "frame/engine/status.h"
 #include "frame/engine/tape.h"
+#include "frame/printer.h"
+
+#include <string>
 
 namespace tolvane {
 
@@ -16,6 +19,16 @@ EquationLevel::~EquationLevel() {
     engine::Tape::Destroy(m_tape);
 }
 
+namespace {
+// The type as messages name it: its container id up to the release.
+std::string TypeName(const RK_ModelType& model) {
+    const std::string id = model.RK_DefaultDESCRIPTION();
+    return id.substr(0, id.find('\t'));
+}
+} // namespace
+
+// A declaration that fails (a mistake, a missing array element, a procedure call its class
+// refuses) declares nothing: its message goes to the printer and the status up to the host.
 int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration declare) {
     if (n < 0) return n;
     m_iGroupBase = RK_ModelType::m_stLastGroup;
@@ -23,12 +36,19 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
     engine::Tape::Destroy(m_tape);
     m_tape = nullptr;
     if (declare) {
+        FailureSink sink(TypeName(model));
         engine::Builder builder(model);
         Model m(builder);
         declare(self, m);
-        if (builder.failed) return kEngineBadDeclaration;
-        m_tape = engine::Tape::Compile(builder);
-        if (!m_tape) return kEngineOutOfMemory;
+        builder.Finish();
+        engine::Tape* tape = sink.Failed() ? nullptr : engine::Tape::Compile(builder);
+        if (sink.Failed()) {
+            engine::Tape::Destroy(tape);
+            TxPrint(-1, "%s", sink.Message().c_str());
+            return kEngineBadDeclaration;
+        }
+        if (!tape) return kEngineOutOfMemory;
+        m_tape = tape;
         const int e = n;
         m_tape->Declare(model, m_iGroupBase, n);
         m_nLocalEqns = n - e;
@@ -54,7 +74,7 @@ int Walk(RK_ModelType& model, engine::Tape* tape, bool declares, int count, int 
     if (!model.ContainsGroup(group)) return end;
     if (!declares) return offset;
     if (!tape) return kEngineNotSetUp;
-    if (tape->Generation() != zeb::StructureGeneration()) return kEngineStructureChanged;
+    if (!tape->Current()) return kEngineStructureChanged;
     for (int k = 1; k <= tape->Groups(); ++k) {
         const int g = base + k;
         if (group != 0 && group != g) {

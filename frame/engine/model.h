@@ -1,24 +1,41 @@
 #pragma once
 // The declaration of a type's equations. A type's `Equations(tolvane::Model& m)` member states
-// every equation once, in declaration order, and the engine derives from it the non-zeros of
+// every equation once, in source order, and the engine derives from it the non-zeros of
 // SetUpEquations, the submitted rows of JacPattern, and the values of Residuals and Jacobian:
 //
 //   m.eq(W, IN_WS.W);                        // RK_Eqn<n>: W - IN_WS.W, code 20 on both sides
 //   m.eq0(-1.0 + OUT);                       // code 1 on the single operand
 //   m.res(-1.0 + OUT);                       // the expression itself is the residual (code 19)
 //   m.eq("Equilibrium", K * X, Y);           // a labelled row
-//   m.each(COMPS, [&](const char* c) { m.eq(Y(c), IN.Y(c)); });   // one statement over a set
-//   m.group([&] { if (rigorous) ...; else ...; });                // one group for a block
-//   m.add(If(X > Y, Res(-1.0 + OUT), Eq0(OUT)));                  // a conditional row
-//   m.call(site, 177831896, 0, "Rig_entr_mol_vap");               // a procedure call site
+//   m.each(COMPS, [&](const char* c) {       // a loop: a row per element and statement
+//       m.eq(Y(c), IN.Y(c));
+//       m.eq(X(c), IN.X(c));
+//   });
+//   m.when(rigorous, [&] { ... }, [&] { ... });        // a condition on parameters
+//   m.add(If(X > Y, Res(-1.0 + OUT), Eq0(OUT)));         // one row chosen by variable values
+//   m.conditional(F >= 0, [&] { ... }, [&] { ... });     // rows chosen by variable values
+//   m.call(Procedure<P>(0, list, [&](auto& p) { ... }), 177831896, 0);   // a procedure call
+//   m.rule(EOp_Abs, MyAbsRule);                          // the type's own derivative rule
 //
-// Numbering. Every statement takes the next equation number ("RK_Eqn" + number names an
-// unlabelled row; a labelled one uses its label and still takes a number), every condition the
-// next "RK_If" number, every top-level statement, procedure call and block the next group.
-// Statements in a branch that a condition on parameters leaves out still use up numbers: the
-// branch taken says where its numbering resumes with `number(n)` and `ifNumber(n)`.
+// Numbering, as the host sees it in names and groups:
+// - Every equation statement takes the next "RK_Eqn" number (a labelled one is named by its
+//   label and still takes a number), and so does every procedure call.
+// - Every condition, on parameters (`when`, `Pick`) or on variable values (`If`, `conditional`),
+//   takes the next "RK_If" number; an else-if is a condition of its own (a `when` in the other
+//   branch of a `when`).
+// - A loop takes no number of its own: each statement in its body does, the same for every
+//   element. The body of a loop over an empty set is walked once to count its statements.
+// - The branch of a `when` that its condition leaves out is walked too, to count its numbers:
+//   nothing in it is declared, and missing array elements in it are no failures.
+// - Groups: every top-level statement, loop, procedure call, `when`, `group` and `conditional`
+//   is one group; everything inside them shares it (the calls of a loop included).
+// - `number(n)` and `ifNumber(n)` assert the next number where it is fixed; a mismatch fails.
+//
+// Mistakes fail at set-up: SetUpEquations answers kEngineBadDeclaration and prints the message
+// (naming the type) through the frame's printer. A missing array element is such a mistake.
 #include "frame/engine/call_site.h"
 #include "frame/engine/expression.h"
+#include "types/variables/checked.h"
 
 #include <string>
 
@@ -29,6 +46,7 @@ class Builder;
 Expr SubtractNode(Expr a, Expr b);
 int LeafBranch(Expr root, bool zero, const char* label);
 int TestBranch(Expr condition, int then, int otherwise);
+int PickBranch(bool condition, int then, int otherwise);
 } // namespace engine
 
 // One row form, or a choice among rows by a condition on variable values.
@@ -61,9 +79,20 @@ template <ExprLike E> Branch Res(E&& e) {
 template <ExprLike E> Branch Res(const char* label, E&& e) {
     return Branch(engine::LeafBranch(ToExpr(e), false, label));
 }
+// The row is `then` while the condition on variable values holds, else `otherwise`.
 inline Branch If(Expr condition, Branch then, Branch otherwise) {
     return Branch(engine::TestBranch(condition, then.Index(), otherwise.Index()));
 }
+// Inside a conditional row: `then` or `otherwise` by a condition on parameters. Both take their
+// numbers; only the chosen one is part of the row.
+inline Branch Pick(bool condition, Branch then, Branch otherwise) {
+    return Branch(engine::PickBranch(condition, then.Index(), otherwise.Index()));
+}
+
+// A derivative rule of a type's own, in place of the engine's for one operator: the factors
+// toward the operands a and b of a node whose value is `self` and whose factor is g (for a
+// unary operator b and db are unused).
+using DerivativeRule = void (*)(double a, double b, double self, double g, double& da, double& db);
 
 class Model {
 public:
@@ -79,35 +108,69 @@ public:
     template <class E> void res(E&& e) { add(Res(e)); }
     template <class E> void res(const char* label, E&& e) { add(Res(label, e)); }
 
-    // One statement, one group, one name: a row per element of the set, in the set's order.
+    // A loop: the body once per element of the set, in the set's order, with the element as the
+    // set's kind gives it (`int` or `const char*`).
     template <class F> void each(const TXValue& set, F&& body) {
         const int saved = BeginEach();
-        if constexpr (std::is_invocable_v<F, const char*>) {
-            for (const auto& e : set.Strings()) {
-                NextElement();
-                body(e.c_str());
-            }
-        } else {
-            for (int e : set.Integers()) {
-                NextElement();
-                body(e);
-            }
+        const auto visit = [&]<class E>(E e) requires std::is_invocable_v<F&, E> {
+            NextElement(e);
+            body(e);
+        };
+        ForEachElement(set, visit);
+        if (set.SetSize() == 0) {
+            // The body of a loop over an empty set is walked once, to count its statements.
+            const TXValue stand = set.kind() == TXValue::Kind::IntegerSet
+                                      ? TXValue::IntegerSet({0})
+                                      : TXValue::StringSet({""});
+            BeginCounting();
+            FailureSink::Tolerance tolerate;
+            ForEachElement(stand, visit);
+            EndCounting();
         }
         EndEach(saved);
     }
     template <class F> void each(const RK_SetBase& set, F&& body) { each(set.Value(), body); }
 
-    // A block of statements under one condition on parameter values: all share one group.
+    // A block of statements under one condition on parameter values written as plain C++: all
+    // share one group. Prefer `when`, which also counts the branch left out.
     template <class F> void group(F&& block) {
         const int saved = BeginGroup();
         block();
         EndGroup(saved);
     }
 
+    // A condition on parameter values: `then` when it holds, else `otherwise`; the branch left
+    // out is walked only to use up its numbers.
+    template <class F, class G> void when(bool condition, F&& then, G&& otherwise) {
+        const int saved = BeginWhen();
+        Walk(condition, then);
+        Walk(!condition, otherwise);
+        EndGroup(saved);
+    }
+    template <class F> void when(bool condition, F&& then) {
+        when(condition, then, [] {});
+    }
+
+    // Rows chosen by a condition on variable values: the rows of `then` while it holds, else
+    // those of `otherwise`, the same number of rows in each (loops and `when` allowed inside;
+    // conditional rows and procedure calls are not).
+    template <class F, class G> void conditional(Expr condition, F&& then, G&& otherwise) {
+        const int saved = BeginBlock(condition);
+        then();
+        NextBlockBranch();
+        otherwise();
+        EndBlock(saved);
+    }
+
     // A procedure call site (owned by the engine from here on), with its generator id, equation
     // flag and label (null for "RK_Eqn" and the statement's number).
     void call(CallSite* site, int id, int flag, const char* label = nullptr);
 
+    // The type's own derivative rule for an operator (not an operator over a set), for all of
+    // this level's rows.
+    void rule(EOp code, DerivativeRule rule);
+
+    // Assertions of the next "RK_Eqn" and "RK_If" numbers.
     void number(int next);
     void ifNumber(int next);
 
@@ -116,10 +179,27 @@ public:
 
 private:
     int BeginEach();
-    void NextElement();
+    void NextElement(int element);
+    void NextElement(const char* element);
     void EndEach(int saved);
     int BeginGroup();
+    int BeginWhen();
     void EndGroup(int saved);
+    void BeginCounting();
+    void EndCounting();
+    int BeginBlock(Expr condition);
+    void NextBlockBranch();
+    void EndBlock(int saved);
+    template <class F> void Walk(bool taken, F& part) {
+        if (taken) {
+            part();
+            return;
+        }
+        BeginCounting();
+        FailureSink::Tolerance tolerate;
+        part();
+        EndCounting();
+    }
 
     engine::Builder& m_builder;
 };

@@ -9,9 +9,10 @@
 // (below); fmax2(a, b) gives g to a when b - a <= 0 and to b when b - a >= 0 (at a tie both);
 // fmin2 mirrors it; a sum over a set gives every term g; a product over a set gives its k-th
 // factor g times the product of the other factors, recomputed in set order with position k left
-// out (never divided out; the empty product is 1); the maximum (minimum) over a set gives g to
-// every term that equals it, as fmax2 does at a tie, and its value over an empty set is -inf
-// (+inf); iround gives 0; delay_value gives g to the signal and 0 to the delay.
+// out (never divided out; the empty product is 1); the maximum (minimum) over a set starts at
+// the most negative (largest) finite double, combines its terms with fmax2 (fmin2) and gives g
+// to every term that equals it, ties included; iround gives 0; delay_value gives g to the
+// signal and 0 to the delay. A comparison with a text compares without regard to case.
 #include "frame/builtins.h"
 #include "frame/engine/tape.h"
 #include "frame/printer.h"
@@ -26,6 +27,17 @@ inline bool IsSetOperator(int op) {
 }
 inline bool IsUnary(int op) {
     return op == EOp_Neg || op == EOp_Round || (op >= EOp_Sqrt && op <= EOp_Sqr);
+}
+
+// Equality and inequality with a text operand: operators of the tape's own, submitted as the
+// host's codes.
+constexpr int kTextEq = 1008;
+constexpr int kTextNe = 1013;
+inline bool IsTextComparison(int op) {
+    return op == kTextEq || op == kTextNe;
+}
+inline int SubmittedCode(int op) {
+    return op == kTextEq ? EOp_Eq : op == kTextNe ? EOp_Ne : op;
 }
 
 [[gnu::always_inline]] inline double Evaluate(const Instruction& in, const double* v,
@@ -72,12 +84,12 @@ inline bool IsUnary(int op) {
         return p;
     }
     case EOp_Max: {
-        double m = -HUGE_VAL;
+        double m = -DBL_MAX;
         for (int k = 0; k < in.b; ++k) m = fmax2(m, v[terms[in.a + k]]);
         return m;
     }
     case EOp_Min: {
-        double m = HUGE_VAL;
+        double m = DBL_MAX;
         for (int k = 0; k < in.b; ++k) m = fmin2(m, v[terms[in.a + k]]);
         return m;
     }
@@ -103,15 +115,17 @@ inline bool IsUnary(int op) {
 }
 
 // The power-operator derivative of u = x^y with factor g: (toward x, toward y). Its messages
-// never stop the evaluation and are printed at every evaluation that meets them.
-inline void PowerFactors(double x, double y, double p, double g, double& dx, double& dy) {
+// never stop the evaluation: the answer says which it met (kPowerZeroBase toward x,
+// kPowerNegativeBase toward y), and the caller prints them in the order of the row's entries.
+constexpr unsigned char kPowerZeroBase = 1;
+constexpr unsigned char kPowerNegativeBase = 2;
+inline unsigned char PowerFactors(double x, double y, double p, double g, double& dx, double& dy) {
+    unsigned char notes = 0;
     if (x != 0.0) {
         dx = ((p / x) * y) * g;
     } else {
         dx = 0.0;
-        if (p != 0.0 && y != 0.0 && g != 0.0)
-            TxPrint(0, "Calculating analytic derivative: left of 'raise to power of' must not be "
-                       "zero");
+        if (p != 0.0 && y != 0.0 && g != 0.0) notes |= kPowerZeroBase;
     }
     if (p == 0.0 || g == 0.0) {
         dy = 0.0;
@@ -121,15 +135,24 @@ inline void PowerFactors(double x, double y, double p, double g, double& dx, dou
         dy = DBL_MAX;
     } else {
         dy = 0.0;
-        TxPrint(0, "Calculating analytic derivative: left of 'raise to power of' must not be "
-                   "negative");
+        notes |= kPowerNegativeBase;
     }
+    return notes;
 }
 
-// Hands the operands of the operator whose result is `self` their factors in `d`.
+inline void PrintPowerNote(unsigned char note) {
+    TxPrint(0, note == kPowerZeroBase
+                   ? "Calculating analytic derivative: left of 'raise to power of' must not be "
+                     "zero"
+                   : "Calculating analytic derivative: left of 'raise to power of' must not be "
+                     "negative");
+}
+
+// Hands the operands of the operator whose result is `self` their factors in `d`; a power
+// operator adds the messages it met to `notes`.
 [[gnu::always_inline]] inline void Differentiate(const Instruction& in, const double* v,
                                                  double self, double g, double* d,
-                                                 const std::int32_t* terms) {
+                                                 const std::int32_t* terms, unsigned char& notes) {
     switch (in.op) {
     case EOp_Add:
         d[in.a] = g;
@@ -148,7 +171,7 @@ inline void PowerFactors(double x, double y, double p, double g, double& dx, dou
         d[in.b] = -(v[in.a] / sqr(v[in.b])) * g;
         return;
     case EOp_Pow:
-        PowerFactors(v[in.a], v[in.b], self, g, d[in.a], d[in.b]);
+        notes |= PowerFactors(v[in.a], v[in.b], self, g, d[in.a], d[in.b]);
         return;
     case EOp_Neg:
         d[in.a] = -g;
@@ -193,10 +216,7 @@ inline void PowerFactors(double x, double y, double p, double g, double& dx, dou
         return;
     case EOp_Max:
     case EOp_Min:
-        for (int k = 0; k < in.b; ++k) {
-            const double gap = self - v[terms[in.a + k]];
-            d[terms[in.a + k]] = (in.op == EOp_Max ? gap <= 0.0 : gap >= 0.0) ? g : 0.0;
-        }
+        for (int k = 0; k < in.b; ++k) d[terms[in.a + k]] = v[terms[in.a + k]] == self ? g : 0.0;
         return;
     default: // iround, and comparisons written into a row: a step has no slope
         d[in.a] = 0.0;
@@ -208,10 +228,11 @@ inline void PowerFactors(double x, double y, double p, double g, double& dx, dou
 // Every operator code a row or a condition may hold, for dispatching once per batch.
 #define TOLVANE_ENGINE_OPERATORS(X)                                                                \
     X(EOp_Add)                                                                                     \
-    X(EOp_Sub) X(EOp_Mul) X(EOp_Div) X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr)         \
-        X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum)        \
-            X(EOp_Prod) X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge)    \
-                X(EOp_Le) X(EOp_And) X(EOp_Or)
+    X(EOp_Sub)                                                                                     \
+    X(EOp_Mul) X(EOp_Div) X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt)        \
+        X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod)        \
+            X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le)      \
+                X(EOp_And) X(EOp_Or)
 
 // One operator over the rows of a batch: the operator's code is a constant here, so the rule
 // is chosen once for all rows.
@@ -232,9 +253,10 @@ void EvaluateRows(const BatchStep& s, double* __restrict v, const std::int32_t* 
 template <int Op>
 void DifferentiateRows(const BatchStep& s, const double* v, double* __restrict d,
                        const std::int32_t* terms) {
+    unsigned char notes = 0; // rows with power operators are never batched
     for (int r = 0; r < s.rows; ++r) {
         const int self = s.self + r * s.step;
-        Differentiate({Op, s.a + r * s.sa, s.b + r * s.sb}, v, v[self], d[self], d, terms);
+        Differentiate({Op, s.a + r * s.sa, s.b + r * s.sb}, v, v[self], d[self], d, terms, notes);
     }
 }
 

@@ -4,14 +4,14 @@ namespace tolvane {
 enum EngineStatus : int {
     // The host allocator had no memory for the compiled equations.
     kEngineOutOfMemory = -9001,
-    // The structure changed (array elements came or went) since SetUpEquations compiled the
-    // equations; nothing is evaluated until the host sets the equations up again.
+    // The structure the equations refer to changed (an array element they use is gone, or an
+    // array they use changed size) since SetUpEquations compiled them; nothing is evaluated
+    // until the host sets the equations up again.
     kEngineStructureChanged = -9002,
     // Residuals or Jacobian before SetUpEquations.
     kEngineNotSetUp = -9003,
-    // The host answered no procedure object for a call site that has rows.
-    kEngineMissingProcedure = -9004,
-    // A declaration the engine cannot compile (a procedure call site that is null).
+    // A declaration the engine cannot take: a mistake in it, a missing array element, a
+    // procedure call its class refuses. The printer has the message.
     kEngineBadDeclaration = -9005,
 };
 } // namespace tolvane

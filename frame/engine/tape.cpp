@@ -3,9 +3,12 @@
 #include "frame/engine/rules.h"
 #include "frame/engine/status.h"
 #include "zebexp/allocator.h"
+#include "zebexp/arrays.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,20 +23,29 @@ int Provisional(SlotKind kind, size_t index) {
     return (kind << kKindShift) | static_cast<int>(index);
 }
 
+// An operand slot: a variable, parameter or derivative, or the value of a loop's element.
+struct Operand {
+    RK_VarParam* operand;
+    double element;
+    const RK_Containable* anchor;
+};
+
 struct Compiler {
     explicit Compiler(Builder& declaration) : b(declaration) {}
 
     Builder& b;
     std::vector<Instruction> ins;
     std::vector<std::int32_t> terms;
-    std::vector<RK_VarParam*> pattern, condition;
+    std::vector<Operand> pattern, condition;
     std::vector<ConstantCode> constants;
     std::vector<RowCode> rows;
     std::vector<ConditionCode> conditions;
     std::vector<ChoiceCode> choices;
+    std::vector<BlockCode> blocks;
     std::vector<ItemCode> items;
     std::vector<GroupCode> groups;
     std::vector<CallCode> calls;
+    std::vector<NotePoint> notes;
     std::string names;
 
     int Name(const std::string& name) {
@@ -43,19 +55,32 @@ struct Compiler {
         return at;
     }
 
+    bool IsText(int node) const { return b.nodes[node].kind == NodeRecord::Kind::Text; }
+    bool HasRule(int op) const {
+        return std::any_of(b.rules.begin(), b.rules.end(),
+                           [&](const auto& r) { return r.first == op; });
+    }
+
     int Emit(int node, bool inCondition) {
         const NodeRecord& n = b.nodes[node];
         switch (n.kind) {
         case NodeRecord::Kind::Operand:
+        case NodeRecord::Kind::Element: {
+            const Operand o{n.operand, n.value, n.anchor};
             if (inCondition) {
-                condition.push_back(n.operand);
+                condition.push_back(o);
                 return Provisional(kCondition, condition.size() - 1);
             }
-            pattern.push_back(n.operand);
+            pattern.push_back(o);
             return Provisional(kPattern, pattern.size() - 1);
+        }
+        case NodeRecord::Kind::Text:
+            if (!inCondition) b.Fail("the text \"" + b.texts[n.a] + "\" outside a condition");
+            constants.push_back({0.0, 2, Name(b.texts[n.a])});
+            return Provisional(kConstant, constants.size() - 1);
         case NodeRecord::Kind::Real:
         case NodeRecord::Kind::Integer:
-            constants.push_back({n.value, n.kind == NodeRecord::Kind::Integer});
+            constants.push_back({n.value, n.kind == NodeRecord::Kind::Integer, 0});
             return Provisional(kConstant, constants.size() - 1);
         case NodeRecord::Kind::Op:
             break;
@@ -68,8 +93,23 @@ struct Compiler {
             in.b = n.b;
             terms.insert(terms.end(), slots.begin(), slots.end());
         } else {
+            const bool text = !IsUnary(n.op) && (IsText(n.a) || IsText(n.b));
+            if (text && !inCondition)
+                b.Fail("the text \"" + b.texts[b.nodes[IsText(n.a) ? n.a : n.b].a] +
+                       "\" outside a condition");
+            else if (text && n.op != EOp_Eq && n.op != EOp_Ne)
+                b.Fail("a text compared by operator " + std::to_string(n.op) +
+                       " (only equal and not equal take one)");
+            if (text) in.op = n.op == EOp_Eq ? kTextEq : kTextNe;
+            // Toward x before the base, toward y before the exponent: the order of the entries.
+            const bool power = n.op == EOp_Pow && !inCondition;
+            const size_t towardX = notes.size();
+            if (power) notes.push_back({-1, 0});
             in.a = Emit(n.a, inCondition);
+            const size_t towardY = notes.size();
+            if (power) notes.push_back({-1, 1});
             if (!IsUnary(n.op)) in.b = Emit(n.b, inCondition);
+            if (power) notes[towardX].ins = notes[towardY].ins = static_cast<int>(ins.size());
         }
         ins.push_back(in);
         return Provisional(kResult, ins.size() - 1);
@@ -85,11 +125,16 @@ struct Compiler {
         RowCode r{};
         r.insBegin = static_cast<int>(ins.size());
         r.leafBegin = static_cast<int>(pattern.size());
+        r.noteBegin = static_cast<int>(notes.size());
         r.root = Emit(c.root, false);
         r.insEnd = static_cast<int>(ins.size());
         r.leafEnd = static_cast<int>(pattern.size());
+        r.noteEnd = static_cast<int>(notes.size());
         r.name = Name(c.name);
         r.zero = c.zero;
+        r.solo = r.noteEnd > r.noteBegin;
+        for (int i = r.insBegin; i < r.insEnd; ++i)
+            if (HasRule(ins[i].op)) r.solo = 1;
         rows.push_back(r);
         shape.constEnd = static_cast<int>(constants.size());
         shape.termEnd = static_cast<int>(terms.size());
@@ -112,8 +157,8 @@ struct Compiler {
         if (a.insEnd - a.insBegin != b.insEnd - b.insBegin ||
             a.leafEnd - a.leafBegin != b.leafEnd - b.leafBegin ||
             sa.constEnd - sa.constBegin != sb.constEnd - sb.constBegin ||
-            sa.termEnd - sa.termBegin != sb.termEnd - sb.termBegin || a.zero != b.zero ||
-            Local(a.root, p) != Local(b.root, q))
+            sa.termEnd - sa.termBegin != sb.termEnd - sb.termBegin || a.zero != b.zero || a.solo ||
+            b.solo || Local(a.root, p) != Local(b.root, q))
             return false;
         for (int k = 0; k < a.insEnd - a.insBegin; ++k) {
             const Instruction &x = ins[a.insBegin + k], &y = ins[b.insBegin + k];
@@ -152,27 +197,44 @@ struct Compiler {
                           r.insEnd - r.insBegin, shape.termEnd - shape.termBegin}});
     }
 
+    int Condition(int node, const std::string& name) {
+        ConditionCode cc{};
+        cc.insBegin = static_cast<int>(ins.size());
+        cc.root = Emit(node, true);
+        cc.insEnd = static_cast<int>(ins.size());
+        cc.name = Name(name);
+        conditions.push_back(cc);
+        return static_cast<int>(conditions.size()) - 1;
+    }
+
     // Operators and operands in the order of submission: the then-branch, the condition, the
-    // other branch.
+    // other branch. A pick is its chosen branch.
     int Choice(int index) {
         const ChoiceRecord& c = b.choices[index];
+        if (c.kind == ChoiceRecord::Kind::Pick) return Choice(c.holds ? c.then : c.otherwise);
         ChoiceCode code{0, -1, -1, -1};
-        if (!c.test) {
+        if (c.kind == ChoiceRecord::Kind::Leaf) {
             code.index = Row(c);
         } else {
             code.test = 1;
             code.then = Choice(c.then);
-            ConditionCode cc{};
-            cc.insBegin = static_cast<int>(ins.size());
-            cc.root = Emit(c.root, true);
-            cc.insEnd = static_cast<int>(ins.size());
-            cc.name = Name(c.name);
-            conditions.push_back(cc);
-            code.index = static_cast<int>(conditions.size()) - 1;
+            code.index = Condition(c.root, c.name);
             code.otherwise = Choice(c.otherwise);
         }
         choices.push_back(code);
         return static_cast<int>(choices.size()) - 1;
+    }
+
+    int Block(const ItemRecord& item) {
+        BlockCode code{};
+        for (int branch = 0; branch < 2; ++branch) {
+            code.rowBegin[branch] = static_cast<int>(rows.size());
+            for (int leaf : item.rows[branch]) Row(b.choices[leaf]);
+            code.rowEnd[branch] = static_cast<int>(rows.size());
+            if (branch == 0) code.condition = Condition(item.condition, item.name);
+        }
+        blocks.push_back(code);
+        return static_cast<int>(blocks.size()) - 1;
     }
 
     void Compile() {
@@ -183,23 +245,30 @@ struct Compiler {
             g.entryBegin = static_cast<int>(pattern.size());
             g.conditionBegin = static_cast<int>(condition.size());
             g.insBegin = static_cast<int>(ins.size());
-            for (; s < b.statements.size() && b.statements[s].group == k; ++s) {
-                StatementRecord& st = b.statements[s];
-                if (st.kind == StatementRecord::Kind::Call) {
-                    calls.push_back({st.site, st.id, st.flag, Name(st.name), 0});
+            for (; s < b.items.size() && b.items[s].group == k; ++s) {
+                ItemRecord& item = b.items[s];
+                const int begin = static_cast<int>(ins.size());
+                switch (item.kind) {
+                case ItemRecord::Kind::Call:
+                    calls.push_back({item.site, item.id, item.flag, Name(item.name), 0});
                     items.push_back(
                         {ItemCode::Call, static_cast<int>(calls.size()) - 1, 0, 0, 0, {}});
-                    continue;
+                    break;
+                case ItemRecord::Kind::Row:
+                    AddRow(Row(b.choices[item.choice]), g.itemBegin);
+                    break;
+                case ItemRecord::Kind::Choice: {
+                    const int choice = Choice(item.choice);
+                    items.push_back(
+                        {ItemCode::Choice, choice, 1, begin, static_cast<int>(ins.size()), {}});
+                    break;
                 }
-                for (int root : st.items) {
-                    if (b.choices[root].test) {
-                        const int begin = static_cast<int>(ins.size());
-                        const int choice = Choice(root);
-                        items.push_back(
-                            {ItemCode::Choice, choice, 1, begin, static_cast<int>(ins.size()), {}});
-                    } else {
-                        AddRow(Row(b.choices[root]), g.itemBegin);
-                    }
+                case ItemRecord::Kind::Block: {
+                    const int block = Block(item);
+                    items.push_back(
+                        {ItemCode::Block, block, 1, begin, static_cast<int>(ins.size()), {}});
+                    break;
+                }
                 }
             }
             g.itemEnd = static_cast<int>(items.size());
@@ -226,6 +295,24 @@ struct Compiler {
         for (auto& r : rows) place(r.root);
         for (auto& c : conditions) place(c.root);
     }
+
+    // The array elements the operands lie in, outer arrays first.
+    std::vector<ArrayWatch> Watches() const {
+        std::vector<ArrayWatch> watches;
+        std::set<std::pair<const void*, const void*>> seen;
+        auto watch = [&](const RK_Containable* object) {
+            std::vector<ArrayWatch> chain;
+            for (; object && object->Owner(); object = object->Owner())
+                if (const auto* array = dynamic_cast<const RK_BASE*>(object->Owner()))
+                    chain.push_back({array, object, array->ElementCount()});
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                if (seen.insert({it->array, it->element}).second) watches.push_back(*it);
+        };
+        for (const auto* list : {&pattern, &condition})
+            for (const Operand& o : *list)
+                if (o.anchor) watch(o.anchor);
+        return watches;
+    }
 };
 
 // One block for the tape and all its arrays, each aligned for the largest element type.
@@ -251,8 +338,11 @@ Tape* Tape::Compile(Builder& declaration) {
     c.Compile();
     c.Place();
     const size_t slots = c.pattern.size() + c.condition.size() + c.constants.size() + c.ins.size();
-    std::vector<RK_VarParam*> operands = c.pattern;
+    std::vector<Operand> operands = c.pattern;
     operands.insert(operands.end(), c.condition.begin(), c.condition.end());
+    const std::vector<ArrayWatch> watches = c.Watches();
+    std::vector<RuleCode> rules;
+    for (const auto& [op, rule] : declaration.rules) rules.push_back({op, rule});
 
     Layout l;
     const size_t self = l.Reserve<Tape>(1);
@@ -261,44 +351,65 @@ Tape* Tape::Compile(Builder& declaration) {
     const size_t row = l.Reserve<RowCode>(c.rows.size());
     const size_t condition = l.Reserve<ConditionCode>(c.conditions.size());
     const size_t choice = l.Reserve<ChoiceCode>(c.choices.size());
+    const size_t block = l.Reserve<BlockCode>(c.blocks.size());
     const size_t call = l.Reserve<CallCode>(c.calls.size());
     const size_t ins = l.Reserve<Instruction>(c.ins.size());
     const size_t terms = l.Reserve<std::int32_t>(c.terms.size());
     const size_t operand = l.Reserve<RK_VarParam*>(operands.size());
     const size_t cell = l.Reserve<const double*>(operands.size());
+    const size_t element = l.Reserve<double>(operands.size());
     const size_t constant = l.Reserve<ConstantCode>(c.constants.size());
     const size_t value = l.Reserve<double>(slots);
     const size_t adjoint = l.Reserve<double>(slots);
+    const size_t notePoint = l.Reserve<NotePoint>(c.notes.size());
+    const size_t note = l.Reserve<unsigned char>(c.ins.size());
+    const size_t watch = l.Reserve<ArrayWatch>(watches.size());
+    const size_t rule = l.Reserve<RuleCode>(rules.size());
     const size_t names = l.Reserve<char>(c.names.size());
 
-    char* block = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
-    if (!block) return nullptr;
-    Tape* t = new (block + self) Tape;
+    char* memory = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
+    if (!memory) return nullptr;
+    Tape* t = new (memory + self) Tape;
     t->m_groups = static_cast<int>(c.groups.size());
     t->m_entries = static_cast<int>(c.pattern.size());
     t->m_conditionEnd = static_cast<int>(operands.size());
     t->m_constantEnd = static_cast<int>(operands.size() + c.constants.size());
     t->m_generation = zeb::StructureGeneration();
-    t->m_group = Copy(block, group, c.groups);
-    t->m_item = Copy(block, item, c.items);
-    t->m_row = Copy(block, row, c.rows);
-    t->m_condition = Copy(block, condition, c.conditions);
-    t->m_choice = Copy(block, choice, c.choices);
-    t->m_call = Copy(block, call, c.calls);
+    t->m_stale = false;
+    t->m_group = Copy(memory, group, c.groups);
+    t->m_item = Copy(memory, item, c.items);
+    t->m_row = Copy(memory, row, c.rows);
+    t->m_condition = Copy(memory, condition, c.conditions);
+    t->m_choice = Copy(memory, choice, c.choices);
+    t->m_block = Copy(memory, block, c.blocks);
+    t->m_call = Copy(memory, call, c.calls);
     t->m_calls = static_cast<int>(c.calls.size());
-    t->m_ins = Copy(block, ins, c.ins);
-    t->m_terms = Copy(block, terms, c.terms);
-    t->m_operand = Copy(block, operand, operands);
-    t->m_cell = reinterpret_cast<const double**>(block + cell);
-    for (size_t k = 0; k < operands.size(); ++k) t->m_cell[k] = operands[k]->RealCell();
-    t->m_constant = Copy(block, constant, c.constants);
-    t->m_value = reinterpret_cast<double*>(block + value);
-    t->m_adjoint = reinterpret_cast<double*>(block + adjoint);
-    t->m_names = Copy(block, names, std::vector<char>(c.names.begin(), c.names.end()));
+    t->m_ins = Copy(memory, ins, c.ins);
+    t->m_terms = Copy(memory, terms, c.terms);
+    t->m_operand = reinterpret_cast<RK_VarParam**>(memory + operand);
+    t->m_cell = reinterpret_cast<const double**>(memory + cell);
+    t->m_elementValue = reinterpret_cast<double*>(memory + element);
+    for (size_t k = 0; k < operands.size(); ++k) {
+        t->m_operand[k] = operands[k].operand;
+        t->m_elementValue[k] = operands[k].element;
+        t->m_cell[k] =
+            operands[k].operand ? operands[k].operand->RealCell() : &t->m_elementValue[k];
+    }
+    t->m_constant = Copy(memory, constant, c.constants);
+    t->m_value = reinterpret_cast<double*>(memory + value);
+    t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
+    t->m_notePoint = Copy(memory, notePoint, c.notes);
+    t->m_note = reinterpret_cast<unsigned char*>(memory + note);
+    std::memset(t->m_note, 0, c.ins.size());
+    t->m_watch = Copy(memory, watch, watches);
+    t->m_watches = static_cast<int>(watches.size());
+    t->m_rule = Copy(memory, rule, rules);
+    t->m_rules = static_cast<int>(rules.size());
+    t->m_names = Copy(memory, names, std::vector<char>(c.names.begin(), c.names.end()));
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
-    for (auto& s : declaration.statements) s.site = nullptr;
+    for (auto& s : declaration.items) s.site = nullptr;
     return t;
 }
 
@@ -306,6 +417,41 @@ void Tape::Destroy(Tape* tape) {
     if (!tape) return;
     for (int k = 0; k < tape->m_calls; ++k) delete tape->m_call[k].site;
     MyFree(tape);
+}
+
+// Checked only after the host's structure changed somewhere: each watched element must still
+// be in its array, and each watched array keep its size.
+bool Tape::Current() {
+    if (m_stale) return false;
+    const long now = zeb::StructureGeneration();
+    if (now == m_generation) return true;
+    for (int k = 0; k < m_watches && !m_stale; ++k) {
+        const ArrayWatch& w = m_watch[k];
+        const int count = w.array->ElementCount();
+        bool found = false;
+        for (int e = 0; e < count && !found; ++e)
+            found = static_cast<const RK_Containable*>(w.array->ElementAt(e)) == w.element;
+        m_stale = count != w.count || !found;
+    }
+    m_generation = now;
+    return !m_stale;
+}
+
+void Tape::DeclareOperand(RK_ModelType& model, int slot) const {
+    if (m_operand[slot]) {
+        model.AddNonZero(*m_operand[slot]);
+        return;
+    }
+    const TXValue one = TXValue::IntegerSet({static_cast<int>(m_elementValue[slot])});
+    RK_IntegerSetIter element(one);
+    element.Next();
+    model.AddNonZero(element);
+}
+
+void Tape::DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const {
+    model.SetGroupLimits(group);
+    ++n;
+    for (int l = row.leafBegin; l < row.leafEnd; ++l) DeclareOperand(model, l);
 }
 
 void Tape::Declare(RK_ModelType& model, int base, int& n) const {
@@ -316,19 +462,23 @@ void Tape::Declare(RK_ModelType& model, int base, int& n) const {
         if (g.itemBegin == g.itemEnd) model.SetGroupLimits(group);
         for (int i = g.itemBegin; i < g.itemEnd; ++i) {
             const ItemCode& item = m_item[i];
-            if (item.kind == ItemCode::Rows) {
-                for (int row = item.index; row < item.index + item.count; ++row) {
-                    model.SetGroupLimits(group);
-                    ++n;
-                    for (int l = m_row[row].leafBegin; l < m_row[row].leafEnd; ++l)
-                        model.AddNonZero(*m_operand[l]);
-                }
-            } else if (item.kind == ItemCode::Choice) {
+            switch (item.kind) {
+            case ItemCode::Rows:
+                for (int row = item.index; row < item.index + item.count; ++row)
+                    DeclareRow(model, group, m_row[row], n);
+                break;
+            case ItemCode::Choice: {
                 const int start = n;
                 DeclareChoice(model, group, item.index, n, start, false);
                 n = start + 1;
-            } else {
+                break;
+            }
+            case ItemCode::Block:
+                DeclareBlock(model, group, m_block[item.index], n);
+                break;
+            case ItemCode::Call:
                 model.m_nNonZeros += m_call[item.index].site->Size(model, group, n);
+                break;
             }
         }
     }
@@ -341,13 +491,32 @@ void Tape::DeclareChoice(RK_ModelType& model, int group, int choice, int& n, int
         DeclareChoice(model, group, c.then, n, start, true);
         DeclareChoice(model, group, c.otherwise, n, start, true);
     } else {
-        const RowCode& r = m_row[c.index];
         n = start;
-        model.SetGroupLimits(group);
-        n = start + 1;
-        for (int l = r.leafBegin; l < r.leafEnd; ++l) model.AddNonZero(*m_operand[l]);
+        DeclareRow(model, group, m_row[c.index], n);
     }
     if (branch) model.AddConditional();
+}
+
+// Both branches are declared on the same rows; the block counts its rows once.
+void Tape::DeclareBlock(RK_ModelType& model, int group, const BlockCode& block, int& n) const {
+    if (block.rowBegin[0] == block.rowEnd[0]) {
+        model.SetGroupLimits(group);
+        return;
+    }
+    const int start = n;
+    for (int branch = 0; branch < 2; ++branch) {
+        n = start;
+        for (int row = block.rowBegin[branch]; row < block.rowEnd[branch]; ++row)
+            DeclareRow(model, group, m_row[row], n);
+        model.AddConditional();
+    }
+}
+
+void Tape::SubmitRow(RK_ModelType& model, int group, const RowCode& r, int& count, int*& rows,
+                     int*& cols) const {
+    model.AddEquation(Name(r.name), count, group);
+    if (r.zero) model.AddOp(EOp_Residual, count - 1);
+    SubmitExpression(model, r.root, count - 1, rows, cols);
 }
 
 void Tape::Submit(RK_ModelType& model, int base, int& count, int*& rows, int*& cols) {
@@ -356,23 +525,28 @@ void Tape::Submit(RK_ModelType& model, int base, int& count, int*& rows, int*& c
         const int group = base + k + 1;
         for (int i = g.itemBegin; i < g.itemEnd; ++i) {
             const ItemCode& item = m_item[i];
-            if (item.kind == ItemCode::Rows) {
-                for (int row = item.index; row < item.index + item.count; ++row) {
-                    const RowCode& r = m_row[row];
-                    model.AddEquation(Name(r.name), count, group);
-                    if (r.zero) model.AddOp(EOp_Residual, count - 1);
-                    SubmitExpression(model, r.root, count - 1, rows, cols);
-                }
-            } else if (item.kind == ItemCode::Choice) {
+            switch (item.kind) {
+            case ItemCode::Rows:
+                for (int row = item.index; row < item.index + item.count; ++row)
+                    SubmitRow(model, group, m_row[row], count, rows, cols);
+                break;
+            case ItemCode::Choice: {
                 const int row = count;
                 SubmitChoice(model, group, item.index, count, row, 1, false, rows, cols);
                 count = row + 1;
-            } else {
+                break;
+            }
+            case ItemCode::Block:
+                SubmitBlock(model, group, m_block[item.index], count, rows, cols);
+                break;
+            case ItemCode::Call: {
                 CallCode& call = m_call[item.index];
                 const int before = count;
                 call.site->Create(model, group, call.id, rows, cols, count, Name(call.name),
                                   call.flag);
                 call.rows = count - before;
+                break;
+            }
             }
         }
     }
@@ -389,30 +563,55 @@ void Tape::SubmitChoice(RK_ModelType& model, int group, int choice, int& count, 
         model.EndCondExpress(row);
         SubmitChoice(model, group, c.otherwise, count, row, depth + 1, true, rows, cols);
     } else {
-        const RowCode& r = m_row[c.index];
         count = row;
-        model.AddEquation(Name(r.name), count, group);
-        if (r.zero) model.AddOp(EOp_Residual, row);
-        SubmitExpression(model, r.root, row, rows, cols);
+        SubmitRow(model, group, m_row[c.index], count, rows, cols);
     }
     if (branch) model.AddConditional();
 }
 
+// The first branch's rows, the condition opened on the block's first row and written on the
+// first branch's last row, then the second branch on the same rows.
+void Tape::SubmitBlock(RK_ModelType& model, int group, const BlockCode& block, int& count,
+                       int*& rows, int*& cols) const {
+    if (block.rowBegin[0] == block.rowEnd[0]) return;
+    const int saved = count;
+    for (int row = block.rowBegin[0]; row < block.rowEnd[0]; ++row)
+        SubmitRow(model, group, m_row[row], count, rows, cols);
+    model.AddConditional();
+    const ConditionCode& cc = m_condition[block.condition];
+    model.AddCondExpress(saved, Name(cc.name), 1);
+    SubmitExpression(model, cc.root, count - 1, rows, cols);
+    model.EndCondExpress(count - 1);
+    count = saved;
+    for (int row = block.rowBegin[1]; row < block.rowEnd[1]; ++row)
+        SubmitRow(model, group, m_row[row], count, rows, cols);
+    model.AddConditional();
+}
+
 void Tape::SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, int*& cols) const {
     if (slot < m_conditionEnd) {
-        model.AddTerm(*m_operand[slot], rows, cols, row);
+        if (m_operand[slot]) {
+            model.AddTerm(*m_operand[slot], rows, cols, row);
+            return;
+        }
+        const TXValue one = TXValue::IntegerSet({static_cast<int>(m_elementValue[slot])});
+        RK_IntegerSetIter element(one);
+        element.Next();
+        model.AddTerm(element, rows, cols, row);
         return;
     }
     if (slot < m_constantEnd) {
         const ConstantCode& k = m_constant[slot - m_conditionEnd];
-        if (k.integer)
+        if (k.kind == 2)
+            model.AddTerm(Name(k.text), row);
+        else if (k.kind == 1)
             model.AddTerm(static_cast<int>(k.value), row);
         else
             model.AddTerm(k.value, row);
         return;
     }
     const Instruction& in = m_ins[slot - m_constantEnd];
-    model.AddOp(static_cast<EOp>(in.op), row);
+    model.AddOp(static_cast<EOp>(SubmittedCode(in.op)), row);
     if (IsSetOperator(in.op)) {
         for (int k = 0; k < in.b; ++k) SubmitExpression(model, m_terms[in.a + k], row, rows, cols);
         model.AddOp(EOp_End, row);
@@ -449,6 +648,20 @@ BatchStep Tape::Step(const ItemCode& item, int i) const {
             item.kind == ItemCode::Rows ? item.count : 1};
 }
 
+// The text a condition's operand stands for: a text constant, or a string parameter's value.
+const char* Tape::TextOf(int slot) const {
+    if (slot >= m_conditionEnd && slot < m_constantEnd) {
+        const ConstantCode& k = m_constant[slot - m_conditionEnd];
+        if (k.kind == 2) return Name(k.text);
+    }
+    if (slot < m_conditionEnd && m_operand[slot]) return m_operand[slot]->String();
+    return "";
+}
+
+bool Tape::Holds(int condition) const {
+    return m_value[m_condition[condition].root] != 0.0;
+}
+
 // Each operator once for all rows of the item, the rows' operands found by their strides.
 void Tape::Forward(const ItemCode& item) {
     if (item.kind == ItemCode::Rows && item.count > 1) {
@@ -457,8 +670,15 @@ void Tape::Forward(const ItemCode& item) {
         return;
     }
     double* result = m_value + m_constantEnd;
-    for (int i = item.insBegin; i < item.insEnd; ++i)
-        result[i] = Evaluate(m_ins[i], m_value, m_terms);
+    for (int i = item.insBegin; i < item.insEnd; ++i) {
+        const Instruction& in = m_ins[i];
+        if (IsTextComparison(in.op)) {
+            const bool same = ZebCompareCI(TextOf(in.a), TextOf(in.b)) == 0;
+            result[i] = (in.op == kTextEq) == same;
+            continue;
+        }
+        result[i] = Evaluate(in, m_value, m_terms);
+    }
 }
 
 // The reverse pass of a batch: every row's root gets 1, then each operator, last first, hands
@@ -471,21 +691,40 @@ void Tape::Backward(const ItemCode& item) {
         DifferentiateBatch(m_ins[i].op, Step(item, i), m_value, m_adjoint, m_terms);
 }
 
+// One row's reverse pass, with the type's own rules; then the power messages it met, in the
+// order of the row's entries.
 void Tape::Sweep(const RowCode& row) {
     double* d = m_adjoint;
     d[row.root] = 1.0;
     const double* result = m_value + m_constantEnd;
     const double* g = d + m_constantEnd;
-    for (int i = row.insEnd - 1; i >= row.insBegin; --i)
-        Differentiate(m_ins[i], m_value, result[i], g[i], d, m_terms);
+    for (int i = row.insEnd - 1; i >= row.insBegin; --i) {
+        const Instruction& in = m_ins[i];
+        const RuleCode* own = nullptr;
+        for (int r = 0; r < m_rules && !own; ++r)
+            if (m_rule[r].op == in.op) own = &m_rule[r];
+        if (!own) {
+            Differentiate(in, m_value, result[i], g[i], d, m_terms, m_note[i]);
+            continue;
+        }
+        double da = 0.0, db = 0.0;
+        own->rule(m_value[in.a], in.b >= 0 ? m_value[in.b] : 0.0, result[i], g[i], da, db);
+        d[in.a] = da;
+        if (!IsUnary(in.op)) d[in.b] = db;
+    }
+    for (int p = row.noteBegin; p < row.noteEnd; ++p) {
+        const NotePoint& point = m_notePoint[p];
+        const unsigned char which = point.towardY ? kPowerNegativeBase : kPowerZeroBase;
+        if (m_note[point.ins] & which) PrintPowerNote(which);
+    }
+    for (int p = row.noteBegin; p < row.noteEnd; ++p) m_note[m_notePoint[p].ins] = 0;
 }
 
-// A call's rows are the procedure object's to write. A call without rows has no object; one with
-// rows and none is a failure, since its rows would otherwise stay unwritten.
-int Tape::Delegate(const CallCode& call, RK_ProcedureType* procedure,
-                   int (RK_ProcedureType::*member)(double*, int&), double* out, int& offset) {
-    if (!procedure) return call.rows > 0 ? kEngineMissingProcedure : 0;
-    return (procedure->*member)(out, offset);
+void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
+    Sweep(row);
+    const int n = row.leafEnd - row.leafBegin;
+    if (n > 0) std::memcpy(values + offset, m_adjoint + row.leafBegin, n * sizeof(double));
+    offset += n;
 }
 
 int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offset) {
@@ -493,23 +732,37 @@ int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offs
     Load(g);
     for (int i = g.itemBegin; i < g.itemEnd; ++i) {
         const ItemCode& item = m_item[i];
-        if (item.kind == ItemCode::Rows) {
+        switch (item.kind) {
+        case ItemCode::Rows: {
             Forward(item);
             const int root = m_row[item.index].root;
             const int sr = Stride(item, root);
             for (int r = 0; r < item.count; ++r) residuals[offset++] = m_value[root + r * sr];
-        } else if (item.kind == ItemCode::Choice) {
+            break;
+        }
+        case ItemCode::Choice: {
             Forward(item);
             int c = item.index;
             while (m_choice[c].test)
-                c = m_value[m_condition[m_choice[c].index].root] != 0.0 ? m_choice[c].then
-                                                                        : m_choice[c].otherwise;
+                c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
             residuals[offset++] = m_value[m_row[m_choice[c].index].root];
-        } else {
+            break;
+        }
+        case ItemCode::Block: {
+            Forward(item);
+            const BlockCode& b = m_block[item.index];
+            const int branch = Holds(b.condition) ? 0 : 1;
+            for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row)
+                residuals[offset++] = m_value[m_row[row].root];
+            break;
+        }
+        case ItemCode::Call: {
+            // A call the host answers no procedure for is passed over, the offset unmoved.
             const CallCode& call = m_call[item.index];
-            RK_ProcedureType* p = model.ProcedureEquation(offset + 1, call.id);
-            if (int r = Delegate(call, p, &RK_ProcedureType::Residuals, residuals, offset); r < 0)
-                return r;
+            if (RK_ProcedureType* p = model.ProcedureEquation(offset + 1, call.id))
+                if (int r = p->Residuals(residuals, offset); r < 0) return r;
+            break;
+        }
         }
     }
     return 0;
@@ -520,22 +773,50 @@ int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) 
     Load(g);
     for (int i = g.itemBegin; i < g.itemEnd; ++i) {
         const ItemCode& item = m_item[i];
-        if (item.kind == ItemCode::Rows) {
+        switch (item.kind) {
+        case ItemCode::Rows:
             Forward(item);
+            if (item.count == 1) {
+                WriteRow(m_row[item.index], values, offset);
+                break;
+            }
             Backward(item);
-            const int n = item.count * item.stride.pattern;
-            std::memcpy(values + offset, m_adjoint + m_row[item.index].leafBegin,
-                        n * sizeof(double));
-            offset += n;
-        } else if (item.kind == ItemCode::Choice) {
+            if (const int n = item.count * item.stride.pattern; n > 0) {
+                std::memcpy(values + offset, m_adjoint + m_row[item.index].leafBegin,
+                            n * sizeof(double));
+                offset += n;
+            }
+            break;
+        case ItemCode::Choice:
             Forward(item);
             JacobianChoice(model, item.index, true, false, values, offset);
-        } else {
-            RK_ProcedureType* p = model.ProcedureEquation(0, 0);
-            if (int r =
-                    Delegate(m_call[item.index], p, &RK_ProcedureType::Jacobian, values, offset);
-                r < 0)
-                return r;
+            break;
+        case ItemCode::Block: {
+            Forward(item);
+            const BlockCode& b = m_block[item.index];
+            if (b.rowBegin[0] == b.rowEnd[0]) break;
+            // The branch not in force is written as zeros here: the host's branch bookkeeping
+            // knows a branch by its last row only, so it could not pass over a branch of
+            // several rows.
+            const int active = Holds(b.condition) ? 0 : 1;
+            for (int branch = 0; branch < 2; ++branch) {
+                for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
+                    if (branch == active) {
+                        WriteRow(m_row[row], values, offset);
+                        continue;
+                    }
+                    const int n = m_row[row].leafEnd - m_row[row].leafBegin;
+                    std::fill(values + offset, values + offset + n, 0.0);
+                    offset += n;
+                }
+                model.SetConditionalNZCount(values, offset);
+            }
+            break;
+        }
+        case ItemCode::Call:
+            if (RK_ProcedureType* p = model.ProcedureEquation(0, 0))
+                if (int r = p->Jacobian(values, offset); r < 0) return r;
+            break;
         }
     }
     return 0;
@@ -547,15 +828,11 @@ void Tape::JacobianChoice(RK_ModelType& model, int choice, bool active, bool bra
                           int& offset) {
     const ChoiceCode& c = m_choice[choice];
     if (c.test) {
-        const bool holds = m_value[m_condition[c.index].root] != 0.0;
+        const bool holds = Holds(c.index);
         JacobianChoice(model, c.then, active && holds, true, values, offset);
         JacobianChoice(model, c.otherwise, active && !holds, true, values, offset);
     } else if (active) {
-        const RowCode& r = m_row[c.index];
-        Sweep(r);
-        const int n = r.leafEnd - r.leafBegin;
-        std::memcpy(values + offset, m_adjoint + r.leafBegin, n * sizeof(double));
-        offset += n;
+        WriteRow(m_row[c.index], values, offset);
     }
     if (branch) model.SetConditionalNZCount(values, offset);
 }

@@ -9,9 +9,15 @@
 // copy. Operators are stored per row in postfix order. A residual is a forward pass, the
 // derivative values of a row one reverse pass over its operators; plain rows of one shape run
 // together as a batch, each operator once for all of them.
+//
+// An operand is a variable, parameter or derivative (`m_operand`), or the current element of an
+// integer loop (no operand; its cell holds the element's value). Text constants are constants
+// whose text is in the name block; a comparison with a text is an operator of its own.
 #include "frame/engine/builder.h"
 
 #include <cstdint>
+
+class RK_BASE;
 
 namespace tolvane::engine {
 
@@ -26,7 +32,9 @@ struct RowCode {
     std::int32_t leafBegin, leafEnd; // its pattern operands
     std::int32_t root;
     std::int32_t name;
-    std::int32_t zero; // submitted under code 1
+    std::int32_t zero;               // submitted under code 1
+    std::int32_t noteBegin, noteEnd; // its power operators' message points, in prefix order
+    std::int32_t solo;               // never batched (messages, or a rule of the type's own)
 };
 
 // Consecutive plain rows of one shape (the rows of an equation over a set, mostly) run as one
@@ -50,12 +58,18 @@ struct ChoiceCode {
     std::int32_t then, otherwise;
 };
 
+// A conditional block: a condition and the rows of each branch, the same number in both.
+struct BlockCode {
+    std::int32_t condition;
+    std::int32_t rowBegin[2], rowEnd[2];
+};
+
 struct ItemCode {
-    enum Kind : std::int32_t { Rows, Choice, Call };
+    enum Kind : std::int32_t { Rows, Choice, Block, Call };
     Kind kind;
-    std::int32_t index;            // first row, choice or call
+    std::int32_t index;            // first row, choice, block or call
     std::int32_t count;            // rows of a batch
-    std::int32_t insBegin, insEnd; // the operators of a choice, or of a batch's first row
+    std::int32_t insBegin, insEnd; // the operators of a choice or block, or of a batch's first row
     Strides stride;
 };
 
@@ -74,7 +88,28 @@ struct CallCode {
 
 struct ConstantCode {
     double value;
-    std::int32_t integer;
+    std::int32_t kind; // 0 real, 1 integer, 2 text (at `text` in the name block)
+    std::int32_t text;
+};
+
+// Where a power operator's derivative may print its messages: before its base (toward x) or
+// before its exponent (toward y).
+struct NotePoint {
+    std::int32_t ins;
+    std::int32_t towardY;
+};
+
+// An array element the level's operands lie in, with the array's element count at set-up.
+// Outer arrays come first, so an element is looked for only in an array known to exist.
+struct ArrayWatch {
+    const RK_BASE* array;
+    const RK_Containable* element;
+    std::int32_t count;
+};
+
+struct RuleCode {
+    std::int32_t op;
+    DerivativeRule rule;
 };
 
 class Tape {
@@ -85,7 +120,9 @@ public:
 
     int Groups() const { return m_groups; }
     int Entries() const { return m_entries; }
-    long Generation() const { return m_generation; }
+    // False once an array element the level refers to is gone, or an array it uses changed
+    // size, since the structure was built. Changes elsewhere never make it stale.
+    bool Current();
 
     // SetUpEquations of the level's groups, from group base `base`; `n` is the running row count.
     void Declare(RK_ModelType& model, int base, int& n) const;
@@ -102,12 +139,20 @@ private:
     void Forward(const ItemCode& item);
     void Backward(const ItemCode& item);
     void Sweep(const RowCode& row);
-    static int Delegate(const CallCode& call, RK_ProcedureType* procedure,
-                        int (RK_ProcedureType::*member)(double*, int&), double* out, int& offset);
+    void WriteRow(const RowCode& row, double* values, int& offset);
+    bool Holds(int condition) const;
+    const char* TextOf(int slot) const;
+    void DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const;
+    void DeclareOperand(RK_ModelType& model, int slot) const;
     void DeclareChoice(RK_ModelType& model, int group, int choice, int& n, int start,
                        bool branch) const;
+    void DeclareBlock(RK_ModelType& model, int group, const BlockCode& block, int& n) const;
+    void SubmitRow(RK_ModelType& model, int group, const RowCode& row, int& count, int*& rows,
+                   int*& cols) const;
     void SubmitChoice(RK_ModelType& model, int group, int choice, int& count, int row, int depth,
                       bool branch, int*& rows, int*& cols) const;
+    void SubmitBlock(RK_ModelType& model, int group, const BlockCode& block, int& count, int*& rows,
+                     int*& cols) const;
     void SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, int*& cols) const;
     void JacobianChoice(RK_ModelType& model, int choice, bool active, bool branch, double* values,
                         int& offset);
@@ -117,12 +162,14 @@ private:
     int m_entries;      // pattern operands
     int m_conditionEnd; // end of the condition operands' slots
     int m_constantEnd;  // end of the constants' slots (start of the operators')
-    long m_generation;
+    long m_generation;  // the host's structure generation when last found current
+    bool m_stale;
     GroupCode* m_group;
     ItemCode* m_item;
     RowCode* m_row;
     ConditionCode* m_condition;
     ChoiceCode* m_choice;
+    BlockCode* m_block;
     CallCode* m_call;
     int m_calls;
     Instruction* m_ins;
@@ -131,9 +178,16 @@ private:
     // The value cells of the operands, taken when the structure is built: connecting ports,
     // which makes variables share cells, comes before the host builds the structure.
     const double** m_cell;
+    double* m_elementValue;
     ConstantCode* m_constant;
     double* m_value;
     double* m_adjoint;
+    NotePoint* m_notePoint;
+    unsigned char* m_note; // per operator: the power messages its last derivative met
+    ArrayWatch* m_watch;
+    int m_watches;
+    RuleCode* m_rule;
+    int m_rules;
     char* m_names;
 };
 

@@ -124,6 +124,23 @@ TEST(BadInput, ArrayElementsGoneSinceSetUpStopEvaluation) {
     EXPECT_EQ(p.Residuals(out.data(), 0, 0), 1);
 }
 
+// Staleness belongs to the object: another object's arrays, or arrays of this object that its
+// equations do not use, may change without stopping its evaluation.
+TEST(BadInput, ArraysOfOtherObjectsChangingLeaveTheStructureCurrent) {
+    Probe p, other;
+    p.UseSet({1, 2});
+    p.SetDims();
+    p.declare = [](Probe& t, Model& m) { m.each(t.SET, [&](int i) { m.eq(t.ARR(i), 1.0); }); };
+    support::SetUp(p);
+    other.UseSet({1, 2, 3});
+    other.SetDims();
+    other.UseSet({});
+    std::vector<double> out(2, -9);
+    EXPECT_EQ(p.Residuals(out.data(), 0, 0), 2);
+    p.UseSet({1, 2, 3});
+    EXPECT_EQ(p.Residuals(out.data(), 0, 0), kEngineStructureChanged);
+}
+
 TEST(BadInput, EvaluationAllocatesNothing) {
     Probe p;
     p.UseSet({1, 2, 3});

@@ -14,10 +14,9 @@ using namespace tolvane;
 
 namespace {
 
-// Z is 1 while X > Y and 0 otherwise, as a logic comparator writes it.
+// Z is 1 while X > Y and 0 otherwise, as a logic comparator writes it under its option test.
 void Comparator(Probe& t, Model& m) {
-    m.ifNumber(2);
-    m.add(If(t.X > t.Y, Res(-1.0 + t.Z), Eq0(t.Z)));
+    m.when(true, [&] { m.add(If(t.X > t.Y, Res(-1.0 + t.Z), Eq0(t.Z))); });
 }
 
 // Z follows X between -1 and 1 and is clipped outside.

@@ -144,3 +144,72 @@ TEST(DerivativeRules, AMixedDeclarationMatchesFiniteDifferences) {
 }
 
 } // namespace
+
+namespace {
+
+// Messages come in the order of the row's entries: a power's message toward its base before
+// those of the base's own powers, its message toward the exponent after them.
+TEST(DerivativeRules, PowerMessagesComeInTheOrderOfTheEntries) {
+    const char* zero = "left of 'raise to power of' must not be zero";
+    const char* negative = "left of 'raise to power of' must not be negative";
+    const struct {
+        const char* name;
+        Declaration declare;
+        double x, y, z;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"two powers, the first with a zero base",
+         [](Probe& t, Model& m) { m.eq0(pow(t.X, t.Y) + pow(t.Z, t.Y)); },
+         0,
+         -1,
+         -2,
+         {zero, negative}},
+        {"two powers, the first with a negative base",
+         [](Probe& t, Model& m) { m.eq0(pow(t.Z, t.Y) + pow(t.X, t.Y)); },
+         0,
+         -1,
+         -2,
+         {negative, zero}},
+        {"a power of a power",
+         [](Probe& t, Model& m) { m.eq0(pow(pow(t.Z, t.Y), t.X)); },
+         -1,
+         3,
+         -2,
+         {negative, negative}},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        Entries(c.declare, c.x, c.y, c.z);
+        const std::string out = testing::internal::GetCapturedStdout();
+        std::vector<std::string> found;
+        for (size_t at = 0; at < out.size();) {
+            const size_t z = out.find(zero, at), n = out.find(negative, at);
+            const size_t next = std::min(z, n);
+            if (next == std::string::npos) break;
+            found.push_back(next == z ? zero : negative);
+            at = next + 1;
+        }
+        EXPECT_THAT(found, ElementsAreArray(c.messages)) << c.name;
+    }
+}
+
+// |a| with a slope of 0 at a = 0 instead of the engine's +1.
+void FlatAtZero(double a, double, double, double g, double& da, double&) {
+    da = a > 0 ? g : a < 0 ? -g : 0.0;
+}
+
+TEST(DerivativeRules, ATypesOwnRuleTakesThePlaceOfTheEnginesForItsLevel) {
+    const Declaration own = [](Probe& t, Model& m) {
+        m.rule(EOp_Abs, FlatAtZero);
+        m.eq0(fabs(t.X) + fabs(t.Y) * t.Z);
+    };
+    EXPECT_THAT(Entries(own, 0, -2, 3), ElementsAreArray({0.0, -3.0, 2.0}));
+    const Declaration engine = [](Probe& t, Model& m) { m.eq0(fabs(t.X) + fabs(t.Y) * t.Z); };
+    EXPECT_THAT(Entries(engine, 0, -2, 3), ElementsAreArray({1.0, -3.0, 2.0}));
+    Probe p;
+    p.declare = own;
+    support::SetUp(p);
+    support::CheckEquations(p, {[&] { p.Values(0.5, -2, 3); }});
+}
+
+} // namespace

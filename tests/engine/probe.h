@@ -64,6 +64,7 @@ class DoublingSite : public tolvane::CallSite {
 public:
     DoublingSite(RK_VarParam& output, RK_VarParam& input, bool registers = true)
         : m_out(output), m_in(input), m_registers(registers) {}
+    int Check(std::string&) override { return 0; }
     int Size(RK_ModelType& model, int group, int& equations) override;
     void Create(RK_ModelType& model, int group, int id, int*& rows, int*& cols, int& count,
                 const char* label, int flag) override;

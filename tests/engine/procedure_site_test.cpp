@@ -55,15 +55,18 @@ TEST(ProcedureSites, ALabelNamesTheCall) {
                 ElementsAre("AddProcExpression 1 1 Rig_doubling"));
 }
 
-TEST(ProcedureSites, AnAbsentProcedureForACallWithRowsIsAFailure) {
+// A call the host answers no procedure object for is passed over: nothing is written for its
+// rows and the offset does not move, so the next row lands where the call's would have been.
+TEST(ProcedureSites, AnAbsentProcedureIsPassedOverWithoutMovingTheOffset) {
     Probe p;
     p.declare = [](Probe& t, Model& m) { WithCall(t, m, false, nullptr); };
     support::SetUp(p);
+    p.Values(2, 1, 5);
     std::vector<double> residuals(3, -9), values(5, -9);
-    EXPECT_EQ(p.Residuals(residuals.data(), 0, 0), kEngineMissingProcedure);
-    EXPECT_EQ(p.Jacobian(values.data(), 0, 0), kEngineMissingProcedure);
-    EXPECT_EQ(residuals[1], -9);
-    EXPECT_EQ(residuals[2], -9);
+    EXPECT_EQ(p.Residuals(residuals.data(), 0, 0), 2);
+    EXPECT_EQ(p.Jacobian(values.data(), 0, 0), 3);
+    EXPECT_THAT(residuals, ElementsAre(1, -2, -9));
+    EXPECT_THAT(values, ElementsAre(1, -1, 1, -9, -9));
 }
 
 TEST(ProcedureSites, AProceduresFailureEndsTheEvaluation) {

@@ -65,15 +65,14 @@ TEST(Submission, StatementsBlocksAndSetEquationsNumberNamesAndGroups) {
         m.eq(t.X, t.Y);                                                // RK_Eqn1, group 1
         m.each(TXValue::IntegerSet({}), [&](int) { m.eq(t.X, 0.0); }); // RK_Eqn2, group 2
         m.each(t.SET, [&](int i) { m.eq(t.Z, i); });                   // RK_Eqn3, group 3
-        m.group([&] {                                                  // group 4
-            if (t.OPTION.Text().CompareCI("Rigorous") == 0) {
-                m.eq(t.Y, t.Z); // RK_Eqn4
-            } else {
+        m.when(
+            t.OPTION.Text().CompareCI("Rigorous") == 0, // group 4
+            [&] { m.eq(t.Y, t.Z); },                    // RK_Eqn4, counted
+            [&] {
                 m.number(5);
                 m.eq("Fast", t.Y, 2.0 * t.Z); // labelled, number 5
                 m.eq0(t.X);                   // RK_Eqn6
-            }
-        });
+            });
         m.group([] {}); // group 5, empty
         m.eq(t.Y, t.X); // RK_Eqn7, group 6
     };

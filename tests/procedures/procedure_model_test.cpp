@@ -32,13 +32,16 @@ private:
         m.add(Y, "Y");
         m.add(Z, "Z");
     }
+    // The declaration captures a local by reference: the call site records the arguments at
+    // once and keeps nothing of this frame.
     void Equations(tolvane::Model& m) {
         m.eq(X1, X2 - 1.0);
+        RK_REALVARIABLE& output = Y;
         m.call(tolvane::Procedure<Proc>(0,
-                                        [this](auto& p) {
+                                        [&](auto& p) {
                                             p.Argument(X1);
                                             p.Argument(X2);
-                                            p.Argument(Y);
+                                            p.Argument(output);
                                         }),
                177831896, 0);
         m.eq(Z, Y + 1.0);
@@ -121,6 +124,76 @@ TEST(ProcedureCallSite, ARoutineFailureEndsTheModelsResidualsAndJacobian) {
     std::vector<double> residuals(3), values(model.m_nNonZeros);
     EXPECT_EQ(model.Residuals(residuals.data(), 0, 0), kProcRoutineFailed);
     EXPECT_EQ(model.Jacobian(values.data(), 0, 0), kProcRoutineFailed);
+}
+
+// A model whose one call declares what each case gives it.
+class Declared : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE X1, X2, Y;
+    std::function<void(tolvane::ArgumentRecord&)> arguments;
+    TOLVANE_CONTAINER(Declared, RK_GENERICMODEL, "Model DECLARED\t1");
+
+private:
+    void Members(tolvane::Members& m) {
+        m.add(X1, "X1");
+        m.add(X2, "X2");
+        m.add(Y, "Y");
+    }
+    void Equations(tolvane::Model& m) {
+        m.eq(X1, 1.0);
+        m.call(tolvane::Procedure<TProc_Squares>(0, [&](auto& p) { arguments(p); }), 177831896, 0,
+               "Rig_squares");
+    }
+};
+TOLVANE_CONTAINER_DEFINE(Declared);
+
+TEST(ProcedureCallSite, ADeclarationItsClassRefusesFailsTheSetUpNamingTheArgument) {
+    const struct {
+        const char* name;
+        std::function<void(Declared&, tolvane::ArgumentRecord&)> declare;
+        const char* message;
+    } cases[] = {
+        {"too many arguments",
+         [](Declared& d, tolvane::ArgumentRecord& p) {
+             p.Argument(d.X1);
+             p.Argument(d.X2);
+             p.Argument(d.Y);
+             p.Argument(d.Y);
+         },
+         "is refused by its procedure at argument 4"},
+        {"a constant for the output",
+         [](Declared& d, tolvane::ArgumentRecord& p) {
+             p.Argument(d.X1);
+             p.Argument(d.X2);
+             p.Argument(1.0);
+         },
+         "is refused by its procedure at argument 3"},
+        {"an array where a scalar belongs",
+         [](Declared& d, tolvane::ArgumentRecord& p) {
+             p.Argument();
+             p.SetDimensionSize(1);
+             p.Element(d.X1);
+         },
+         "is refused by its procedure at argument 1"},
+        {"too few arguments",
+         [](Declared& d, tolvane::ArgumentRecord& p) {
+             p.Argument(d.X1);
+             p.Argument(d.X2);
+         },
+         "is refused by its procedure after its 2 arguments"},
+    };
+    for (const auto& c : cases) {
+        Declared d;
+        d.arguments = [&](tolvane::ArgumentRecord& p) { c.declare(d, p); };
+        testing::internal::CaptureStdout();
+        const int status = d.SetUpEquations();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_LT(status, 0) << c.name;
+        EXPECT_THAT(out, testing::HasSubstr(std::string("Model DECLARED: the procedure call "
+                                                        "Rig_squares ") +
+                                            c.message))
+            << c.name;
+    }
 }
 
 TEST(ProcedureCallSite, AModelWithAProcedureCallSolvesOnTheDriver) {

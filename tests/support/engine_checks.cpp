@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace support {
 namespace {
@@ -70,6 +72,44 @@ void CheckDerivatives(RK_ModelType& object, int rows, int entries) {
     }
 }
 
+bool IsProcedureRow(const zeb::RowRecord& row) {
+    return std::any_of(row.tokens.begin(), row.tokens.end(),
+                       [](const zeb::Token& t) { return t.kind == zeb::Token::Kind::Procedure; });
+}
+
+// A residual may move only with the operands of its pattern and of its conditions: each operand
+// cell in turn is moved, and every other row must give the same bits.
+void CheckDependencies(RK_ModelType& object, int rows) {
+    const auto& book = object.Book();
+    std::vector<std::set<const double*>> allowed(rows);
+    std::set<double*> cells;
+    for (const auto& e : book.entries)
+        if (e.operand) {
+            allowed[e.row].insert(e.operand->RealCell());
+            cells.insert(e.operand->RealCell());
+        }
+    for (int r = 0; r < rows; ++r)
+        for (const auto& t : book.rows[r].tokens)
+            if (t.kind == zeb::Token::Kind::Operand && t.inCondition) {
+                allowed[r].insert(t.operand->RealCell());
+                cells.insert(t.operand->RealCell());
+            }
+    std::vector<double> before, after;
+    Evaluate(object, &RK_ModelType::Residuals, 0, rows, before);
+    for (double* cell : cells) {
+        const double x = *cell;
+        *cell = x + 0.5 * std::fmax(1.0, std::fabs(x));
+        Evaluate(object, &RK_ModelType::Residuals, 0, rows, after);
+        *cell = x;
+        for (int r = 0; r < rows; ++r) {
+            if (allowed[r].count(cell) || IsProcedureRow(book.rows[r])) continue;
+            EXPECT_TRUE(Same(before[kStart + r], after[kStart + r]))
+                << "row " << r << " (" << book.rows[r].name
+                << ") changes when an operand outside its pattern moves";
+        }
+    }
+}
+
 } // namespace
 
 Structure SetUp(RK_ModelType& object) {
@@ -111,18 +151,20 @@ void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()
     EXPECT_EQ(rows, static_cast<int>(book.rows.size()));
     EXPECT_EQ(entries, object.m_nNonZeros);
 
-    // Declared non-zeros, pattern entries and values: one sequence.
+    EXPECT_GT(rows, 0) << "the declaration yields no rows";
+
+    // Declared non-zeros, pattern entries and values: one sequence. Procedure rows are sized by
+    // their procedures, not declared entry by entry: the other entries are compared.
     std::vector<const void*> submitted;
     for (int i = 0; i < entries; ++i) {
-        submitted.push_back(book.entries[i].operand);
         EXPECT_EQ(s.patternRows[i], book.entries[i].row);
         if (book.entries[i].operand) {
             EXPECT_EQ(s.patternCols[i], zeb::VariableId(*book.entries[i].operand));
         }
+        if (!IsProcedureRow(book.rows[book.entries[i].row]))
+            submitted.push_back(book.entries[i].operand);
     }
-    if (book.calls.empty()) {
-        EXPECT_EQ(nonZeros, submitted);
-    }
+    EXPECT_EQ(nonZeros, submitted);
 
     std::vector<double> residuals, values, one;
     ASSERT_EQ(Evaluate(object, &RK_ModelType::Residuals, 0, rows, residuals), kStart + rows);
@@ -148,10 +190,14 @@ void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()
     EXPECT_EQ(Evaluate(object, &RK_ModelType::Jacobian, other, entries, one), kStart + entries);
     ExpectOnly(values, one, std::vector<bool>(entries, false), "value", other);
 
-    if (points.empty()) CheckDerivatives(object, rows, entries);
+    if (points.empty()) {
+        CheckDerivatives(object, rows, entries);
+        CheckDependencies(object, rows);
+    }
     for (const auto& point : points) {
         point();
         CheckDerivatives(object, rows, entries);
+        CheckDependencies(object, rows);
     }
 }
 

@@ -23,13 +23,16 @@ Structure Build(RK_ModelType& object, int context = 100, int flags = 0);
 Structure SetUp(RK_ModelType& object);
 
 // Runs the generic checks on an object whose structure is built:
+// - the declaration yields rows;
 // - the AddNonZero sequence of SetUpEquations, the pattern entries of JacPattern and the values
-//   Jacobian writes have the same length and order;
+//   Jacobian writes have the same length and order (procedure rows, which their procedures size,
+//   are left out of the comparison with the AddNonZero sequence);
 // - row and entry counts match what the host stored and what SetUpEquations declared;
 // - evaluating one group writes exactly that group's slice of group 0 and returns the same end;
 // - a group of another object writes nothing and returns the end;
 // - at each point (a function setting the values; none means the current values) the analytic
-//   derivatives equal central finite differences of Residuals.
+//   derivatives equal central finite differences of Residuals, and no residual moves with an
+//   operand outside its pattern and its conditions (procedure rows excepted).
 void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points = {});
 
 } // namespace support

@@ -12,7 +12,10 @@
 //
 // Element look-up: operator() answers the element the base holds for the index tuple. An index
 // tuple outside the bound sets is a checked failure with a message (see checked.h), never a null
-// reference; Lookup(...) answers null instead. Neither creates an element.
+// reference, or inside a failure sink a reported failure and a stand-in element; Lookup(...)
+// answers null instead. Neither creates an element.
+//
+// Every exported member is marked as well as the class (see wrappers.h).
 //
 // Element creation: NewElement makes one T through T's class-level operator new (the host
 // allocator) with initialisation on, T(true), or with the default constructor for an element
@@ -26,9 +29,25 @@
 #include <type_traits>
 
 namespace tolvane::detail {
-[[noreturn]] inline void ArrayLookupFailure(const RK_Containable& array, const std::string& key) {
-    CheckedFailure(std::string("array '") + array.Name() + "' has no element at index " + key +
-                   ": the index lies outside the sets the array is bound to");
+// Outside a failure sink a missing element stops the process; inside one it is reported and
+// the look-up answers the sink's stand-in element of type T.
+template <class T> T& MissingElement(const RK_Containable& array, const std::string& key) {
+    const std::string message =
+        std::string("array '") + array.Name() + "' has no element at index " + key;
+    if (!FailureSink::ReportMissing(message))
+        CheckedFailure(message + ": the index lies outside the sets the array is bound to");
+    // Stand-ins come from the process's heap, not the host allocator: they must be there when
+    // the host allocator has no memory (the pass then fails for its own reason).
+    static constexpr char kStandIn = 0;
+    return *static_cast<T*>(FailureSink::Active()->StandIn(
+        &kStandIn,
+        [] {
+            if constexpr (RK_WrapperTraits<T>::kInitFlag)
+                return static_cast<void*>(::new T(true));
+            else
+                return static_cast<void*>(::new T());
+        },
+        [](void* object) { ::delete static_cast<T*>(object); }));
 }
 } // namespace tolvane::detail
 
@@ -40,27 +59,30 @@ namespace tolvane::detail {
         static_assert(std::is_base_of_v<RK_Type, T>, "array elements are typed properties");       \
                                                                                                    \
     public:                                                                                        \
-        RK_ARRAY_##KIND() : RK_BASE_##KIND() {}                                                    \
-        RK_ARRAY_##KIND(const RK_ARRAY_##KIND& other) : RK_BASE_##KIND(other) {}                   \
-        RK_ARRAY_##KIND& operator=(const RK_ARRAY_##KIND& other) {                                 \
+        TOLVANE_EXPORT RK_ARRAY_##KIND() : RK_BASE_##KIND() {}                                     \
+        TOLVANE_EXPORT RK_ARRAY_##KIND(const RK_ARRAY_##KIND& other) : RK_BASE_##KIND(other) {}    \
+        TOLVANE_EXPORT RK_ARRAY_##KIND& operator=(const RK_ARRAY_##KIND& other) {                  \
             RK_BASE_##KIND::operator=(other);                                                      \
             return *this;                                                                          \
         }                                                                                          \
-        ~RK_ARRAY_##KIND() override = default;                                                     \
+        TOLVANE_EXPORT ~RK_ARRAY_##KIND() override {}                                              \
                                                                                                    \
-        RK_ARRAY_##KIND& operator*() { return *this; }                                             \
-        RK_ARRAY_##KIND& v() { return *this; }                                                     \
+        TOLVANE_EXPORT RK_ARRAY_##KIND& operator*() { return *this; }                              \
+        TOLVANE_EXPORT RK_ARRAY_##KIND& v() { return *this; }                                      \
                                                                                                    \
         /* The element at the index tuple; outside the bound sets a checked failure. */            \
-        T& operator() PARAMS {                                                                     \
+        TOLVANE_EXPORT T& operator() PARAMS {                                                      \
             T* element = Lookup ARGS;                                                              \
-            if (!element) tolvane::detail::ArrayLookupFailure(*this, tolvane::IndexTuple ARGS);    \
+            if (!element)                                                                          \
+                return tolvane::detail::MissingElement<T>(*this, tolvane::IndexTuple ARGS);        \
             return *element;                                                                       \
         }                                                                                          \
         /* The element at the index tuple, or null; never creates one. */                          \
         T* Lookup PARAMS const { return static_cast<T*>(this->Find ARGS); }                        \
                                                                                                    \
-        RK_Type* NewElement() override { return RK_WrapperTraits<T>::NewDefault(); }               \
+        TOLVANE_EXPORT RK_Type* NewElement() override {                                            \
+            return RK_WrapperTraits<T>::NewDefault();                                              \
+        }                                                                                          \
     };
 
 TOLVANE_DEFINE_ARRAY_TEMPLATE(I, (int i), (i))

@@ -1,139 +1,170 @@
 #pragma once
-// The generic container protocol. A container type lists its members, writes its hooks and
-// leaves every protocol member to the frame:
+// The generic container protocol. A container type lists its members, names its hooks in one
+// line, and leaves every protocol member to the frame:
 //
 //   class TOLVANE_EXPORT RK_WORKSTREAM : public RK_GENERICSTREAM {
 //   public:
 //       RK_WORKPORT IN_WS;
 //       ...
-//       TOLVANE_CONTAINER(RK_WORKSTREAM, RK_GENERICSTREAM, "Model WORKSTREAM\t2006.5");
-//   private:
-//       void Members(tolvane::Members& m);        // registration, in declaration order
-//       void Assignments(tolvane::Assignments& a);
-//       void Equations(tolvane::Model& m);        // each equation once
+//       TOLVANE_TYPE(RK_WORKSTREAM, RK_GENERICSTREAM, "Model WORKSTREAM\t2006.5", Members,
+//                    Assignments, Equations);
 //   };
-//   TOLVANE_CONTAINER_DEFINE(RK_WORKSTREAM);       // in the type's .cpp
-//   TOLVANE_CONTAINER_WRAPPERS(RK_WORKSTREAM);
+//   TOLVANE_EXTERN_WRAPPERS(RK_WORKSTREAM)        // in the header, after the class
+//   TOLVANE_DEFINE_ROOT(WORKSTREAM);              // in the .cpp: TOLVANE_DEFINE(RK_T) for a
+//                                                 // type the host does not create by name
 //
-// Hooks, each optional: `Members(tolvane::Members&)`, `Dims()` (binds arrays to their sets),
-// `GlobalLinks(tolvane::Assignments&)`, `IndexSets(tolvane::Assignments&)` (internal index sets,
-// computed in both passes), `Assignments(tolvane::Assignments&)` (once, in the first pass) and
-// `Equations(tolvane::Model&)`. The frame calls the base level first (SetDims last), hands the
-// base `context - 1`, and keeps the level's group base and counts after the type's members.
+// The hooks, each optional, each declared by naming it in TOLVANE_TYPE and defined by the type:
+//   Members(tolvane::Members& m)          registration, in declaration order (members.h)
+//   Dims()                                binds arrays to their sets
+//   IndexSets(tolvane::Assignments& a)    internal index sets, computed in both passes
+//   Assignments(tolvane::Assignments& a)  the assignment statements, once, in the first pass
+//   Equations(tolvane::Model& m)          each equation once (engine/model.h)
+// A hook belongs to its class level: a level runs its own hooks only, never a base's again. A
+// name that is not a hook does not compile, and a hook written without being named in
+// TOLVANE_TYPE is refused at compile time.
+//
+// Global links come with one line of their own (types/parameters/holder_links.h); the protocol
+// registers them before the members and assigns their library defaults before the assignments.
+//
+// The frame calls the base level first (SetDims last), hands the base `context - 1`, keeps the
+// level's group base and counts after the type's members, and works on every base kind: the
+// generic bases, another container type of the library, and the task base, whose type has no
+// base construction, no base registration and asks no base in the derivation test. All protocol
+// members are defined in the class, so a class template is a type like any other.
+#include "frame/assignments.h"
 #include "frame/builtins.h"
 #include "frame/engine/level.h"
-#include "types/variables/wrappers.h"
+#include "frame/members.h"
+#include "frame/root_type.h"
+#include "types/parameters/parameter_type.h"
 
 #include <string>
+#include <type_traits>
 
 namespace tolvane {
 
-// Registration of a type's members as properties of the container, in declaration order.
-class Members {
-public:
-    explicit Members(RK_Containable& owner) : m_owner(owner) {}
+namespace hook {
+enum : unsigned {
+    kMembers = 1u << 0,
+    kDims = 1u << 1,
+    kIndexSets = 1u << 2,
+    kAssignments = 1u << 3,
+    kEquations = 1u << 4,
+    // The hooks are found by name on the type's own level (the older TOLVANE_CONTAINER form).
+    kByName = 1u << 31,
+};
+} // namespace hook
 
-    // Each kind of member (variable, parameter, port, array, external, virtual, global link)
-    // registers through its own AddProperty; the last argument is always false.
-    template <class M>
-    RK_Type* add(M& member, const char* name, const char* description = nullptr,
-                 RK_Direction direction = 0) {
-        return member.AddProperty(&m_owner, name, description, direction, false);
-    }
-    // An internal index set, registered right before its array as "RK_<array>_SET<dimension>".
-    RK_Type* indexSet(RK_SetBase& set, const char* array, int dimension) {
-        const std::string name = "RK_" + std::string(array) + "_SET" + std::to_string(dimension);
-        return set.AddProperty(&m_owner, name.c_str(), nullptr, 0, false);
+namespace detail {
+template <bool... Flag> struct BaseFlags {};
+// A base that takes an initialisation flag is built with false (Construct runs once, from the
+// most-derived type); the task base has only a default constructor.
+template <class B>
+using BaseConstruction =
+    std::conditional_t<std::is_constructible_v<B, bool>, BaseFlags<false>, BaseFlags<>>;
+
+template <class P> struct MemberOf {};
+template <class C, class F> struct MemberOf<F C::*> { using type = C; };
+
+// The modelling name that failure messages give: the container id up to its release.
+inline std::string TypeName(const char* id) {
+    const std::string text = id;
+    return text.substr(0, text.find('\t'));
+}
+} // namespace detail
+
+// Whether class level T itself declares the member NAME (a base's does not count); a member of
+// that name on T with another signature than SIGNATURE is refused.
+#define TOLVANE_OWN_MEMBER_(NAME, SIGNATURE)                                                       \
+    static constexpr bool Own##NAME() {                                                            \
+        if constexpr (requires { &T::NAME; }) {                                                    \
+            if constexpr (std::is_same_v<typename detail::MemberOf<decltype(&T::NAME)>::type,      \
+                                         T>) {                                                     \
+                static_assert(std::is_same_v<decltype(&T::NAME), SIGNATURE>,                       \
+                              "the hook " #NAME " has another signature than the protocol's");     \
+                return true;                                                                       \
+            }                                                                                      \
+        }                                                                                          \
+        return false;                                                                              \
     }
 
-private:
-    RK_Containable& m_owner;
+// The hooks that class level T itself defines, found by name; a type's TOLVANE_TYPE line makes
+// this scan its friend.
+template <class T> struct HookScan {
+    TOLVANE_OWN_MEMBER_(Members, void (T::*)(tolvane::Members&))
+    TOLVANE_OWN_MEMBER_(Dims, void (T::*)())
+    TOLVANE_OWN_MEMBER_(IndexSets, void (T::*)(tolvane::Assignments&))
+    TOLVANE_OWN_MEMBER_(Assignments, void (T::*)(tolvane::Assignments&))
+    TOLVANE_OWN_MEMBER_(Equations, void (T::*)(Model&))
+    TOLVANE_OWN_MEMBER_(RK_RegisterLinks, void (T::*)(tolvane::Members&))
+
+    // The hooks, as the bits of tolvane::hook.
+    static constexpr unsigned kHooks =
+        (OwnMembers() ? hook::kMembers : 0u) | (OwnDims() ? hook::kDims : 0u) |
+        (OwnIndexSets() ? hook::kIndexSets : 0u) | (OwnAssignments() ? hook::kAssignments : 0u) |
+        (OwnEquations() ? hook::kEquations : 0u);
+    // The level declares global links of its own.
+    static constexpr bool kLinks = OwnRK_RegisterLinks();
 };
 
-// The values a class level hands the host: each an RK_Value(value, flags, context, number), the
-// number running per level over global links, index sets and assignments. A statement in a
-// branch not taken still uses up its number: the branch taken says where numbering resumes with
-// `number(n)`. Statuses of Assign are not examined.
-class Assignments {
-public:
-    Assignments(RK_Container& container, int context, int flags)
-        : m_container(container), m_context(context), m_flags(flags) {}
-
-    template <class V> void operator()(RK_VarParamProp& target, V value) {
-        RK_Value v(value, static_cast<unsigned>(m_flags), m_context, Take());
-        target.Assign(&v);
-    }
-    // An internal index set, in the current pass.
-    void indexSet(RK_SetBase& set, const RK_SetValue& value) {
-        RK_Value v(value, static_cast<unsigned>(m_flags), m_context, Take());
-        m_container.InitialiseInternalIndexSet(set, &v, m_pass);
-    }
-    // One assignment statement over a set: one number for all its elements.
-    template <class F> void each(const TXValue& set, F&& body) {
-        const int number = Take();
-        m_fixed = number;
-        if constexpr (std::is_invocable_v<F, const char*>) {
-            for (const auto& e : set.Strings()) body(e.c_str());
-        } else {
-            for (int e : set.Integers()) body(e);
-        }
-        m_fixed = 0;
-    }
-    template <class F> void each(const RK_SetBase& set, F&& body) { each(set.Value(), body); }
-
-    void number(int next) { m_next = next; }
-    int Next() const { return m_next; }
-    int Pass() const { return m_pass; }
-    void SetPass(int pass) { m_pass = pass; }
-
-private:
-    int Take() { return m_fixed ? m_fixed : m_next++; }
-
-    RK_Container& m_container;
-    int m_context;
-    int m_flags;
-    int m_next = 1;
-    int m_fixed = 0;
-    int m_pass = 0;
-};
+#undef TOLVANE_OWN_MEMBER_
 
 // The protocol members of every container type, from its hooks.
 template <class T> struct Protocol {
     using B = typename T::RK_Base;
 
+    static constexpr bool kByName = (T::RK_kHooks & hook::kByName) != 0;
+    static constexpr unsigned kHooks = kByName ? HookScan<T>::kHooks : T::RK_kHooks;
+    // A hook written by hand but not named in TOLVANE_TYPE would never run.
+    static_assert(kHooks == HookScan<T>::kHooks,
+                  "a hook of this type is not named in its TOLVANE_TYPE line");
+
+    static constexpr bool kMembers = (kHooks & hook::kMembers) != 0;
+    static constexpr bool kDims = (kHooks & hook::kDims) != 0;
+    static constexpr bool kIndexSets = (kHooks & hook::kIndexSets) != 0;
+    static constexpr bool kAssigns = (kHooks & hook::kAssignments) != 0;
+    static constexpr bool kDeclares = (kHooks & hook::kEquations) != 0;
+    static constexpr bool kLinks = HookScan<T>::kLinks;
+    static constexpr bool kTask = std::is_same_v<B, RK_TaskTypeEx>;
+
     static void Construct(T& t) {
         if constexpr (requires { t.B::Construct(); }) t.B::Construct();
-        if constexpr (requires(Members & m) { t.Members(m); }) {
-            Members m(t);
-            t.Members(m);
+        if constexpr (kLinks || kMembers) {
+            tolvane::Members m(t);
+            if constexpr (kLinks) t.RK_RegisterLinks(m);
+            if constexpr (kMembers) t.Members(m);
         }
     }
 
     static void SetDims(T& t) {
-        if constexpr (requires { t.Dims(); }) t.Dims();
+        if constexpr (kDims) t.Dims();
         t.B::SetDims();
     }
 
     static bool DerivesFrom(T& t, const char* id) {
-        return ZebCompareCI(id, T::RK_ContainerId()) == 0 || t.B::ContainerDerivesFrom(id);
+        if (ZebCompareCI(id, T::RK_ContainerId()) == 0) return true;
+        if constexpr (kTask)
+            return false;
+        else
+            return t.B::ContainerDerivesFrom(id);
     }
 
     static long ExecuteAssignments(T& t, int context, int flags) {
         const long result = t.B::ExecuteAssignments(context - 1, flags);
-        Assignments a(t, context, flags);
-        if constexpr (requires { t.GlobalLinks(a); }) t.GlobalLinks(a);
+        tolvane::Assignments a(t, detail::TypeName(T::RK_ContainerId()).c_str(), context, flags);
+        if constexpr (kLinks) t.RK_AssignLinks(a);
         const int first = a.Next();
         for (int pass = 0; pass <= 1; ++pass) {
             a.SetPass(pass);
             a.number(first);
-            if constexpr (requires { t.IndexSets(a); }) t.IndexSets(a);
+            if constexpr (kIndexSets) t.IndexSets(a);
             if (pass == 1) break;
-            if constexpr (requires { t.Assignments(a); }) t.Assignments(a);
+            if constexpr (kAssigns) t.Assignments(a);
         }
-        return result;
+        if (result < 0) return result;
+        const long status = a.Status();
+        return status < 0 ? status : result;
     }
-
-    static constexpr bool kDeclares = requires(T & t, Model& m) { t.Equations(m); };
 
     static int SetUpEquations(T& t) {
         const int n = t.B::SetUpEquations();
@@ -163,20 +194,115 @@ template <class T> struct Protocol {
 
 } // namespace tolvane
 
-// In the class, after the members: the protocol members and the level's bookkeeping.
-#define TOLVANE_CONTAINER(T, B, ID)                                                                \
+// The hooks a type names in TOLVANE_TYPE, each declared with the protocol's signature. They are
+// the library's internals, hidden although their class is exported (the attribute is void, and
+// its warning silenced, for a type with internal linkage).
+#define TOLVANE_HIDDEN_HOOK_(...)                                                                  \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattributes\"")              \
+        __attribute__((visibility("hidden"))) __VA_ARGS__;                                         \
+    _Pragma("GCC diagnostic pop")
+#define TOLVANE_HOOK_DECLARE_Members TOLVANE_HIDDEN_HOOK_(void Members(::tolvane::Members& m))
+#define TOLVANE_HOOK_DECLARE_Dims TOLVANE_HIDDEN_HOOK_(void Dims())
+#define TOLVANE_HOOK_DECLARE_IndexSets                                                             \
+    TOLVANE_HIDDEN_HOOK_(void IndexSets(::tolvane::Assignments& a))
+#define TOLVANE_HOOK_DECLARE_Assignments                                                           \
+    TOLVANE_HIDDEN_HOOK_(void Assignments(::tolvane::Assignments& a))
+#define TOLVANE_HOOK_DECLARE_Equations TOLVANE_HIDDEN_HOOK_(void Equations(::tolvane::Model& m))
+#define TOLVANE_HOOK_DECLARE_(NAME) TOLVANE_HOOK_DECLARE_##NAME
+#define TOLVANE_HOOK_BIT_(NAME) | ::tolvane::hook::k##NAME
+
+#define TOLVANE_HOOK_COUNT_(_1, _2, _3, _4, _5, N, ...) N
+#define TOLVANE_HOOK_EACH_0(X)
+#define TOLVANE_HOOK_EACH_1(X, a) X(a)
+#define TOLVANE_HOOK_EACH_2(X, a, ...) X(a) TOLVANE_HOOK_EACH_1(X, __VA_ARGS__)
+#define TOLVANE_HOOK_EACH_3(X, a, ...) X(a) TOLVANE_HOOK_EACH_2(X, __VA_ARGS__)
+#define TOLVANE_HOOK_EACH_4(X, a, ...) X(a) TOLVANE_HOOK_EACH_3(X, __VA_ARGS__)
+#define TOLVANE_HOOK_EACH_5(X, a, ...) X(a) TOLVANE_HOOK_EACH_4(X, __VA_ARGS__)
+#define TOLVANE_HOOK_EACH_N_(N) TOLVANE_HOOK_EACH_##N
+#define TOLVANE_HOOK_EACH_(N) TOLVANE_HOOK_EACH_N_(N)
+#define TOLVANE_HOOK_EACH(X, ...)                                                                  \
+    TOLVANE_HOOK_EACH_(TOLVANE_HOOK_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 5, 4, 3, 2, 1, 0))           \
+    (X __VA_OPT__(, ) __VA_ARGS__)
+
+// The protocol members every type has, whichever way its hooks are found.
+#define TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)                                                        \
 public:                                                                                            \
     using RK_Base = B;                                                                             \
-    explicit T(bool initialise = true);                                                            \
     T(const T&) = delete;                                                                          \
     T& operator=(const T&) = default;                                                              \
-    ~T() override;                                                                                 \
     T& operator*() {                                                                               \
         return *this;                                                                              \
     }                                                                                              \
     static const char* RK_ContainerId() {                                                          \
         return ID;                                                                                 \
     }                                                                                              \
+    const ::tolvane::EquationLevel& Level() const {                                                \
+        return m_level;                                                                            \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    friend struct ::tolvane::Protocol<T>;                                                          \
+    friend struct ::tolvane::HookScan<T>;                                                          \
+    ::tolvane::EquationLevel m_level
+
+// In the class, after the members: the type, its base, its container id, then the hooks it
+// defines, by name (Members, Dims, IndexSets, Assignments, Equations).
+#define TOLVANE_TYPE(T, B, ID, ...)                                                                \
+public:                                                                                            \
+    explicit T(bool initialise = true)                                                             \
+        : T(initialise, ::tolvane::detail::BaseConstruction<B>{}) {}                               \
+    ~T() override = default;                                                                       \
+    void Construct() {                                                                             \
+        ::tolvane::Protocol<T>::Construct(*this);                                                  \
+    }                                                                                              \
+    void SetDims() override {                                                                      \
+        ::tolvane::Protocol<T>::SetDims(*this);                                                    \
+    }                                                                                              \
+    const char* RK_DefaultDESCRIPTION() const override {                                           \
+        return RK_ContainerId();                                                                   \
+    }                                                                                              \
+    bool ContainerDerivesFrom(const char* id) override {                                           \
+        return ::tolvane::Protocol<T>::DerivesFrom(*this, id);                                     \
+    }                                                                                              \
+    int JacPattern(int*& rows, int*& cols, RK_EquationType** equations) override {                 \
+        return ::tolvane::Protocol<T>::JacPattern(*this, rows, cols, equations);                   \
+    }                                                                                              \
+    int Jacobian(double* values, int group, int offset) override {                                 \
+        return ::tolvane::Protocol<T>::Jacobian(*this, values, group, offset);                     \
+    }                                                                                              \
+    int Residuals(double* residuals, int group, int offset) override {                             \
+        return ::tolvane::Protocol<T>::Residuals(*this, residuals, group, offset);                 \
+    }                                                                                              \
+    long ExecuteAssignments(int context, int flags) override {                                     \
+        return ::tolvane::Protocol<T>::ExecuteAssignments(*this, context, flags);                  \
+    }                                                                                              \
+    int SetUpEquations() override {                                                                \
+        return ::tolvane::Protocol<T>::SetUpEquations(*this);                                      \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    template <bool... Flag>                                                                        \
+    T(bool initialise, ::tolvane::detail::BaseFlags<Flag...>) : B(Flag...) {                       \
+        if (initialise) Construct();                                                               \
+    }                                                                                              \
+    static constexpr unsigned RK_kHooks = 0u TOLVANE_HOOK_EACH(TOLVANE_HOOK_BIT_, __VA_ARGS__);    \
+    TOLVANE_HOOK_EACH(TOLVANE_HOOK_DECLARE_, __VA_ARGS__)                                          \
+    TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)
+
+// In the type's .cpp, at global scope: its external and replaceable wrappers; for a root type,
+// also the exports by which the host creates it (root_type.h).
+#define TOLVANE_DEFINE(T) TOLVANE_INSTANTIATE_WRAPPERS(T) static_assert(true)
+#define TOLVANE_DEFINE_ROOT(NAME)                                                                  \
+    TOLVANE_INSTANTIATE_WRAPPERS(RK_##NAME)                                                        \
+    TOLVANE_ROOT_TYPE(NAME)
+
+// The older two-part form, for types not yet written with TOLVANE_TYPE: the class declares the
+// protocol members with TOLVANE_CONTAINER(T, B, ID) and the .cpp defines them with
+// TOLVANE_CONTAINER_DEFINE(T); its hooks are found by name, on the type's own level.
+#define TOLVANE_CONTAINER(T, B, ID)                                                                \
+public:                                                                                            \
+    explicit T(bool initialise = true);                                                            \
+    ~T() override;                                                                                 \
     void Construct();                                                                              \
     void SetDims() override;                                                                       \
     const char* RK_DefaultDESCRIPTION() const override;                                            \
@@ -186,15 +312,11 @@ public:                                                                         
     int Residuals(double* residuals, int group, int offset) override;                              \
     long ExecuteAssignments(int context, int flags) override;                                      \
     int SetUpEquations() override;                                                                 \
-    const tolvane::EquationLevel& Level() const {                                                  \
-        return m_level;                                                                            \
-    }                                                                                              \
                                                                                                    \
 private:                                                                                           \
-    friend struct tolvane::Protocol<T>;                                                            \
-    tolvane::EquationLevel m_level
+    static constexpr unsigned RK_kHooks = ::tolvane::hook::kByName;                                \
+    TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)
 
-// In the type's .cpp: the protocol members.
 #define TOLVANE_CONTAINER_DEFINE(T)                                                                \
     T::T(bool initialise) : RK_Base(false) {                                                       \
         if (initialise) Construct();                                                               \
@@ -228,8 +350,3 @@ private:                                                                        
         return tolvane::Protocol<T>::SetUpEquations(*this);                                        \
     }                                                                                              \
     static_assert(true)
-
-// At global scope in the type's .cpp: the type's external and replaceable wrappers.
-#define TOLVANE_CONTAINER_WRAPPERS(T)                                                              \
-    template class RK_External<T>;                                                                 \
-    template class RK_Virtual<T>

@@ -9,13 +9,7 @@ public:
     RK_MOLEFRACTIONPORT_SI EXPORT;
     RK_MOLEFRACTIONPORT FEED;
 
-    TOLVANE_CONTAINER(RK_CORVEXFEED, RK_GENERICMODEL, "Model CORVEXFEED\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Assignments(tolvane::Assignments& a);
-    void Equations(tolvane::Model& m);
+    TOLVANE_TYPE(RK_CORVEXFEED, RK_GENERICMODEL, "Model CORVEXFEED\t2006.5", Members, Assignments,
+                 Equations);
 };
-
-extern template class RK_External<RK_CORVEXFEED>;
-extern template class RK_Virtual<RK_CORVEXFEED>;
+TOLVANE_EXTERN_WRAPPERS(RK_CORVEXFEED)

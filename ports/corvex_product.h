@@ -12,12 +12,7 @@ public:
     RK_MOLEFRACTIONPORT PROD;
     RK_MOLEFRACTIONPORT_SI EXPORT;
 
-    TOLVANE_CONTAINER(RK_CORVEXPRODUCT, RK_GENERICMODEL, "Model CORVEXPRODUCT\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Equations(tolvane::Model& m);
+    TOLVANE_TYPE(RK_CORVEXPRODUCT, RK_GENERICMODEL, "Model CORVEXPRODUCT\t2006.5", Members,
+                 Equations);
 };
-
-extern template class RK_External<RK_CORVEXPRODUCT>;
-extern template class RK_Virtual<RK_CORVEXPRODUCT>;
+TOLVANE_EXTERN_WRAPPERS(RK_CORVEXPRODUCT)

@@ -1,8 +1,7 @@
 #include "ports/heat_port.h"
 
 void RK_HEATPORT::Members(tolvane::Members& m) {
-    m.add(Q, "Q", "Heat flow rate");
+    TOLVANE_ADD(Q, "Heat flow rate");
 }
 
-TOLVANE_CONTAINER_DEFINE(RK_HEATPORT);
-TOLVANE_CONTAINER_WRAPPERS(RK_HEATPORT);
+TOLVANE_DEFINE(RK_HEATPORT);

@@ -1,15 +1,15 @@
 #include "ports/heat_stream.h"
 
-#include "frame/root_type.h"
+using namespace tolvane;
 
 void RK_HEATSTREAM::Members(tolvane::Members& m) {
-    m.add(IN_HS, "IN_HS", "Input, (Optional)", 4)->HostPortType(2);
-    m.add(OUT_HS, "OUT_HS", "Output, (Optional)", 8)->HostPortType(2);
-    m.add(Q, "Q", "Heat flow rate");
+    TOLVANE_PORT(IN_HS, "Input, (Optional)", kInlet, kWorkHeatPorts);
+    TOLVANE_PORT(OUT_HS, "Output, (Optional)", kOutlet, kWorkHeatPorts);
+    TOLVANE_ADD(Q, "Heat flow rate");
 }
 
 void RK_HEATSTREAM::Assignments(tolvane::Assignments& a) {
-    if (lnot(IN_HS.ConnectionFlag().v())) {
+    if (!Connected(IN_HS)) {
         a(Q.SPEC(), RK_FIXED);
     } else {
         a.number(2);
@@ -17,11 +17,9 @@ void RK_HEATSTREAM::Assignments(tolvane::Assignments& a) {
     }
 }
 
-void RK_HEATSTREAM::Equations(tolvane::Model& m) {
+void RK_HEATSTREAM::Equations(Model& m) {
     m.eq(Q, IN_HS.Q);
     m.eq(OUT_HS.Q, Q);
 }
 
-TOLVANE_CONTAINER_DEFINE(RK_HEATSTREAM);
-TOLVANE_CONTAINER_WRAPPERS(RK_HEATSTREAM);
-TOLVANE_ROOT_TYPE(HEATSTREAM);
+TOLVANE_DEFINE_ROOT(HEATSTREAM);

@@ -9,13 +9,7 @@ public:
     RK_HEATPORT OUT_HS;
     RK_ENTHFLOW Q;
 
-    TOLVANE_CONTAINER(RK_HEATSTREAM, RK_GENERICSTREAM, "Model HEATSTREAM\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Assignments(tolvane::Assignments& a);
-    void Equations(tolvane::Model& m);
+    TOLVANE_TYPE(RK_HEATSTREAM, RK_GENERICSTREAM, "Model HEATSTREAM\t2006.5", Members, Assignments,
+                 Equations);
 };
-
-extern template class RK_External<RK_HEATSTREAM>;
-extern template class RK_Virtual<RK_HEATSTREAM>;
+TOLVANE_EXTERN_WRAPPERS(RK_HEATSTREAM)

@@ -1,9 +1,7 @@
 #pragma once
 // The material ports of the library's streams: flow, composition and state, in the host's base
 // units. The mole-fraction port adds the molar volume and is the base of every material port.
-#include "brenik/generic.h"
 #include "frame/container.h"
-#include "frame/export.h"
 #include "types/variables/array_instances.h"
 #include "types/variables/variables.h"
 
@@ -15,25 +13,14 @@ public:
     RK_PRESSURE P;
     RK_ENTH_MOL H;
 
-    TOLVANE_CONTAINER(RK_MAINPORT, RK_GENERICPORT, "Port MAINPORT\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Dims();
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_MAINPORT, RK_GENERICPORT, "Port MAINPORT\t2006.5", Members, Dims, Assignments);
 };
+TOLVANE_EXTERN_WRAPPERS(RK_MAINPORT)
 
 class TOLVANE_EXPORT RK_MOLEFRACTIONPORT : public RK_MAINPORT {
 public:
     RK_VOL_MOL V;
 
-    TOLVANE_CONTAINER(RK_MOLEFRACTIONPORT, RK_MAINPORT, "Port MOLEFRACTIONPORT\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
+    TOLVANE_TYPE(RK_MOLEFRACTIONPORT, RK_MAINPORT, "Port MOLEFRACTIONPORT\t2006.5", Members);
 };
-
-extern template class RK_External<RK_MAINPORT>;
-extern template class RK_Virtual<RK_MAINPORT>;
-extern template class RK_External<RK_MOLEFRACTIONPORT>;
-extern template class RK_Virtual<RK_MOLEFRACTIONPORT>;
+TOLVANE_EXTERN_WRAPPERS(RK_MOLEFRACTIONPORT)

@@ -1,7 +1,7 @@
 #include "ports/material_port.h"
 
 void RK_MATERIALPORT::Members(tolvane::Members& m) {
-    m.add(AV, "AV");
+    TOLVANE_ADD(AV);
 }
 
 void RK_MATERIALPORT::Assignments(tolvane::Assignments& a) {
@@ -9,7 +9,7 @@ void RK_MATERIALPORT::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_MATERIALPORTR::Members(tolvane::Members& m) {
-    m.add(SLIP, "SLIP");
+    TOLVANE_ADD(SLIP);
 }
 
 void RK_MATERIALPORTR::Assignments(tolvane::Assignments& a) {
@@ -17,22 +17,22 @@ void RK_MATERIALPORTR::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_MATERIALPORTRP::Members(tolvane::Members& m) {
-    m.add(SEGMENTS, "SEGMENTS");
-    m.add(SITES, "SITES");
-    m.add(ATTS, "ATTS");
-    m.add(SEGATTS, "SEGATTS");
-    m.add(SITEATTS, "SITEATTS");
-    m.add(SITESEGATTS, "SITESEGATTS");
-    m.add(CATATTS, "CATATTS");
-    m.add(CATSITEATTS, "CATSITEATTS");
-    m.add(POLSCALAR, "POLSCALAR");
-    m.add(POLSEG, "POLSEG");
-    m.add(POLSITE, "POLSITE");
-    m.add(POLSITESEG, "POLSITESEG");
-    m.add(CATSCALAR, "CATSCALAR");
-    m.add(CATSITE, "CATSITE");
-    m.add(RSET, "RSET");
-    m.add(W, "W");
+    TOLVANE_ADD(SEGMENTS);
+    TOLVANE_ADD(SITES);
+    TOLVANE_ADD(ATTS);
+    TOLVANE_ADD(SEGATTS);
+    TOLVANE_ADD(SITEATTS);
+    TOLVANE_ADD(SITESEGATTS);
+    TOLVANE_ADD(CATATTS);
+    TOLVANE_ADD(CATSITEATTS);
+    TOLVANE_ADD(POLSCALAR);
+    TOLVANE_ADD(POLSEG);
+    TOLVANE_ADD(POLSITE);
+    TOLVANE_ADD(POLSITESEG);
+    TOLVANE_ADD(CATSCALAR);
+    TOLVANE_ADD(CATSITE);
+    TOLVANE_ADD(RSET);
+    TOLVANE_ADD(W);
 }
 
 void RK_MATERIALPORTRP::Dims() {
@@ -46,14 +46,9 @@ void RK_MATERIALPORTRP::Dims() {
 }
 
 void RK_MATERIALPORTRP::Assignments(tolvane::Assignments& a) {
-    a.each(RSET, [&](int i) {
-        if (auto* w = W.Lookup(i)) a(w->LOWER(), -1);
-    });
+    a.each(RSET, [&](int i) { a(W(i).LOWER(), -1); });
 }
 
-TOLVANE_CONTAINER_DEFINE(RK_MATERIALPORT);
-TOLVANE_CONTAINER_WRAPPERS(RK_MATERIALPORT);
-TOLVANE_CONTAINER_DEFINE(RK_MATERIALPORTR);
-TOLVANE_CONTAINER_WRAPPERS(RK_MATERIALPORTR);
-TOLVANE_CONTAINER_DEFINE(RK_MATERIALPORTRP);
-TOLVANE_CONTAINER_WRAPPERS(RK_MATERIALPORTRP);
+TOLVANE_DEFINE(RK_MATERIALPORT);
+TOLVANE_DEFINE(RK_MATERIALPORTR);
+TOLVANE_DEFINE(RK_MATERIALPORTRP);

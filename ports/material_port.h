@@ -7,23 +7,19 @@ class TOLVANE_EXPORT RK_MATERIALPORT : public RK_MOLEFRACTIONPORT {
 public:
     RK_FRACTION AV;
 
-    TOLVANE_CONTAINER(RK_MATERIALPORT, RK_MOLEFRACTIONPORT, "Port MATERIALPORT\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_MATERIALPORT, RK_MOLEFRACTIONPORT, "Port MATERIALPORT\t2006.5", Members,
+                 Assignments);
 };
+TOLVANE_EXTERN_WRAPPERS(RK_MATERIALPORT)
 
 class TOLVANE_EXPORT RK_MATERIALPORTR : public RK_MATERIALPORT {
 public:
     RK_NOTYPE SLIP;
 
-    TOLVANE_CONTAINER(RK_MATERIALPORTR, RK_MATERIALPORT, "Port MATERIALPORTR\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_MATERIALPORTR, RK_MATERIALPORT, "Port MATERIALPORTR\t2006.5", Members,
+                 Assignments);
 };
+TOLVANE_EXTERN_WRAPPERS(RK_MATERIALPORTR)
 
 // The sets are the polymer stream's to assign; the port only sizes its arrays by them.
 class TOLVANE_EXPORT RK_MATERIALPORTRP : public RK_MATERIALPORTR {
@@ -45,17 +41,7 @@ public:
     RK_INTEGERSET RSET;
     RK_ARRAY_I<RK_POS_LARGE, RK_POS_LARGE> W;
 
-    TOLVANE_CONTAINER(RK_MATERIALPORTRP, RK_MATERIALPORTR, "Port MATERIALPORTRP\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Dims();
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_MATERIALPORTRP, RK_MATERIALPORTR, "Port MATERIALPORTRP\t2006.5", Members, Dims,
+                 Assignments);
 };
-
-extern template class RK_External<RK_MATERIALPORT>;
-extern template class RK_Virtual<RK_MATERIALPORT>;
-extern template class RK_External<RK_MATERIALPORTR>;
-extern template class RK_Virtual<RK_MATERIALPORTR>;
-extern template class RK_External<RK_MATERIALPORTRP>;
-extern template class RK_Virtual<RK_MATERIALPORTRP>;
+TOLVANE_EXTERN_WRAPPERS(RK_MATERIALPORTRP)

@@ -1,9 +1,7 @@
 #pragma once
 // The interface port in the external simulator's SI units: its variables carry no unit of their
 // own, and it is marked for export as a mole-fraction port.
-#include "brenik/generic.h"
 #include "frame/container.h"
-#include "frame/export.h"
 #include "types/parameters/option_types.h"
 #include "types/variables/array_instances.h"
 #include "types/variables/variables.h"
@@ -18,13 +16,7 @@ public:
     RK_NOTYPE V;
     RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> Z;
 
-    TOLVANE_CONTAINER(RK_MOLEFRACTIONPORT_SI, RK_GENERICPORT, "Port MOLEFRACTIONPORT_SI\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Dims();
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_MOLEFRACTIONPORT_SI, RK_GENERICPORT, "Port MOLEFRACTIONPORT_SI\t2006.5",
+                 Members, Dims, Assignments);
 };
-
-extern template class RK_External<RK_MOLEFRACTIONPORT_SI>;
-extern template class RK_Virtual<RK_MOLEFRACTIONPORT_SI>;
+TOLVANE_EXTERN_WRAPPERS(RK_MOLEFRACTIONPORT_SI)

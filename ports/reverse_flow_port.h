@@ -12,15 +12,9 @@
         RK_ENTH_MOL HREV;                                                                          \
         RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> ZREV;                                         \
                                                                                                    \
-        TOLVANE_CONTAINER(T, B, ID);                                                               \
-                                                                                                   \
-    private:                                                                                       \
-        void Members(tolvane::Members& m);                                                         \
-        void Dims();                                                                               \
-        void Assignments(tolvane::Assignments& a);                                                 \
+        TOLVANE_TYPE(T, B, ID, Members, Dims, Assignments);                                        \
     };                                                                                             \
-    extern template class RK_External<T>;                                                          \
-    extern template class RK_Virtual<T>
+    TOLVANE_EXTERN_WRAPPERS(T)
 
 TOLVANE_REVERSE_FLOW_PORT(RK_MATERIALPORTREV, RK_MATERIALPORT, "Port MATERIALPORTREV\t2006.5");
 TOLVANE_REVERSE_FLOW_PORT(RK_MATERIALPORTRREV, RK_MATERIALPORTR, "Port MATERIALPORTRREV\t2006.5");

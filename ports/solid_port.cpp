@@ -1,12 +1,12 @@
 #include "ports/solid_port.h"
 
-#include "ports/component_options.h"
-#include "ports/port_components.h"
+#include "frame/vocabulary/components.h"
+#include "frame/vocabulary/options.h"
 
 namespace {
 
-using tolvane::ports::Option;
-using tolvane::ports::OptionName;
+using tolvane::Option;
+using tolvane::OptionName;
 
 using Port = RK_SOLIDPORT;
 
@@ -62,8 +62,8 @@ constexpr int kSizeUpper = 10;
 
 // The option of `name` restricted to the port's components.
 RK_StrSetValue ComponentsOf(const Port& port, const char* name) {
-    TXValue names = tolvane::ports::OptionNames(Option(port, name));
-    names *= tolvane::ports::Components(port);
+    TXValue names = tolvane::OptionNames(Option(port, name));
+    names *= tolvane::Components(port);
     return RK_StrSetValue(names);
 }
 
@@ -75,19 +75,19 @@ int IntervalCount(int count) {
 } // namespace
 
 void RK_SOLIDPORT::Members(tolvane::Members& m) {
-    m.add(SUBSTREAMTYPE, "SUBSTREAMTYPE", "Substream type");
-    m.add(SUBSTREAMNAME, "SUBSTREAMNAME", "Substream Name");
-    m.add(FM, "FM", "Mass flow rate");
-    m.add(ZM, "ZM", "Mass fractions");
-    m.add(VM, "VM", "Mass specific volume");
-    m.add(HM, "HM", "Mass specific enthalpy");
-    m.add(PSDNAME, "PSDNAME", "Name of the PSD");
-    m.add(NINTERVALS, "NINTERVALS", "Number of PSD intervals");
-    m.add(INTERVALS, "INTERVALS");
-    m.add(INTERVALS1, "INTERVALS1");
-    m.add(SIZES, "SIZES", "PSD size range");
-    m.add(PSDZW, "PSDZW", "PSD weight fractions");
-    m.add(CAUSRELEMENTS, "CAUSRELEMENTS", "Names of Comp. Attr. Elements");
+    TOLVANE_ADD(SUBSTREAMTYPE, "Substream type");
+    TOLVANE_ADD(SUBSTREAMNAME, "Substream Name");
+    TOLVANE_ADD(FM, "Mass flow rate");
+    TOLVANE_ADD(ZM, "Mass fractions");
+    TOLVANE_ADD(VM, "Mass specific volume");
+    TOLVANE_ADD(HM, "Mass specific enthalpy");
+    TOLVANE_ADD(PSDNAME, "Name of the PSD");
+    TOLVANE_ADD(NINTERVALS, "Number of PSD intervals");
+    TOLVANE_ADD(INTERVALS);
+    TOLVANE_ADD(INTERVALS1);
+    TOLVANE_ADD(SIZES, "PSD size range");
+    TOLVANE_ADD(PSDZW, "PSD weight fractions");
+    TOLVANE_ADD(CAUSRELEMENTS, "Names of Comp. Attr. Elements");
     for (const auto& a : kAttributes) {
         m.indexSet(this->*a.components, a.name, 1);
         m.add(this->*a.array, a.name, a.name);
@@ -100,7 +100,7 @@ void RK_SOLIDPORT::Members(tolvane::Members& m) {
 }
 
 void RK_SOLIDPORT::Dims() {
-    tolvane::ports::BindToComponents(ZM, *this);
+    tolvane::BindToComponents(ZM, *this);
     SIZES.SetDim(INTERVALS1);
     PSDZW.SetDim(INTERVALS);
     for (const auto& a : kAttributes) (this->*a.array).SetDim(this->*a.components, CAUSRELEMENTS);
@@ -118,37 +118,31 @@ void RK_SOLIDPORT::IndexSets(tolvane::Assignments& a) {
 
 void RK_SOLIDPORT::Assignments(tolvane::Assignments& a) {
     a(SUBSTREAMNAME.VALID(), Option(*this, "SUBSTREAM-NAMES"));
-    tolvane::ports::AssignEvenFractions(a, ZM, tolvane::ports::Components(*this));
+    tolvane::AssignEvenFractions(a, ZM, tolvane::Components(*this));
     const std::string psd = OptionName(SUBSTREAMNAME.String(), "_PSDNAME");
-    a(PSDNAME, tolvane::ports::OptionString(Option(*this, psd.c_str())).c_str());
+    a(PSDNAME, tolvane::OptionString(Option(*this, psd.c_str())).c_str());
     a(NINTERVALS, 0);
 
     const bool named = PSDNAME.Text().CompareCI("") != 0;
     if (named) {
         const std::string count = OptionName(PSDNAME.String(), "_INTERVALS");
-        a(NINTERVALS, IntervalCount(tolvane::ports::OptionInteger(Option(*this, count.c_str()))));
+        a(NINTERVALS, IntervalCount(tolvane::OptionInteger(Option(*this, count.c_str()))));
     }
     a.number(25);
     const int n = IntervalCount(NINTERVALS.Integer());
     a(INTERVALS, RK_IntSetValue(1, n));
     a(INTERVALS1, RK_IntSetValue(1, n + 1));
-    a.each(INTERVALS1, [&](int i) {
-        if (auto* size = SIZES.Lookup(i)) a(size->LOWER(), kSizeLower);
-    });
-    a.each(INTERVALS1, [&](int i) {
-        if (auto* size = SIZES.Lookup(i)) a(size->UPPER(), kSizeUpper);
-    });
+    a.each(INTERVALS1, [&](int i) { a(SIZES(i).LOWER(), kSizeLower); });
+    a.each(INTERVALS1, [&](int i) { a(SIZES(i).UPPER(), kSizeUpper); });
     if (named) {
         a.each(INTERVALS1, [&](int i) {
             const std::string name =
                 OptionName(PSDNAME.String(), "_SIZEOFINTERVAL_", std::to_string(i).c_str());
-            if (auto* size = SIZES.Lookup(i))
-                a(*size, tolvane::ports::OptionReal(Option(*this, name.c_str())));
+            a(SIZES(i), tolvane::OptionReal(Option(*this, name.c_str())));
         });
     }
     a.number(30);
     a(CAUSRELEMENTS, RK_StrSetValue(kAttributeElements));
 }
 
-TOLVANE_CONTAINER_DEFINE(RK_SOLIDPORT);
-TOLVANE_CONTAINER_WRAPPERS(RK_SOLIDPORT);
+TOLVANE_DEFINE(RK_SOLIDPORT);

@@ -67,14 +67,7 @@ public:
     // that is negative or larger reads as 0: no intervals.
     static constexpr int kMaxIntervals = 1000;
 
-    TOLVANE_CONTAINER(RK_SOLIDPORT, RK_MOLEFRACTIONPORT, "Port SOLIDPORT\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Dims();
-    void IndexSets(tolvane::Assignments& a);
-    void Assignments(tolvane::Assignments& a);
+    TOLVANE_TYPE(RK_SOLIDPORT, RK_MOLEFRACTIONPORT, "Port SOLIDPORT\t2006.5", Members, Dims,
+                 IndexSets, Assignments);
 };
-
-extern template class RK_External<RK_SOLIDPORT>;
-extern template class RK_Virtual<RK_SOLIDPORT>;
+TOLVANE_EXTERN_WRAPPERS(RK_SOLIDPORT)

@@ -10,7 +10,8 @@
 // The sets are taken when the structure is built (the equations are compiled then), so a model
 // writes exactly the rows it declared until the host builds the structure again.
 #include "frame/engine/model.h"
-#include "ports/port_components.h"
+#include "frame/vocabulary/components.h"
+#include "frame/vocabulary/sets.h"
 
 namespace tolvane::ports {
 
@@ -29,18 +30,10 @@ void TransferStream(Model& m, S& source, T& target, const UnitConversion& units)
     m.eq(units.enthalpy * source.H, target.H);
     m.eq(source.V, target.V);
 
-    TXValue common = Components(source);
-    common *= Components(target);
-    m.each(common, [&](const char* c) {
-        auto* from = source.Z.Lookup(c);
-        auto* to = target.Z.Lookup(c);
-        if (from && to) m.eq(*from, *to);
-    });
-    TXValue unmatched = Components(target);
-    unmatched -= Components(source);
-    m.each(unmatched, [&](const char* c) {
-        if (auto* to = target.Z.Lookup(c)) m.eq0(*to);
-    });
+    m.each(Intersection(Components(source), Components(target)),
+           [&](const char* c) { m.eq(source.Z(c), target.Z(c)); });
+    m.each(Difference(Components(target), Components(source)),
+           [&](const char* c) { m.eq0(target.Z(c)); });
 }
 
 } // namespace tolvane::ports

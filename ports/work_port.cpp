@@ -1,9 +1,8 @@
 #include "ports/work_port.h"
 
 void RK_WORKPORT::Members(tolvane::Members& m) {
-    m.add(W, "W", "Power");
-    m.add(SPEED, "SPEED", "Driver speed");
+    TOLVANE_ADD(W, "Power");
+    TOLVANE_ADD(SPEED, "Driver speed");
 }
 
-TOLVANE_CONTAINER_DEFINE(RK_WORKPORT);
-TOLVANE_CONTAINER_WRAPPERS(RK_WORKPORT);
+TOLVANE_DEFINE(RK_WORKPORT);

@@ -11,13 +11,7 @@ public:
     RK_POWER W;
     RK_VEL_ANGULAR SPEED;
 
-    TOLVANE_CONTAINER(RK_WORKSTREAM, RK_GENERICSTREAM, "Model WORKSTREAM\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Assignments(tolvane::Assignments& a);
-    void Equations(tolvane::Model& m);
+    TOLVANE_TYPE(RK_WORKSTREAM, RK_GENERICSTREAM, "Model WORKSTREAM\t2006.5", Members, Assignments,
+                 Equations);
 };
-
-extern template class RK_External<RK_WORKSTREAM>;
-extern template class RK_Virtual<RK_WORKSTREAM>;
+TOLVANE_EXTERN_WRAPPERS(RK_WORKSTREAM)

@@ -1,4 +1,3 @@
-#include "ports/component_options.h"
 #include "ports/solid_port.h"
 #include "support/recording.h"
 
@@ -203,33 +202,6 @@ TEST(SolidPort, WithoutAComponentListEverythingIsEmpty) {
     EXPECT_EQ(port.ZM.ElementCount(), 0);
     EXPECT_EQ(port.NINTERVALS.Integer(), 0);
     EXPECT_EQ(port.GENANAL.ElementCount(), 0);
-}
-
-TEST(ComponentOptions, ConvertWhatTheyCanAndReadTheRestAsEmpty) {
-    using namespace tolvane::ports;
-    const struct {
-        TXValue value;
-        int integer;
-        double real;
-        const char* text;
-    } cases[] = {{TXValue("2.5e3"), 2, 2500.0, "2.5e3"},
-                 {TXValue("  -7.25"), -7, -7.25, "  -7.25"},
-                 {TXValue::IntegerSet({42, 7}), 42, 42.0, "42"},
-                 {TXValue::StringSet({"3x", "9"}), 3, 3.0, "3x"},
-                 {TXValue("inf"), 0, 0.0, "inf"},
-                 {TXValue("1e999"), 1, 0.0, "1e999"},
-                 {TXValue("0x1p3"), 0, 0.0, "0x1p3"},
-                 {TXValue("+-3"), 0, 0.0, "+-3"},
-                 {TXValue(""), 0, 0.0, ""},
-                 {TXValue::StringSet({}), 0, 0.0, ""}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(OptionInteger(c.value), c.integer) << c.text;
-        EXPECT_DOUBLE_EQ(OptionReal(c.value), c.real) << c.text;
-        EXPECT_EQ(OptionString(c.value), c.text);
-    }
-    EXPECT_EQ(OptionName(nullptr, "_PSDNAME"), "_PSDNAME");
-    RK_SOLIDPORT listless;
-    EXPECT_EQ(Option(listless, nullptr).SetSize(), 0);
 }
 
 } // namespace

@@ -22,13 +22,15 @@ std::string G(int group) {
 class DerivedWorkStream : public RK_WORKSTREAM {
 public:
     RK_POWER LOSS;
-    TOLVANE_CONTAINER(DerivedWorkStream, RK_WORKSTREAM, "Model DERIVEDWORKSTREAM\t2006.5");
-
-private:
-    void Members(tolvane::Members& m) { m.add(LOSS, "LOSS"); }
-    void Equations(tolvane::Model& m) { m.eq(LOSS, 0.1 * W); }
+    TOLVANE_TYPE(DerivedWorkStream, RK_WORKSTREAM, "Model DERIVEDWORKSTREAM\t2006.5", Members,
+                 Equations);
 };
-TOLVANE_CONTAINER_DEFINE(DerivedWorkStream);
+void DerivedWorkStream::Members(tolvane::Members& m) {
+    TOLVANE_ADD(LOSS);
+}
+void DerivedWorkStream::Equations(tolvane::Model& m) {
+    m.eq(LOSS, 0.1 * W);
+}
 
 class WorkStreamTest : public testing::Test {
 protected:

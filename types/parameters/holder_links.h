@@ -4,16 +4,18 @@
 // A holder writes TOLVANE_GLOBAL_LINKS(list) first in its class body, before any other member,
 // with one of the lists below. That declares (publicly) one member RK_Global<T> per global, named
 // as the global, in list order, which is ascending order of the names compared without regard to
-// case (checked at compile time); and two members for the holder's protocol:
-//   RegisterGlobalLinks()          registers every link with the holder as owner, the global's
-//                                  name and description, direction 0 and false; called right
-//                                  after the base's Construct;
-//   AssignGlobalDefaults(c, f)     assigns every global its library default, right after the
-//                                  base's ExecuteAssignments, as RK_Value(default, f, c, k) with
-//                                  k = 1, 2, ... (a variable global takes two numbers: its value,
-//                                  then its specification); answers the last k, from which the
-//                                  holder's own assignments number on.
-// A holder derived from another holder inherits its links and declares none of its own.
+// case (checked at compile time). The container protocol (frame/container.h) does the rest:
+//   Construct           registers every link right after the base's Construct, before the
+//                       holder's own members: the holder as owner, the global's name and
+//                       description, direction 0 and false;
+//   ExecuteAssignments  right after the base's assignments, gives every global its library
+//                       default as RK_Value(default, flags, context, k) with k = 1, 2, ... (a
+//                       variable global takes two numbers: its value, then its specification);
+//                       the holder's index sets and assignments number on from there.
+// A holder derived from another holder has its base's links, registered and assigned by the base
+// level; it declares none of its own.
+#include "frame/assignments.h"
+#include "frame/members.h"
 #include "types/parameters/simulation_globals.h"
 
 #include <initializer_list>
@@ -40,23 +42,22 @@ constexpr bool AscendingCI(std::initializer_list<const char*> names) {
 #define TOLVANE_GLOBAL_LINK_MEMBER(NAME) RK_Global<::tolvane::global::NAME::Type> NAME;
 #define TOLVANE_GLOBAL_LINK_NAME(NAME) ::tolvane::global::NAME::kName,
 #define TOLVANE_GLOBAL_LINK_REGISTER(NAME)                                                         \
-    NAME.AddProperty(this, ::tolvane::global::NAME::kName, ::tolvane::global::NAME::kDescription,  \
-                     0, false);
+    m.add(NAME, ::tolvane::global::NAME::kName, ::tolvane::global::NAME::kDescription);
 #define TOLVANE_GLOBAL_LINK_ASSIGN(NAME)                                                           \
-    number = ::tolvane::AssignLibraryDefault<::tolvane::global::NAME>(NAME, context, flags, number);
+    a.number(::tolvane::AssignLibraryDefault<::tolvane::global::NAME>(NAME, a.Context(),           \
+                                                                      a.Flags(), a.Next() - 1) +   \
+             1);
 
 #define TOLVANE_GLOBAL_LINKS(LIST)                                                                 \
 public:                                                                                            \
     LIST(TOLVANE_GLOBAL_LINK_MEMBER)                                                               \
     static_assert(::tolvane::AscendingCI({LIST(TOLVANE_GLOBAL_LINK_NAME)}),                        \
                   "global links stand in ascending order of their names, without regard to case"); \
-    void RegisterGlobalLinks() {                                                                   \
+    void RK_RegisterLinks(::tolvane::Members& m) {                                                 \
         LIST(TOLVANE_GLOBAL_LINK_REGISTER)                                                         \
     }                                                                                              \
-    int AssignGlobalDefaults(int context, int flags) {                                             \
-        int number = 0;                                                                            \
+    void RK_AssignLinks(::tolvane::Assignments& a) {                                               \
         LIST(TOLVANE_GLOBAL_LINK_ASSIGN)                                                           \
-        return number;                                                                             \
     }
 
 // The lists, each with the holders that use it.
@@ -119,16 +120,18 @@ public:                                                                         
     X(ASEFLOW_SCALE)                                                                               \
     X(ASSFLOW_SCALE)                                                                               \
     X(ASSMOM_SCALE)                                                                                \
-    X(ASTMOM_SCALE) X(ATTSET) X(CATATTSET) X(CATSITEATTSET) X(CDSFLOW_SCALE) X(CIONFLOW_SCALE)     \
-        X(CIS_FLOW_SCALE) X(CISFLOW_SCALE) X(CPSFLOW_SCALE) X(CVSFLOW_SCALE) X(DISTRIBUTION)       \
-            X(DISTTYPE) X(DSEFLOW_SCALE) X(DSSFLOW_SCALE) X(DSSMOM_SCALE) X(DSTMOM_SCALE)          \
-                X(FRAGFLOW_SCALE) X(GLOBALFLASHBASIS) X(GLOBALMAX_SITES) X(GLOBALPDRIVEN)          \
-                    X(HTHFLOW_SCALE) X(LCB_SCALE) X(LEFLOW_SCALE) X(LSFLOW_SCALE) X(LSMOM_SCALE)   \
-                        X(LSTMOM_SCALE) X(NPTSMWD) X(P0FLOW_SCALE) X(POLYMERSTREAMATTS)            \
-                            X(PT0FLOW_SCALE) X(SATFLOW_SCALE) X(SCB_SCALE) X(SEGATTSET)            \
-                                X(SFLOW_SCALE) X(SITEATTSET) X(SITESEGATTSET) X(SMOM_SCALE)        \
-                                    X(TDBFLOW_SCALE) X(TMOM_SCALE) X(TRANSFLO_SCALE)               \
-                                        X(UPDATEVERSION) X(UPPER) X(XFLOW_SCALE) X(ZMOM_SCALE)
+    X(ASTMOM_SCALE)                                                                                \
+    X(ATTSET)                                                                                      \
+    X(CATATTSET) X(CATSITEATTSET) X(CDSFLOW_SCALE) X(CIONFLOW_SCALE) X(CIS_FLOW_SCALE)             \
+        X(CISFLOW_SCALE) X(CPSFLOW_SCALE) X(CVSFLOW_SCALE) X(DISTRIBUTION) X(DISTTYPE)             \
+            X(DSEFLOW_SCALE) X(DSSFLOW_SCALE) X(DSSMOM_SCALE) X(DSTMOM_SCALE) X(FRAGFLOW_SCALE)    \
+                X(GLOBALFLASHBASIS) X(GLOBALMAX_SITES) X(GLOBALPDRIVEN) X(HTHFLOW_SCALE)           \
+                    X(LCB_SCALE) X(LEFLOW_SCALE) X(LSFLOW_SCALE) X(LSMOM_SCALE) X(LSTMOM_SCALE)    \
+                        X(NPTSMWD) X(P0FLOW_SCALE) X(POLYMERSTREAMATTS) X(PT0FLOW_SCALE)           \
+                            X(SATFLOW_SCALE) X(SCB_SCALE) X(SEGATTSET) X(SFLOW_SCALE)              \
+                                X(SITEATTSET) X(SITESEGATTSET) X(SMOM_SCALE) X(TDBFLOW_SCALE)      \
+                                    X(TMOM_SCALE) X(TRANSFLO_SCALE) X(UPDATEVERSION) X(UPPER)      \
+                                        X(XFLOW_SCALE) X(ZMOM_SCALE)
 
 // RK_POWERLAWRXNRATE, RK_LHHWRXNRATE, RK_GLHHWRXNRATE.
 #define TOLVANE_RATE_LAW_LINKS(X) X(BAR_TO_N_M2) X(C_TO_K) X(HR_TO_S) X(R)

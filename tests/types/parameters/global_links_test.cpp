@@ -1,5 +1,7 @@
 #include "brenik/generic.h"
+#include "frame/container.h"
 #include "support/alloc_guard.h"
+#include "support/recording.h"
 #include "types/parameters/holder_links.h"
 
 #include <gtest/gtest.h>
@@ -47,27 +49,19 @@ struct Z_LAST {
 } // namespace tolvane::global
 
 namespace {
-// A holder as the library's holders are built: links first, registered right after the base's
-// Construct, library defaults assigned right after the base's assignments; `lastNumber` keeps
-// the assignment number the links ended with.
+// A holder as the library's holders are built: links first, one line; the protocol registers them
+// and assigns their library defaults. `lastNumber` keeps the assignment number the links ended
+// with, as the holder's own assignments see it.
 #define TEST_HOLDER(CLASS, LIST)                                                                   \
     class CLASS : public RK_GENERICMODEL {                                                         \
     public:                                                                                        \
         TOLVANE_GLOBAL_LINKS(LIST)                                                                 \
-        explicit CLASS(bool init = true) : RK_GENERICMODEL(false) {                                \
-            if (init) Construct();                                                                 \
-        }                                                                                          \
-        void Construct() {                                                                         \
-            RK_GENERICMODEL::Construct();                                                          \
-            RegisterGlobalLinks();                                                                 \
-        }                                                                                          \
-        long ExecuteAssignments(int context, int flags) override {                                 \
-            const long result = RK_GENERICMODEL::ExecuteAssignments(context - 1, flags);           \
-            lastNumber = AssignGlobalDefaults(context, flags);                                     \
-            return result;                                                                         \
-        }                                                                                          \
         int lastNumber = 0;                                                                        \
-    };
+        TOLVANE_TYPE(CLASS, RK_GENERICMODEL, "Model " #CLASS "\t1", Assignments);                  \
+    };                                                                                             \
+    void CLASS::Assignments(tolvane::Assignments& a) {                                             \
+        lastNumber = a.Next() - 1;                                                                 \
+    }
 TEST_HOLDER(PolymerStreamHolder, TOLVANE_POLYMERSTREAM_LINKS)
 TEST_HOLDER(Flash4Holder, TOLVANE_PROPS_FLASH4_LINKS)
 #define NUMBERED_LINKS(X) X(A_FIRST) X(GLOBALMAX_SITES) X(Z_LAST)
@@ -80,22 +74,37 @@ public:
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPERTY_MODEL_LINKS)
     RK_PROPERTYMODE PROPMODE;
 
-    explicit PropertyModel(bool init = true) : RK_GENERICMODEL(false) {
-        if (init) Construct();
-    }
-    void Construct() {
-        RK_GENERICMODEL::Construct();
-        RegisterGlobalLinks();
-        PROPMODE.AddProperty(this, "PROPMODE", nullptr, 0, false);
-    }
-    long ExecuteAssignments(int context, int flags) override {
-        const long result = RK_GENERICMODEL::ExecuteAssignments(context - 1, flags);
-        int number = AssignGlobalDefaults(context, flags);
-        RK_Value copy((*GLOBALPROPMODE).String(), static_cast<unsigned>(flags), context, ++number);
-        PROPMODE.Assign(&copy);
-        return result;
-    }
+    TOLVANE_TYPE(PropertyModel, RK_GENERICMODEL, "Model PROPS_TEST\t1", Members, Assignments);
 };
+void PropertyModel::Members(tolvane::Members& m) {
+    TOLVANE_ADD(PROPMODE);
+}
+void PropertyModel::Assignments(tolvane::Assignments& a) {
+    a(PROPMODE, (*GLOBALPROPMODE).String());
+}
+
+// A property model derived from another: it has its base's links and declares none.
+class DerivedPropertyModel : public PropertyModel {
+public:
+    RK_REALVARIABLE S;
+
+    TOLVANE_TYPE(DerivedPropertyModel, PropertyModel, "Model PROPS_TEST_ENTR\t1", Members,
+                 Assignments);
+};
+void DerivedPropertyModel::Members(tolvane::Members& m) {
+    TOLVANE_ADD(S);
+}
+void DerivedPropertyModel::Assignments(tolvane::Assignments& a) {
+    a(S, 1.5);
+}
+
+// The library's assignments in the order the host received them: value, context, number, flags.
+std::vector<std::vector<std::string>> AssignCalls() {
+    std::vector<std::vector<std::string>> calls;
+    for (const zeb::RecordedCall& c : zeb::Recorded())
+        if (c.op == "Assign") calls.push_back(c.args);
+    return calls;
+}
 
 std::vector<std::string> PropertyNames(const RK_Containable& holder) {
     std::vector<std::string> names;
@@ -133,6 +142,24 @@ TEST_F(GlobalLinks, HolderRegistersItsLinksFirstInCaseInsensitiveNameOrder) {
     EXPECT_EQ(names[10], "CISFLOW_SCALE");
     EXPECT_FALSE(polymer.ATTSET.HasDescription());
     EXPECT_STREQ(polymer.DISTRIBUTION.Description(), "Switch for Polymer MWD");
+}
+
+// A holder constructs its links first, in link order, each without a holder: the holder is
+// named when the link registers.
+TEST_F(GlobalLinks, LinksAreConstructedFirstWithoutAHolder) {
+    support::Recording recording;
+    PropertyModel model;
+    const std::vector<zeb::RecordedCall>& calls = zeb::Recorded();
+    const std::vector<const void*> links = {&model.GLOBALPROPMODE, &model.P_MAX, &model.P_MIN,
+                                            &model.T_MAX, &model.T_MIN};
+    ASSERT_GT(calls.size(), links.size());
+    for (size_t i = 0; i < links.size(); ++i) {
+        EXPECT_EQ(calls[i].Text(), "RK_GlobalBase null");
+        EXPECT_EQ(calls[i].object, links[i]);
+        EXPECT_EQ(calls[i].target, nullptr);
+    }
+    EXPECT_NE(calls[links.size()].op, "RK_GlobalBase");
+    EXPECT_EQ(model.P_MAX.Owner(), &model);
 }
 
 // Every holder's list stands in ascending order compared as lower case (the underscore sorts
@@ -352,4 +379,36 @@ TEST(GlobalRegistry, FreesItsGlobalsAndEveryProbe) {
         EXPECT_EQ(guard.Leaked(), 6); // the five globals of the models and R
     }
     EXPECT_EQ(guard.Leaked(), 0);
+}
+
+// The protocol of a property model: its links first, then its own members; at every assignment
+// run the library defaults in link order with the numbers 1 to 5, then the copy of the global
+// twin into the local option with 6, all with the holder's context and flags.
+TEST_F(GlobalLinks, APropertyModelAssignsItsDefaultsThenCopiesTheTwin) {
+    PropertyModel model;
+    support::Recording recording;
+    EXPECT_EQ(model.ExecuteAssignments(7, 3), 0);
+    using Call = std::vector<std::string>;
+    EXPECT_EQ(AssignCalls(), (std::vector<Call>{{"Rigorous", "7", "1", "3"},
+                                                {std::to_string(500.0), "7", "2", "3"},
+                                                {std::to_string(1e-5), "7", "3", "3"},
+                                                {std::to_string(1995.0), "7", "4", "3"},
+                                                {std::to_string(-214.0), "7", "5", "3"},
+                                                {"Rigorous", "7", "6", "3"}}));
+    EXPECT_STREQ(model.PROPMODE.String(), "Rigorous");
+}
+
+// A holder derived from a holder: the base level registers and assigns the links, once, with the
+// base's context; the derived level numbers its own assignments from 1.
+TEST_F(GlobalLinks, ADerivedHolderLeavesItsLinksToItsBase) {
+    DerivedPropertyModel model;
+    EXPECT_EQ(PropertyNames(model), (std::vector<std::string>{"GLOBALPROPMODE", "P_MAX", "P_MIN",
+                                                              "T_MAX", "T_MIN", "PROPMODE", "S"}));
+    support::Recording recording;
+    EXPECT_EQ(model.ExecuteAssignments(7, 0), 0);
+    const auto calls = AssignCalls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"Rigorous", "6", "1", "0"}));
+    EXPECT_EQ(calls[5], (std::vector<std::string>{"Rigorous", "6", "6", "0"}));
+    EXPECT_EQ(calls[6], (std::vector<std::string>{std::to_string(1.5), "7", "1", "0"}));
 }

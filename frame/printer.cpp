@@ -171,10 +171,12 @@ const char* Parse(const char* start, Directive& d) {
     d.width = d.widthLength ? width : 40;
     if (d.width > kMaxWidth) return kWidthExceeds;
     d.precision = q;
+    int precision = 0;
     if (*q == '.') {
         ++q;
         if (!IsDigit(*q)) return kPrecisionDigits;
-        while (IsDigit(*q)) ++q;
+        for (; IsDigit(*q); ++q)
+            if (precision <= kMaxWidth) precision = precision * 10 + (*q - '0');
     }
     d.precisionLength = static_cast<std::size_t>(q - d.precision);
     if (*q == 'h') {
@@ -194,6 +196,9 @@ const char* Parse(const char* start, Directive& d) {
     if (d.type == '\0' || !std::strchr("cdiouxXfeEgGps&", d.type)) return kUnrecognizedType;
     d.end = q + 1;
     if (d.end - start > kMaxDirectiveLength) return kCheckFormat;
+    // A number with more digits than a line holds would not fit; snprintf would first make room
+    // for every one of them.
+    if (precision > kMaxWidth && !std::strchr("cs&", d.type)) return kCheckFormat;
     return nullptr;
 }
 
@@ -434,9 +439,8 @@ const char* ConvertGuarded(const Directive& d, Arguments& arguments, int& budget
 
 int Print(int severity, const char* format, Arguments& arguments) {
     g_lastSink = 0;
-    // Step 1.
+    // Without a message handler an error goes to standard output, marked as one.
     if (!CurrentMessageHandler() && severity < 0) std::fputs("Error: ", stdout);
-    // Step 2.
     int budget = g_fortranMode ? kFortranBudget : kConversionBudget;
     bool directives = true;
     g_pending = 1;
@@ -445,7 +449,6 @@ int Print(int severity, const char* format, Arguments& arguments) {
         PutText(kCheckFormat);
         p = "";
     }
-    // Step 3.
     while (*p) {
         if (p[0] == '\\' && p[1] == 'n') {
             WriteLine();
@@ -461,7 +464,6 @@ int Print(int severity, const char* format, Arguments& arguments) {
             p += 2;
             continue;
         }
-        // Steps 4 to 10.
         Directive d;
         const char* error = Parse(p, d);
         if (!error) {
@@ -481,14 +483,14 @@ int Print(int severity, const char* format, Arguments& arguments) {
             }
         }
         if (error) {
-            // Step 10: the error text, then the rest of the format literally from this '%'.
+            // The error text, then the rest of the format literally from this '%'.
             PutText(error);
             directives = false;
             continue;
         }
         p = d.end;
     }
-    // Step 11.
+    // A line still open ends with the message.
     if (g_pending) WriteLine();
     if (ZEBMessageHandler* handler = CurrentMessageHandler())
         g_lastSink = handler->EndMessage(severity);

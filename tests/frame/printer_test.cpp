@@ -178,7 +178,7 @@ std::vector<PrintRow> PrintRows() {
          0,
          [](int s) { TxPrint(s, ("%" + Repeat('-', 61) + "d|").c_str(), &kThree); },
          {"3|"}},
-        // Mended: null pointers take the error path instead of crashing.
+        // A null pointer has no value to convert: it takes the error path.
         {"NullIntegerPointer",
          0,
          [](int s) { TxPrint(s, "v=%d;", nullptr); },
@@ -204,6 +204,16 @@ std::vector<PrintRow> PrintRows() {
          [](int s) { TxPrint(s, "%d", reinterpret_cast<const int*>(42)); },
          {std::string(kCheckFormat) + "%d"}},
         {"NullFormat", 0, [](int s) { TxPrint(s, nullptr); }, {std::string(kCheckFormat)}},
+        // A number cannot have more digits than a line holds: snprintf would ask for gigabytes
+        // before the text is cut.
+        {"HugePrecisionOfANumber",
+         0,
+         [](int s) { TxPrint(s, "%.1101111111e", &kPi); },
+         {std::string(kCheckFormat) + "%.1101111111e"}},
+        {"HugePrecisionOfAStringOnlyBoundsIt",
+         0,
+         [](int s) { TxPrint(s, "%.1101111111s|", "ab"); },
+         {"ab|"}},
     };
 }
 

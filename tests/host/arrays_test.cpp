@@ -71,3 +71,22 @@ TEST(HostComponentList, UnknownOptionIsEmpty) {
     EXPECT_EQ(list.Options()("NO-SUCH-OPTION").SetSize(), 0);
     EXPECT_EQ(list.Options()(nullptr).SetSize(), 0);
 }
+
+// Found by fuzzing: an empty integer set made a string set an integer set, which then took
+// integers that its string iterators read out of bounds.
+TEST(HostSets, KeepTheirKindWhenEmptiedByASetOfTheOtherKind) {
+    RK_STRINGSET names;
+    RealArray x;
+    x.SetDim(names);
+    RK_Value noIntegers(TXValue::IntegerSet({}), RK_Value::kUserFlag);
+    EXPECT_EQ(names.Assign(&noIntegers), 1);
+    EXPECT_EQ(names.Value().kind(), TXValue::Kind::StringSet);
+    RK_Value integers(TXValue::IntegerSet({1, 2}), RK_Value::kUserFlag);
+    EXPECT_LT(names.Assign(&integers), 0);
+    EXPECT_EQ(names.Size(), 0);
+    EXPECT_EQ(x.ElementCount(), 0);
+    RK_Value texts(TXValue::StringSet({"A"}), RK_Value::kUserFlag);
+    EXPECT_EQ(names.Assign(&texts), 1);
+    for (RK_StringSetIter element(names); element.Next();) EXPECT_STREQ(element.Value(), "A");
+    EXPECT_NE(x.Find("A"), nullptr);
+}

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The settled precedence: user values first, then the larger context, then the later assignment.
+// Assignment precedence: user values first, then the larger context, then the later assignment.
 TEST(Assignment, PrecedenceTable) {
     struct Step {
         double value;
@@ -54,6 +54,24 @@ TEST(Assignment, StringParameterChecksItsValidSet) {
     RK_Value maybe("Maybe", RK_Value::kUserFlag);
     EXPECT_LT(p.Assign(&maybe), 0);
     EXPECT_STREQ(p.String(), "yes");
+}
+
+TEST(Assignment, StringParameterChecksEveryElementOfASetValue) {
+    RK_STRINGPARAMETER p;
+    RK_Value valid(RK_StrSetValue("Off\"On\""), 0u, 1, 1);
+    ASSERT_EQ(p.VALID().Assign(&valid), 1);
+    const struct {
+        TXValue value;
+        int status;
+    } cases[] = {{TXValue::StringSet({"on"}), 1},
+                 {TXValue::StringSet({"On", "Off"}), 1},
+                 {TXValue::StringSet({}), 1},
+                 {TXValue::StringSet({"On", "Maybe"}), -1},
+                 {TXValue::IntegerSet({1}), -1}};
+    for (const auto& c : cases) {
+        RK_Value v(c.value, RK_Value::kUserFlag);
+        EXPECT_EQ(p.Assign(&v) < 0 ? -1 : 1, c.status) << c.value.SetSize();
+    }
 }
 
 TEST(Assignment, NumericParameterChecksItsBounds) {

@@ -59,7 +59,9 @@ TEST_F(Flowsheets, OneVariableTooManyFixedIsNamed) {
     auto report = sheet.Solve();
     EXPECT_FALSE(report.converged);
     EXPECT_NE(report.message.find("not square"), std::string::npos) << report.message;
-    EXPECT_NE(report.message.find("over-specified"), std::string::npos) << report.message;
+    // S2.Q comes down the chain already; S2's first equation, Q = IN_HS.Q, is the one too many.
+    EXPECT_NE(report.message.find("over-specified: S2 equation RK_Eqn1"), std::string::npos)
+        << report.message;
 }
 
 TEST_F(Flowsheets, OneVariableTooFewFixedIsNamed) {
@@ -68,7 +70,12 @@ TEST_F(Flowsheets, OneVariableTooFewFixedIsNamed) {
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     auto report = sheet.Solve();
     EXPECT_FALSE(report.converged);
-    EXPECT_NE(report.message.find("under-specified"), std::string::npos) << report.message;
+    // One equation ties S1.Q to its inlet's Q, the head of the chain: either is the one to fix.
+    const std::string::size_type named = report.message.find("under-specified: ");
+    ASSERT_NE(named, std::string::npos) << report.message;
+    const std::string variable =
+        report.message.substr(named + std::string("under-specified: ").size());
+    EXPECT_TRUE(variable == "S1.Q" || variable == "S1.IN_HS.Q") << report.message;
 }
 
 TEST_F(Flowsheets, UnknownTypesAndPathsAreRefused) {

@@ -4,11 +4,13 @@
 
 namespace {
 long g_failAfter = -1;
+long g_calls = 0;
 long g_live = 0;
 long g_nullFrees = 0;
 } // namespace
 
 extern "C" void* MyAllocate(unsigned int size) {
+    ++g_calls;
     if (g_failAfter == 0) return nullptr;
     if (g_failAfter > 0) --g_failAfter;
     // A zero-byte request still yields a distinct block, as operator new requires.
@@ -35,6 +37,9 @@ void ClearAllocationFailure() {
 }
 long LiveBlocks() {
     return g_live;
+}
+long AllocationCalls() {
+    return g_calls;
 }
 long NullFrees() {
     return g_nullFrees;

@@ -1,10 +1,17 @@
 #include "zebexp/globals.h"
 
+#include "zebexp/recorder.h"
+
 #include <memory>
 #include <typeinfo>
 
 namespace {
 RK_GlobalRegistry* g_current = nullptr;
+}
+
+RK_GlobalBase::RK_GlobalBase(RK_Containable* holder) {
+    if (zeb::IsRecording())
+        zeb::Record("RK_GlobalBase", this, holder, {holder ? zeb::PathOf(holder) : "null"});
 }
 
 RK_GlobalBase* RK_GlobalBase::AddProperty(RK_Containable* owner, const char* name,

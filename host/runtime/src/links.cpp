@@ -39,9 +39,9 @@ RK_Containable* RK_ExternalBase::ExternalLink() const {
     return m_link;
 }
 
-RK_VirtualBase::RK_VirtualBase(RK_Type* link) : RK_STRINGPARAMETER(false), m_link(link) {
-    InitializeSystemAttributes();
-}
+// The wrapper derived from this base initialises the string-parameter attributes once its own
+// virtual table is in place; the base leaves them untouched.
+RK_VirtualBase::RK_VirtualBase(RK_Type* link) : RK_STRINGPARAMETER(false), m_link(link) {}
 
 RK_VirtualBase& RK_VirtualBase::operator=(const RK_VirtualBase& other) {
     RK_STRINGPARAMETER::operator=(other);

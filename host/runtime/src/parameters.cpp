@@ -3,6 +3,7 @@
 #include "zebexp/arrays.h"
 
 #include <algorithm>
+#include <string>
 
 RK_STRINGPARAMETER::RK_STRINGPARAMETER(bool init) : RK_VarParam(Kind::Text) {
     if (init) InitializeSystemAttributes();
@@ -33,8 +34,15 @@ void RK_STRINGPARAMETER::InitializeSystemAttributes() {
 
 int RK_STRINGPARAMETER::Accept(const RK_Value& value) {
     const TXValue& valid = m_valid.Text();
-    if (valid.SetSize() == 0 || value.Text().IsSet()) return 0;
-    return (valid >= value.Text().c_str()) ? 0 : -1;
+    const TXValue& text = value.Text();
+    if (valid.SetSize() == 0) return 0;
+    if (!text.IsSet()) return (valid >= text.c_str()) ? 0 : -1;
+    // A set value is valid when every element is.
+    for (const std::string& e : text.Strings())
+        if (!(valid >= e.c_str())) return -1;
+    for (int e : text.Integers())
+        if (!(valid >= std::to_string(e).c_str())) return -1;
+    return 0;
 }
 
 void RK_NumericParameter::InitializeSystemAttributes() {
@@ -107,7 +115,15 @@ RK_SetBase::~RK_SetBase() {
 
 int RK_SetBase::Assign(RK_Value* value) {
     if (!value || !value->Text().IsSet()) return -1;
-    if (value->Text().kind() != Value().kind() && value->Text().SetSize() > 0) return -1;
+    if (value->Text().kind() != Value().kind()) {
+        if (value->Text().SetSize() > 0) return -1;
+        // An empty set of the other kind empties the set, which keeps its own kind: its iterators
+        // and arrays read elements of that kind only.
+        const bool integers = Value().kind() == TXValue::Kind::IntegerSet;
+        RK_Value empty(integers ? TXValue::IntegerSet({}) : TXValue::StringSet({}), value->Flags(),
+                       value->Context(), value->Number());
+        return Assign(&empty);
+    }
     const TXValue before = Value();
     int status = RK_VarParam::Assign(value);
     // Arrays follow their sets at once, so later assignments of the same pass find the elements.

@@ -48,6 +48,9 @@ struct Callbacks {
     const SparseSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
+    // The last iterate the solver accepted: the start, then each point it takes a Newton step
+    // from (a fresh Jacobian at every step).
+    std::vector<double> accepted;
     int failure = 0;
 };
 
@@ -60,7 +63,9 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
 
 int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
-    int status = cb->system->jacobian(N_VGetArrayPointer(u), cb->entryValues.data());
+    const double* x = N_VGetArrayPointer(u);
+    std::copy(x, x + cb->accepted.size(), cb->accepted.begin());
+    int status = cb->system->jacobian(x, cb->entryValues.data());
     if (status < 0) {
         cb->failure = status;
         return -1;
@@ -87,9 +92,15 @@ const char* describe(int flag) {
         return "the linear solve failed";
     case KIN_SYSFUNC_FAIL:
     case KIN_FIRST_SYSFUNC_ERR:
+    case KIN_REPTD_SYSFUNC_ERR:
         return "a residual evaluation failed";
+    case KIN_MXNEWT_5X_EXCEEDED:
+        return "five Newton steps in a row had the largest allowed length: the iteration diverges";
+    case KIN_MEM_FAIL:
+    case KIN_LINIT_FAIL:
+        return "the solver could not allocate its memory";
     default:
-        return "the nonlinear solver failed";
+        return nullptr;
     }
 }
 
@@ -115,7 +126,7 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
         return report;
     }
     const Layout layout = compress(system);
-    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0};
+    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), x, 0};
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -141,13 +152,20 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
 
     int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
     KINGetNumNonlinSolvIters(kin, &report.iterations);
+    // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
+    // the solver's own last iterate is an accepted one.
+    if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = maxNorm(system, x);
     report.converged = flag >= 0 && cb.failure == 0 && report.residualNorm <= options.tolerance;
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
+    else if (!report.converged && flag >= 0)
+        report.message = "the solver stopped short of the tolerance";
     else if (!report.converged)
-        report.message = flag < 0 ? describe(flag) : "the solver stopped short of the tolerance";
+        report.message = describe(flag)
+                             ? describe(flag)
+                             : "the nonlinear solver failed with flag " + std::to_string(flag);
 
     KINFree(&kin);
     SUNLinSolFree(LS);

@@ -17,6 +17,8 @@ void FailAllocationsAfter(long successes);
 void ClearAllocationFailure();
 // Blocks handed out by MyAllocate and not yet freed.
 long LiveBlocks();
+// Calls of MyAllocate so far, failed ones included: a failure sweep counts a clean run with it.
+long AllocationCalls();
 // Number of MyFree calls with a null pointer (they are accepted and do nothing).
 long NullFrees();
 } // namespace zeb

@@ -31,7 +31,9 @@ public:
     static constexpr int kNoGlobal = -1;
     static constexpr int kWrongType = -2;
 
-    RK_GlobalBase() = default;
+    // A link knows its holder only from registration (AddProperty), so the stand-in keeps nothing
+    // of `holder` here; it records the call, which the library makes with null.
+    explicit RK_GlobalBase(RK_Containable* holder);
     RK_GlobalBase(const RK_GlobalBase&) = delete;
     // A binding belongs to the link's place in its holder, not to its value: assignment keeps it.
     RK_GlobalBase& operator=(const RK_GlobalBase&) { return *this; }

@@ -28,7 +28,8 @@ public:
     int SystemInitialisations() const { return m_initialisations; }
 
 protected:
-    // A value outside a non-empty valid set is refused (compared without regard to case).
+    // A value outside a non-empty valid set is refused (compared without regard to case); a set
+    // value is refused when any of its elements is.
     int Accept(const RK_Value& value) override;
 
 private:

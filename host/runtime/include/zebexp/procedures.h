@@ -4,7 +4,7 @@
 // list of the call in progress.
 //
 // Conventions the procedure machinery and the routines rely on (the routine side of each is in
-// routines/common/routine_abi.h):
+// routines/abi/routine_abi.h):
 // - Failure flag: 1 on entry to the routine, 0 on success; any other value is a failure. An output
 //   that is not finite after a call whose check flag is true is a failure too.
 // - Derivatives: a procedure that returns derivatives has a derivative matrix (one row per output
@@ -21,7 +21,7 @@
 #pragma GCC visibility push(default)
 #include "zebexp/equations.h"
 
-#include "../../../../routines/common/routine_abi.h"
+#include "routine_abi.h"
 
 class RK_COMPONENTLISTNAME;
 class RK_ModelType;

@@ -1,7 +1,7 @@
 #pragma once
-// Recording mode: while on, the host keeps every call the library makes of it (registration,
-// assignments, equation declaration and submission, evaluation skips, procedure look-ups), so that
-// tests can state the exact protocol a type follows.
+// Recording mode: while on, the host keeps every call the library makes of it (construction of
+// global links, registration, assignments, equation declaration and submission, evaluation skips,
+// procedure look-ups), so that tests can state the exact protocol a type follows.
 // Default visibility, so that libraries can export template instances over host classes.
 #pragma GCC visibility push(default)
 #include <string>

@@ -4,6 +4,7 @@
 // every container (SetDims, ExecuteAssignments, SetUpEquations, JacPattern) before a solve.
 #include "sim/sparse_system.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,18 +49,23 @@ public:
     Flowsheet(const Flowsheet&) = delete;
     Flowsheet& operator=(const Flowsheet&) = delete;
 
-    // Creates a root object; false (with Error()) when the type is unknown or out of memory.
+    // Creates a root object; false (with Error()) when the type is unknown, out of memory, or the
+    // name is not a new root name (non-empty, no '.', no blank or control character, not taken
+    // without regard to case).
     bool Add(const std::string& type, const std::string& name);
     // Takes a root object made elsewhere (a test's own model type), with the one reference the
-    // caller held.
+    // caller held; the reference is released when the object is refused.
     bool Adopt(RK_Type* object, const std::string& name);
     // An object by dotted path ("S1.IN_WS.W"), or null.
     RK_Containable* Find(const std::string& path) const;
 
-    // Connects an outlet port to an inlet port: both raise their connection flags, and once the
-    // structure is built their variables share one value.
+    // Connects an outlet port to an inlet port of the same port type: both raise their connection
+    // flags, and once the structure is built their variables share one value. Refused: a path
+    // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and an
+    // inlet that is connected already.
     bool Connect(const std::string& from, const std::string& to);
-    // User settings: they outrank every assignment of the library.
+    // User settings: they outrank every assignment of the library. SetValue takes a variable or
+    // a numeric parameter, SetText a text parameter; anything else is refused.
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
     bool SetText(const std::string& path, const std::string& text);
@@ -69,9 +75,14 @@ public:
     bool SetComponents(const std::string& path, const std::vector<std::string>& names);
 
     // The host's walk over every container; false (with Error()) when an object's pattern does
-    // not match its declaration or returns a negative status.
+    // not match its declaration or returns a negative status, or an array element could not be
+    // created.
     bool Build();
-    // Steady-state solve of all rows for all free variables.
+    // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
+    // changed) before a successful Build, after a change of structure since it (objects,
+    // connections, component lists, specs, parameters), when a free variable appears in no row,
+    // and when a value in the rows is not finite or beyond the range of real values. A failed
+    // solve leaves the unknowns at the last iterate the solver accepted.
     SolveReport Solve(const SolveOptions& options = {});
 
     const std::string& Error() const { return m_error; }
@@ -92,14 +103,19 @@ private:
     };
     struct Entry {
         int row;
-        int unknown; // -1 when the operand is not an unknown (fixed or a parameter)
+        int unknown;                // -1 when the operand is not an unknown (fixed or a parameter)
+        const RK_VarParam* operand; // null for an index
     };
 
     std::vector<RK_ModelType*> Containers() const;
     std::string PathOf(const RK_Containable* object) const;
-    void ShareConnections();
-    bool Assemble();
-    bool CheckSquare();
+    bool RefuseRootName(const std::string& name);
+    void StructureChanged(const std::string& what);
+    bool ShareConnections();
+    bool CheckArrays();
+    void Assemble();
+    std::string RowName(int row) const;
+    std::string Refusal() const;
     void Scatter(const double* x) const;
 
     Library* m_library;
@@ -110,6 +126,14 @@ private:
     };
     using OwnedList = std::unique_ptr<RK_COMPONENTLISTNAME, ListDeleter>;
     std::vector<std::pair<RK_Containable*, OwnedList>> m_lists;
+    // Connected variables share a cell of the flowsheet's own, so that no variable is left
+    // pointing into an object that a change of structure deleted.
+    std::deque<double> m_cells;
+    // Solve refuses until Build runs again after any change of structure: the driver's rows,
+    // unknowns and cells belong to the structure of the last Build, and objects they point to may
+    // be gone. Rebuilding implicitly would hide a failed build behind the solve.
+    bool m_built = false;
+    std::string m_staleBecause; // the change since the last Build, for the refusal
     std::vector<Driven> m_driven;
     std::vector<Entry> m_entries;
     std::vector<double*> m_unknowns;

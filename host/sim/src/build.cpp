@@ -1,0 +1,162 @@
+// The host's walk over the flowsheet that builds its structure: dimensions and assignments until
+// the arrays settle, shared values of connected ports, equations and patterns, and the assembly of
+// rows and unknowns.
+#include "sim/flowsheet.h"
+
+#include "tree.h"
+#include "zebexp/container.h"
+
+#include <map>
+
+namespace sim {
+namespace {
+
+// Contexts of assignments: a root assigns with the largest, each level of containment below it
+// with less, and every class level of one object takes one less than the level above it; see
+// the precedence rule of RK_VarParamProp::Assign.
+constexpr int kRootContext = 1000000;
+constexpr int kContextPerDepth = 1000;
+constexpr int kMaxAssignmentPasses = 20;
+
+} // namespace
+
+bool Flowsheet::ShareConnections() {
+    // Sharing starts afresh: every variable takes back its own cell with the value it shows.
+    for (const Root& r : m_roots)
+        Walk(r.object, 0, [](RK_Containable* c, int) {
+            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+                const double value = v->fv();
+                v->ShareRealCell(nullptr);
+                *v->RealCell() = value;
+            }
+        });
+    m_cells.clear();
+    for (const auto& [from, to] : m_connections) {
+        // Members match by name, array elements by index, at every level of the port.
+        RK_Containable* outlet = Find(from);
+        RK_Containable* inlet = Find(to);
+        if (!outlet || !inlet) {
+            m_error = "the connection of " + from + " to " + to + " lost its port";
+            return false;
+        }
+        std::vector<std::pair<RK_Containable*, RK_Containable*>> pending{{outlet, inlet}};
+        while (!pending.empty()) {
+            auto [p, q] = pending.back();
+            pending.pop_back();
+            for (RK_Containable* member : p->Properties()) {
+                RK_Containable* twin = q->FindProperty(member->Name());
+                if (!twin) continue;
+                auto* x = dynamic_cast<RK_REALVARIABLE*>(member);
+                auto* y = dynamic_cast<RK_REALVARIABLE*>(twin);
+                if (x && y) {
+                    // The outlet's value is the connection's.
+                    m_cells.push_back(x->fv());
+                    x->ShareRealCell(&m_cells.back());
+                    y->ShareRealCell(&m_cells.back());
+                } else {
+                    pending.emplace_back(member, twin);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// An array whose element the host could not allocate has a row or a variable missing: the
+// structure is not sound.
+bool Flowsheet::CheckArrays() {
+    for (const Root& r : m_roots)
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            auto* array = dynamic_cast<RK_BASE*>(c);
+            if (array && array->Status() < 0 && m_error.empty())
+                m_error = PathOf(array) + ": an element of the array could not be created";
+        });
+    return m_error.empty();
+}
+
+bool Flowsheet::Build() {
+    m_error.clear();
+    m_built = false;
+    for (RK_ModelType* c : Containers()) c->SetDims();
+
+    // Assignments decide which arrays have elements; repeat until no element appears or goes.
+    long generation = -1;
+    for (int pass = 0; generation != zeb::StructureGeneration(); ++pass) {
+        if (pass == kMaxAssignmentPasses) {
+            m_error = "the assignments do not settle the structure";
+            return false;
+        }
+        generation = zeb::StructureGeneration();
+        for (const Root& r : m_roots) {
+            bool failed = false;
+            Walk(r.object, 0, [&](RK_Containable* c, int depth) {
+                auto* m = dynamic_cast<RK_ModelType*>(c);
+                if (!m || failed) return;
+                m->SetDims();
+                long status = m->ExecuteAssignments(kRootContext - kContextPerDepth * depth, 0);
+                if (status < 0) {
+                    m_error = PathOf(m) + ": assignments returned " + std::to_string(status);
+                    failed = true;
+                }
+            });
+            if (failed) return false;
+        }
+    }
+    if (!CheckArrays() || !ShareConnections()) return false;
+
+    RK_ModelType::m_stLastGroup = 0;
+    m_driven.clear();
+    for (RK_ModelType* c : Containers()) {
+        int n = c->SetUpEquations();
+        if (n < 0) {
+            m_error = PathOf(c) + ": SetUpEquations returned " + std::to_string(n);
+            return false;
+        }
+        m_driven.push_back({c, 0, 0});
+    }
+    for (Driven& d : m_driven) {
+        std::vector<int> rows(d.object->Book().declaredEntries + 1);
+        std::vector<int> cols(rows.size());
+        int* r = rows.data();
+        int* c = cols.data();
+        d.object->JacPattern(r, c, nullptr);
+        if (d.object->PatternStatus() < 0 || !d.object->PatternMatchesDeclaration()) {
+            m_error = PathOf(d.object) + ": the submitted equations do not match the declared ones";
+            return false;
+        }
+    }
+    Assemble();
+    m_built = true;
+    m_staleBecause.clear();
+    return true;
+}
+
+void Flowsheet::Assemble() {
+    std::map<double*, int> unknownOfCell;
+    m_unknowns.clear();
+    m_unknownVariables.clear();
+    m_entries.clear();
+    int row = 0;
+    for (Driven& d : m_driven) {
+        const zeb::EquationBook& book = d.object->Book();
+        d.firstRow = row;
+        d.firstEntry = static_cast<int>(m_entries.size());
+        for (const zeb::EntryRecord& e : book.entries) {
+            int unknown = -1;
+            if (e.operand && IsUnknown(e.operand)) {
+                auto [it, inserted] = unknownOfCell.emplace(e.operand->RealCell(),
+                                                            static_cast<int>(m_unknowns.size()));
+                if (inserted) {
+                    m_unknowns.push_back(e.operand->RealCell());
+                    m_unknownVariables.push_back(e.operand);
+                }
+                unknown = it->second;
+            }
+            m_entries.push_back({row + e.row, unknown, e.operand});
+        }
+        row += static_cast<int>(book.rows.size());
+    }
+    m_rows = row;
+}
+
+} // namespace sim

@@ -1,0 +1,182 @@
+// The flowsheet's solve: what is refused before it starts, the sparse system over the objects'
+// rows, and the checks of every value the solver hands over or receives.
+#include "sim/flowsheet.h"
+
+#include "tree.h"
+#include "zebexp/container.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+// The host's range of real values (the default bounds of its real variables and parameters).
+// Beyond it a value is an input mistake or a diverging iteration, and squares of such values
+// overflow.
+constexpr double kRealRange = 1e20;
+
+std::string Number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
+// The value and what makes it unusable, or "".
+std::string Fault(double x) {
+    if (!std::isfinite(x)) return Number(x) + ", not a finite number";
+    if (std::fabs(x) > kRealRange)
+        return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
+} // namespace
+
+std::string Flowsheet::RowName(int row) const {
+    for (const Driven& d : m_driven) {
+        const auto& rows = d.object->Book().rows;
+        if (row >= d.firstRow && row < d.firstRow + static_cast<int>(rows.size()))
+            return PathOf(d.object) + " equation " + rows[row - d.firstRow].name;
+    }
+    return "row " + std::to_string(row);
+}
+
+std::string Flowsheet::Refusal() const {
+    if (!m_built)
+        return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
+                                      : "the structure changed since the last Build (" +
+                                            m_staleBecause + "): call Build again before Solve";
+
+    // A free variable in no row has nothing to determine it; connected variables share a cell,
+    // so one in a row counts for both.
+    std::set<const double*> inRows;
+    for (const Entry& e : m_entries)
+        if (e.operand) inRows.insert(e.operand->RealCell());
+    std::vector<std::string> loose;
+    for (const Root& r : m_roots)
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            auto* v = dynamic_cast<RK_Variable*>(c);
+            if (v && IsUnknown(v) && !inRows.count(v->RealCell())) loose.push_back(PathOf(v));
+        });
+    if (!loose.empty())
+        return "free variables that appear in no equation (fix them or connect them): " +
+               Joined(loose, ", ");
+
+    std::vector<std::string> unusable;
+    std::set<const double*> seen;
+    for (const Entry& e : m_entries)
+        if (e.operand && seen.insert(e.operand->RealCell()).second)
+            if (std::string fault = Fault(e.operand->fv()); !fault.empty())
+                unusable.push_back(PathOf(e.operand) + " is " + fault);
+    if (!unusable.empty()) return "values the equations read: " + Joined(unusable, "; ");
+    return "";
+}
+
+void Flowsheet::Scatter(const double* x) const {
+    for (size_t i = 0; i < m_unknowns.size(); ++i) *m_unknowns[i] = x[i];
+}
+
+SolveReport Flowsheet::Solve(const SolveOptions& options) {
+    SolveReport report;
+    report.status = -1;
+    report.message = Refusal();
+    if (!report.message.empty()) {
+        m_error = report.message;
+        return report;
+    }
+
+    SparseSystem system;
+    system.rows = m_rows;
+    system.unknowns = Unknowns();
+    std::vector<int> used; // global entry index of each system entry
+    for (size_t e = 0; e < m_entries.size(); ++e)
+        if (m_entries[e].unknown >= 0) {
+            used.push_back(static_cast<int>(e));
+            system.entryRow.push_back(m_entries[e].row);
+            system.entryUnknown.push_back(m_entries[e].unknown);
+        }
+
+    if (system.rows != system.unknowns || !CheckStructure(system).Sound()) {
+        StructuralCheck check = CheckStructure(system);
+        std::ostringstream msg;
+        msg << (system.rows != system.unknowns ? "the system is not square: "
+                                               : "the system is singular: ")
+            << system.rows << " equations, " << system.unknowns << " unknowns";
+        for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
+        for (int u : check.unmatchedUnknowns)
+            msg << "; under-specified: " << PathOf(m_unknownVariables[u]);
+        report.message = msg.str();
+        m_error = report.message;
+        return report;
+    }
+
+    m_error.clear();
+    std::vector<double> all(m_entries.size());
+    auto stop = [&](std::string why) {
+        if (m_error.empty()) m_error = std::move(why);
+        return -1;
+    };
+    // Every iterate the solver hands over is checked before an object reads it.
+    auto scatter = [&](const double* x) {
+        for (size_t i = 0; i < m_unknowns.size(); ++i)
+            if (std::string fault = Fault(x[i]); !fault.empty())
+                return stop("the iteration took " + PathOf(m_unknownVariables[i]) + " to " + fault);
+        Scatter(x);
+        return 0;
+    };
+    system.residuals = [&](const double* x, double* r) {
+        if (scatter(x) < 0) return -1;
+        for (const Driven& d : m_driven) {
+            const int rows = static_cast<int>(d.object->Book().rows.size());
+            int end = d.object->Residuals(r, 0, d.firstRow);
+            if (end < 0) {
+                stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
+                return end;
+            }
+            if (end != d.firstRow + rows)
+                return stop(PathOf(d.object) + ": Residuals did not end after its " +
+                            std::to_string(rows) + " rows");
+        }
+        for (int i = 0; i < m_rows; ++i)
+            if (!std::isfinite(r[i]))
+                return stop("the residual of " + RowName(i) + " is " + Number(r[i]));
+        return 0;
+    };
+    system.jacobian = [&](const double* x, double* values) {
+        if (scatter(x) < 0) return -1;
+        std::fill(all.begin(), all.end(), 0.0);
+        for (const Driven& d : m_driven) {
+            int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
+            if (end < 0) {
+                stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
+                return end;
+            }
+        }
+        for (size_t k = 0; k < used.size(); ++k) {
+            const Entry& e = m_entries[used[k]];
+            if (!std::isfinite(all[used[k]]))
+                return stop("the derivative of " + RowName(e.row) + " by " +
+                            PathOf(m_unknownVariables[e.unknown]) + " is " + Number(all[used[k]]));
+            values[k] = all[used[k]];
+        }
+        return 0;
+    };
+
+    std::vector<double> x(m_unknowns.size());
+    for (size_t i = 0; i < x.size(); ++i) x[i] = *m_unknowns[i];
+    report = sim::Solve(system, x, options);
+    Scatter(x.data());
+    if (!report.converged && !m_error.empty()) report.message = m_error;
+    return report;
+}
+
+} // namespace sim

@@ -1,9 +1,9 @@
 #pragma once
-// The built-in functions of the modelling language, for all generated code. Pure and
+// The built-in functions of the modelling language, for the equations of every type. Pure and
 // inline (so nothing of them is exported).
 //
-// Allocation routing (the other half of this service) is not here. By the architecture's settled
-// decision the library does NOT replace the process's global operator new/delete: the host's
+// Allocation routing (the other half of this service) is not here. The library does not replace
+// the process's global operator new/delete, which belong to whatever process loads it: the host's
 // object base RK_PtrVectorObject (zebexp/object.h) carries class-level noexcept operator
 // new/delete routed to MyAllocate/MyFree, so a failed allocation yields null before any
 // constructor runs, and raw blocks go through the overflow-checked zeb::AllocateBlock(count, size)

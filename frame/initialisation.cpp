@@ -33,15 +33,15 @@ DLLInitializationData& StoredRecord() {
 } // namespace tolvane::frame
 
 int PNInitialize(const DLLInitializationData* record) {
-    // Step 1: a null record is rejected and nothing changes.
+    // A null record is rejected and nothing changes.
     if (!record) return 0;
-    // Step 3 (checked first, see the header): any mode other than 1, 2 and 3 is rejected, and
-    // nothing changes, the kept services object included.
+    // The mode is checked before anything is kept (see the header): any mode other than 1, 2 and
+    // 3 is rejected, and nothing changes, the kept services object included.
     const std::int32_t mode = record->mode;
     if (mode != 1 && mode != 2 && mode != 3) return 0;
-    // Steps 2 and 3: the kept services object is the record's in modes 2 and 3, null in mode 1.
+    // The kept services object is the record's in modes 2 and 3, null in mode 1.
     g_services = mode == 1 ? nullptr : record->services;
-    // Step 4: the handlers, and the copy with all four fields unchanged (in mode 1 the copy keeps
+    // The handlers, and the copy with all four fields unchanged (in mode 1 the copy keeps
     // `services` too). An accepted record replaces the whole state, an installed options proxy
     // included.
     g_messageHandler = record->messageHandler;

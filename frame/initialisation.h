@@ -34,7 +34,7 @@ TOLVANE_C_EXPORT DLLInitializationData* GetDLLInitializationData();
 extern "C" {
 // The kept services object: the record's `services` in modes 2 and 3, null otherwise.
 IUnknown* GetHostServices();
-// E_FAIL below mode 3 (the copy's mode) and, mended, when the copy carries no services object
+// E_FAIL below mode 3 (the copy's mode) and when the copy carries no services object
 // (then *out is set to null when `out` is not null); otherwise what the copy's services object
 // answers to QueryInterface(iid, out).
 HRESULT QueryHostService(REFIID iid, void** out);

@@ -32,18 +32,17 @@ int RegisterDummyOptionsHandler(ZEBOptionsHandler* fallback) {
     using namespace tolvane::frame;
     ZEBOptionsHandler* current = CurrentOptionsHandler();
     const bool hadNone = current == nullptr;
-    // Step 1, mended: the proxy never becomes its own host. When it is current already, its host
-    // stays the handler that was current at the first registration.
+    // The proxy never becomes its own host: when it is current already, its host stays the
+    // handler that was current at the first registration.
     if (current != &g_proxy) g_proxy.host = current;
     g_proxy.fallback = fallback == &g_proxy ? nullptr : fallback;
-    // Step 2.
     SetCurrentOptionsHandler(&g_proxy);
     DLLInitializationData& record = StoredRecord();
     record.optionsHandler = &g_proxy;
-    // Step 3: the kept services object is not touched.
+    // The services object kept from the initialisation is not touched.
     if (hadNone && record.mode == 0) record.mode = 1;
-    // Step 4: 1 when the fallback is the only handler behind the proxy. For a first registration
-    // this is "there was no current handler"; for a repeated one it is "the proxy has no host".
+    // 1 when the fallback is the only handler behind the proxy. For a first registration this is
+    // "there was no current handler"; for a repeated one it is "the proxy has no host".
     return g_proxy.host == nullptr ? 1 : 0;
 }
 

@@ -25,7 +25,7 @@ public:
 // initialisation (stored mode 0) and without a current handler, the stored mode becomes 1.
 // Returns 1 when the fallback is the only handler behind the proxy (no host handler), else 0.
 //
-// Mended fault: when the proxy is already current (a second registration without an accepted
+// When the proxy is already current (a second registration without an accepted
 // PNInitialize in between), the proxy keeps its host handler and only the fallback is replaced;
 // it never takes itself as its host (a request would ask itself without end). A fallback that is
 // the proxy itself is taken as no fallback, for the same reason.

@@ -4,7 +4,7 @@
 // TxPrint formats in the manner of printf, but every value to convert is passed BY POINTER:
 //   e E f g G        pointer to a 64-bit real (double); modifiers l, L, h, I64 are ignored
 //   d i o u x X      pointer to a 32-bit integer; with h to a 16-bit one, with I64 to a 64-bit one
-//                    (l and L keep 32 bits, as on the original platform where long has 32 bits)
+//                    (l and L keep 32 bits: the format's long is the host's 32-bit integer)
 //   c                pointer to one character; with l or L to one 16-bit character (char16_t)
 //   s                the string itself; with l or L a 16-bit string (const char16_t*)
 //   p                the argument itself is printed
@@ -16,7 +16,7 @@
 // the last accepted PNInitialize (WriteLine, then EndMessage(severity) at the end of the call),
 // or without one to standard output ("Error: " first when the severity is negative).
 //
-// Implementation choices for what the host leaves open (and mended faults):
+// Choices for what the host leaves open, and the handling of bad input:
 // - 16-bit characters and strings are UTF-16 data converted to UTF-8 for output (a lone
 //   surrogate becomes '?'); widths and precisions then count UTF-8 bytes. In Fortran mode (a call
 //   through TXPRINT_F) l and L on s and c are ignored: Fortran character data are 8-bit.
@@ -27,8 +27,8 @@
 //   kCheckFormat and takes no argument.
 // - A null pointer argument (and any pointer into the first page, below 4096, such as an integer
 //   passed by value by mistake) where a value or a string is read reports kCheckFormat: on Linux
-//   a bad pointer cannot be caught as the original's step 9 caught it, so pointers are checked
-//   before use. %p prints any value, null included. A null format reports kCheckFormat.
+//   a bad pointer cannot be caught when it is read, so pointers are checked before use. %p prints
+//   any value, null included. A null format reports kCheckFormat.
 // - In Fortran mode, an s conversion whose hidden length cannot be taken (the five argument
 //   words are used up) or is negative reports kCheckFormat: the field's length is unknown.
 // - A c conversion of a zero character puts nothing, whatever the width.

@@ -21,8 +21,8 @@
 // models constructs it.
 #include "procedures/machinery/procedure_template.h"
 
-#include <array>
 #include <initializer_list>
+#include <iterator>
 
 namespace tolvane::procedures {
 
@@ -57,16 +57,24 @@ constexpr bool ValidTables(std::initializer_list<int> types, std::initializer_li
 
 #define TOLVANE_PROC_UNPAREN(...) __VA_ARGS__
 
+// Members other model libraries call are exported one by one (the library hides inline members
+// by default) and kept even where nothing in this library calls them: TOLVANE_PROC_KEEP for the
+// non-virtual ones, TOLVANE_EXPORT alone for the virtual ones, which the virtual table keeps. A
+// declaration table is kept as well, so that it exists under its own name even where the
+// compiler could fold it into its one caller.
+#define TOLVANE_PROC_KEEP TOLVANE_EXPORT [[gnu::used]]
+
 #define TOLVANE_PROC_LIST_NoList(NAME)                                                             \
-    NAME(bool sizing, int mode) {                                                                  \
+    TOLVANE_PROC_KEEP NAME(bool sizing, int mode) {                                                \
         this->SetMode(sizing, mode);                                                               \
     }
 
 #define TOLVANE_PROC_LIST_WithList(NAME)                                                           \
-    NAME(bool sizing, int mode, RK_COMPONENTLISTNAME* list) : m_pComponentList(list) {             \
+    TOLVANE_PROC_KEEP NAME(bool sizing, int mode, RK_COMPONENTLISTNAME* list)                      \
+        : m_pComponentList(list) {                                                                 \
         this->SetMode(sizing, mode);                                                               \
     }                                                                                              \
-    RK_COMPONENTLISTNAME* ComponentListName() const override {                                     \
+    TOLVANE_EXPORT RK_COMPONENTLISTNAME* ComponentListName() const override {                      \
         return m_pComponentList;                                                                   \
     }                                                                                              \
                                                                                                    \
@@ -77,45 +85,57 @@ public:
 
 // The flags a procedure may declare.
 #define TOLVANE_RETURNS_DERIVATIVES                                                                \
-    static bool ReturnsDerivatives() {                                                             \
+    TOLVANE_PROC_KEEP static bool ReturnsDerivatives() {                                           \
         return true;                                                                               \
     }                                                                                              \
-    void CreateDerivatives() {                                                                     \
+    TOLVANE_PROC_KEEP void CreateDerivatives() {                                                   \
         this->HandleDerivatives(false);                                                            \
     }                                                                                              \
-    void NegateDerivatives() {                                                                     \
+    TOLVANE_PROC_KEEP void NegateDerivatives() {                                                   \
         this->HandleDerivatives(true);                                                             \
     }
 #define TOLVANE_PRESET_OUTPUTS                                                                     \
-    bool PresetOutputs() {                                                                         \
+    TOLVANE_PROC_KEEP bool PresetOutputs() {                                                       \
         return true;                                                                               \
     }
 #define TOLVANE_POSTSET_INPUTS                                                                     \
-    static bool PostsetInputs() {                                                                  \
+    TOLVANE_PROC_KEEP static bool PostsetInputs() {                                                \
         return true;                                                                               \
     }
 #define TOLVANE_ALWAYS_CALL                                                                        \
-    static bool AlwaysCall() {                                                                     \
+    TOLVANE_PROC_KEEP static bool AlwaysCall() {                                                   \
         return true;                                                                               \
     }
 #define TOLVANE_PRECALL                                                                            \
-    int Precall(bool check) override {                                                             \
+    TOLVANE_EXPORT int Precall(bool check) override {                                              \
         return this->CallFn(RK_ProcedureType::ePrecall, check);                                    \
     }
 #define TOLVANE_POSTCALL                                                                           \
-    int Postcall(bool check) override {                                                            \
+    TOLVANE_EXPORT int Postcall(bool check) override {                                             \
         return this->CallFn(RK_ProcedureType::ePostcall, check);                                   \
     }
 
+// IsVariableInput's body: the bIsVar table, one entry per input; a procedure without inputs has
+// no table and answers false for every index.
+#define TOLVANE_PROC_IS_VAR_I(...)                                                                 \
+    __VA_OPT__(                                                                                    \
+        [[gnu::used]] static constexpr bool bIsVar[] = {__VA_ARGS__};                              \
+        if (input >= 0 && input < static_cast<int>(std::size(bIsVar))) return bIsVar[input];)      \
+    return false;
+#define TOLVANE_PROC_IS_VAR(IS_VAR) TOLVANE_PROC_IS_VAR_I(TOLVANE_PROC_UNPAREN IS_VAR)
+
+// The number of inputs of a row.
+#define TOLVANE_PROC_INPUTS(TYPES, OUTPUTS)                                                        \
+    (static_cast<int>(std::initializer_list<int>{TOLVANE_PROC_UNPAREN TYPES}.size()) - (OUTPUTS))
+
 // The template instance of a row.
 #define TOLVANE_PROC_BASE(NAME, KIND, VERSION, DIMS, TYPES, OUTPUTS)                               \
-    RK_ProcedureTemplate<                                                                          \
-        NAME,                                                                                      \
-        static_cast<int>(std::initializer_list<int>{TOLVANE_PROC_UNPAREN TYPES}.size()) -          \
-            (OUTPUTS),                                                                             \
-        OUTPUTS, tolvane::procedures::Sum({TOLVANE_PROC_UNPAREN DIMS}), KIND, VERSION>
+    RK_ProcedureTemplate<NAME, TOLVANE_PROC_INPUTS(TYPES, OUTPUTS), OUTPUTS,                       \
+                         tolvane::procedures::Sum({TOLVANE_PROC_UNPAREN DIMS}), KIND, VERSION>
 
-// EXTRA: further member declarations, in parentheses.
+// EXTRA: further member declarations, in parentheses. Laid out by hand: the members follow the
+// list's constructor without a separator, which the formatter cannot see.
+// clang-format off
 #define TOLVANE_PROC_CLASS(EXTRA, NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS,    \
                            TYPES, OUTPUTS)                                                         \
     class TOLVANE_EXPORT NAME                                                                      \
@@ -123,27 +143,30 @@ public:
         static_assert(tolvane::procedures::ValidTables({TOLVANE_PROC_UNPAREN TYPES},               \
                                                        {TOLVANE_PROC_UNPAREN DIMS}, OUTPUTS),      \
                       #NAME ": argument tables that no procedure can have");                       \
+        /* Counted from the row, not with InputArgs(): a template member used inside the class     \
+           would be instantiated hidden before the class is exported, and stay hidden. */          \
         static_assert(std::initializer_list<bool>{TOLVANE_PROC_UNPAREN IS_VAR}.size() ==           \
-                          static_cast<std::size_t>(InputArgs()),                                   \
+                          static_cast<std::size_t>(TOLVANE_PROC_INPUTS(TYPES, OUTPUTS)),           \
                       #NAME ": one bIsVar entry per input");                                       \
                                                                                                    \
     public:                                                                                        \
-        TOLVANE_PROC_LIST_##LIST(NAME) static bool IsVariableInput(int input) {                    \
-            static constexpr std::array<bool, InputArgs()> bIsVar{TOLVANE_PROC_UNPAREN IS_VAR};    \
-            return input >= 0 && input < InputArgs() && bIsVar[input];                             \
+        TOLVANE_PROC_LIST_##LIST(NAME)                                                             \
+        TOLVANE_PROC_KEEP static bool IsVariableInput([[maybe_unused]] int input) {                \
+            TOLVANE_PROC_IS_VAR(IS_VAR)                                                            \
         }                                                                                          \
-        static int Dimensions(int argument) {                                                      \
-            static constexpr unsigned char nDims[] = {TOLVANE_PROC_UNPAREN DIMS};                  \
+        TOLVANE_PROC_KEEP static int Dimensions(int argument) {                                    \
+            [[gnu::used]] static constexpr unsigned char nDims[] = {TOLVANE_PROC_UNPAREN DIMS};    \
             return nDims[argument];                                                                \
         }                                                                                          \
-        static int Type(int argument) {                                                            \
-            static constexpr unsigned char iTypes[] = {TOLVANE_PROC_UNPAREN TYPES};                \
+        TOLVANE_PROC_KEEP static int Type(int argument) {                                          \
+            [[gnu::used]] static constexpr unsigned char iTypes[] = {TOLVANE_PROC_UNPAREN TYPES};  \
             return iTypes[argument];                                                               \
         }                                                                                          \
-        const char* ProcedureName() const override { return ROUTINE; }                             \
-        const char* DLLName() const override { return DLL; }                                       \
+        TOLVANE_EXPORT const char* ProcedureName() const override { return ROUTINE; }              \
+        TOLVANE_EXPORT const char* DLLName() const override { return DLL; }                        \
         TOLVANE_PROC_UNPAREN FLAGS TOLVANE_PROC_UNPAREN EXTRA                                      \
     }
+// clang-format on
 
 #define TOLVANE_PROCEDURE(...) TOLVANE_PROC_CLASS((), __VA_ARGS__)
 

@@ -27,7 +27,9 @@ class TOLVANE_EXPORT RK_ProcedureTemplate : public kind {
 public:
     using CallType = RK_ProcedureType::CallType;
 
-    RK_ProcedureTemplate() = default;
+    // User-provided, so that the explicit instantiation of a procedure's instance defines (and
+    // exports) it.
+    RK_ProcedureTemplate() {}
     // A copy starts without saved outputs of its own.
     RK_ProcedureTemplate(const RK_ProcedureTemplate& other) : kind(other) { CopyMembers(other); }
     RK_ProcedureTemplate& operator=(const RK_ProcedureTemplate& other) {
@@ -39,9 +41,11 @@ public:
     }
     ~RK_ProcedureTemplate() override { MyFree(m_pSavedOutputs); }
 
-    static constexpr int InputArgs() { return inputs; }
-    static constexpr int OutputArgs() { return outputs; }
-    static constexpr int TotalArgs() { return inputs + outputs; }
+    // Marked one by one: the procedure classes use them before the template is instantiated
+    // explicitly, which would otherwise leave them hidden as inlines.
+    TOLVANE_EXPORT static constexpr int InputArgs() { return inputs; }
+    TOLVANE_EXPORT static constexpr int OutputArgs() { return outputs; }
+    TOLVANE_EXPORT static constexpr int TotalArgs() { return inputs + outputs; }
 
     const char* ProcedureName() const override = 0;
     const char* DLLName() const override = 0;

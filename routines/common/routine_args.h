@@ -1,7 +1,7 @@
 #pragma once
 // What every routine library reads of one call: the argument block in either calling form and
 // either string convention, the host items, the derivative matrix and the failure flag.
-#include "common/routine_abi.h"
+#include "routine_abi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -297,8 +297,8 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
 
 // Where the state at u meets what is specified (vapour fraction vf, or enthalpy h when vf is
 // empty), for u from lo to hi. A state that fails ends the search with its message. When the
-// search stops on a jump, the states at and just beside it supply the phase compositions for
-// settled fractions.
+// search stops on a jump, the states at and just beside it supply the phase compositions at the
+// fractions found.
 template <class State>
 Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
                                   std::optional<double> vf, double h, double start, double step,

@@ -89,16 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTable,
                                          ModeRow{3, true, true, S_OK, 5},
                                          ModeRow{1, false, false, E_FAIL, E_FAIL},
                                          ModeRow{2, false, false, E_FAIL, E_FAIL},
-                                         // Mended: mode 3 without a services object answers E_FAIL,
-                                         // never a call through null.
+                                         // Mode 3 without a services object answers E_FAIL:
+                                         // there is nothing to call through.
                                          ModeRow{3, false, false, E_FAIL, E_FAIL}),
                          [](const testing::TestParamInfo<ModeRow>& info) {
                              return "Mode" + std::to_string(info.param.mode) +
                                     (info.param.withServices ? "WithServices" : "WithoutServices");
                          });
 
-// Rejected records: null or a mode other than 1, 2 and 3. Mended: nothing changes at all, the kept
-// services object included.
+// Rejected records: null or a mode other than 1, 2 and 3. A record that cannot be read changes
+// nothing at all, the kept services object included.
 class RejectedRecord : public testing::TestWithParam<int> {};
 
 TEST_P(RejectedRecord, ChangesNothing) {

@@ -110,8 +110,8 @@ TEST(RegisterDummyOptionsHandler, ModeZeroWithAHandlerStaysZero) {
     EXPECT_EQ(GetDLLInitializationData()->mode, 0);
 }
 
-// Mended fault: a second registration without a new PNInitialize keeps the host handler and
-// replaces only the fallback; the proxy never becomes its own host.
+// A second registration without a new PNInitialize keeps the host handler and replaces only the
+// fallback, so that the proxy never becomes its own host and never forwards to itself.
 TEST(RegisterDummyOptionsHandler, SecondRegistrationKeepsTheHostAndReplacesTheFallback) {
     ScriptedOptions host(-1);
     ScriptedOptions first(11);

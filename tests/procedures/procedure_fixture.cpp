@@ -1,5 +1,9 @@
 #include "procedures/procedure_fixture.h"
 
+#include "procedures/recording/recording.h"
+
+#include <dlfcn.h>
+
 namespace proctest {
 
 namespace {
@@ -97,8 +101,35 @@ ScriptedRoutines::ScriptedRoutines() : behaviour(Default) {
 
 ScriptedRoutines::~ScriptedRoutines() {
     zeb::UnregisterRoutines();
+    RegisterRecordingRoutines();
     g_routines = nullptr;
 }
+
+void* RegisterRecordingRoutines() {
+    static void* const library =
+        dlopen(TOLVANE_TEST_ROUTINE_DIR "/librecording.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        ADD_FAILURE() << "cannot load the recording routines: " << dlerror();
+        return nullptr;
+    }
+    const auto entry = [](const char* routine) { return dlsym(library, routine); };
+    zeb::RegisterRoutine("recording", "RecSquares14",
+                         reinterpret_cast<RK_Routine14>(entry("RecSquares14")));
+    zeb::RegisterRoutine("recording", "RecFail14",
+                         reinterpret_cast<RK_Routine14>(entry("RecFail14")));
+    zeb::RegisterRoutine("recording", "RecSquares16",
+                         reinterpret_cast<RK_Routine16>(entry("RecSquares16")));
+    return library;
+}
+
+namespace {
+class RecordingRoutines : public testing::Environment {
+public:
+    void SetUp() override { RegisterRecordingRoutines(); }
+};
+[[maybe_unused]] testing::Environment* const g_recording =
+    testing::AddGlobalTestEnvironment(new RecordingRoutines);
+} // namespace
 
 void ScriptedRoutines::Default(RoutineCall& call) {
     const int inputs = call.outputOffsets[0] - call.inputOffsets[0];

@@ -151,6 +151,12 @@ protected:
     int rowsCreated = 0;
 };
 
+// The recording routines (procedures/recording) are built into the tests' own routine directory,
+// outside the one the host loads libraries from; every test program of this directory registers
+// them with the host under the library name "recording", at its start and again wherever a test
+// clears the registered routines. The library's handle, for the routines' own log.
+void* RegisterRecordingRoutines();
+
 // Values of real variables.
 void Set(RK_REALVARIABLE& v, double x);
 void Fix(RK_REALVARIABLE& v);

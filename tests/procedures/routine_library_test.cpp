@@ -1,5 +1,5 @@
-// Routines loaded from the build's routine directory: the recording library records what each
-// calling form hands it.
+// What each calling form hands a routine, as the recording routines record it, and how the host
+// refuses routine libraries and routines it cannot find in the build's routine directory.
 #include "procedures/procedure_fixture.h"
 #include "procedures/recording/recording.h"
 #include "zebexp/components.h"
@@ -17,7 +17,7 @@ TOLVANE_PROCEDURE(TProc_OtherCase, "RecSquares14", "Recording", RK_ProcedureType
                   (true), (0, 0), (4, 4), 1);
 TOLVANE_PROCEDURE(TProc_Escape, "RecSquares14", "../routines/recording", RK_ProcedureType_F, 2,
                   NoList, (), (true), (0, 0), (4, 4), 1);
-TOLVANE_PROCEDURE(TProc_NoRoutine, "NoSuchRoutine", "recording", RK_ProcedureType_F, 2, NoList, (),
+TOLVANE_PROCEDURE(TProc_NoRoutine, "NoSuchRoutine", "tolvane", RK_ProcedureType_F, 2, NoList, (),
                   (true), (0, 0), (4, 4), 1);
 
 namespace {
@@ -30,17 +30,15 @@ protected:
         b.Assign(&three);
     }
 
-    // The recording library's own log, reached through the handle the host opened.
+    // The recording routines' own log, emptied on reading.
     std::vector<RecordedRoutineCall> Recorded() {
-        void* library =
-            dlopen(TOLVANE_ROUTINE_DIR "/librecording.so", RTLD_NOW | RTLD_NOLOAD | RTLD_LOCAL);
+        void* library = proctest::RegisterRecordingRoutines();
         if (!library) return {};
         auto calls = reinterpret_cast<RecordedCallsFn>(dlsym(library, "RecordedCalls"));
         int n = 0;
         const RecordedRoutineCall* first = calls(&n);
         std::vector<RecordedRoutineCall> out(first, first + n);
         reinterpret_cast<RecordingResetFn>(dlsym(library, "RecordingReset"))();
-        dlclose(library);
         return out;
     }
 

@@ -2,7 +2,7 @@
 // Calls routines of the routine libraries the way the host does: the library is opened from the
 // build's routine directory, the argument block is laid out slot by slot with its offset and
 // dimension lists, and the routine is called in its form.
-#include "routines/common/routine_abi.h"
+#include "routine_abi.h"
 
 #include <string>
 #include <type_traits>

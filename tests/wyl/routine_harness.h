@@ -2,7 +2,7 @@
 // Routines called as the host calls them: the library opened from the routine directory, an
 // argument block packed in the Fortran base, the component list made current around the call.
 // Header-only, so that every routine test area can include it.
-#include "common/routine_abi.h"
+#include "routine_abi.h"
 #include "zebexp/components.h"
 #include "zebexp/procedures.h"
 

@@ -12,7 +12,8 @@
 
 template <class T> class RK_Global : public RK_GlobalBase {
 public:
-    RK_Global() = default;
+    // No holder yet: registration names it.
+    RK_Global() : RK_GlobalBase(nullptr) {}
     RK_Global& operator=(const RK_Global& other) {
         RK_GlobalBase::operator=(other);
         return *this;

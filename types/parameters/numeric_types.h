@@ -6,28 +6,28 @@
 
 // A real parameter type with its own value and bounds; the further arguments declare any other
 // operation the type defines.
-#define TOLVANE_REAL_PARAMETER_TYPE(NAME, ...)                                                     \
+#define TOLVANE_REAL_PARAMETER_TYPE(NAME, DEFAULT, LOWEST, HIGHEST, ...)                           \
     class TOLVANE_EXPORT NAME : public RK_REALPARAMETER {                                          \
     public:                                                                                        \
-        TOLVANE_PARAMETER_TYPE_MEMBERS(NAME)                                                       \
+        TOLVANE_TYPE_MEMBERS(NAME)                                                                 \
         __VA_ARGS__                                                                                \
-        RK_Value* RK_DefaultVALUE() const override;                                                \
-        RK_Value* RK_DefaultLOWER() const override;                                                \
-        RK_Value* RK_DefaultUPPER() const override;                                                \
+        TOLVANE_DEFAULT_ATTRIBUTE(VALUE, DEFAULT)                                                  \
+        TOLVANE_DEFAULT_ATTRIBUTE(LOWER, LOWEST)                                                   \
+        TOLVANE_DEFAULT_ATTRIBUTE(UPPER, HIGHEST)                                                  \
     };                                                                                             \
     TOLVANE_EXTERN_WRAPPERS(NAME)
 
 // The tolerance of the smooth-equation flash formulation.
-TOLVANE_REAL_PARAMETER_TYPE(RK_FLASHSMOOTHTOL)
+TOLVANE_REAL_PARAMETER_TYPE(RK_FLASHSMOOTHTOL, 1e-06, 0.0, 0.1)
 // The number of seconds per model time unit; it describes itself.
-TOLVANE_REAL_PARAMETER_TYPE(RK_TIMESCALERPARAMETER,
+TOLVANE_REAL_PARAMETER_TYPE(RK_TIMESCALERPARAMETER, 3600.0, 1e-09, 1e9,
                             const char* RK_DefaultDESCRIPTION() const override;)
 #undef TOLVANE_REAL_PARAMETER_TYPE
 
 // An integer parameter whose default is the integer 0.
 class TOLVANE_EXPORT RK_INTEGERPARAMETER0 : public RK_INTEGERPARAMETER {
 public:
-    TOLVANE_PARAMETER_TYPE_MEMBERS(RK_INTEGERPARAMETER0)
-    RK_Value* RK_DefaultVALUE() const override;
+    TOLVANE_TYPE_MEMBERS(RK_INTEGERPARAMETER0)
+    TOLVANE_DEFAULT_ATTRIBUTE(VALUE, 0)
 };
 TOLVANE_EXTERN_WRAPPERS(RK_INTEGERPARAMETER0)

@@ -1,39 +1,22 @@
 #pragma once
-// What every generated parameter type shares, whatever its host base.
-//
-// The constructor builds the host base with initialisation off and, once the object is of the
-// generated type, runs the host's InitializeSystemAttributes(): the host then reads the type's own
-// default-attribute operations through the virtual table, so the object starts with the type's
-// defaults, and a chain of bases initialises exactly once.
+// What every parameter type of the library shares, whatever its host base: the members of
+// type_members.h, and default attributes kept as follows.
 //
 // A default-attribute operation keeps its value in a function-local static: built on the first
 // call (and built again at the next call if building it threw), shared by every object of the
 // type, kept until process exit, so the host receives the same pointer every time.
 #include "frame/export.h"
+#include "types/variables/type_members.h"
 #include "types/variables/wrappers.h"
 #include "zebexp/parameters.h"
 #include "zebexp/values.h"
 
-// Declarations, inside the class body: constructor, destructor (the key function that anchors
-// the virtual table in the library), the base's assignment and operator*.
-#define TOLVANE_PARAMETER_TYPE_MEMBERS(TYPE)                                                       \
-    explicit TYPE(bool init = true);                                                               \
-    ~TYPE() override;                                                                              \
-    TYPE& operator=(const TYPE&) = default;                                                        \
-    TYPE& operator*() {                                                                            \
-        return *this;                                                                              \
-    }
-
-// Out-of-line definitions of the members above, with the host base BASE.
-#define TOLVANE_DEFINE_PARAMETER_TYPE_MEMBERS(TYPE, BASE)                                          \
-    TYPE::TYPE(bool init) : BASE(false) {                                                          \
-        if (init) BASE::InitializeSystemAttributes();                                              \
-    }                                                                                              \
-    TYPE::~TYPE() = default;
-
-// A default-attribute operation RK_Default<ATTRIBUTE> answering VALUE with the flags word 0.
-#define TOLVANE_DEFINE_DEFAULT_ATTRIBUTE(TYPE, ATTRIBUTE, VALUE)                                   \
-    RK_Value* TYPE::RK_Default##ATTRIBUTE() const {                                                \
+// A default-attribute operation RK_Default<ATTRIBUTE> answering VALUE with the flags word 0,
+// defined in the class body. Its static `Default` is then one object for the whole process,
+// exported with the class, which other model libraries share; the virtual table in the library
+// is what emits the operation there.
+#define TOLVANE_DEFAULT_ATTRIBUTE(ATTRIBUTE, VALUE)                                                \
+    TOLVANE_EXPORT RK_Value* RK_Default##ATTRIBUTE() const override {                              \
         static RK_Value Default(VALUE, 0u);                                                        \
         return &Default;                                                                           \
     }

@@ -1,5 +1,6 @@
-// The 188 variable types of variable_types.def: their out-of-line members (the destructor, which
-// anchors the virtual table here, and the functions their rows fill) and their wrapper instances
+// The 188 variable types of variable_types.def: their out-of-line members (constructor,
+// assignment, operator*, the destructor, which anchors the virtual table here, and the functions
+// their rows fill) and their wrapper instances
 // (RK_External<T>, RK_Virtual<T>), all exported from the library.
 #include "types/variables/variables.h"
 
@@ -24,7 +25,7 @@
 #define TOLVANE_DEF_INT(NAME, FN, CELL) TOLVANE_DEF_INT_I(NAME, FN, TOLVANE_CELL_STRIP CELL)
 
 #define RK_VARTYPE(NAME, BASE, VALUE, LOWER, UPPER, SCALE, QUANTITY, UNIT, ROW, COL)               \
-    NAME::~NAME() {}                                                                               \
+    TOLVANE_DEFINE_TYPE_MEMBERS(NAME, BASE)                                                        \
     TOLVANE_DEF_INT(NAME, RK_PQCol, COL)                                                           \
     TOLVANE_DEF_INT(NAME, RK_PQRow, ROW)                                                           \
     TOLVANE_DEF_REAL(NAME, RK_DefaultVALUE, VALUE)                                                 \

@@ -6,6 +6,7 @@
 //     InitializeSystemAttributes(), which reads the most-derived default-attribute functions
 //     through the virtual table. A chain therefore initialises exactly once, outermost.
 //   - the destructor is T's own; operator= assigns through B's; operator* returns the object.
+//     These are defined in the library, not inline, so that other model libraries find them.
 //   - only the default-attribute functions its row fills are defined. Each one has its own
 //     function-local static RK_Value `Default`, built on the first call from the table's real
 //     (RK_Value(double, 0)) or string (RK_Value(const char*, 0)) and destroyed when the library
@@ -14,6 +15,7 @@
 //   - T adds no data member: an object has exactly the layout of RK_REALVARIABLE.
 //   - `RK_BaseType` names B (a type alias, no member; tests check the chains with it).
 #include "frame/export.h"
+#include "types/variables/type_members.h"
 #include "types/variables/wrappers.h"
 #include "zebexp/values.h"
 #include "zebexp/variables.h"
@@ -34,16 +36,8 @@
                                                                                                    \
     public:                                                                                        \
         using RK_BaseType = BASE;                                                                  \
-        explicit NAME(bool init = true) : BASE(false) {                                            \
-            if (init) InitializeSystemAttributes();                                                \
-        }                                                                                          \
+        TOLVANE_TYPE_MEMBERS(NAME)                                                                 \
         NAME(const NAME& other) = default;                                                         \
-        ~NAME() override;                                                                          \
-        NAME& operator=(const NAME& other) {                                                       \
-            BASE::operator=(other);                                                                \
-            return *this;                                                                          \
-        }                                                                                          \
-        NAME& operator*() { return *this; }                                                        \
                                                                                                    \
         TOLVANE_CELL_DECL(int RK_PQCol() const override, COL)                                      \
         TOLVANE_CELL_DECL(int RK_PQRow() const override, ROW)                                      \

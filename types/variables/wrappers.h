@@ -68,19 +68,21 @@ template <class T, class Enable = void> struct RK_WrapperTraits {
     }
 };
 
+// Every member is marked for export as well as the class: a member that the library's own
+// code instantiated before the explicit instantiation would otherwise stay hidden as an inline.
 template <class T> class TOLVANE_EXPORT RK_External : public RK_ExternalBase {
 public:
-    RK_External() : RK_ExternalBase(nullptr) {}
-    RK_External(const RK_External& other) : RK_ExternalBase(other) {}
-    RK_External& operator=(const RK_External& other) {
+    TOLVANE_EXPORT RK_External() : RK_ExternalBase(nullptr) {}
+    TOLVANE_EXPORT RK_External(const RK_External& other) : RK_ExternalBase(other) {}
+    TOLVANE_EXPORT RK_External& operator=(const RK_External& other) {
         RK_ExternalBase::operator=(other);
         return *this;
     }
-    ~RK_External() override = default;
+    TOLVANE_EXPORT ~RK_External() override {}
 
     // The object of the enclosing model that the host bound to this external. An external that
     // is not bound is a checked failure (see checked.h), not a null reference.
-    T& operator*() {
+    TOLVANE_EXPORT T& operator*() {
         T* object = Link();
         if (!object) tolvane::LinkFailure("external", Name(), ExternalTypeName(), "is not bound");
         return *object;
@@ -88,24 +90,28 @@ public:
     // The bound object, or null while there is none.
     T* Link() const { return static_cast<T*>(ExternalLink()); }
 
-    virtual const char* ExternalTypeName() { return RK_WrapperTraits<T>::TypeName(); }
+    TOLVANE_EXPORT virtual const char* ExternalTypeName() {
+        return RK_WrapperTraits<T>::TypeName();
+    }
 };
 
 template <class T> class TOLVANE_EXPORT RK_Virtual : public RK_VirtualBase {
 public:
-    // RK_VirtualBase's constructor already runs RK_STRINGPARAMETER::InitializeSystemAttributes()
-    // (the host stand-in does it there), so the wrapper does not run it a second time: a new
-    // wrapper carries the string parameter's defaults, initialised exactly once.
-    RK_Virtual() : RK_VirtualBase(nullptr) {}
+    // The wrapper is itself a string parameter: once its own virtual table is in place it takes
+    // the string parameter's default attributes, exactly once (the host base leaves them alone).
+    // If that throws, the base is destroyed and the exception passes on.
+    TOLVANE_EXPORT RK_Virtual() : RK_VirtualBase(nullptr) {
+        RK_STRINGPARAMETER::InitializeSystemAttributes();
+    }
     RK_Virtual(const RK_Virtual&) = delete;
-    RK_Virtual& operator=(const RK_Virtual& other) {
+    TOLVANE_EXPORT RK_Virtual& operator=(const RK_Virtual& other) {
         RK_VirtualBase::operator=(other);
         return *this;
     }
-    ~RK_Virtual() override = default;
+    TOLVANE_EXPORT ~RK_Virtual() override {}
 
     // The current sub-object. A virtual without one is a checked failure (see checked.h).
-    T& operator*() {
+    TOLVANE_EXPORT T& operator*() {
         T* current = Link();
         if (!current) tolvane::LinkFailure("virtual", Name(), VirtualBaseType(), "has no object");
         return *current;
@@ -115,6 +121,8 @@ public:
 
     // A new default T (T(true), or T() for arrays and types without a flag); null when the host
     // allocator has no memory. Ownership passes to the caller; the wrapper keeps nothing.
-    RK_Type* NewDefaultVirtual() override { return RK_WrapperTraits<T>::NewDefault(); }
-    virtual const char* VirtualBaseType() { return RK_WrapperTraits<T>::TypeName(); }
+    TOLVANE_EXPORT RK_Type* NewDefaultVirtual() override {
+        return RK_WrapperTraits<T>::NewDefault();
+    }
+    TOLVANE_EXPORT virtual const char* VirtualBaseType() { return RK_WrapperTraits<T>::TypeName(); }
 };

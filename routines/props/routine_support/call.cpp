@@ -1,6 +1,6 @@
 #include "props/routine_support/call.h"
 
-#include "common/routine_abi.h"
+#include "routine_abi.h"
 #include "props/routine_support/failure.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "procedures/local/local_procedures.h"
 #include "procedures/procedure_fixture.h"
 #include "procedures/transport/transport_procedures.h"
+#include "procedures/utility/utility_procedures.h"
 #include "zebexp/components.h"
 #include "zebexp/parameters.h"
 
@@ -113,6 +114,15 @@ void Capture(double* block, int* inputDims, double*, int* outputDims, int*, int*
     *ifail = RK_IFAIL_SUCCESS;
 }
 
+// The same for the 16-argument form.
+void Capture16(int*, double*, int* inputDims, double*, int* outputDims, int*, int*, int*, double*,
+               int*, int*, int*, int*, int*, double*, int* ifail) {
+    g_received.inputDims.assign(inputDims, inputDims + g_received.inputDimEntries);
+    g_received.outputDims.assign(outputDims, outputDims + g_received.outputDimEntries);
+    ++g_received.calls;
+    *ifail = RK_IFAIL_SUCCESS;
+}
+
 // What one call of a class showed.
 struct Observed {
     bool created = false;
@@ -144,7 +154,8 @@ struct ShapeCase {
 
 class ClassShapes : public proctest::ProcedureModel, public testing::WithParamInterface<ShapeCase> {
 public:
-    template <class P> Observed Run(const std::vector<Arg>& args, int components) {
+    // Form: the routine form the class's interface version selects (14 or 16 arguments).
+    template <class P, int Form = 14> Observed Run(const std::vector<Arg>& args, int components) {
         std::vector<std::string> names;
         for (int c = 0; c < components; ++c) names.push_back("C" + std::to_string(c + 1));
         list.SetComponents(names);
@@ -169,7 +180,10 @@ public:
         for (int i = 0; i < P::TotalArgs(); ++i)
             (i < P::InputArgs() ? g_received.inputDimEntries : g_received.outputDimEntries) +=
                 P::Dimensions(i);
-        zeb::RegisterRoutine(p->DLLName(), p->ProcedureName(), &Capture);
+        if constexpr (Form == 16)
+            zeb::RegisterRoutine(p->DLLName(), p->ProcedureName(), &Capture16);
+        else
+            zeb::RegisterRoutine(p->DLLName(), p->ProcedureName(), &Capture);
         std::vector<double> residuals(rowsCreated);
         EXPECT_EQ(Residuals(residuals), 0);
         EXPECT_EQ(g_received.calls, 1);
@@ -213,6 +227,30 @@ Observed NoInputs(ClassShapes& t, int n) {
 // Two scalar outputs: T, P, X1, Y into K1W and K2W.
 Observed TwoOutputs(ClassShapes& t, int n) {
     return t.Run<RKProc_PKVALUES_WAT>({R(), R(), R({n}), R({n}), R(), R()}, n);
+}
+
+// Two-dimensional arrays (n x 2) in the 16-argument form: the non-conventional solid's enthalpy.
+Observed Matrices(ClassShapes& t, int n) {
+    return t.Run<RKProc_PENTH_MASS_NCSOLID, 16>(
+        {R(), R(), R({n}), R({n, 2}), R({n, 2}), R({n, 2}), R({n, 2}), R()}, n);
+}
+// Twenty-three inputs with an integer constant, a string and a string array (the key set "0" and
+// one key component) into three scalars: the three-phase parameter update.
+Observed ParameterUpdate(ClassShapes& t, int n) {
+    std::vector<Arg> args = {R(), R(), R({n}), R({n}), R({n}), R(), R(), R({n}), R({n})};
+    for (int k = 0; k < 11; ++k) args.push_back(R());
+    for (Arg a : {I(), S(), S(2), R(), R(), R()}) args.push_back(a);
+    return t.Run<RKProc_PFLASH3KC_PAR>(args, n);
+}
+// Vectors around two scalars and a string array of two, into one scalar.
+Observed StringArrayInput(ClassShapes& t, int n) {
+    return t.Run<RKProc_PACT_COEFF_LIQ_INIT>({R({n}), R(), R(), R({n}), S(2), R()}, n);
+}
+// The C convention: a string, six string arrays of two (a pointer and a field per element),
+// three real vectors, an integer and a real into a vector.
+Observed CStrings(ClassShapes& t, int n) {
+    return t.Run<RKProc_PRIVANTA>(
+        {S(), S(2), S(2), S(2), S(2), S(2), S(2), R({n}), R({n}), R({n}), I(), R(), R({n})}, n);
 }
 
 std::vector<std::string> Names(const std::vector<std::pair<int, int>>& rows) {
@@ -372,7 +410,108 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, 3},
                   {},
                   {{1, kScalar}, {2, kScalar}},
-                  18}),
+                  18},
+        // T 0, P 1, X 2, four n x 2 arrays from 2+n; the result at 2+9n; one row of 9n+3.
+        ShapeCase{"Matrices0",
+                  Matrices,
+                  0,
+                  {0, 1, 2, 2, 2, 2, 2, 2},
+                  {0, 0, 2, 0, 2, 0, 2, 0, 2},
+                  {},
+                  {{1, kScalar}},
+                  3},
+        ShapeCase{"Matrices1",
+                  Matrices,
+                  1,
+                  {0, 1, 2, 3, 5, 7, 9, 11},
+                  {1, 1, 2, 1, 2, 1, 2, 1, 2},
+                  {},
+                  {{1, kScalar}},
+                  12},
+        ShapeCase{"Matrices3",
+                  Matrices,
+                  3,
+                  {0, 1, 2, 5, 11, 17, 23, 29},
+                  {3, 3, 2, 3, 2, 3, 2, 3, 2},
+                  {},
+                  {{1, kScalar}},
+                  30},
+        // T 0, P 1, X1, X2, Y from 2, LF1 2+3n, LF2 3+3n, K1 4+3n, K2 4+4n, eleven scalars from
+        // 4+5n, the integer 15+5n, LIQIDMETHOD 16+5n, KEYCOMPSA 21+5n (two strings), DSID,
+        // LOCK1, LOCK2 from 31+5n; three rows of 5n+16.
+        ShapeCase{"ParameterUpdate0",
+                  ParameterUpdate,
+                  0,
+                  {0, 1, 2,  2,  2,  2,  3,  4,  4,  4,  5,  6,  7,
+                   8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 31, 32, 33},
+                  {0, 0, 0, 0, 0, 2},
+                  {},
+                  {{1, kScalar}, {2, kScalar}, {3, kScalar}},
+                  48},
+        ShapeCase{"ParameterUpdate1",
+                  ParameterUpdate,
+                  1,
+                  {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                   13, 14, 15, 16, 17, 18, 19, 20, 21, 26, 36, 37, 38},
+                  {1, 1, 1, 1, 1, 2},
+                  {},
+                  {{1, kScalar}, {2, kScalar}, {3, kScalar}},
+                  63},
+        ShapeCase{"ParameterUpdate3",
+                  ParameterUpdate,
+                  3,
+                  {0,  1,  2,  5,  8,  11, 12, 13, 16, 19, 20, 21, 22,
+                   23, 24, 25, 26, 27, 28, 29, 30, 31, 36, 46, 47, 48},
+                  {3, 3, 3, 3, 3, 2},
+                  {},
+                  {{1, kScalar}, {2, kScalar}, {3, kScalar}},
+                  93},
+        // A 0, two scalars n and n+1, B n+2, the strings 2n+2 (two fields), the result 2n+12;
+        // one row of 2n+3.
+        ShapeCase{"StringArrayInput0",
+                  StringArrayInput,
+                  0,
+                  {0, 0, 1, 2, 2, 12},
+                  {0, 0, 2},
+                  {},
+                  {{1, kScalar}},
+                  3},
+        ShapeCase{"StringArrayInput1",
+                  StringArrayInput,
+                  1,
+                  {0, 1, 2, 3, 4, 14},
+                  {1, 1, 2},
+                  {},
+                  {{1, kScalar}},
+                  5},
+        ShapeCase{"StringArrayInput3",
+                  StringArrayInput,
+                  3,
+                  {0, 3, 4, 5, 8, 18},
+                  {3, 3, 2},
+                  {},
+                  {{1, kScalar}},
+                  9},
+        // The string 0 (5 slots), six string arrays from 5 (12 slots each: two pointers, two
+        // fields), three vectors from 77, the integer 77+3n, the real 78+3n, the result 79+3n;
+        // n rows of 3n+2.
+        ShapeCase{"CStrings0", CStrings, 0, {}, {}, {}, {}, 0},
+        ShapeCase{"CStrings1",
+                  CStrings,
+                  1,
+                  {0, 5, 17, 29, 41, 53, 65, 77, 78, 79, 80, 81, 82},
+                  {2, 2, 2, 2, 2, 2, 1, 1, 1},
+                  {1},
+                  {{1, 1}},
+                  5},
+        ShapeCase{"CStrings3",
+                  CStrings,
+                  3,
+                  {0, 5, 17, 29, 41, 53, 65, 77, 80, 83, 86, 87, 88},
+                  {2, 2, 2, 2, 2, 2, 3, 3, 3},
+                  {3},
+                  {{1, 3}},
+                  33}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
 #ifndef TOLVANE_TEST_RECORDING_H
 #define TOLVANE_TEST_RECORDING_H
 /* What the recording routines keep of each call they receive. */
-#include "../../../routines/common/routine_abi.h"
+#include "routine_abi.h"
 
 enum { REC_MAX_CALLS = 64, REC_MAX_ARGS = 8, REC_MAX_VALUES = 16 };
 

@@ -19,32 +19,37 @@ class PowerTermModel : public RK_GENERICMODEL {
 public:
     RK_REALVARIABLE C, TERM, SOLMODE;
     RK_REALPARAMETER N, EPS;
-    TOLVANE_CONTAINER(PowerTermModel, RK_GENERICMODEL, "Model POWERTERM\t1");
 
-private:
-    void Members(tolvane::Members& m) {
-        m.add(C, "C");
-        m.add(TERM, "TERM");
-        m.add(SOLMODE, "SOLMODE");
-        m.add(N, "N");
-        m.add(EPS, "EPS");
-    }
-    void Equations(tolvane::Model& m) {
-        m.eq(C + TERM, 6.0);
-        m.call(tolvane::Procedure<RKProc_PPOW>(0,
-                                               [this](auto& p) {
-                                                   p.Argument(C);
-                                                   p.Argument(N);
-                                                   p.Argument(EPS);
-                                                   p.Argument(TERM);
-                                               }),
-               4101, 0);
-        m.call(tolvane::Procedure<RKProc_PSOLMODE>(0, [this](auto& p) { p.Argument(SOLMODE); }),
-               4102, 0);
-    }
+    TOLVANE_TYPE(PowerTermModel, RK_GENERICMODEL, "Model POWERTERM\t1", Members, Equations);
 };
 
-TOLVANE_CONTAINER_DEFINE(PowerTermModel);
+void PowerTermModel::Members(tolvane::Members& m) {
+    TOLVANE_ADD(C);
+    TOLVANE_ADD(TERM);
+    TOLVANE_ADD(SOLMODE);
+    TOLVANE_ADD(N);
+    TOLVANE_ADD(EPS);
+}
+
+void PowerTermModel::Equations(tolvane::Model& m) {
+    m.eq(C + TERM, 6.0);
+    m.call(tolvane::Procedure<RKProc_PPOW>(0,
+                                           [this](auto& p) {
+                                               p.Argument(C);
+                                               p.Argument(N);
+                                               p.Argument(EPS);
+                                               p.Argument(TERM);
+                                           }),
+           4101, 0);
+    m.call(tolvane::Procedure<RKProc_PSOLMODE>(0, [this](auto& p) { p.Argument(SOLMODE); }), 4102,
+           0);
+}
+
+} // namespace
+
+TOLVANE_DEFINE(PowerTermModel);
+
+namespace {
 
 void Assign(RK_VarParamProp& target, double value) {
     RK_Value v = RK_Value::User(value);

@@ -1,5 +1,7 @@
 #include "procedures/utility/routine_spy.h"
 
+#include "procedures/procedure_fixture.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ RoutineSpy::RoutineSpy(const char* dll, const char* routine, int form) {
 
 RoutineSpy::~RoutineSpy() {
     zeb::UnregisterRoutines();
+    proctest::RegisterRecordingRoutines();
     g_spy = nullptr;
     if (m_library) dlclose(m_library);
 }

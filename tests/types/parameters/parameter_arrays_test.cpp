@@ -91,30 +91,73 @@ TEST(ParameterArrays, MultiIndexLookUpFollowsTheLetters) {
 }
 
 namespace {
+// How an array builds its elements, by their origin.
+enum class Origin { HostParameter, HostStringSet, HostIntegerSet, OptionType };
+
+// Built with initialisation on (parameters and option types: their attributes initialised once),
+// or for the integer set by its default constructor.
+bool BuiltAsItsOriginRequires(RK_Type& element, Origin origin) {
+    switch (origin) {
+    case Origin::HostStringSet:
+        return dynamic_cast<RK_STRINGSET*>(&element) != nullptr;
+    case Origin::HostIntegerSet:
+        return dynamic_cast<RK_INTEGERSET*>(&element) != nullptr;
+    case Origin::HostParameter:
+    case Origin::OptionType:
+        if (auto* text = dynamic_cast<RK_STRINGPARAMETER*>(&element))
+            return text->SystemInitialisations() == 1;
+        if (auto* number = dynamic_cast<RK_NumericParameter*>(&element))
+            return number->SystemInitialisations() == 1;
+        return false;
+    }
+    return false;
+}
+
 struct ArrayRow {
     std::string type;
+    Origin origin;
     std::function<std::string()> externalTypeName;
     std::function<std::unique_ptr<RK_BASE>()> newDefaultVirtual;
     std::function<std::unique_ptr<RK_Type>()> newElement;
 };
-#define RK_PARAMETER_ARRAY(KIND, ELEMENT)                                                          \
-    ArrayRow{"RK_ARRAY_" #KIND "<" #ELEMENT ">",                                                   \
-             [] {                                                                                  \
-                 return std::string(                                                               \
-                     RK_External<RK_ARRAY_##KIND<ELEMENT, ELEMENT>>().ExternalTypeName());         \
-             },                                                                                    \
-             [] {                                                                                  \
-                 return std::unique_ptr<RK_BASE>(static_cast<RK_BASE*>(                            \
-                     RK_Virtual<RK_ARRAY_##KIND<ELEMENT, ELEMENT>>().NewDefaultVirtual()));        \
-             },                                                                                    \
-             [] {                                                                                  \
-                 return std::unique_ptr<RK_Type>(                                                  \
-                     RK_ARRAY_##KIND<ELEMENT, ELEMENT>().NewElement());                            \
-             }},
+#define ARRAY(KIND, ELEMENT, ORIGIN)                                                               \
+    ArrayRow {                                                                                     \
+        "RK_ARRAY_" #KIND "<" #ELEMENT ">", Origin::ORIGIN,                                        \
+            [] {                                                                                   \
+                return std::string(                                                                \
+                    RK_External<RK_ARRAY_##KIND<ELEMENT, ELEMENT>>().ExternalTypeName());          \
+            },                                                                                     \
+            [] {                                                                                   \
+                return std::unique_ptr<RK_BASE>(static_cast<RK_BASE*>(                             \
+                    RK_Virtual<RK_ARRAY_##KIND<ELEMENT, ELEMENT>>().NewDefaultVirtual()));         \
+            },                                                                                     \
+            [] {                                                                                   \
+                return std::unique_ptr<RK_Type>(RK_ARRAY_##KIND<ELEMENT, ELEMENT>().NewElement()); \
+            }                                                                                      \
+    }
+// The arrays of parameters and sets, with the origin of their elements.
 const std::vector<ArrayRow> kArrays = {
-#include "types/parameters/parameter_arrays.def"
+    ARRAY(I, RK_INTEGERPARAMETER, HostParameter),
+    ARRAY(I, RK_LENGTHPARAMETER, HostParameter),
+    ARRAY(I, RK_REALPARAMETER, HostParameter),
+    ARRAY(I, RK_RXN_FORMTYPE, OptionType),
+    ARRAY(I, RK_RXN_TYPETYPE, OptionType),
+    ARRAY(I, RK_STATUSTYPE, OptionType),
+    ARRAY(I, RK_STRINGPARAMETER, HostParameter),
+    ARRAY(I, RK_STRINGSET, HostStringSet),
+    ARRAY(S, RK_CTYPETYPE, OptionType),
+    ARRAY(S, RK_INTEGERPARAMETER, HostParameter),
+    ARRAY(S, RK_INTEGERSET, HostIntegerSet),
+    ARRAY(S, RK_REALPARAMETER, HostParameter),
+    ARRAY(S, RK_STRINGPARAMETER, HostParameter),
+    ARRAY(S, RK_STRINGSET, HostStringSet),
+    ARRAY(II, RK_STRINGPARAMETER, HostParameter),
+    ARRAY(IS, RK_INTEGERPARAMETER, HostParameter),
+    ARRAY(IS, RK_REALPARAMETER, HostParameter),
+    ARRAY(IS, RK_STRINGPARAMETER, HostParameter),
+    ARRAY(SI, RK_INTEGERPARAMETER, HostParameter),
 };
-#undef RK_PARAMETER_ARRAY
+#undef ARRAY
 } // namespace
 
 TEST(ParameterArrays, EveryInstanceWithItsWrappers) {
@@ -126,7 +169,9 @@ TEST(ParameterArrays, EveryInstanceWithItsWrappers) {
         ASSERT_NE(array, nullptr) << row.type;
         EXPECT_EQ(array->Dimensions(), 0) << row.type;
         EXPECT_EQ(array->ElementCount(), 0) << row.type;
-        EXPECT_NE(row.newElement(), nullptr) << row.type;
+        std::unique_ptr<RK_Type> element = row.newElement();
+        ASSERT_NE(element, nullptr) << row.type;
+        EXPECT_TRUE(BuiltAsItsOriginRequires(*element, row.origin)) << row.type;
         zeb::FailAllocationsAfter(0);
         EXPECT_EQ(row.newElement(), nullptr) << row.type;
         zeb::ClearAllocationFailure();

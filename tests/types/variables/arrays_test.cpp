@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <map>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -209,4 +214,119 @@ TEST(VariableArraysDeathTest, AnElementOutsideTheBoundSetsFailsWithAMessage) {
     EXPECT_DEATH(unbound(1), "has no element");
     PolSIS sis;
     EXPECT_DEATH(sis("A", 1, "B"), "has no element at index \\(\"A\", 1, \"B\"\\)");
+}
+
+namespace {
+
+// The array instances over variable types: kind letters and element type.
+struct Instance {
+    std::string kind;
+    std::string element;
+};
+const std::vector<Instance> kVariableArrays = {
+    {"I", "RK_CAT_FRACTION"},
+    {"I", "RK_CONTROL_SIGNAL"},
+    {"I", "RK_DENS_MASS_SOL"},
+    {"I", "RK_DENS_MOL"},
+    {"I", "RK_DENS_MOL_SOL"},
+    {"I", "RK_ENTH_MOL_SOL"},
+    {"I", "RK_ENTR_MOL_SOL"},
+    {"I", "RK_FLOW_MOL"},
+    {"I", "RK_FRACTION"},
+    {"I", "RK_HEAT_REACT"},
+    {"I", "RK_MOLEFRACTION"},
+    {"I", "RK_MOLWEIGHT"},
+    {"I", "RK_NOTYPE"},
+    {"I", "RK_POSITIVE"},
+    {"I", "RK_POS_LARGE"},
+    {"I", "RK_PRESSURE"},
+    {"I", "RK_REALVARIABLE"},
+    {"I", "RK_TEMPERATURE"},
+    {"I", "RK_TEMP_DIFF"},
+    {"II", "RK_REALVARIABLE"},
+    {"IS", "RK_MOLEFRACTION"},
+    {"IS", "RK_NOTYPE"},
+    {"IS", "RK_POLATTRIBUTES"},
+    {"IS", "RK_REALVARIABLE"},
+    {"SI", "RK_FLOW_MOL"},
+    {"SI", "RK_FRACTION"},
+    {"SI", "RK_MOLEFRACTION"},
+    {"SI", "RK_REACTION"},
+    {"SS", "RK_COMPONENTATTRIBUTE"},
+    {"SS", "RK_ENTH_MOL"},
+    {"SS", "RK_MOLEFRACTION"},
+    {"SS", "RK_POLATTRIBUTES"},
+    {"SS", "RK_REACTION"},
+    {"SIS", "RK_POLATTRIBUTES"},
+    {"S", "RK_ACT_COEFF_LIQ"},
+    {"S", "RK_CONC_MASS"},
+    {"S", "RK_CONC_MOLE"},
+    {"S", "RK_DENS_MOL"},
+    {"S", "RK_ENTH_MOL"},
+    {"S", "RK_FLOW_MASS"},
+    {"S", "RK_FLOW_MASS_REV"},
+    {"S", "RK_FLOW_MOL"},
+    {"S", "RK_FLOW_MOL_REV"},
+    {"S", "RK_FLOW_VOL"},
+    {"S", "RK_FLOW_VOL_REV"},
+    {"S", "RK_FRACTION"},
+    {"S", "RK_FUGA_LIQ"},
+    {"S", "RK_FUGA_VAP"},
+    {"S", "RK_GIBBS_MOL_VAP"},
+    {"S", "RK_HEAT_REACT"},
+    {"S", "RK_HOLDUP_MASS"},
+    {"S", "RK_HOLDUP_MOL"},
+    {"S", "RK_K_VALUE"},
+    {"S", "RK_MASSFRACTION"},
+    {"S", "RK_MASSFRACTION_WIDE"},
+    {"S", "RK_MOLEFRACTION"},
+    {"S", "RK_MOLEFRACTION_WIDE"},
+    {"S", "RK_MOLWEIGHT"},
+    {"S", "RK_NOTYPE"},
+    {"S", "RK_POLATTRIBUTES"},
+    {"S", "RK_POS_LARGE"},
+    {"S", "RK_POS_SMALL"},
+    {"S", "RK_PRESSURE"},
+    {"S", "RK_REACTION"},
+    {"S", "RK_REALVARIABLE"},
+    {"S", "RK_SEG_MASS"},
+    {"S", "RK_VOL_MOL_LIQ"},
+};
+
+std::string Sized(const std::string& name) {
+    return std::to_string(name.size()) + name;
+}
+// The decorated name of the virtual table of RK_ARRAY_<kind><E, E> and of its wrappers: the
+// second E is a back-reference to the first, which is substitution 0 in the array's own name and
+// substitution 1 inside a wrapper's.
+std::string ArrayVtable(const Instance& i) {
+    return "_ZTV" + Sized("RK_ARRAY_" + i.kind) + "I" + Sized(i.element) + "S0_E";
+}
+std::string WrapperVtable(const char* wrapper, const Instance& i) {
+    return "_ZTV" + Sized(wrapper) + "I" + Sized("RK_ARRAY_" + i.kind) + "I" + Sized(i.element) +
+           "S1_EE";
+}
+
+} // namespace
+
+TEST(VariableArrays, SixtySevenInstancesByKind) {
+    std::map<std::string, int> perKind;
+    for (const Instance& i : kVariableArrays) ++perKind[i.kind];
+    const std::map<std::string, int> expected = {{"I", 19}, {"S", 33}, {"II", 1}, {"IS", 4},
+                                                 {"SI", 4}, {"SS", 5}, {"SIS", 1}};
+    EXPECT_EQ(perKind, expected);
+    EXPECT_EQ(kVariableArrays.size(), 67u);
+}
+
+// Other model libraries find every instance, with both wrappers, in the library.
+TEST(VariableArrays, EveryInstanceAndItsWrappersAreExported) {
+    void* library = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const Instance& i : kVariableArrays) {
+        const std::string name = "RK_ARRAY_" + i.kind + "<" + i.element + ">";
+        EXPECT_NE(dlsym(library, ArrayVtable(i).c_str()), nullptr) << name;
+        EXPECT_NE(dlsym(library, WrapperVtable("RK_External", i).c_str()), nullptr) << name;
+        EXPECT_NE(dlsym(library, WrapperVtable("RK_Virtual", i).c_str()), nullptr) << name;
+    }
+    dlclose(library);
 }

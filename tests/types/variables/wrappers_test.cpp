@@ -1,5 +1,5 @@
-// RK_External<T> and RK_Virtual<T> for every kind, and the mended dereference of a
-// link that is not bound.
+// RK_External<T> and RK_Virtual<T> for every kind, and the checked dereference of a link that is
+// not bound.
 #include "brenik/generic.h"
 #include "support/alloc_guard.h"
 #include "types/variables/array_instances.h"
@@ -166,6 +166,18 @@ TEST(VariableWrappers, AVirtualCarriesTheStringParameterDefaultsAndCannotBeCopie
     RK_Virtual<RK_TEMPERATURE> w;
     EXPECT_EQ(&(w = v), &w);
     static_assert(std::is_same_v<decltype(*w), RK_TEMPERATURE&>);
+}
+
+// The wrapper, not the host's base, initialises its string-parameter attributes: once, whatever
+// kind of sub-object it holds.
+TEST(VariableWrappers, ANewVirtualIsInitialisedExactlyOnceByTheWrapper) {
+    struct BareBase : RK_VirtualBase {
+        RK_Type* NewDefaultVirtual() override { return nullptr; }
+    };
+    EXPECT_EQ(BareBase().SystemInitialisations(), 0);
+    EXPECT_EQ(RK_Virtual<RK_FLOW_MOL_LIQ_REV>().SystemInitialisations(), 1);
+    EXPECT_EQ((RK_Virtual<RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE>>().SystemInitialisations()), 1);
+    EXPECT_EQ(RK_Virtual<RK_GENERICMODEL>().SystemInitialisations(), 1);
 }
 
 TEST(VariableWrappers, AnExternalStandsForTheEnclosingModelsMember) {

@@ -50,8 +50,6 @@ enum : unsigned {
     kIndexSets = 1u << 2,
     kAssignments = 1u << 3,
     kEquations = 1u << 4,
-    // The hooks are found by name on the type's own level (the older TOLVANE_CONTAINER form).
-    kByName = 1u << 31,
 };
 } // namespace hook
 
@@ -113,8 +111,7 @@ template <class T> struct HookScan {
 template <class T> struct Protocol {
     using B = typename T::RK_Base;
 
-    static constexpr bool kByName = (T::RK_kHooks & hook::kByName) != 0;
-    static constexpr unsigned kHooks = kByName ? HookScan<T>::kHooks : T::RK_kHooks;
+    static constexpr unsigned kHooks = T::RK_kHooks;
     // A hook written by hand but not named in TOLVANE_TYPE would never run.
     static_assert(kHooks == HookScan<T>::kHooks,
                   "a hook of this type is not named in its TOLVANE_TYPE line");
@@ -224,27 +221,6 @@ template <class T> struct Protocol {
     TOLVANE_HOOK_EACH_(TOLVANE_HOOK_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 5, 4, 3, 2, 1, 0))           \
     (X __VA_OPT__(, ) __VA_ARGS__)
 
-// The protocol members every type has, whichever way its hooks are found.
-#define TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)                                                        \
-public:                                                                                            \
-    using RK_Base = B;                                                                             \
-    T(const T&) = delete;                                                                          \
-    T& operator=(const T&) = default;                                                              \
-    T& operator*() {                                                                               \
-        return *this;                                                                              \
-    }                                                                                              \
-    static const char* RK_ContainerId() {                                                          \
-        return ID;                                                                                 \
-    }                                                                                              \
-    const ::tolvane::EquationLevel& Level() const {                                                \
-        return m_level;                                                                            \
-    }                                                                                              \
-                                                                                                   \
-private:                                                                                           \
-    friend struct ::tolvane::Protocol<T>;                                                          \
-    friend struct ::tolvane::HookScan<T>;                                                          \
-    ::tolvane::EquationLevel m_level
-
 // In the class, after the members: the type, its base, its container id, then the hooks it
 // defines, by name (Members, Dims, IndexSets, Assignments, Equations).
 #define TOLVANE_TYPE(T, B, ID, ...)                                                                \
@@ -287,7 +263,24 @@ private:                                                                        
     }                                                                                              \
     static constexpr unsigned RK_kHooks = 0u TOLVANE_HOOK_EACH(TOLVANE_HOOK_BIT_, __VA_ARGS__);    \
     TOLVANE_HOOK_EACH(TOLVANE_HOOK_DECLARE_, __VA_ARGS__)                                          \
-    TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)
+public:                                                                                            \
+    using RK_Base = B;                                                                             \
+    T(const T&) = delete;                                                                          \
+    T& operator=(const T&) = default;                                                              \
+    T& operator*() {                                                                               \
+        return *this;                                                                              \
+    }                                                                                              \
+    static const char* RK_ContainerId() {                                                          \
+        return ID;                                                                                 \
+    }                                                                                              \
+    const ::tolvane::EquationLevel& Level() const {                                                \
+        return m_level;                                                                            \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    friend struct ::tolvane::Protocol<T>;                                                          \
+    friend struct ::tolvane::HookScan<T>;                                                          \
+    ::tolvane::EquationLevel m_level
 
 // In the type's .cpp, at global scope: its external and replaceable wrappers; for a root type,
 // also the exports by which the host creates it (root_type.h).
@@ -295,58 +288,3 @@ private:                                                                        
 #define TOLVANE_DEFINE_ROOT(NAME)                                                                  \
     TOLVANE_INSTANTIATE_WRAPPERS(RK_##NAME)                                                        \
     TOLVANE_ROOT_TYPE(NAME)
-
-// The older two-part form, for types not yet written with TOLVANE_TYPE: the class declares the
-// protocol members with TOLVANE_CONTAINER(T, B, ID) and the .cpp defines them with
-// TOLVANE_CONTAINER_DEFINE(T); its hooks are found by name, on the type's own level.
-#define TOLVANE_CONTAINER(T, B, ID)                                                                \
-public:                                                                                            \
-    explicit T(bool initialise = true);                                                            \
-    ~T() override;                                                                                 \
-    void Construct();                                                                              \
-    void SetDims() override;                                                                       \
-    const char* RK_DefaultDESCRIPTION() const override;                                            \
-    bool ContainerDerivesFrom(const char* id) override;                                            \
-    int JacPattern(int*& rows, int*& cols, RK_EquationType** equations) override;                  \
-    int Jacobian(double* values, int group, int offset) override;                                  \
-    int Residuals(double* residuals, int group, int offset) override;                              \
-    long ExecuteAssignments(int context, int flags) override;                                      \
-    int SetUpEquations() override;                                                                 \
-                                                                                                   \
-private:                                                                                           \
-    static constexpr unsigned RK_kHooks = ::tolvane::hook::kByName;                                \
-    TOLVANE_PROTOCOL_MEMBERS_(T, B, ID)
-
-#define TOLVANE_CONTAINER_DEFINE(T)                                                                \
-    T::T(bool initialise) : RK_Base(false) {                                                       \
-        if (initialise) Construct();                                                               \
-    }                                                                                              \
-    T::~T() = default;                                                                             \
-    void T::Construct() {                                                                          \
-        tolvane::Protocol<T>::Construct(*this);                                                    \
-    }                                                                                              \
-    void T::SetDims() {                                                                            \
-        tolvane::Protocol<T>::SetDims(*this);                                                      \
-    }                                                                                              \
-    const char* T::RK_DefaultDESCRIPTION() const {                                                 \
-        return RK_ContainerId();                                                                   \
-    }                                                                                              \
-    bool T::ContainerDerivesFrom(const char* id) {                                                 \
-        return tolvane::Protocol<T>::DerivesFrom(*this, id);                                       \
-    }                                                                                              \
-    int T::JacPattern(int*& rows, int*& cols, RK_EquationType** equations) {                       \
-        return tolvane::Protocol<T>::JacPattern(*this, rows, cols, equations);                     \
-    }                                                                                              \
-    int T::Jacobian(double* values, int group, int offset) {                                       \
-        return tolvane::Protocol<T>::Jacobian(*this, values, group, offset);                       \
-    }                                                                                              \
-    int T::Residuals(double* residuals, int group, int offset) {                                   \
-        return tolvane::Protocol<T>::Residuals(*this, residuals, group, offset);                   \
-    }                                                                                              \
-    long T::ExecuteAssignments(int context, int flags) {                                           \
-        return tolvane::Protocol<T>::ExecuteAssignments(*this, context, flags);                    \
-    }                                                                                              \
-    int T::SetUpEquations() {                                                                      \
-        return tolvane::Protocol<T>::SetUpEquations(*this);                                        \
-    }                                                                                              \
-    static_assert(true)

@@ -15,6 +15,7 @@
 //
 // Expressions are built only while the engine runs a declaration (SetUpEquations); using one
 // elsewhere is a checked failure.
+#include "frame/vocabulary/sets.h"
 #include "zebexp/equations.h"
 #include "zebexp/parameters.h"
 
@@ -97,21 +98,11 @@ inline Expr element(int current) {
 
 // Calls `f` with each element of the set in the set's order, as the set's kind gives it: `int`
 // for an integer set, `const char*` for a set of names. A function that cannot take that kind
-// is a failed declaration.
+// is a failed declaration; a value that is no set counts as an empty set of names.
 template <class F> void ForEachElement(const TXValue& set, F&& f) {
-    if (set.kind() == TXValue::Kind::IntegerSet) {
-        if constexpr (std::is_invocable_v<F, int>) {
-            for (int e : set.Integers()) f(e);
-        } else {
-            engine::KindMismatch(set);
-        }
-    } else {
-        if constexpr (std::is_invocable_v<F, const char*>) {
-            for (const auto& e : set.Strings()) f(e.c_str());
-        } else {
-            engine::KindMismatch(set);
-        }
-    }
+    const bool names = set.kind() != TXValue::Kind::IntegerSet;
+    if (!EachElement(set, f) || (names && !std::is_invocable_v<F&, const char*>))
+        engine::KindMismatch(set);
 }
 
 // Operators over a set: one term per element in the set's order. The term function takes the

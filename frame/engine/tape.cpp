@@ -795,20 +795,13 @@ int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) 
             Forward(item);
             const BlockCode& b = m_block[item.index];
             if (b.rowBegin[0] == b.rowEnd[0]) break;
-            // The branch not in force is written as zeros here: the host's branch bookkeeping
-            // knows a branch by its last row only, so it could not pass over a branch of
-            // several rows.
+            // As in a conditional row, only the branch in force writes; the host passes over
+            // the other branch's entries.
             const int active = Holds(b.condition) ? 0 : 1;
             for (int branch = 0; branch < 2; ++branch) {
-                for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
-                    if (branch == active) {
+                if (branch == active)
+                    for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row)
                         WriteRow(m_row[row], values, offset);
-                        continue;
-                    }
-                    const int n = m_row[row].leafEnd - m_row[row].leafBegin;
-                    std::fill(values + offset, values + offset + n, 0.0);
-                    offset += n;
-                }
                 model.SetConditionalNZCount(values, offset);
             }
             break;

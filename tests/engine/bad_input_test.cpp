@@ -54,12 +54,12 @@ public:
 class OnFailingBase : public FailingBase {
 public:
     RK_REALVARIABLE A;
-    TOLVANE_CONTAINER(OnFailingBase, FailingBase, "Model ONFAILINGBASE\t2006.5");
-
-private:
-    void Equations(Model& m) { m.eq(A, 1.0); }
+    TOLVANE_TYPE(OnFailingBase, FailingBase, "Model ONFAILINGBASE\t2006.5", Equations);
 };
-TOLVANE_CONTAINER_DEFINE(OnFailingBase);
+
+void OnFailingBase::Equations(Model& m) {
+    m.eq(A, 1.0);
+}
 
 TEST(BadInput, ANegativeBaseResultIsPassedUpAndNothingIsWritten) {
     OnFailingBase t;
@@ -171,3 +171,5 @@ TEST(BadInput, NoMemoryForTheTapeIsAFailure) {
 }
 
 } // namespace
+
+TOLVANE_DEFINE(OnFailingBase);

@@ -74,10 +74,10 @@ struct BranchCase {
 
 TEST(ConditionalBlocks, WriteTheRowsOfTheBranchInForce) {
     const BranchCase cases[] = {
-        {1, {1, 4, 5, 1}, {1, -1, 1, -1, 1, -2, 0, 0, 0, 0, 1}},
-        {0, {1, 5, 7, 1}, {1, -1, 1, -1, 1, -2, 0, 0, 0, 0, 1}},
-        {-1, {-1, 4, 5, 1}, {0, 0, 0, 0, 0, 0, 1, -2, 1, 1, 1}},
-        {NAN, {-1, 4, 5, 1}, {0, 0, 0, 0, 0, 0, 1, -2, 1, 1, 1}},
+        {1, {1, 4, 5, 1}, {1, -1, 1, -1, 1, -2, -9, -9, -9, -9, 1}},
+        {0, {1, 5, 7, 1}, {1, -1, 1, -1, 1, -2, -9, -9, -9, -9, 1}},
+        {-1, {-1, 4, 5, 1}, {-9, -9, -9, -9, -9, -9, 1, -2, 1, 1, 1}},
+        {NAN, {-1, 4, 5, 1}, {-9, -9, -9, -9, -9, -9, 1, -2, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -91,6 +91,58 @@ TEST(ConditionalBlocks, WriteTheRowsOfTheBranchInForce) {
         EXPECT_EQ(values, c.values) << c.x;
         EXPECT_EQ(recording.Texts(&f.p, {"SetConditionalNZCount"}).size(), 2u);
     }
+}
+
+// One group: a plain row, a block and a conditional row, so that the block's first branch
+// follows entries outside it and the branches of both conditionals must be passed over.
+void Shared(Probe& t, Model& m) {
+    m.when(true, [&] {
+        m.eq(t.Z, 1.0);
+        m.conditional(
+            t.X >= 0,
+            [&] {
+                m.eq(t.Y, t.X * t.Z);
+                m.eq(t.ARR(1), t.X);
+            },
+            [&] {
+                m.eq(t.Y, t.Z);
+                m.eq0(t.ARR(1) - t.Z);
+            });
+        m.add(If(t.X > 1, Eq(t.ARR(2), 1.0), Eq(t.ARR(2), t.X)));
+    });
+}
+
+TEST(ConditionalBlocks, LeaveTheEntriesOfEveryBranchNotInForceAsTheyWere) {
+    constexpr double s = -9;
+    constexpr int start = 2, entries = 13;
+    const struct {
+        double x;
+        std::vector<double> values; // entries: Z | Y X Z ARR1 X | Y Z ARR1 Z | ARR2 | ARR2 X
+    } cases[] = {
+        {2, {1, 1, -3, -2, 1, -1, s, s, s, s, 1, s, s}},
+        {0.5, {1, 1, -3, -0.5, 1, -1, s, s, s, s, s, 1, -1}},
+        {-1, {1, s, s, s, s, s, 1, -1, 1, -1, s, 1, -1}},
+    };
+    Fixture f;
+    f.p.declare = Shared;
+    support::SetUp(f.p);
+    ASSERT_EQ(f.p.Level().m_nLocalNZs, entries);
+    const int group = f.p.Book().rows[0].group;
+    for (const auto& c : cases) {
+        f.p.Values(c.x, 0, 3);
+        for (const int asked : {0, group}) {
+            std::vector<double> values(start + entries + 2, s);
+            EXPECT_EQ(f.p.Jacobian(values.data(), asked, start), start + entries) << c.x;
+            EXPECT_EQ(std::vector<double>(values.begin() + start, values.end() - 2), c.values)
+                << c.x << " group " << asked;
+            EXPECT_EQ(values[0], s);
+            EXPECT_EQ(values[1], s);
+            EXPECT_EQ(values[start + entries], s);
+            EXPECT_EQ(values[start + entries + 1], s);
+        }
+    }
+    support::CheckEquations(f.p, {[&] { f.p.Values(2, 0, 3); }, [&] { f.p.Values(0.5, 0, 3); },
+                                  [&] { f.p.Values(-1, 0, 3); }});
 }
 
 TEST(ConditionalBlocks, PassTheGenericChecksInBothBranches) {

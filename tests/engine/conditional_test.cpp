@@ -52,10 +52,10 @@ struct ComparatorCase {
 
 TEST(ConditionalRows, WriteTheBranchInForceAndTheHostKeepsTheOthersPlaces) {
     const ComparatorCase cases[] = {
-        {3, 2, 4, {1, 0}},   // then-branch: Z - 1
-        {2, 2, 5, {0, 1}},   // a tie fails the strict test
-        {NAN, 2, 5, {0, 1}}, // a comparison with NaN is false
-        {1, 2, 5, {0, 1}},
+        {3, 2, 4, {1, -7}},   // then-branch: Z - 1
+        {2, 2, 5, {-7, 1}},   // a tie fails the strict test
+        {NAN, 2, 5, {-7, 1}}, // a comparison with NaN is false
+        {1, 2, 5, {-7, 1}},
     };
     for (const auto& c : cases) {
         Probe p;
@@ -88,7 +88,7 @@ TEST(ConditionalRows, NestedBranchesKeepSetUpPatternAndJacobianInStep) {
     const struct {
         double x;
         std::vector<double> values;
-    } cases[] = {{2, {1, 0, 0, 0}}, {-2, {0, 1, 0, 0}}, {0.5, {0, 0, 1, -1}}};
+    } cases[] = {{2, {1, -7, -7, -7}}, {-2, {-7, 1, -7, -7}}, {0.5, {-7, -7, 1, -1}}};
     for (const auto& c : cases) {
         p.Values(c.x, 0, 0.25);
         std::vector<double> values(4, -7);

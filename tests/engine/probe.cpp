@@ -11,6 +11,22 @@ void Probe::Members(tolvane::Members& m) {
     m.add(ARR, "ARR");
 }
 
+void Probe::Dims() {
+    ARR.SetDim(SET);
+}
+
+void Probe::IndexSets(tolvane::Assignments& a) {
+    if (indexSets) indexSets(*this, a);
+}
+
+void Probe::Assignments(tolvane::Assignments& a) {
+    if (assignments) assignments(*this, a);
+}
+
+void Probe::Equations(tolvane::Model& m) {
+    if (declare) declare(*this, m);
+}
+
 void Probe::Values(double x, double y, double z) {
     *X.RealCell() = x;
     *Y.RealCell() = y;
@@ -71,6 +87,6 @@ void DoublingSite::Create(RK_ModelType& model, int group, int id, int*& rows, in
     }
 }
 
-TOLVANE_CONTAINER_DEFINE(Probe);
-
 } // namespace enginetest
+
+TOLVANE_DEFINE(enginetest::Probe);

@@ -31,20 +31,8 @@ public:
     void Values(double x, double y, double z);
     void UseSet(std::vector<int> elements);
 
-    TOLVANE_CONTAINER(Probe, RK_GENERICMODEL, "Model PROBE\t2006.5");
-
-private:
-    void Members(tolvane::Members& m);
-    void Dims() { ARR.SetDim(SET); }
-    void IndexSets(tolvane::Assignments& a) {
-        if (indexSets) indexSets(*this, a);
-    }
-    void Assignments(tolvane::Assignments& a) {
-        if (assignments) assignments(*this, a);
-    }
-    void Equations(tolvane::Model& m) {
-        if (declare) declare(*this, m);
-    }
+    TOLVANE_TYPE(Probe, RK_GENERICMODEL, "Model PROBE\t2006.5", Members, Dims, IndexSets,
+                 Assignments, Equations);
 };
 
 class DoublingProcedure : public RK_ProcedureType {

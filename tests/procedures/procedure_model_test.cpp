@@ -23,62 +23,29 @@ namespace {
 template <class Proc> class SquaresModel : public RK_GENERICMODEL {
 public:
     RK_REALVARIABLE X1, X2, Y, Z;
-    TOLVANE_CONTAINER(SquaresModel, RK_GENERICMODEL, "Model SQUARES\t1");
-
-private:
-    void Members(tolvane::Members& m) {
-        m.add(X1, "X1");
-        m.add(X2, "X2");
-        m.add(Y, "Y");
-        m.add(Z, "Z");
-    }
-    // The declaration captures a local by reference: the call site records the arguments at
-    // once and keeps nothing of this frame.
-    void Equations(tolvane::Model& m) {
-        m.eq(X1, X2 - 1.0);
-        RK_REALVARIABLE& output = Y;
-        m.call(tolvane::Procedure<Proc>(0,
-                                        [&](auto& p) {
-                                            p.Argument(X1);
-                                            p.Argument(X2);
-                                            p.Argument(output);
-                                        }),
-               177831896, 0);
-        m.eq(Z, Y + 1.0);
-    }
+    TOLVANE_TYPE(SquaresModel, RK_GENERICMODEL, "Model SQUARES\t1", Members, Equations);
 };
 
-template <class Proc> SquaresModel<Proc>::SquaresModel(bool initialise) : RK_Base(false) {
-    if (initialise) Construct();
+template <class Proc> void SquaresModel<Proc>::Members(tolvane::Members& m) {
+    m.add(X1, "X1");
+    m.add(X2, "X2");
+    m.add(Y, "Y");
+    m.add(Z, "Z");
 }
-template <class Proc> SquaresModel<Proc>::~SquaresModel() = default;
-template <class Proc> void SquaresModel<Proc>::Construct() {
-    tolvane::Protocol<SquaresModel>::Construct(*this);
-}
-template <class Proc> void SquaresModel<Proc>::SetDims() {
-    tolvane::Protocol<SquaresModel>::SetDims(*this);
-}
-template <class Proc> const char* SquaresModel<Proc>::RK_DefaultDESCRIPTION() const {
-    return RK_ContainerId();
-}
-template <class Proc> bool SquaresModel<Proc>::ContainerDerivesFrom(const char* id) {
-    return tolvane::Protocol<SquaresModel>::DerivesFrom(*this, id);
-}
-template <class Proc>
-int SquaresModel<Proc>::JacPattern(int*& rows, int*& cols, RK_EquationType** equations) {
-    return tolvane::Protocol<SquaresModel>::JacPattern(*this, rows, cols, equations);
-}
-template <class Proc> int SquaresModel<Proc>::Jacobian(double* values, int group, int offset) {
-    return tolvane::Protocol<SquaresModel>::Jacobian(*this, values, group, offset);
-}
-template <class Proc> int SquaresModel<Proc>::Residuals(double* residuals, int group, int offset) {
-    return tolvane::Protocol<SquaresModel>::Residuals(*this, residuals, group, offset);
-}
-template <class Proc> long SquaresModel<Proc>::ExecuteAssignments(int context, int flags) {
-    return tolvane::Protocol<SquaresModel>::ExecuteAssignments(*this, context, flags);
-}
-template <class Proc> int SquaresModel<Proc>::SetUpEquations() {
-    return tolvane::Protocol<SquaresModel>::SetUpEquations(*this);
+
+// The declaration captures a local by reference: the call site records the arguments at once
+// and keeps nothing of this frame.
+template <class Proc> void SquaresModel<Proc>::Equations(tolvane::Model& m) {
+    m.eq(X1, X2 - 1.0);
+    RK_REALVARIABLE& output = Y;
+    m.call(tolvane::Procedure<Proc>(0,
+                                    [&](auto& p) {
+                                        p.Argument(X1);
+                                        p.Argument(X2);
+                                        p.Argument(output);
+                                    }),
+           177831896, 0);
+    m.eq(Z, Y + 1.0);
 }
 
 template <class Proc> void SetInputs(SquaresModel<Proc>& m, double x1, double x2) {
@@ -131,21 +98,20 @@ class Declared : public RK_GENERICMODEL {
 public:
     RK_REALVARIABLE X1, X2, Y;
     std::function<void(tolvane::ArgumentRecord&)> arguments;
-    TOLVANE_CONTAINER(Declared, RK_GENERICMODEL, "Model DECLARED\t1");
-
-private:
-    void Members(tolvane::Members& m) {
-        m.add(X1, "X1");
-        m.add(X2, "X2");
-        m.add(Y, "Y");
-    }
-    void Equations(tolvane::Model& m) {
-        m.eq(X1, 1.0);
-        m.call(tolvane::Procedure<TProc_Squares>(0, [&](auto& p) { arguments(p); }), 177831896, 0,
-               "Rig_squares");
-    }
+    TOLVANE_TYPE(Declared, RK_GENERICMODEL, "Model DECLARED\t1", Members, Equations);
 };
-TOLVANE_CONTAINER_DEFINE(Declared);
+
+void Declared::Members(tolvane::Members& m) {
+    m.add(X1, "X1");
+    m.add(X2, "X2");
+    m.add(Y, "Y");
+}
+
+void Declared::Equations(tolvane::Model& m) {
+    m.eq(X1, 1.0);
+    m.call(tolvane::Procedure<TProc_Squares>(0, [&](auto& p) { arguments(p); }), 177831896, 0,
+           "Rig_squares");
+}
 
 TEST(ProcedureCallSite, ADeclarationItsClassRefusesFailsTheSetUpNamingTheArgument) {
     const struct {
@@ -214,3 +180,8 @@ TEST(ProcedureCallSite, AModelWithAProcedureCallSolvesOnTheDriver) {
 }
 
 } // namespace
+
+TOLVANE_DEFINE(SquaresModel<TProc_Squares>);
+TOLVANE_DEFINE(SquaresModel<TProc_SquaresD>);
+TOLVANE_DEFINE(SquaresModel<TProc_Failing>);
+TOLVANE_DEFINE(Declared);

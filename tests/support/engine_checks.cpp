@@ -52,11 +52,23 @@ void CheckDerivatives(RK_ModelType& object, int rows, int entries) {
     ASSERT_EQ(Evaluate(object, &RK_ModelType::Residuals, 0, rows, residuals), kStart + rows);
     ASSERT_EQ(Evaluate(object, &RK_ModelType::Jacobian, 0, entries, values), kStart + entries);
     // Entries of one row and one value cell add up to the derivative finite differences see.
+    // Only the entries of a branch not in force may be left as they were, and they count for
+    // nothing, as the driver's zeroed array has it.
     std::map<std::pair<int, double*>, double> analytic;
     const auto& book = object.Book();
-    for (int i = 0; i < entries; ++i)
+    std::vector<bool> inBranch(entries);
+    for (const auto& end : book.branchEnds)
+        for (int i = end.first; i < end.last && i < entries; ++i) inBranch[i] = true;
+    for (int i = 0; i < entries; ++i) {
+        const double value = values[kStart + i];
+        if (Unwritten(value)) {
+            EXPECT_TRUE(inBranch[i])
+                << "entry " << i << " (row " << book.entries[i].row << ") is not written";
+            continue;
+        }
         if (RK_VarParam* v = book.entries[i].operand)
-            analytic[{book.entries[i].row, v->RealCell()}] += values[kStart + i];
+            analytic[{book.entries[i].row, v->RealCell()}] += value;
+    }
     for (const auto& [key, derivative] : analytic) {
         const auto [row, cell] = key;
         const double x = *cell;

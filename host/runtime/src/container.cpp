@@ -79,7 +79,9 @@ void RK_ModelType::AddNonZero(RK_SetIter& index) {
 }
 
 // Branch ends are counted while declaring; while submitting each one closes the entries opened
-// since the branch's row was opened (empty for the end of a nested conditional).
+// since the previous branch end (empty for the end of a nested conditional). A first branch may
+// follow rows outside the conditional: its condition, which comes next, names the conditional's
+// first row and so trims them off.
 void RK_ModelType::AddConditional() {
     if (zeb::IsRecording()) zeb::Record("AddConditional", this, nullptr, {});
     if (m_phase == Phase::Declaring) {
@@ -102,7 +104,6 @@ void RK_ModelType::AddEquation(const char* name, int& count, int group) {
     if (zeb::IsRecording())
         zeb::Record("AddEquation", this, nullptr, {name ? name : "", text(count), text(group)});
     const int row = count++;
-    m_branchStart = static_cast<int>(m_book.entries.size());
     m_book.currentGroup = group;
     const int opened = static_cast<int>(m_book.rows.size());
     if (row < 0 || row > opened || row >= m_book.declaredRows) {
@@ -216,6 +217,11 @@ void RK_ModelType::AddCondExpress(int row, const char* name, int depth) {
     if (zeb::IsRecording())
         zeb::Record("AddCondExpress", this, nullptr, {text(row), name ? name : "", text(depth)});
     m_inCondition = true;
+    if (!m_book.branchEnds.empty()) {
+        auto& end = m_book.branchEnds.back();
+        if (end.last == static_cast<int>(m_book.entries.size()))
+            while (end.first < end.last && m_book.entries[end.first].row < row) ++end.first;
+    }
     zeb::Token t(zeb::Token::Kind::Text);
     t.text = name ? name : "";
     Submit(std::move(t), row);
@@ -255,14 +261,13 @@ void RK_ModelType::AddNZsandProcsInGroup(int group, int& offset) {
         ++m_branchCursor;
 }
 
-// A branch whose values were not written leaves the offset at its first entry: its entries are
-// set to 0 and the offset moves past them, so the entries of every branch keep their places.
-void RK_ModelType::SetConditionalNZCount(double* values, int& offset) {
+// A branch not in force leaves the offset at its first entry: the offset moves past its
+// entries, which keep whatever they held, so the entries of every branch keep their places.
+void RK_ModelType::SetConditionalNZCount(double*, int& offset) {
     if (zeb::IsRecording()) zeb::Record("SetConditionalNZCount", this, nullptr, {text(offset)});
     if (m_branchCursor >= m_book.branchEnds.size()) return;
     const auto& end = m_book.branchEnds[m_branchCursor++];
     if (end.first == end.last || offset != m_jacobianStart + end.first) return;
-    std::fill(values + m_jacobianStart + end.first, values + m_jacobianStart + end.last, 0.0);
     offset = m_jacobianStart + end.last;
 }
 

@@ -21,13 +21,17 @@ public:
     ~RK_Global() override = default;
 
     // The global itself, asked of the host at every use. A link that registration could not bind
-    // is a checked failure, not a null reference.
+    // (no memory for the global) is a checked failure, not a null reference: inside a pass it is
+    // reported and the pass reads a stand-in of the global's type; outside one it stops.
     T& operator*() {
-        RK_Containable* global = GlobalLink();
-        if (!global)
-            tolvane::CheckedFailure(std::string("global link '") + Name() +
-                                    "' is not bound to a global of its type");
-        return *static_cast<T*>(global);
+        if (RK_Containable* global = GlobalLink()) return *static_cast<T*>(global);
+        const std::string message =
+            std::string("global link '") + Name() + "' is not bound to a global of its type";
+        if (!tolvane::FailureSink::Report(message)) tolvane::CheckedFailure(message);
+        static constexpr char kStandIn = 0;
+        return *static_cast<T*>(tolvane::FailureSink::Active()->StandIn(
+            &kStandIn, [] { return static_cast<void*>(::new T(true)); },
+            [](void* object) { ::delete static_cast<T*>(object); }));
     }
 
     // Null, with nothing constructed, when the host allocator has no memory; a constructor that

@@ -17,11 +17,17 @@ RK_GlobalBase::RK_GlobalBase(RK_Containable* holder) {
 RK_GlobalBase* RK_GlobalBase::AddProperty(RK_Containable* owner, const char* name,
                                           const char* description, RK_Direction direction, bool) {
     Register(owner, name, description, direction);
+    Bind();
+    return m_global ? this : nullptr;
+}
+
+void RK_GlobalBase::Bind() {
     m_global = nullptr;
     RK_GlobalRegistry& registry = RK_GlobalRegistry::Current();
+    const char* name = Name();
     // The link's type is learnt from an object of it: the global itself when the name is new, a
     // probe compared with the global (and freed) otherwise.
-    std::unique_ptr<RK_Containable> object(name && *name ? NewDefaultGlobal() : nullptr);
+    std::unique_ptr<RK_Containable> object(*name ? NewDefaultGlobal() : nullptr);
     RK_Containable* global = registry.Find(name);
     if (!object) {
         m_status = kNoGlobal;
@@ -32,7 +38,13 @@ RK_GlobalBase* RK_GlobalBase::AddProperty(RK_Containable* owner, const char* nam
         m_status = registry.Define(name, object.release()) == 0 ? kBound : kNoGlobal;
     }
     m_global = m_status == kBound ? global : nullptr;
-    return m_global ? this : nullptr;
+}
+
+RK_Containable* RK_GlobalBase::GlobalLink() {
+    // A link left unbound for want of memory binds at its next use, once memory is back; a link
+    // of the wrong type stays unbound.
+    if (m_status == kNoGlobal && *Name()) Bind();
+    return m_global;
 }
 
 RK_GlobalRegistry::RK_GlobalRegistry() : m_previous(g_current) {

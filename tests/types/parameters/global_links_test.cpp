@@ -315,6 +315,23 @@ TEST_F(GlobalLinks, LinkToAGlobalOfAnotherTypeIsRefused) {
     EXPECT_EQ(same.GlobalLink(), before);
 }
 
+// Without memory for the global the link is refused at registration; it binds at its next use
+// once memory is back, so the holder builds then.
+TEST_F(GlobalLinks, LinkLeftUnboundForWantOfMemoryBindsAtItsNextUse) {
+    RK_GENERICMODEL owner(false);
+    RK_Global<RK_REALPARAMETER> link;
+    zeb::FailAllocationsAfter(0);
+    RK_GlobalBase* registered = link.AddProperty(&owner, "P_MAX", nullptr, 0, false);
+    zeb::ClearAllocationFailure();
+    EXPECT_EQ(registered, nullptr);
+    EXPECT_EQ(link.BindStatus(), RK_GlobalBase::kNoGlobal);
+    EXPECT_EQ(registry.Find("P_MAX"), nullptr);
+
+    ASSERT_NE(link.GlobalLink(), nullptr);
+    EXPECT_EQ(link.BindStatus(), RK_GlobalBase::kBound);
+    EXPECT_EQ(link.GlobalLink(), registry.Find("P_MAX"));
+}
+
 TEST_F(GlobalLinks, LinkWhoseNameCannotBeBoundIsRefused) {
     RK_GENERICMODEL owner(false);
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {

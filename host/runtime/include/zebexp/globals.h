@@ -44,7 +44,7 @@ public:
     RK_GlobalBase* AddProperty(RK_Containable* owner, const char* name, const char* description,
                                RK_Direction direction, bool flag);
     // The global the link is bound to, or null.
-    RK_Containable* GlobalLink() const { return m_global; }
+    RK_Containable* GlobalLink();
     int BindStatus() const { return m_status; }
 
     // A new object of the link's type, constructed with initialisation on and owned by the
@@ -52,6 +52,8 @@ public:
     virtual RK_Containable* NewDefaultGlobal() = 0;
 
 private:
+    void Bind();
+
     RK_Containable* m_global = nullptr;
     int m_status = kUnregistered;
 };

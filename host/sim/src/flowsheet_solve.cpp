@@ -171,11 +171,21 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
         return 0;
     };
 
+    if (const int status = Precalls(); status < 0) {
+        report.status = status;
+        report.message = m_error;
+        return report;
+    }
     std::vector<double> x(m_unknowns.size());
     for (size_t i = 0; i < x.size(); ++i) x[i] = *m_unknowns[i];
     report = sim::Solve(system, x, options);
     Scatter(x.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    if (const int status = Postcalls(); status < 0) {
+        report.converged = false; // the values stand, but the procedures did not finish
+        report.status = status;
+        report.message = m_error;
+    }
     return report;
 }
 

@@ -117,6 +117,10 @@ private:
     std::string RowName(int row) const;
     std::string Refusal() const;
     void Scatter(const double* x) const;
+    // The procedures' pre-calls, each followed by its outputs' start values, and their post-calls:
+    // 0, or the first negative status with Error() naming the object.
+    int Precalls();
+    int Postcalls();
 
     Library* m_library;
     std::vector<Root> m_roots;

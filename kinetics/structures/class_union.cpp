@@ -1,0 +1,33 @@
+#include "kinetics/structures/class_union.h"
+
+#include "frame/vocabulary/options.h"
+
+using tolvane::is;
+
+void RK_UVOCLSPARAMUNION::Members(tolvane::Members& m) {
+    TOLVANE_ADD(NSUBCLS, "Number of subclasses");
+    TOLVANE_ADD(RK_GLHHW_SET1);
+    TOLVANE_ADD(GLHHW);
+    TOLVANE_ADD(RK_EQUIL_SET1);
+    TOLVANE_ADD(EQUIL);
+}
+
+void RK_UVOCLSPARAMUNION::Dims() {
+    GLHHW.SetDim(RK_GLHHW_SET1);
+    EQUIL.SetDim(RK_EQUIL_SET1);
+}
+
+void RK_UVOCLSPARAMUNION::IndexSets(tolvane::Assignments& a) {
+    a.indexSet(RK_GLHHW_SET1, RK_IntSetValue(1, is(RXNCLASS, "GLHHW") ? NSUBCLS.Integer() : 0));
+    a.indexSet(RK_EQUIL_SET1, RK_IntSetValue(1, is(RXNCLASS, "Equil") ? 1 : 0));
+}
+
+// One subclass by default. The class models handle any number of subclasses, none included, so
+// the count is bounded below by 0 only: a tighter bound would refuse cases they support.
+void RK_UVOCLSPARAMUNION::Assignments(tolvane::Assignments& a) {
+    a(NSUBCLS, 1);
+    a(NSUBCLS.LOWER(), 0);
+}
+
+TOLVANE_DEFINE_ROOT(UVOCLSPARAMUNION);
+TOLVANE_INSTANTIATE_STRUCTURE_REF(RK_UVOCLSPARAMUNION);

@@ -205,7 +205,7 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         {"spec changed after build",
          builtHeatChain,
          changedThenSolve([](sim::Flowsheet& s) { return s.SetSpec("S1.Q", RK_FREE); }),
-         {"structure changed", "spec of S1.Q"}},
+         {"structure changed", "whether S1.Q is fixed or free was changed"}},
         {"object added after build",
          builtHeatChain,
          changedThenSolve([](sim::Flowsheet& s) { return s.Add("HEATSTREAM", "S4"); }),

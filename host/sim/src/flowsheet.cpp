@@ -159,7 +159,7 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
         m_error = "cannot set SPEC of " + path;
         return false;
     }
-    StructureChanged("the spec of " + path + " was set");
+    StructureChanged("whether " + path + " is fixed or free was changed");
     return true;
 }
 

@@ -314,7 +314,7 @@ TEST_F(SimulationGlobals, EveryHolderRegistersAndAssignsItsLinksInOrder) {
         int expected = 0;
         for (const zeb::RecordedCall& call : zeb::Recorded()) {
             if (call.op != "Assign") continue;
-            // The specification of a variable global is its attribute, assigned right after it.
+            // Whether a variable global is fixed or free is its attribute, assigned right after it.
             if (auto global = globals.find(call.target); global != globals.end())
                 assigned.push_back(global->second);
             EXPECT_EQ(call.args[1], "9");

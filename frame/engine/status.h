@@ -13,5 +13,9 @@ enum EngineStatus : int {
     // A declaration the engine cannot take: a mistake in it, a missing array element, a
     // procedure call its class refuses. The printer has the message.
     kEngineBadDeclaration = -9005,
+    // A residual or a derivative value came out not finite (a division by zero, the logarithm
+    // of zero, a power beyond the range of reals, or a routine's answer). The printer names the
+    // equation; the values written are not to be used.
+    kEngineNonFinite = -9006,
 };
 } // namespace tolvane

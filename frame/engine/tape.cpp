@@ -2,10 +2,12 @@
 
 #include "frame/engine/rules.h"
 #include "frame/engine/status.h"
+#include "frame/printer.h"
 #include "zebexp/allocator.h"
 #include "zebexp/arrays.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <set>
@@ -406,6 +408,8 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_rule = Copy(memory, rule, rules);
     t->m_rules = static_cast<int>(rules.size());
     t->m_names = Copy(memory, names, std::vector<char>(c.names.begin(), c.names.end()));
+    t->m_nonFinite = -1;
+    t->m_nonFiniteRow = 0;
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
@@ -724,7 +728,49 @@ void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
     Sweep(row);
     const int n = row.leafEnd - row.leafBegin;
     if (n > 0) std::memcpy(values + offset, m_adjoint + row.leafBegin, n * sizeof(double));
+    CheckFinite(&row, values + offset, 1, n);
     offset += n;
+}
+
+// x * 0 is 0 for every finite x and NaN otherwise, so one sum tests a whole row without a branch
+// per value; the row is looked for only once the sum says a value is bad.
+void Tape::CheckFinite(const RowCode* row, const double* v, int count, int stride) {
+    double probe = 0.0;
+    for (int k = 0; k < count * stride; ++k) probe += v[k] * 0.0;
+    if (probe == 0.0 || m_nonFinite >= 0) return;
+    int k = 0;
+    while (std::isfinite(v[k])) ++k;
+    const int bad = static_cast<int>(row - m_row) + (stride > 0 ? k / stride : k);
+    m_nonFinite = m_row[bad].name;
+    // The rows of one statement share its name: count the bad row's place among them.
+    m_nonFiniteRow = 1;
+    while (bad - m_nonFiniteRow >= 0 &&
+           std::strcmp(Name(m_row[bad - m_nonFiniteRow].name), Name(m_nonFinite)) == 0)
+        ++m_nonFiniteRow;
+}
+
+void Tape::CheckCall(const CallCode& call, const double* v, int n) {
+    for (int k = 0; k < n && m_nonFinite < 0; ++k)
+        if (!std::isfinite(v[k])) {
+            m_nonFinite = call.name;
+            m_nonFiniteRow = 0;
+        }
+}
+
+// A value that is not finite is no value the host can use: it gets a failed evaluation, and the
+// message names the equation (or the procedure call) instead of a NaN or an infinity reported as
+// success.
+int Tape::NonFinite(RK_ModelType& model, const char* what) {
+    const std::string id = model.RK_DefaultDESCRIPTION();
+    const std::string type = id.substr(0, id.find('\t'));
+    if (m_nonFiniteRow > 0)
+        TxPrint(-1, "%s: a %s of equation \"%s\" (its row %d) is not finite", type.c_str(), what,
+                Name(m_nonFinite), &m_nonFiniteRow);
+    else
+        TxPrint(-1, "%s: a %s of the procedure call \"%s\" is not finite", type.c_str(), what,
+                Name(m_nonFinite));
+    m_nonFinite = -1;
+    return kEngineNonFinite;
 }
 
 int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offset) {
@@ -737,7 +783,9 @@ int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offs
             Forward(item);
             const int root = m_row[item.index].root;
             const int sr = Stride(item, root);
-            for (int r = 0; r < item.count; ++r) residuals[offset++] = m_value[root + r * sr];
+            for (int r = 0; r < item.count; ++r) residuals[offset + r] = m_value[root + r * sr];
+            CheckFinite(&m_row[item.index], residuals + offset, item.count, 1);
+            offset += item.count;
             break;
         }
         case ItemCode::Choice: {
@@ -745,27 +793,33 @@ int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offs
             int c = item.index;
             while (m_choice[c].test)
                 c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
-            residuals[offset++] = m_value[m_row[m_choice[c].index].root];
+            const RowCode& row = m_row[m_choice[c].index];
+            residuals[offset] = m_value[row.root];
+            CheckFinite(&row, residuals + offset++, 1, 1);
             break;
         }
         case ItemCode::Block: {
             Forward(item);
             const BlockCode& b = m_block[item.index];
             const int branch = Holds(b.condition) ? 0 : 1;
-            for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row)
-                residuals[offset++] = m_value[m_row[row].root];
+            for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
+                residuals[offset] = m_value[m_row[row].root];
+                CheckFinite(&m_row[row], residuals + offset++, 1, 1);
+            }
             break;
         }
         case ItemCode::Call: {
             // A call the host answers no procedure for is passed over, the offset unmoved.
             const CallCode& call = m_call[item.index];
+            const int start = offset;
             if (RK_ProcedureType* p = model.ProcedureEquation(offset + 1, call.id))
                 if (int r = p->Residuals(residuals, offset); r < 0) return r;
+            CheckCall(call, residuals + start, offset - start);
             break;
         }
         }
     }
-    return 0;
+    return m_nonFinite < 0 ? 0 : NonFinite(model, "residual");
 }
 
 int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) {
@@ -784,6 +838,7 @@ int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) 
             if (const int n = item.count * item.stride.pattern; n > 0) {
                 std::memcpy(values + offset, m_adjoint + m_row[item.index].leafBegin,
                             n * sizeof(double));
+                CheckFinite(&m_row[item.index], values + offset, item.count, item.stride.pattern);
                 offset += n;
             }
             break;
@@ -806,13 +861,16 @@ int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) 
             }
             break;
         }
-        case ItemCode::Call:
+        case ItemCode::Call: {
+            const int start = offset;
             if (RK_ProcedureType* p = model.ProcedureEquation(0, 0))
                 if (int r = p->Jacobian(values, offset); r < 0) return r;
+            CheckCall(m_call[item.index], values + start, offset - start);
             break;
         }
+        }
     }
-    return 0;
+    return m_nonFinite < 0 ? 0 : NonFinite(model, "derivative");
 }
 
 // Only the branch in force writes its values; every branch end tells the host where the offset

@@ -140,6 +140,11 @@ private:
     void Backward(const ItemCode& item);
     void Sweep(const RowCode& row);
     void WriteRow(const RowCode& row, double* values, int& offset);
+    // Marks the first of `count` rows (of `stride` values each) whose values at `v` are not all
+    // finite; the evaluation then fails naming that row.
+    void CheckFinite(const RowCode* row, const double* v, int count, int stride);
+    void CheckCall(const CallCode& call, const double* v, int n);
+    int NonFinite(RK_ModelType& model, const char* what);
     bool Holds(int condition) const;
     const char* TextOf(int slot) const;
     void DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const;
@@ -189,6 +194,10 @@ private:
     RuleCode* m_rule;
     int m_rules;
     char* m_names;
+    // The first row (or call) whose value is not finite: its name, or -1, and its place among
+    // its statement's rows (0 for a call).
+    std::int32_t m_nonFinite;
+    std::int32_t m_nonFiniteRow;
 };
 
 } // namespace tolvane::engine

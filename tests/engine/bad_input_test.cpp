@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 using enginetest::Probe;
@@ -159,6 +160,62 @@ TEST(BadInput, EvaluationAllocatesNothing) {
     }
     EXPECT_EQ(g_news, news);
     EXPECT_EQ(zeb::LiveBlocks(), blocks);
+}
+
+// A value that is not finite fails the evaluation with the equation's name instead of reaching
+// the host as a number: in plain rows, in batched rows (the bad row named, not the first), in
+// conditional rows, and for a derivative that is not finite where the residual is.
+TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
+    struct Case {
+        const char* what;
+        std::function<void(Probe&, Model&)> declare;
+        double x, y, z;
+        int residuals, jacobian;
+        const char* row; // the equation and its row, as the message gives them
+    };
+    const std::vector<Case> cases = {
+        {"division by zero", [](Probe& t, Model& m) { m.eq(t.X / t.Y, 1.0); }, 1, 0, 0,
+         kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"logarithm of zero",
+         [](Probe& t, Model& m) {
+             m.eq(t.Z, 1.0);
+             m.eq(log(t.X), t.Y);
+         },
+         0, 1, 1, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn2\" (its row 1)"},
+        {"root's slope at zero", [](Probe& t, Model& m) { m.eq(sqrt(t.X), t.Y); }, 0, 0, 0, 1,
+         kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"third row of a set",
+         [](Probe& t, Model& m) { m.each(t.SET, [&](int i) { m.eq(t.X / (t.Y - i), 1.0); }); }, 1,
+         3, 0, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 3)"},
+        {"conditional row",
+         [](Probe& t, Model& m) { m.add(If(t.X > t.Y, Eq(t.Z / t.Y, 1.0), Eq0(t.Z))); }, 1, 0, 1,
+         kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"finite values", [](Probe& t, Model& m) { m.eq(t.X / t.Y, 1.0); }, 1, 2, 0, 1, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe p;
+        p.UseSet({1, 2, 3, 4});
+        p.declare = c.declare;
+        support::SetUp(p);
+        p.Values(c.x, c.y, c.z);
+        std::vector<double> out(16);
+        testing::internal::CaptureStdout();
+        const int residuals = p.Residuals(out.data(), 0, 0);
+        const int jacobian = p.Jacobian(out.data(), 0, 0);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(residuals, c.residuals);
+        EXPECT_EQ(jacobian, c.jacobian);
+        if (*c.row)
+            EXPECT_THAT(printed, testing::HasSubstr(std::string("PROBE: a ") +
+                                                    (residuals < 0 ? "residual" : "derivative") +
+                                                    " of equation " + c.row + " is not finite"));
+        else
+            EXPECT_EQ(printed, "");
+        // The next evaluation at finite values succeeds: nothing of the failure is kept.
+        p.Values(2, 5, 1);
+        EXPECT_GE(p.Residuals(out.data(), 0, 0), 0);
+    }
 }
 
 TEST(BadInput, NoMemoryForTheTapeIsAFailure) {

@@ -5,17 +5,15 @@
 #include "frame/host_interfaces.h"
 #include "frame/initialisation.h"
 #include "frame_fakes.h"
+#include "support/dynamic_symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <elf.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -261,37 +259,18 @@ inline std::vector<std::string> ProcedureMembers(const Procedure& p) {
 
 namespace {
 
-// The library's dynamic symbol table, read from its file: every defined symbol by its demangled
-// name (with "> >" written ">>", so that names compare whatever the demangler's spacing).
-std::map<std::string, std::string> DefinedDynamicSymbols(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+// The library's defined dynamic symbols by their demangled names (with "> >" written ">>", so
+// that names compare whatever the demangler's spacing), each with its mangled name.
+std::map<std::string, std::string> DemangledDynamicSymbols(const char* path) {
     std::map<std::string, std::string> symbols;
-    if (image.size() < sizeof(Elf64_Ehdr)) return symbols;
-    const char* base = image.data();
-    Elf64_Ehdr header;
-    std::memcpy(&header, base, sizeof header);
-    if (header.e_shoff + std::size_t(header.e_shnum) * sizeof(Elf64_Shdr) > image.size())
-        return symbols;
-    std::vector<Elf64_Shdr> sections(header.e_shnum);
-    std::memcpy(sections.data(), base + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
-    for (const Elf64_Shdr& section : sections) {
-        if (section.sh_type != SHT_DYNSYM || section.sh_link >= sections.size()) continue;
-        const Elf64_Shdr& strings = sections[section.sh_link];
-        for (std::size_t k = 0; k < section.sh_size / sizeof(Elf64_Sym); ++k) {
-            Elf64_Sym symbol;
-            std::memcpy(&symbol, base + section.sh_offset + k * sizeof(Elf64_Sym), sizeof symbol);
-            if (symbol.st_shndx == SHN_UNDEF || symbol.st_name >= strings.sh_size) continue;
-            const std::string mangled = base + strings.sh_offset + symbol.st_name;
-            int status = 0;
-            char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-            std::string name = status == 0 ? demangled : mangled;
-            std::free(demangled);
-            for (std::size_t at; (at = name.find("> >")) != std::string::npos;)
-                name.replace(at, 3, ">>");
-            symbols.emplace(name, mangled);
-        }
+    for (const support::DynamicSymbol& symbol : support::DefinedDynamicSymbols(path)) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(symbol.name.c_str(), nullptr, nullptr, &status);
+        std::string name = status == 0 ? demangled : symbol.name;
+        std::free(demangled);
+        for (std::size_t at; (at = name.find("> >")) != std::string::npos;)
+            name.replace(at, 3, ">>");
+        symbols.emplace(name, symbol.name);
     }
     return symbols;
 }
@@ -328,7 +307,7 @@ protected:
     void SetUp() override {
         handle = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
-        symbols = DefinedDynamicSymbols(TOLVANE_LIBRARY_PATH);
+        symbols = DemangledDynamicSymbols(TOLVANE_LIBRARY_PATH);
         ASSERT_FALSE(symbols.empty());
     }
     void TearDown() override {

@@ -170,7 +170,15 @@ public:
 
 #define TOLVANE_PROCEDURE(...) TOLVANE_PROC_CLASS((), __VA_ARGS__)
 
+// The template instance is compiled once, in the source file that expands the row with
+// TOLVANE_PROCEDURE_INSTANCE; every other file that calls the procedure uses that one.
+#define TOLVANE_PROC_EXTERN(NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS, TYPES,   \
+                            OUTPUTS)                                                               \
+    class NAME;                                                                                    \
+    extern template class TOLVANE_PROC_BASE(NAME, KIND, VERSION, DIMS, TYPES, OUTPUTS)
+
 #define TOLVANE_EXPORTED_PROCEDURE(NAME, ...)                                                      \
+    TOLVANE_PROC_EXTERN(NAME, __VA_ARGS__);                                                        \
     TOLVANE_PROC_CLASS((~NAME() override;), NAME, __VA_ARGS__)
 
 #define TOLVANE_PROCEDURE_INSTANCE(NAME, ROUTINE, DLL, KIND, VERSION, LIST, FLAGS, IS_VAR, DIMS,   \

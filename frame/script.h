@@ -49,3 +49,17 @@ template <class T> const unsigned short* StaticScript(const unsigned short* name
 }
 
 } // namespace tolvane
+
+// In the class body of a type with a script: its line table (defined in the type's .cpp), the
+// host's request for a script, and the static member that answers it for every object of the
+// type.
+#define TOLVANE_SCRIPT(T)                                                                          \
+public:                                                                                            \
+    static const char* kScriptLines[];                                                             \
+    const unsigned short* Script(const unsigned short* name, int n) override {                     \
+        return StaticScript(name, n);                                                              \
+    }                                                                                              \
+    static const unsigned short* StaticScript(const unsigned short* name, int n) {                 \
+        return ::tolvane::StaticScript<T>(name, n);                                                \
+    }                                                                                              \
+    static_assert(true)

@@ -1,0 +1,3 @@
+#include "controls/doit_task.h"
+
+TOLVANE_DEFINE(RK_DOIT);

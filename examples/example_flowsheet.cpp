@@ -2,15 +2,81 @@
 // streams, and a heater duty passed through two heat streams. The first stream of each chain has
 // fixed inputs; the rest are connected and follow. The library is opened by path and every
 // object is created by name through its exported factory, as a simulation host does.
+//
+// Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
+// band, and the run prints its time table.
 #include "sim/flowsheet.h"
 
+#include "brenik/generic.h"
+#include "frame/container.h"
+
 #include <cstdio>
+#include <iostream>
+
+// A stirred tank whose temperature T lags, with time constant TAU hours, toward the ambient
+// temperature TAMB plus GAIN per percent of its heater's power Q.
+class HeatedTank : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE T, Q;
+    RK_REALPARAMETER TAU, TAMB, GAIN;
+
+    TOLVANE_TYPE(HeatedTank, RK_GENERICMODEL, "Model HEATEDTANK\t1", Members, Assignments,
+                 Equations);
+};
+
+void HeatedTank::Members(tolvane::Members& m) {
+    TOLVANE_ADD(T, "Temperature");
+    TOLVANE_ADD(Q, "Heater power, percent");
+    TOLVANE_ADD(TAU, "Time constant, hours");
+    TOLVANE_ADD(TAMB, "Ambient temperature");
+    TOLVANE_ADD(GAIN, "Temperature rise per percent of heater power");
+}
+
+void HeatedTank::Assignments(tolvane::Assignments& a) {
+    a(T, 40.0);
+    a(TAU, 0.1);
+    a(TAMB, 20.0);
+    a(GAIN, 0.6);
+}
+
+void HeatedTank::Equations(tolvane::Model& m) {
+    m.eq(TAU * tolvane::der(T) + T, TAMB + GAIN * Q);
+}
+
+TOLVANE_DEFINE(HeatedTank);
 
 namespace {
 
 bool check(bool ok, const sim::Flowsheet& sheet) {
     if (!ok) std::fprintf(stderr, "error: %s\n", sheet.Error().c_str());
     return ok;
+}
+
+// The tank starts at 40 below its band of 49 to 51 around the set point 50; the controller heats
+// at full power until the filtered temperature reaches 51, then switches off until it falls to 49.
+bool TemperatureControl(sim::Library& library) {
+    sim::Flowsheet sheet(&library);
+    auto* tank = new HeatedTank;
+    tank->AddRef();
+    bool ok = check(sheet.Adopt(tank, "TANK"), sheet) &&
+              check(sheet.Add("ONOFFCONTROL", "TC"), sheet) &&
+              check(sheet.ConnectSignal("TANK.T", "TC.PV"), sheet) &&
+              check(sheet.ConnectSignal("TC.OP", "TANK.Q"), sheet) &&
+              check(sheet.SetText("TC.ACTION", "Reverse"), sheet) &&
+              check(sheet.SetValue("TC.SP", 50.0), sheet) && check(sheet.Build(), sheet);
+    if (!ok) return false;
+
+    sim::DynamicOptions options;
+    options.endTime = 0.1;          // hours
+    options.interval = 1.0 / 360.0; // 10 seconds
+    options.record = {"TANK.T", "TC.PVSF", "TC.OP"};
+    const sim::DynamicReport run = sheet.RunDynamic(options);
+    std::printf("\non/off temperature control of a heated tank, set point 50, band 49 to 51 "
+                "(time in hours)\n");
+    run.table.Print(std::cout);
+    std::printf("integration steps %ld, reached t = %g h: %s\n", run.steps, run.reachedTime,
+                run.completed ? "completed" : run.message.c_str());
+    return run.completed;
 }
 
 } // namespace
@@ -46,5 +112,5 @@ int main() {
                 sheet.Unknowns(), sheet.Unknowns() - sheet.Rows());
     std::printf("Newton iterations %ld, residual max-norm %.3g: %s\n", report.iterations,
                 report.residualNorm, report.converged ? "converged" : report.message.c_str());
-    return report.converged ? 0 : 1;
+    return report.converged && TemperatureControl(library) ? 0 : 1;
 }

@@ -59,7 +59,7 @@ bool Flowsheet::ShareConnections() {
             }
         }
     }
-    return true;
+    return ShareSignals();
 }
 
 // An array whose element the host could not allocate has a row or a variable missing: the
@@ -132,6 +132,12 @@ bool Flowsheet::Build() {
 }
 
 void Flowsheet::Assemble() {
+    // A time derivative is an operand of its own: the rows name its variable only through it.
+    std::map<const RK_VarParam*, RK_Variable*> variableOfDerivative;
+    for (const Root& r : m_roots)
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            if (auto* v = dynamic_cast<RK_Variable*>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
+        });
     std::map<double*, int> unknownOfCell;
     m_unknowns.clear();
     m_unknownVariables.clear();
@@ -152,7 +158,9 @@ void Flowsheet::Assemble() {
                 }
                 unknown = it->second;
             }
-            m_entries.push_back({row + e.row, unknown, e.operand});
+            const auto state = variableOfDerivative.find(e.operand);
+            m_entries.push_back({row + e.row, unknown, e.operand,
+                                 state == variableOfDerivative.end() ? nullptr : state->second});
         }
         row += static_cast<int>(book.rows.size());
     }

@@ -50,7 +50,7 @@ std::string Flowsheet::RowName(int row) const {
     return "row " + std::to_string(row);
 }
 
-std::string Flowsheet::Refusal() const {
+std::string Flowsheet::Refusal(bool dynamic) const {
     if (!m_built)
         return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
                                       : "the structure changed since the last Build (" +
@@ -59,8 +59,10 @@ std::string Flowsheet::Refusal() const {
     // A free variable in no row has nothing to determine it; connected variables share a cell,
     // so one in a row counts for both.
     std::set<const double*> inRows;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : m_entries) {
         if (e.operand) inRows.insert(e.operand->RealCell());
+        if (dynamic && e.state) inRows.insert(e.state->RealCell());
+    }
     std::vector<std::string> loose;
     for (const Root& r : m_roots)
         Walk(r.object, 0, [&](RK_Containable* c, int) {
@@ -70,6 +72,8 @@ std::string Flowsheet::Refusal() const {
     if (!loose.empty())
         return "free variables that appear in no equation (fix them or connect them): " +
                Joined(loose, ", ");
+
+    if (std::string mismatch = SignalMismatch(); !mismatch.empty()) return mismatch;
 
     std::vector<std::string> unusable;
     std::set<const double*> seen;
@@ -83,6 +87,71 @@ std::string Flowsheet::Refusal() const {
 
 void Flowsheet::Scatter(const double* x) const {
     for (size_t i = 0; i < m_unknowns.size(); ++i) *m_unknowns[i] = x[i];
+}
+
+int Flowsheet::Stop(std::string why) {
+    if (m_error.empty()) m_error = std::move(why);
+    return -1;
+}
+
+int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
+    if (std::string fault = Fault(x); !fault.empty())
+        return Stop(std::string("the iteration took ") + (derivative ? "the derivative of " : "") +
+                    PathOf(variable) + " to " + fault);
+    return 0;
+}
+
+int Flowsheet::EvaluateResiduals(double* r) {
+    for (const Driven& d : m_driven) {
+        const int rows = static_cast<int>(d.object->Book().rows.size());
+        int end = d.object->Residuals(r, 0, d.firstRow);
+        if (end < 0) {
+            Stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
+            return end;
+        }
+        if (end != d.firstRow + rows)
+            return Stop(PathOf(d.object) + ": Residuals did not end after its " +
+                        std::to_string(rows) + " rows");
+    }
+    for (int i = 0; i < m_rows; ++i)
+        if (!std::isfinite(r[i]))
+            return Stop("the residual of " + RowName(i) + " is " + Number(r[i]));
+    return 0;
+}
+
+int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used,
+                                double* values) {
+    std::fill(all.begin(), all.end(), 0.0);
+    for (const Driven& d : m_driven) {
+        int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
+        if (end < 0) {
+            Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
+            return end;
+        }
+    }
+    for (size_t k = 0; k < used.size(); ++k) {
+        const Entry& e = m_entries[used[k]];
+        if (!std::isfinite(all[used[k]]))
+            return Stop("the derivative of " + RowName(e.row) + " by " +
+                        (e.state ? "the time derivative of " + PathOf(e.state)
+                                 : PathOf(m_unknownVariables[e.unknown])) +
+                        " is " + Number(all[used[k]]));
+        values[k] = all[used[k]];
+    }
+    return 0;
+}
+
+std::string Flowsheet::StructureFault(const SparseSystem& system,
+                                      const std::vector<std::string>& unknownNames) const {
+    const bool square = system.rows == system.unknowns;
+    const StructuralCheck check = CheckStructure(system);
+    if (square && check.Sound()) return "";
+    std::ostringstream msg;
+    msg << (!square ? "the system is not square: " : "the system is singular: ") << system.rows
+        << " equations, " << system.unknowns << " unknowns";
+    for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
+    for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownNames[u];
+    return msg.str();
 }
 
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
@@ -105,72 +174,29 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
             system.entryUnknown.push_back(m_entries[e].unknown);
         }
 
-    if (system.rows != system.unknowns || !CheckStructure(system).Sound()) {
-        StructuralCheck check = CheckStructure(system);
-        std::ostringstream msg;
-        msg << (system.rows != system.unknowns ? "the system is not square: "
-                                               : "the system is singular: ")
-            << system.rows << " equations, " << system.unknowns << " unknowns";
-        for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
-        for (int u : check.unmatchedUnknowns)
-            msg << "; under-specified: " << PathOf(m_unknownVariables[u]);
-        report.message = msg.str();
+    std::vector<std::string> names;
+    for (const RK_VarParam* v : m_unknownVariables) names.push_back(PathOf(v));
+    report.message = StructureFault(system, names);
+    if (!report.message.empty()) {
         m_error = report.message;
         return report;
     }
 
     m_error.clear();
     std::vector<double> all(m_entries.size());
-    auto stop = [&](std::string why) {
-        if (m_error.empty()) m_error = std::move(why);
-        return -1;
-    };
     // Every iterate the solver hands over is checked before an object reads it.
     auto scatter = [&](const double* x) {
         for (size_t i = 0; i < m_unknowns.size(); ++i)
-            if (std::string fault = Fault(x[i]); !fault.empty())
-                return stop("the iteration took " + PathOf(m_unknownVariables[i]) + " to " + fault);
+            if (Check(x[i], m_unknownVariables[i], false) < 0) return -1;
         Scatter(x);
         return 0;
     };
     system.residuals = [&](const double* x, double* r) {
-        if (scatter(x) < 0) return -1;
-        for (const Driven& d : m_driven) {
-            const int rows = static_cast<int>(d.object->Book().rows.size());
-            int end = d.object->Residuals(r, 0, d.firstRow);
-            if (end < 0) {
-                stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
-                return end;
-            }
-            if (end != d.firstRow + rows)
-                return stop(PathOf(d.object) + ": Residuals did not end after its " +
-                            std::to_string(rows) + " rows");
-        }
-        for (int i = 0; i < m_rows; ++i)
-            if (!std::isfinite(r[i]))
-                return stop("the residual of " + RowName(i) + " is " + Number(r[i]));
-        return 0;
+        return scatter(x) < 0 ? -1 : EvaluateResiduals(r);
     };
     system.jacobian = [&](const double* x, double* values) {
-        if (scatter(x) < 0) return -1;
-        std::fill(all.begin(), all.end(), 0.0);
-        for (const Driven& d : m_driven) {
-            int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
-            if (end < 0) {
-                stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
-                return end;
-            }
-        }
-        for (size_t k = 0; k < used.size(); ++k) {
-            const Entry& e = m_entries[used[k]];
-            if (!std::isfinite(all[used[k]]))
-                return stop("the derivative of " + RowName(e.row) + " by " +
-                            PathOf(m_unknownVariables[e.unknown]) + " is " + Number(all[used[k]]));
-            values[k] = all[used[k]];
-        }
-        return 0;
+        return scatter(x) < 0 ? -1 : EvaluateJacobian(all, used, values);
     };
-
     if (const int status = Precalls(); status < 0) {
         report.status = status;
         report.message = m_error;

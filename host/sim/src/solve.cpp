@@ -1,5 +1,7 @@
 #include "sim/sparse_system.h"
 
+#include "sparse_layout.h"
+
 #include <kinsol/kinsol.h>
 #include <nvector/nvector_serial.h>
 #include <sunlinsol/sunlinsol_klu.h>
@@ -7,42 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace sim {
 namespace {
-
-// The compressed-column layout of the pattern, and for each entry its slot in that layout.
-struct Layout {
-    std::vector<sunindextype> columnStart;
-    std::vector<sunindextype> rowIndex;
-    std::vector<int> slotOfEntry;
-};
-
-Layout compress(const SparseSystem& s) {
-    const size_t n = s.entryRow.size();
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (s.entryUnknown[a] != s.entryUnknown[b]) return s.entryUnknown[a] < s.entryUnknown[b];
-        return s.entryRow[a] < s.entryRow[b];
-    });
-    Layout l;
-    l.columnStart.assign(s.unknowns + 1, 0);
-    l.slotOfEntry.assign(n, 0);
-    for (size_t k = 0; k < n; ++k) {
-        size_t e = order[k];
-        bool same = k > 0 && s.entryUnknown[order[k - 1]] == s.entryUnknown[e] &&
-                    s.entryRow[order[k - 1]] == s.entryRow[e];
-        if (!same) {
-            l.rowIndex.push_back(s.entryRow[e]);
-            ++l.columnStart[s.entryUnknown[e] + 1];
-        }
-        l.slotOfEntry[e] = static_cast<int>(l.rowIndex.size()) - 1;
-    }
-    for (int c = 0; c < s.unknowns; ++c) l.columnStart[c + 1] += l.columnStart[c];
-    return l;
-}
 
 struct Callbacks {
     const SparseSystem* system;
@@ -70,13 +39,7 @@ int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector
         cb->failure = status;
         return -1;
     }
-    const Layout& l = *cb->layout;
-    std::copy(l.columnStart.begin(), l.columnStart.end(), SM_INDEXPTRS_S(J));
-    std::copy(l.rowIndex.begin(), l.rowIndex.end(), SM_INDEXVALS_S(J));
-    double* values = SM_DATA_S(J);
-    std::fill(values, values + l.rowIndex.size(), 0.0);
-    for (size_t e = 0; e < cb->entryValues.size(); ++e)
-        values[l.slotOfEntry[e]] += cb->entryValues[e];
+    Fill(J, *cb->layout, cb->entryValues);
     return 0;
 }
 
@@ -125,7 +88,7 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
         report.converged = true;
         return report;
     }
-    const Layout layout = compress(system);
+    const Layout layout = Compress(system.unknowns, system.entryRow, system.entryUnknown);
     Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), x, 0};
 
     SUNContext ctx = nullptr;

@@ -2,6 +2,7 @@
 // A flowsheet on the stand-in host: root objects created by name through the library's exported
 // factories, connections between their ports, values set by the user, and the host's walk of
 // every container (SetDims, ExecuteAssignments, SetUpEquations, JacPattern) before a solve.
+#include "sim/dynamic.h"
 #include "sim/sparse_system.h"
 
 #include <deque>
@@ -14,6 +15,7 @@ class RK_Containable;
 class RK_ModelType;
 class RK_Type;
 class RK_VarParam;
+class RK_Variable;
 
 namespace sim {
 
@@ -64,6 +66,12 @@ public:
     // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and an
     // inlet that is connected already.
     bool Connect(const std::string& from, const std::string& to);
+    // Connects a control signal: the variable `to` reads the variable `from`. `to` raises its
+    // ISCONNECTED attribute and `from` its ISCONNECTEDASOUTPUT, and once the structure is built
+    // both share one value, the source's. Refused: a path that is no real variable, a variable
+    // to itself, and a `to` that reads a signal already. One source may feed several variables.
+    // A solve or run refuses a reader and a source of which one is fixed and the other free.
+    bool ConnectSignal(const std::string& from, const std::string& to);
     // User settings: they outrank every assignment of the library. SetValue takes a variable or
     // a numeric parameter, SetText a text parameter; anything else is refused.
     bool SetValue(const std::string& path, double value);
@@ -84,6 +92,18 @@ public:
     // and when a value in the rows is not finite or beyond the range of real values. A failed
     // solve leaves the unknowns at the last iterate the solver accepted.
     SolveReport Solve(const SolveOptions& options = {});
+    // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
+    // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an
+    // initialisation solve at time 0 finds the algebraic variables and, of each state, its
+    // derivative from its value (a state of spec RK_RATEINITIAL: its value at rest, derivative
+    // 0); then the run integrates, recording the time table
+    // of options.record at time 0, every interval and the end. The solution mode reads "dynamic"
+    // from the initialisation to the end of the run, and steady state again after it. Refused
+    // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
+    // to record that is no real variable or parameter, a flowsheet whose rows hold no time
+    // derivative of a free variable, and rows that delay a signal (the driver applies no
+    // delays). A failed run keeps the values it reached and says when and why it stopped.
+    DynamicReport RunDynamic(const DynamicOptions& options);
 
     const std::string& Error() const { return m_error; }
     int Rows() const { return m_rows; }
@@ -105,6 +125,7 @@ private:
         int row;
         int unknown;                // -1 when the operand is not an unknown (fixed or a parameter)
         const RK_VarParam* operand; // null for an index
+        RK_Variable* state;         // the variable whose time derivative the operand is, or null
     };
 
     std::vector<RK_ModelType*> Containers() const;
@@ -112,11 +133,33 @@ private:
     bool RefuseRootName(const std::string& name);
     void StructureChanged(const std::string& what);
     bool ShareConnections();
+    bool ShareSignals();
+    // The signals whose reader is fixed and source free or the other way round, named, or "":
+    // they share one value, which a solve would move although one of them is fixed.
+    std::string SignalMismatch() const;
     bool CheckArrays();
     void Assemble();
     std::string RowName(int row) const;
-    std::string Refusal() const;
+    // What keeps a solve or, with `dynamic`, a dynamic run from starting, or "". In a dynamic
+    // run a free variable whose derivative is in a row is in the rows.
+    std::string Refusal(bool dynamic = false) const;
     void Scatter(const double* x) const;
+    // The evaluation both solves and the dynamic run share. Each answers 0, or a negative status
+    // with Error() saying why (the first reason kept).
+    int Stop(std::string why);
+    // Checks a value the solver hands over for `variable` (or, with `derivative`, for its time
+    // derivative) before an object reads it.
+    int Check(double x, const RK_VarParam* variable, bool derivative);
+    int EvaluateResiduals(double* residuals);
+    // Every entry's value (of m_entries) into `all`; then `values` receives those of `used`,
+    // each checked.
+    int EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used, double* values);
+    // Why the pattern of `system` is not square or structurally singular, naming its rows and the
+    // variables of its unknowns; "" when it is sound.
+    std::string StructureFault(const SparseSystem& system,
+                               const std::vector<std::string>& unknownNames) const;
+    // The first row that delays a signal, named, or "".
+    std::string DelayedRow() const;
     // The procedures' pre-calls, each followed by its outputs' start values, and their post-calls:
     // 0, or the first negative status with Error() naming the object.
     int Precalls();
@@ -125,6 +168,7 @@ private:
     Library* m_library;
     std::vector<Root> m_roots;
     std::vector<std::pair<std::string, std::string>> m_connections;
+    std::vector<std::pair<std::string, std::string>> m_signals;
     struct ListDeleter {
         void operator()(RK_COMPONENTLISTNAME* list) const;
     };

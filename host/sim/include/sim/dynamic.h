@@ -1,0 +1,75 @@
+#pragma once
+// Dynamic runs: a system of equations F(t, y, y') = 0 over unknowns y, of which the states carry a
+// time derivative y', integrated in model time by the variable-order BDF method (IDA) on the
+// sparse direct solver (KLU), and the time table a run records.
+#include "sim/sparse_system.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct DynamicOptions {
+    double endTime = 1.0;  // model time units; the run starts at 0
+    double interval = 0.1; // between the rows of the time table, and the integrator's longest step
+    std::vector<std::string> record; // paths of the variables and parameters in the time table
+    double relativeTolerance = 1e-6;
+    double absoluteTolerance = 1e-8;
+    long maxStepsPerInterval = 100000;
+    SolveOptions initialisation; // the solve at time 0
+};
+
+// One row per recorded time, one column per recorded path.
+struct TimeTable {
+    std::vector<std::string> columns;
+    std::vector<double> times;
+    std::vector<std::vector<double>> values; // values[row][column]
+
+    // The values of one column, in time order; empty for a path that is no column.
+    std::vector<double> Column(const std::string& path) const;
+    // A header line of the column paths, then one line per time.
+    void Print(std::ostream& out) const;
+};
+
+struct DynamicReport {
+    bool completed = false; // integrated to the end time
+    double reachedTime = 0.0;
+    long steps = 0;
+    int status = 0;      // the integrator's flag, or the negative status a callback returned
+    std::string message; // what went wrong, in words
+    SolveReport initialisation;
+    TimeTable table;
+};
+
+// The system as the integrator sees it: one pattern entry per operand occurrence, on an unknown
+// (a derivative entry holds dF/dy' of its unknown, the others dF/dy); entries of one (row,
+// unknown) pair are added up.
+struct DaeSystem {
+    int size = 0; // rows and unknowns
+    std::vector<int> entryRow;
+    std::vector<int> entryUnknown;
+    std::vector<char> entryOnDerivative;
+    // Both return a negative status to stop the run.
+    std::function<int(double t, const double* y, const double* yp, double* residuals)> residuals;
+    std::function<int(double t, const double* y, const double* yp, double* entryValues)> jacobian;
+    // Called at each output time with the values there; a negative status stops the run.
+    std::function<int(double t, const double* y, const double* yp)> output;
+};
+
+struct IntegrationReport {
+    bool completed = false;
+    double reachedTime = 0.0;
+    long steps = 0;
+    int status = 0;
+    std::string message;
+};
+
+// Integrates from t = 0, where y and yp must be consistent, to options.endTime, calling
+// system.output at 0, at every multiple of options.interval and at the end time. y and yp receive
+// the last values reached.
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options);
+
+} // namespace sim

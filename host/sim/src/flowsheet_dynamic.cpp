@@ -1,0 +1,254 @@
+// The flowsheet's dynamic run: the states and their derivatives among the rows' operands, the
+// initialisation solve at time 0, the integration, and the time table of the recorded values.
+#include "sim/flowsheet.h"
+
+#include "tree.h"
+#include "zebexp/container.h"
+#include "zebexp/simulation_mode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace sim {
+namespace {
+
+// The library reads the solution mode "dynamic" from the initialisation on, so that the values
+// at time 0 satisfy the very rows the integrator goes on with; steady state again after the run,
+// however it ends.
+class DynamicMode {
+public:
+    DynamicMode() { zeb::SetSimulationMode(zeb::kDynamic); }
+    ~DynamicMode() { zeb::SetSimulationMode(zeb::kSteadyState); }
+    DynamicMode(const DynamicMode&) = delete;
+    DynamicMode& operator=(const DynamicMode&) = delete;
+};
+
+// A bound on the rows of the time table, so that a mistaken interval cannot exhaust the memory.
+constexpr double kMaxTableRows = 1e7;
+
+std::string OptionsFault(const DynamicOptions& o) {
+    const auto positive = [](double x) { return std::isfinite(x) && x > 0.0; };
+    if (!positive(o.endTime)) return "the end time must be a positive number";
+    if (!positive(o.interval)) return "the interval must be a positive number";
+    if (o.endTime / o.interval > kMaxTableRows)
+        return "the interval is too short for the end time (more than 1e7 rows in the time table)";
+    if (!positive(o.relativeTolerance) || !positive(o.absoluteTolerance))
+        return "the tolerances must be positive numbers";
+    if (o.maxStepsPerInterval < 1) return "the step limit must be at least 1";
+    return "";
+}
+
+} // namespace
+
+std::string Flowsheet::DelayedRow() const {
+    for (const Driven& d : m_driven) {
+        const auto& rows = d.object->Book().rows;
+        for (size_t k = 0; k < rows.size(); ++k)
+            for (const zeb::Token& t : rows[k].tokens)
+                if (t.kind == zeb::Token::Kind::Op && t.code == EOp_Delay)
+                    return RowName(d.firstRow + static_cast<int>(k));
+    }
+    return "";
+}
+
+DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
+    DynamicReport report;
+    report.status = -1;
+    const auto refuse = [&](std::string why) {
+        m_error = why;
+        report.message = std::move(why);
+        return report;
+    };
+    if (std::string fault = OptionsFault(options); !fault.empty())
+        return refuse("cannot run: " + fault);
+    if (std::string why = Refusal(true); !why.empty()) return refuse(why);
+    std::vector<const RK_VarParam*> recorded;
+    for (const std::string& path : options.record) {
+        const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
+        if (!v || v->ValueKind() == RK_VarParamProp::Kind::Text)
+            return refuse("cannot record " + path +
+                          ": no numeric variable or parameter has that path");
+        recorded.push_back(v);
+    }
+    // The library hands the driver a delayed signal undelayed; a run would silently ignore it.
+    if (std::string row = DelayedRow(); !row.empty())
+        return refuse(row + " delays a signal, and the driver applies no delays in dynamic runs");
+
+    // Columns: the solve's unknowns, then the states that the rows name only through their
+    // derivatives. An entry on a state's derivative goes to the state's column.
+    std::vector<double*> cells = m_unknowns;
+    std::vector<const RK_VarParam*> variables = m_unknownVariables;
+    std::map<const double*, int> columnOfCell;
+    for (size_t c = 0; c < cells.size(); ++c) columnOfCell[cells[c]] = static_cast<int>(c);
+    std::vector<double*> derivativeCells; // of every derivative in the rows
+    SparseSystem pattern;
+    std::vector<int> used; // global entry index of each pattern entry
+    std::vector<char> onDerivative;
+    for (size_t k = 0; k < m_entries.size(); ++k) {
+        const Entry& e = m_entries[k];
+        if (e.operand && e.operand->IsDerivative() && !e.state)
+            return refuse(RowName(e.row) +
+                          " holds the time derivative of a variable that is not in the flowsheet");
+        int column = e.unknown;
+        if (e.state) {
+            derivativeCells.push_back(e.operand->RealCell());
+            // A fixed variable does not move: its derivative stays 0.
+            column = -1;
+            if (IsUnknown(e.state)) {
+                const auto [it, inserted] =
+                    columnOfCell.emplace(e.state->RealCell(), static_cast<int>(cells.size()));
+                if (inserted) {
+                    cells.push_back(e.state->RealCell());
+                    variables.push_back(e.state);
+                }
+                column = it->second;
+            }
+        }
+        if (column < 0) continue;
+        used.push_back(static_cast<int>(k));
+        pattern.entryRow.push_back(e.row);
+        pattern.entryUnknown.push_back(column);
+        onDerivative.push_back(e.state != nullptr);
+    }
+    const int n = static_cast<int>(cells.size());
+    // Connected states share a cell, and each of their derivatives takes the state's.
+    std::vector<char> isState(n, 0);
+    std::vector<std::vector<double*>> derivativesOf(n);
+    for (size_t k = 0; k < used.size(); ++k) {
+        if (!onDerivative[k]) continue;
+        const int c = pattern.entryUnknown[k];
+        double* cell = m_entries[used[k]].operand->RealCell();
+        isState[c] = 1;
+        if (std::find(derivativesOf[c].begin(), derivativesOf[c].end(), cell) ==
+            derivativesOf[c].end())
+            derivativesOf[c].push_back(cell);
+    }
+    // A state of spec "rate initial" starts at rest: the initialisation holds its derivative at 0
+    // and solves for its value. Every other state starts from its value.
+    std::vector<char> restsAtStart(n, 0);
+    for (int c = 0; c < n; ++c) {
+        const auto* v = dynamic_cast<const RK_Variable*>(variables[c]);
+        restsAtStart[c] = isState[c] && v && v->CurrSpec() == RK_RATEINITIAL;
+    }
+    if (std::find(isState.begin(), isState.end(), 1) == isState.end())
+        return refuse("no row holds the time derivative of a free variable: a dynamic run has "
+                      "nothing to integrate (solve the steady state instead)");
+    pattern.rows = m_rows;
+    pattern.unknowns = n;
+    std::vector<std::string> names;
+    for (const RK_VarParam* v : variables) names.push_back(PathOf(v));
+    if (std::string fault = StructureFault(pattern, names); !fault.empty()) return refuse(fault);
+
+    // The initialisation solves for the algebraic variables and, of each state, for its
+    // derivative or (at rest) its value: its unknown c is yp[c] for a state that starts from its
+    // value, else y[c].
+    std::vector<char> derivativeUnknown(n);
+    for (int c = 0; c < n; ++c) derivativeUnknown[c] = isState[c] && !restsAtStart[c];
+    SparseSystem initial;
+    initial.rows = m_rows;
+    initial.unknowns = n;
+    std::vector<int> initialUsed;
+    std::vector<std::string> initialNames = names;
+    for (int c = 0; c < n; ++c)
+        if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
+    for (size_t k = 0; k < used.size(); ++k) {
+        const int c = pattern.entryUnknown[k];
+        if (isState[c] && onDerivative[k] != derivativeUnknown[c]) continue;
+        initialUsed.push_back(used[k]);
+        initial.entryRow.push_back(pattern.entryRow[k]);
+        initial.entryUnknown.push_back(c);
+    }
+    if (std::string fault = StructureFault(initial, initialNames); !fault.empty())
+        return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
+                      fault);
+
+    m_error.clear();
+    const DynamicMode mode;
+    for (double* d : derivativeCells) *d = 0.0;
+    std::vector<double> y(n), yp(n, 0.0), all(m_entries.size());
+    for (int c = 0; c < n; ++c) y[c] = *cells[c];
+    // Every value the solver or the integrator hands over is checked before an object reads it.
+    const auto place = [&](const double* values, const double* derivatives) {
+        for (int c = 0; c < n; ++c)
+            if (Check(values[c], variables[c], false) < 0 ||
+                (isState[c] && Check(derivatives[c], variables[c], true) < 0))
+                return -1;
+        for (int c = 0; c < n; ++c) {
+            *cells[c] = values[c];
+            for (double* d : derivativesOf[c]) *d = derivatives[c];
+        }
+        return 0;
+    };
+    const auto split = [&](const double* z) {
+        for (int c = 0; c < n; ++c) (derivativeUnknown[c] ? yp : y)[c] = z[c];
+        return place(y.data(), yp.data());
+    };
+    initial.residuals = [&](const double* z, double* r) {
+        return split(z) < 0 ? -1 : EvaluateResiduals(r);
+    };
+    initial.jacobian = [&](const double* z, double* values) {
+        return split(z) < 0 ? -1 : EvaluateJacobian(all, initialUsed, values);
+    };
+
+    const auto finish = [&](DynamicReport& r) {
+        // A steady state reads every derivative as 0.
+        for (double* d : derivativeCells) *d = 0.0;
+        if (const int status = Postcalls(); status < 0) {
+            r.completed = false; // the values stand, but the procedures did not finish
+            r.status = status;
+            r.message = m_error;
+        }
+        if (!r.completed) m_error = r.message;
+        return r;
+    };
+    if (const int status = Precalls(); status < 0) {
+        report.status = status;
+        report.message = m_error;
+        return report;
+    }
+    std::vector<double> z(n);
+    for (int c = 0; c < n; ++c) z[c] = derivativeUnknown[c] ? yp[c] : y[c];
+    report.initialisation = sim::Solve(initial, z, options.initialisation);
+    if (!report.initialisation.converged) {
+        split(z.data());
+        report.status = report.initialisation.status;
+        report.message = "the initialisation at time 0 failed: " +
+                         (m_error.empty() ? report.initialisation.message : m_error);
+        return finish(report);
+    }
+    split(z.data());
+
+    DaeSystem dae;
+    dae.size = n;
+    dae.entryRow = pattern.entryRow;
+    dae.entryUnknown = pattern.entryUnknown;
+    dae.entryOnDerivative = onDerivative;
+    dae.residuals = [&](double, const double* values, const double* derivatives, double* r) {
+        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+    };
+    dae.jacobian = [&](double, const double* values, const double* derivatives, double* entries) {
+        return place(values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
+    };
+    TimeTable& table = report.table;
+    table.columns = options.record;
+    dae.output = [&](double t, const double* values, const double* derivatives) {
+        if (place(values, derivatives) < 0) return -1;
+        table.times.push_back(t);
+        table.values.emplace_back();
+        for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());
+        return 0;
+    };
+    const IntegrationReport run = Integrate(dae, y, yp, options);
+    place(y.data(), yp.data());
+    report.completed = run.completed;
+    report.reachedTime = run.reachedTime;
+    report.steps = run.steps;
+    report.status = run.status;
+    if (!run.completed)
+        report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
+                         ": " + (m_error.empty() ? run.message : m_error);
+    return finish(report);
+}
+
+} // namespace sim

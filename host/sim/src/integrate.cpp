@@ -1,0 +1,184 @@
+// Integration in time by IDA, whose Newton iterations solve with the KLU factorisation of
+// dF/dy + cj dF/dy', assembled from the entries the system hands over.
+#include "sim/dynamic.h"
+
+#include "sparse_layout.h"
+
+#include <ida/ida.h>
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_klu.h>
+#include <sunmatrix/sunmatrix_sparse.h>
+#include <sunnonlinsol/sunnonlinsol_newton.h>
+
+#include <cmath>
+
+namespace sim {
+namespace {
+
+struct Callbacks {
+    const DaeSystem* system;
+    const Layout* layout;
+    std::vector<double> entryValues;
+    int failure = 0;
+};
+
+int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
+    auto* cb = static_cast<Callbacks*>(data);
+    const int status = cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
+                                             N_VGetArrayPointer(r));
+    if (status < 0) cb->failure = status;
+    return status < 0 ? -1 : 0;
+}
+
+int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix J, void* data,
+               N_Vector, N_Vector, N_Vector) {
+    auto* cb = static_cast<Callbacks*>(data);
+    const int status = cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
+                                            cb->entryValues.data());
+    if (status < 0) {
+        cb->failure = status;
+        return -1;
+    }
+    for (size_t e = 0; e < cb->entryValues.size(); ++e)
+        if (cb->system->entryOnDerivative[e]) cb->entryValues[e] *= cj;
+    Fill(J, *cb->layout, cb->entryValues);
+    return 0;
+}
+
+// The Newton iteration's convergence test: the integrator's own, except that a correction which
+// does not shrink goes on to the iteration limit instead of failing at once. A clip (`fmax2`,
+// `fmin2`) makes the first Newton step from its kink leave a variable behind, whose correction
+// then comes at the second step: the integrator's test would call that divergence at every step
+// size, and the step size would collapse at the kink.
+struct NewtonTest {
+    double firstNorm = 0.0;
+    double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
+};
+
+constexpr double kMaxRate = 0.9;
+constexpr double kStartFactor = 20.0;
+
+int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
+                    N_Vector weights, void* data) {
+    auto* test = static_cast<NewtonTest*>(data);
+    const double norm = N_VWrmsNorm(correction, weights);
+    int iteration = 0;
+    SUNNonlinSolGetCurIter(solver, &iteration);
+    if (iteration == 0) {
+        test->firstNorm = norm;
+        test->errorFactor = kStartFactor;
+        if (norm <= 1e-4 * tolerance) return SUN_NLS_SUCCESS;
+    } else {
+        const double rate = std::pow(norm / test->firstNorm, 1.0 / iteration);
+        test->errorFactor = rate <= kMaxRate ? rate / (1.0 - rate) : kStartFactor;
+    }
+    return test->errorFactor * norm <= tolerance ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
+}
+
+const char* describe(int flag) {
+    switch (flag) {
+    case IDA_TOO_MUCH_WORK:
+        return "the step limit of an output interval was reached";
+    case IDA_TOO_MUCH_ACC:
+        return "the tolerances asked for more accuracy than the arithmetic gives";
+    case IDA_ERR_FAIL:
+        return "the error test failed repeatedly (the step size fell to its minimum)";
+    case IDA_CONV_FAIL:
+    case IDA_NLS_FAIL:
+        return "the Newton iteration failed repeatedly (the step size fell to its minimum)";
+    case IDA_LSETUP_FAIL:
+        return "the Jacobian could not be factored (singular matrix)";
+    case IDA_LSOLVE_FAIL:
+        return "the linear solve failed";
+    case IDA_RES_FAIL:
+    case IDA_REP_RES_ERR:
+    case IDA_FIRST_RES_FAIL:
+        return "a residual evaluation failed";
+    case IDA_MEM_FAIL:
+    case IDA_LINIT_FAIL:
+        return "the integrator could not allocate its memory";
+    default:
+        return nullptr;
+    }
+}
+
+// The output times after 0: every multiple of the interval short of the end, then the end.
+std::vector<double> OutputTimes(const DynamicOptions& options) {
+    std::vector<double> times;
+    for (long k = 1;; ++k) {
+        const double t = static_cast<double>(k) * options.interval;
+        // A multiple within rounding of the end is the end.
+        if (t >= options.endTime * (1.0 - 1e-12)) break;
+        times.push_back(t);
+    }
+    times.push_back(options.endTime);
+    return times;
+}
+
+} // namespace
+
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options) {
+    IntegrationReport report;
+    const auto output = [&](double t) {
+        if (!system.output || system.output(t, y.data(), yp.data()) >= 0) return true;
+        report.status = -1;
+        report.message = "the values at time " + std::to_string(t) + " could not be recorded";
+        return false;
+    };
+    if (!output(0.0)) return report;
+    const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
+    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0};
+
+    SUNContext ctx = nullptr;
+    SUNContext_Create(nullptr, &ctx);
+    N_Vector yv = N_VMake_Serial(system.size, y.data(), ctx);
+    N_Vector ypv = N_VMake_Serial(system.size, yp.data(), ctx);
+    SUNMatrix J = SUNSparseMatrix(system.size, system.size,
+                                  static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
+    SUNLinearSolver LS = SUNLinSol_KLU(yv, J, ctx);
+    void* ida = IDACreate(ctx);
+    IDAInit(ida, residualFn, 0.0, yv, ypv);
+    IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
+    IDASetUserData(ida, &cb);
+    IDASetLinearSolver(ida, LS, J);
+    SUNNonlinearSolver NLS = SUNNonlinSol_Newton(yv, ctx);
+    NewtonTest test;
+    IDASetNonlinearSolver(ida, NLS);
+    SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
+    IDASetJacFn(ida, jacobianFn);
+    IDASetMaxNumSteps(ida, options.maxStepsPerInterval);
+    IDASetMaxStep(ida, options.interval);
+    // Nothing is evaluated past the end: the rows may not hold there.
+    IDASetStopTime(ida, options.endTime);
+    IDASetErrFile(ida, nullptr);
+
+    int flag = IDA_SUCCESS;
+    bool recorded = true;
+    for (double tout : OutputTimes(options)) {
+        double reached = report.reachedTime;
+        flag = IDASolve(ida, tout, &reached, yv, ypv, IDA_NORMAL);
+        // On a failure the integrator hands back the last step it completed.
+        report.reachedTime = reached;
+        if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;
+    }
+    IDAGetNumSteps(ida, &report.steps);
+    report.completed = flag >= 0 && cb.failure == 0 && recorded;
+    if (recorded) report.status = cb.failure < 0 ? cb.failure : flag;
+    if (!report.completed && recorded)
+        report.message =
+            cb.failure < 0   ? "a library object returned status " + std::to_string(cb.failure)
+            : describe(flag) ? describe(flag)
+                             : "the integrator failed with flag " + std::to_string(flag);
+
+    IDAFree(&ida);
+    SUNNonlinSolFree(NLS);
+    SUNLinSolFree(LS);
+    SUNMatDestroy(J);
+    N_VDestroy(ypv);
+    N_VDestroy(yv);
+    SUNContext_Free(&ctx);
+    return report;
+}
+
+} // namespace sim

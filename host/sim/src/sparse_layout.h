@@ -1,0 +1,23 @@
+#pragma once
+// The compressed-column layout of a sparse pattern, shared by the steady solve and the dynamic
+// run: both hand SUNDIALS' KLU solver one matrix value per (row, unknown) pair.
+#include <sundials/sundials_matrix.h>
+
+#include <vector>
+
+namespace sim {
+
+struct Layout {
+    std::vector<sunindextype> columnStart;
+    std::vector<sunindextype> rowIndex;
+    std::vector<int> slotOfEntry; // each pattern entry's slot in rowIndex
+};
+
+// Entries of one (row, unknown) pair share a slot.
+Layout Compress(int unknowns, const std::vector<int>& entryRow,
+                const std::vector<int>& entryUnknown);
+
+// Writes the layout into a sparse matrix and adds up each slot's entry values.
+void Fill(SUNMatrix matrix, const Layout& layout, const std::vector<double>& entryValues);
+
+} // namespace sim

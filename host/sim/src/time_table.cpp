@@ -1,0 +1,37 @@
+#include "sim/dynamic.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+namespace sim {
+
+std::vector<double> TimeTable::Column(const std::string& path) const {
+    std::vector<double> out;
+    const auto it = std::find(columns.begin(), columns.end(), path);
+    if (it == columns.end()) return out;
+    const size_t c = static_cast<size_t>(it - columns.begin());
+    for (const auto& row : values) out.push_back(row[c]);
+    return out;
+}
+
+void TimeTable::Print(std::ostream& out) const {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "%12s", "time");
+    out << cell;
+    for (const std::string& c : columns) out << "  " << c;
+    out << '\n';
+    for (size_t r = 0; r < times.size(); ++r) {
+        std::snprintf(cell, sizeof cell, "%12.6g", times[r]);
+        out << cell;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            // Each value right-aligned under the end of its column's path.
+            const int width = static_cast<int>(std::max<size_t>(columns[c].size(), 12));
+            std::snprintf(cell, sizeof cell, "  %*.6g", width, values[r][c]);
+            out << cell;
+        }
+        out << '\n';
+    }
+}
+
+} // namespace sim

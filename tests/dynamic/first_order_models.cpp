@@ -1,0 +1,59 @@
+#include "first_order_models.h"
+
+#include "procedures/machinery/procedure_call_site.h"
+#include "procedures/utility/utility_procedures.h"
+
+using namespace tolvane;
+
+namespace dynamic_test {
+
+void Lag::Members(tolvane::Members& m) {
+    TOLVANE_ADD(X, "Lagged value");
+    TOLVANE_ADD(U, "Input");
+    TOLVANE_ADD(SOLMODE, "Solution mode");
+    TOLVANE_ADD(TAU, "Time constant");
+}
+
+void Lag::Assignments(tolvane::Assignments& a) {
+    a(U.SPEC(), RK_FIXED);
+    a(TAU, 0.5);
+}
+
+void Lag::Equations(Model& m) {
+    m.eq(TAU * der(X) + X, U);
+    m.call(Procedure<RKProc_PSOLMODE>(0, [this](auto& p) { p.Argument(SOLMODE); }), 4102, 0);
+}
+
+void Total::Members(tolvane::Members& m) {
+    TOLVANE_ADD(V, "Total");
+    TOLVANE_ADD(RATE, "Rate of change");
+}
+
+void Total::Assignments(tolvane::Assignments& a) {
+    a(RATE.SPEC(), RK_FIXED);
+}
+
+void Total::Equations(Model& m) {
+    m.eq(der(V), RATE);
+}
+
+void DelayedLag::Members(tolvane::Members& m) {
+    TOLVANE_ADD(X, "Lagged value");
+    TOLVANE_ADD(U, "Input");
+    TOLVANE_ADD(TAU, "Time constant and delay");
+}
+
+void DelayedLag::Assignments(tolvane::Assignments& a) {
+    a(U.SPEC(), RK_FIXED);
+    a(TAU, 0.5);
+}
+
+void DelayedLag::Equations(Model& m) {
+    m.eq(TAU * der(X) + X, delay_value(U, TAU));
+}
+
+} // namespace dynamic_test
+
+TOLVANE_DEFINE(dynamic_test::Lag);
+TOLVANE_DEFINE(dynamic_test::Total);
+TOLVANE_DEFINE(dynamic_test::DelayedLag);

@@ -1,0 +1,36 @@
+#pragma once
+// Small model types of the dynamic-run tests, written on the equation engine.
+#include "frame/container.h"
+
+#include "brenik/generic.h"
+
+namespace dynamic_test {
+
+// TAU dX/dt + X = U: a first-order lag of the fixed input U; SOLMODE is the host's solution mode.
+class Lag : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE X, U, SOLMODE;
+    RK_REALPARAMETER TAU;
+
+    TOLVANE_TYPE(Lag, RK_GENERICMODEL, "Model LAG\t1", Members, Assignments, Equations);
+};
+
+// dV/dt = RATE: a running total, which no row names but through its derivative.
+class Total : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE V, RATE;
+
+    TOLVANE_TYPE(Total, RK_GENERICMODEL, "Model TOTAL\t1", Members, Assignments, Equations);
+};
+
+// The lag of its input delayed by TAU.
+class DelayedLag : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE X, U;
+    RK_REALPARAMETER TAU;
+
+    TOLVANE_TYPE(DelayedLag, RK_GENERICMODEL, "Model DELAYEDLAG\t1", Members, Assignments,
+                 Equations);
+};
+
+} // namespace dynamic_test

@@ -8,7 +8,8 @@
         tolvane::kinetics::AssignCoefficients(*this, a);                                           \
     }                                                                                              \
     TOLVANE_DEFINE_ROOT(T);                                                                        \
-    TOLVANE_INSTANTIATE_STRUCTURE_REF(RK_##T)
+    TOLVANE_INSTANTIATE_STRUCTURE_REF(RK_##T);                                                     \
+    TOLVANE_INSTANTIATE_ARRAY_OF(I, RK_##T)
 
 TOLVANE_DRIVING_FORCE_PARAM_(POWERLAWRXNPARAM);
 TOLVANE_DRIVING_FORCE_PARAM_(GLHHWRXNPARAM);

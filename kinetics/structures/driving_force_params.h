@@ -12,7 +12,8 @@
         TOLVANE_TYPE(RK_##T, RK_GENERICSTRUCTURE, ID, Members, Assignments);                       \
     };                                                                                             \
     TOLVANE_EXTERN_WRAPPERS(RK_##T)                                                                \
-    TOLVANE_EXTERN_STRUCTURE_REF(RK_##T)
+    TOLVANE_EXTERN_STRUCTURE_REF(RK_##T)                                                           \
+    TOLVANE_EXTERN_ARRAY_OF(I, RK_##T)
 
 TOLVANE_DRIVING_FORCE_PARAM_(POWERLAWRXNPARAM, "Structure POWERLAWRXNPARAM\t2006.5")
 TOLVANE_DRIVING_FORCE_PARAM_(GLHHWRXNPARAM, "Structure GLHHWRXNPARAM\t2006.5")

@@ -3,7 +3,11 @@
 // by the host at every dereference. The host asks the reference for an S of its own (the dummy it
 // answers when the name resolves to nothing) and whether an instance is an S.
 #include "frame/export.h"
+#include "kinetics/structures/typed_arrays.h"
+#include "types/variables/checked.h"
 #include "zebexp/structure_refs.h"
+
+#include <string>
 
 template <class S>
 class TOLVANE_EXPORT RK_GLOBALSTRUCTUREREFNAME : public RK_GlobalStructureRefBase {
@@ -17,6 +21,9 @@ public:
     }
 
     TOLVANE_EXPORT S& operator*() { return static_cast<S&>(*Dereference()); }
+    // The structure, or null when the host had no memory for the one an unresolved name answers:
+    // the form for every pass that may run while memory is short.
+    TOLVANE_EXPORT S* Get() { return static_cast<S*>(Dereference()); }
     TOLVANE_EXPORT operator S&() { return **this; }
 
     // S's class operator new goes to the host allocator and answers null without constructing
@@ -31,3 +38,17 @@ public:
 // in the library.
 #define TOLVANE_EXTERN_STRUCTURE_REF(S) extern template class RK_GLOBALSTRUCTUREREFNAME<S>;
 #define TOLVANE_INSTANTIATE_STRUCTURE_REF(S) template class RK_GLOBALSTRUCTUREREFNAME<S>
+
+namespace tolvane::kinetics {
+
+// The structure a reference names, for a pass that cannot go on without it; null, reported to
+// the running pass, when the host had no memory for it.
+template <class S> S* Resolve(RK_GLOBALSTRUCTUREREFNAME<S>& reference) {
+    S* structure = reference.Get();
+    if (!structure)
+        FailureSink::Report(std::string("no memory for the structure that '") + reference.Name() +
+                            "' names");
+    return structure;
+}
+
+} // namespace tolvane::kinetics

@@ -4,6 +4,7 @@
 #include "kinetics/structures/class_union.h"
 #include "kinetics/structures/driving_force_params.h"
 #include "kinetics/structures/lhhw_params.h"
+#include "kinetics/structures/reaction_config.h"
 #include "kinetics/structures/reaction_union.h"
 #include "support/alloc_guard.h"
 #include "zebexp/globals.h"
@@ -47,6 +48,8 @@ const std::vector<Candidate>& Candidates() {
         Of<RK_EQUILCLSPARAM>("EQUILCLSPARAM"),
         Of<RK_ADSPARAM>("ADSPARAM"),
         Of<RK_CSTOICHPARAM>("CSTOICHPARAM"),
+        Of<RK_UVORXNBASECFG>("UVORXNBASECFG"),
+        Of<RK_UVORXNCFG>("UVORXNCFG"),
         Of<RK_GENERICSTRUCTURE>("GENERICSTRUCTURE", false),
     };
     return all;
@@ -67,7 +70,7 @@ TEST(StructureReference, AcceptsItsTypeAndTheTypesDerivedFromIt) {
         {"UVORXNATTRDEF",
          RefTo<RK_UVORXNATTRDEF>(),
          {"UVORXNATTRDEF", "RXNCLSDEFSTRUCT", "UVORXNPARAMUNION", "UVOCLSPARAMUNION",
-          "GLHHWCLSPARAM"}},
+          "GLHHWCLSPARAM", "UVORXNBASECFG", "UVORXNCFG"}},
         {"RXNCLSDEFSTRUCT",
          RefTo<RK_RXNCLSDEFSTRUCT>(),
          {"RXNCLSDEFSTRUCT", "UVORXNPARAMUNION", "UVOCLSPARAMUNION"}},
@@ -75,6 +78,8 @@ TEST(StructureReference, AcceptsItsTypeAndTheTypesDerivedFromIt) {
         {"POWERLAWRXNPARAM", RefTo<RK_POWERLAWRXNPARAM>(), {"POWERLAWRXNPARAM"}},
         {"GLHHWRXNPARAM", RefTo<RK_GLHHWRXNPARAM>(), {"GLHHWRXNPARAM"}},
         {"ADSPARAM", RefTo<RK_ADSPARAM>(), {"ADSPARAM"}},
+        {"UVORXNBASECFG", RefTo<RK_UVORXNBASECFG>(), {"UVORXNBASECFG", "UVORXNCFG"}},
+        {"UVORXNCFG", RefTo<RK_UVORXNCFG>(), {"UVORXNCFG"}},
     };
     for (const auto& reference : references) {
         auto ref = reference.make();
@@ -165,6 +170,32 @@ TEST(StructureReference, EveryInstanceIsExported) {
               std::string(candidate.name) + "Factory"})
             EXPECT_NE(dlsym(handle, symbol.c_str()), nullptr) << symbol;
     }
+    dlclose(handle);
+}
+
+template <class A> std::vector<std::string> WithWrappers() {
+    return {typeid(A).name(), typeid(RK_External<A>).name(), typeid(RK_Virtual<A>).name()};
+}
+
+TEST(StructureArrays, EveryArrayIsExportedWithItsWrappers) {
+    std::vector<std::vector<std::string>> arrays = {
+        WithWrappers<RK_ARRAY_S<RK_UVORXNPARAMUNION, RK_UVORXNPARAMUNION>>(),
+        WithWrappers<RK_ARRAY_I<RK_UVOCLSPARAMUNION, RK_UVOCLSPARAMUNION>>(),
+        WithWrappers<RK_ARRAY_SS<RK_CSTOICHPARAM, RK_CSTOICHPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_POWERLAWRXNPARAM, RK_POWERLAWRXNPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_LHHWRXNPARAM, RK_LHHWRXNPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_GLHHWRXNPARAM, RK_GLHHWRXNPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_EQUILRXNPARAM, RK_EQUILRXNPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_GLHHWCLSPARAM, RK_GLHHWCLSPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_EQUILCLSPARAM, RK_EQUILCLSPARAM>>(),
+        WithWrappers<RK_ARRAY_I<RK_ADSPARAM, RK_ADSPARAM>>(),
+        WithWrappers<RK_ARRAY_S<RK_UVORXNSTATUS, RK_UVORXNSTATUS>>(),
+    };
+    void* handle = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    for (const auto& names : arrays)
+        for (const std::string& name : names)
+            EXPECT_NE(dlsym(handle, ("_ZTV" + name).c_str()), nullptr) << name;
     dlclose(handle);
 }
 

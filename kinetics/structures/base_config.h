@@ -1,0 +1,46 @@
+#pragma once
+// The sets, counts, lists and stoichiometry of one reaction system, as the user enters them and
+// the structure derives from them: reaction names and list positions, kinetic classes and their
+// rate laws, concentration types, the coefficients per phase and component, activity classes and
+// the global options on heats of reaction and powers of concentrations.
+#include "brenik/parameters.h"
+#include "kinetics/structures/attribute_bases.h"
+#include "kinetics/structures/class_params.h"
+#include "types/parameters/numeric_types.h"
+#include "types/parameters/parameter_arrays.h"
+
+class TOLVANE_EXPORT RK_UVORXNBASECFG : public RK_UVORXNATTRDEF {
+public:
+    RK_STRINGSET ACTIVEPHASE;
+    RK_STRINGSET RXNSET;
+    RK_INTEGERSET CLSSET;
+    RK_INTEGERSET RXNLISTSET;
+    RK_INTEGERSET CONCTYPESET;
+    RK_INTEGERPARAMETER0 NRXN;
+    RK_INTEGERPARAMETER0 NCLS;
+    RK_INTEGERPARAMETER0 NCONCTYPE;
+    RK_STRINGPARAMETER UVOVERSION;
+    RK_ARRAY_SS<RK_CSTOICHPARAM, RK_CSTOICHPARAM> CSTOICH;
+    RK_ARRAY_I<RK_STRINGPARAMETER, RK_STRINGPARAMETER> RXNLIST;
+    RK_INTEGERSET RK_RXNLIST_SET1;
+    RK_ARRAY_I<RK_STRINGPARAMETER, RK_STRINGPARAMETER> ACTIVECLS;
+    RK_INTEGERSET RK_ACTIVECLS_SET1;
+    RK_ARRAY_SI<RK_INTEGERPARAMETER, RK_INTEGERPARAMETER> RXNCLS;
+    RK_INTEGERSET RK_RXNCLS_SET2;
+    RK_ARRAY_II<RK_STRINGPARAMETER, RK_STRINGPARAMETER> ACTIVECONCTYPE;
+    RK_INTEGERSET RK_ACTIVECONCTYPE_SET1;
+    RK_INTEGERSET RK_ACTIVECONCTYPE_SET2;
+    RK_ARRAY_I<RK_INTEGERPARAMETER, RK_INTEGERPARAMETER> CLSCONCTYPE;
+    RK_ARRAY_S<RK_INTEGERPARAMETER, RK_INTEGERPARAMETER> RXNCONCTYPE;
+    RK_STRINGSET RXNACTDEF;
+    RK_ARRAY_S<RK_REALVARIABLE, RK_REALVARIABLE> RXNACT;
+    RK_ARRAY_S<RK_STRINGSET, RK_STRINGSET> ACTIVEACT;
+    RK_YESNO CALCHEATOFREACTION;
+    RK_POWMETHODDEF POWMETHOD;
+    RK_REALPARAMETER EPSPOW;
+
+    TOLVANE_TYPE(RK_UVORXNBASECFG, RK_UVORXNATTRDEF, "Structure UVORXNBASECFG\t2006.5", Members,
+                 Dims, IndexSets, Assignments);
+};
+TOLVANE_EXTERN_WRAPPERS(RK_UVORXNBASECFG)
+TOLVANE_EXTERN_STRUCTURE_REF(RK_UVORXNBASECFG)

@@ -1,0 +1,584 @@
+// The shared reaction sub-models inside a model that holds them as a reaction-rate model does,
+// over one configuration of the reaction 2 METHANOL -> ETHANOL + WATER in the vapour: their
+// rows, the generic checks over their options, and a few values on the driver.
+#include "frame/engine/status.h"
+#include "kinetics_fixture.h"
+#include "sim/flowsheet.h"
+#include "support/engine_checks.h"
+#include "zebexp/components.h"
+#include "zebexp/globals.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cfloat>
+#include <cmath>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+using namespace kintest;
+
+namespace {
+
+const std::vector<std::string> kComponents = {"WATER", "METHANOL", "ETHANOL"};
+
+struct Options {
+    const char* rateLaw = "PowerLaw";
+    const char* basis = "Molarity";
+    const char* phase = "Vapor";
+    const char* keqMethod = "Correlation";
+    const char* hasIons = "No";
+    const char* dhopt = "Calculated";
+    const char* phaseDh = "Vapor";
+    const char* powMethod = "Standard";
+    int adsorptionTerms = 1;
+};
+
+// The configuration "CFG" among the simulation's globals, and a holder of the sub-models that
+// reads it.
+class Kinetics {
+public:
+    explicit Kinetics(const Options& o = {}) : holder(*owned) {
+        owned->AddRef();
+        list.SetComponents(kComponents);
+        cfg = new RK_UVORXNCFG(true);
+        cfg->SetComponentList(&list);
+        EXPECT_EQ(registry.Define("CFG", cfg), 0);
+        UserSet(cfg->RXNSET, "R1\"");
+        UserInt(cfg->NCLS, 1);
+        UserInt(cfg->NCONCTYPE, 1);
+        UserSet(cfg->RXNACTDEF, "CAT\"AGE\"");
+        Settle(*cfg);
+        UserText(cfg->RXNLIST(1), "R1");
+        UserText(cfg->ACTIVECLS(1), o.rateLaw);
+        UserInt(cfg->RXNCLS("R1", 1), 1);
+        UserInt(cfg->RXNCLS("R1", 2), 1);
+        UserText(cfg->ACTIVECONCTYPE(1, 1), o.phase);
+        UserText(cfg->ACTIVECONCTYPE(1, 2), o.basis);
+        UserSet(cfg->ACTIVEACT("R1"), "CAT\"AGE\"");
+        UserText(cfg->POWMETHOD, o.powMethod);
+        RK_UVORXNPARAMUNION& r1 = cfg->RXNPARAM("R1");
+        UserText(r1.PHASE, "Vapor");
+        UserText(r1.REVERSIBLE, "Yes");
+        UserText(r1.KEQMETHOD, o.keqMethod);
+        UserText(r1.HASIONS, o.hasIons);
+        UserText(r1.DHOPT, o.dhopt);
+        UserText(r1.PHASE_DH, o.phaseDh);
+        UserSet(r1.REACTANTS, "METHANOL\"");
+        UserSet(r1.PRODUCTS, "ETHANOL\"WATER\"");
+        Settle(*cfg);
+        for (auto [c, coef] :
+             {std::pair{"METHANOL", -2.0}, std::pair{"ETHANOL", 1.0}, std::pair{"WATER", 1.0}}) {
+            UserSet(cfg->CSTOICH("Vapor", c).ACTIVERXN, "R1\"");
+            UserReal(cfg->COEF("R1", c), coef);
+        }
+        if (std::string(o.rateLaw) == "GLHHW") {
+            Settle(*cfg);
+            RK_GLHHWCLSPARAM& s = cfg->CLSPARAM(1).GLHHW(1);
+            UserText(s.PHASE, o.phase);
+            UserText(s.CBASIS, o.basis);
+            UserInt(s.NADSTERM, o.adsorptionTerms);
+            Settle(*cfg);
+            tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
+                UserSet(s.ADSPARAM(i).ACTIVECOMPS, "METHANOL\"WATER\"");
+                UserReal(s.KADSCOEF(i, 1), 0.5 * i);
+                UserReal(s.KADSCOEF(i, 2), 100.0);
+            });
+            Settle(*cfg);
+            tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
+                UserReal(s.ADSPARAM(i).EXPONENT("METHANOL"), 1.5);
+                UserReal(s.ADSPARAM(i).EXPONENT("WATER"), 0.5);
+            });
+            UserReal(s.ADS_POWER, 2.0);
+        }
+        EXPECT_EQ(Settle(*cfg), 0);
+
+        holder.SetComponentList(&list);
+        UserText(holder.IRXNCFG, "CFG");
+        UserText(holder.IRXN, "R1");
+        UserReal(holder.T, 150.0);
+        UserReal(holder.P, 2.0);
+    }
+
+    RK_UVORXNCFGMODEL& CfgModel() { return holder.IRXNCFGMODEL(1); }
+    RK_CALCDHRXN& Heat() { return CfgModel().CALCDHRXN(1); }
+    RK_MF2CONC& Concentrations() { return holder.DRVFORCE(1); }
+    RK_CALCKEQ& Equilibrium() { return holder.EQUILCALC(1); }
+    RK_GLHHWCLSDIST& ClassModel() { return holder.CLSDIST(1).GLHHW(1); }
+
+    // The tree dimensioned and assigned; answers the holder's status.
+    long Assign() { return Settle(holder); }
+
+    ~Kinetics() {
+        if (!adopted) owned->Release();
+    }
+    Kinetics(const Kinetics&) = delete;
+    Kinetics& operator=(const Kinetics&) = delete;
+
+    // Hands the holder to a flowsheet, which releases it.
+    bool AdoptInto(sim::Flowsheet& sheet) {
+        adopted = sheet.Adopt(owned, "H");
+        return adopted;
+    }
+
+    RK_GlobalRegistry registry;
+    RK_COMPONENTLISTNAME list{"LIST"};
+    RK_UVORXNCFG* cfg = nullptr; // the registry's
+    RK_KINHOLDER* owned = new RK_KINHOLDER;
+    bool adopted = false;
+    RK_KINHOLDER& holder;
+};
+
+std::vector<std::string> RowNames(const RK_ModelType& m) {
+    std::vector<std::string> names;
+    for (const auto& r : m.Book().rows) names.push_back(r.name);
+    return names;
+}
+
+// Every variable of the sub-model at a value of its own, so that finite differences see each.
+void Spread(RK_ModelType& m, double start) {
+    double v = start;
+    Walk(&m, 0, [&](RK_Containable* c, int) {
+        if (auto* x = dynamic_cast<RK_REALVARIABLE*>(c)) *x->RealCell() = (v += 0.037);
+    });
+}
+
+TEST(ConfigurationModel, TakesTheActivitiesAndOptionsOfItsConfiguration) {
+    for (const char* heat : {"Yes", "No"}) {
+        Kinetics k;
+        UserText(k.cfg->CALCHEATOFREACTION, heat);
+        UserReal(k.cfg->RXNACT("CAT"), 0.5);
+        UserReal(k.cfg->RXNACT("AGE"), 0.8);
+        UserText(k.cfg->POWMETHOD, "Procedure");
+        UserReal(k.cfg->EPSPOW, 0.01);
+        ASSERT_EQ(Settle(*k.cfg), 0);
+        ASSERT_EQ(k.Assign(), 0);
+        RK_UVORXNCFGMODEL& m = k.CfgModel();
+        EXPECT_EQ(m.RXNACT("CAT").Real(), 0.5);
+        EXPECT_EQ(m.RXNACT("AGE").CurrSpec(), RK_FIXED);
+        EXPECT_STREQ(m.POWMETHOD.String(), "Procedure");
+        EXPECT_EQ(m.EPSPOW.Real(), 0.01);
+        EXPECT_EQ(m.HOMFRACREAC.Real(), 1.0);
+        EXPECT_EQ(m.DHRXNCORR("R1").Real(), 0.0);
+        EXPECT_EQ(m.DHRXNCORRPHASE("Vapor", "R1").Real(), 0.0);
+        ASSERT_EQ(m.CALCDHRXN.Lookup(1) != nullptr, std::string(heat) == "Yes") << heat;
+        if (m.CALCDHRXN.Lookup(1)) {
+            EXPECT_STREQ(k.Heat().IRXNCFG.String(), "CFG");
+        }
+
+        const auto s = support::SetUp(m);
+        EXPECT_EQ(RowNames(m), (std::vector<std::string>{"RK_Eqn1"}));
+        *m.TOTALACT("R1").RealCell() = 0.4;
+        double residual = 1.0;
+        ASSERT_EQ(m.Residuals(&residual, 0, 0), 1);
+        EXPECT_NEAR(residual, 0.0, 1e-15);
+        EXPECT_EQ(s.patternCols.size(), 3u);
+        support::CheckEquations(m);
+    }
+}
+
+TEST(HeatOfReaction, SetsUpTheRowsOfItsOptions) {
+    struct Case {
+        const char* phaseDh;
+        const char* dhopt;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"Vapor",
+         "Calculated",
+         {"RK_Eqn1[1]", "RK_Eqn2[1]", "RK_Eqn5", "RK_Eqn8", "RK_Eqn9", "RK_Eqn10"}},
+        {"Liquid",
+         "Not-Calculated",
+         {"RK_Eqn3[1]", "RK_Eqn4[1]", "RK_Eqn5", "RK_Eqn8", "RK_Eqn9", "RK_Eqn10"}},
+        {"Vapor",
+         "User-Specified",
+         {"RK_Eqn1[1]", "RK_Eqn2[1]", "RK_Eqn5", "RK_Eqn6", "RK_Eqn7", "RK_Eqn10"}},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.phaseDh = c.phaseDh;
+        o.dhopt = c.dhopt;
+        Kinetics k(o);
+        ASSERT_EQ(k.Assign(), 0);
+        RK_CALCDHRXN& h = k.Heat();
+        support::SetUp(h);
+        EXPECT_EQ(RowNames(h), c.names) << c.dhopt;
+        support::CheckEquations(h, {[&] { Spread(h, 0.1); }});
+    }
+}
+
+TEST(ConcentrationModel, PassesTheGenericChecksInEveryBasis) {
+    struct Case {
+        const char* basis;
+        const char* phase;
+        int rows; // per component
+    };
+    for (const Case c :
+         {Case{"Mole fraction", "Vapor", 1}, Case{"Mass fraction", "Vapor", 1},
+          Case{"Molarity", "Vapor", 1}, Case{"Molality", "Liquid", 1},
+          Case{"Partial pressure", "Vapor", 1}, Case{"Mass concentration", "Liquid", 1},
+          Case{"Mole gamma", "Liquid", 2}, Case{"Molal gamma", "Liquid", 2},
+          Case{"Fugacity", "Vapor", 2}, Case{"Fugacity", "Liquid", 2}, Case{"Activity", "Vapor", 2},
+          Case{"ACTIVITY", "Liquid1", 2}}) {
+        SCOPED_TRACE(std::string(c.basis) + " " + c.phase);
+        Options o;
+        o.basis = c.basis;
+        o.phase = c.phase;
+        Kinetics k(o);
+        ASSERT_EQ(k.Assign(), 0);
+        RK_MF2CONC& m = k.Concentrations();
+        for (const std::string& name : kComponents) {
+            UserReal(m.Z(name.c_str()), 0.2 + 0.1 * name.size() / 8.0);
+            UserReal(k.CfgModel().MWS(name.c_str()), 18.0 + name.size());
+        }
+        const auto s = support::SetUp(m);
+        EXPECT_EQ(s.rows, c.rows * static_cast<int>(kComponents.size()));
+        support::CheckEquations(m);
+    }
+}
+
+TEST(ConcentrationModel, ReportsAMolalityWithoutWater) {
+    for (const char* basis : {"Molality", "Molal gamma"}) {
+        Kinetics k(Options{.basis = basis});
+        k.list.SetComponents({"METHANOL", "ETHANOL"});
+        ASSERT_EQ(k.Assign(), 0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(k.Concentrations().SetUpEquations(), tolvane::kEngineBadDeclaration) << basis;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("needs the water component"),
+                  std::string::npos);
+    }
+}
+
+TEST(ConcentrationModel, AnUnknownBasisHasNoRows) {
+    Kinetics k(Options{.basis = "Mass fraction"});
+    ASSERT_EQ(k.Assign(), 0);
+    UserText(k.Concentrations().CBASIS, "Volume fraction");
+    EXPECT_EQ(support::SetUp(k.Concentrations()).rows, 0);
+}
+
+TEST(EquilibriumConstant, SetsUpTheRowsOfItsMethod) {
+    struct Case {
+        const char* method;
+        const char* ions;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"correlation", "No", {"RK_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}},
+        {"Rigorous",
+         "No",
+         {"RK_Eqn1", "RK_Eqn4", "RK_Eqn4", "RK_Eqn4", "RK_Eqn5", "LnKeqTermRig", "RK_Eqn10"}},
+        {"Rigorous",
+         "Yes",
+         {"RK_Eqn1", "RK_Eqn7", "RK_Eqn7", "RK_Eqn7", "LnKeqTermRigElec[1]", "RK_Eqn10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.ions);
+        Kinetics k(Options{.keqMethod = c.method, .hasIons = c.ions});
+        ASSERT_EQ(k.Assign(), 0);
+        RK_CALCKEQ& m = k.Equilibrium();
+        EXPECT_EQ(m.TEQ.Real(), 150.0);
+        EXPECT_EQ(m.ZEQ("WATER").Real(), std::string(c.method) == "Rigorous" ? 1.0 / 3 : 0.5);
+        EXPECT_EQ(m.ZEQ("WATER").CurrSpec(), RK_FIXED);
+        support::SetUp(m);
+        std::vector<std::string> names = RowNames(m);
+        for (std::string& n : names)
+            if (n.rfind("RK_Eqn4[", 0) == 0) n = "RK_Eqn4";
+        EXPECT_EQ(names, c.names);
+        // The electrolyte routine gives no derivatives of its own: the procedure's difference
+        // quotients of its steep constant are not as close as this check asks.
+        if (std::string(c.ions) == "No")
+            support::CheckEquations(m, {[&] { *m.TEQ.RealCell() = 120.0; }});
+    }
+}
+
+// The constant is capped at 1e15: past the cap the constant's row no longer moves with the
+// logarithm. With ions the routine's constant may exceed the cap; the logarithm is then that of
+// the cap, a row that stays solvable.
+TEST(EquilibriumConstant, CapsTheConstant) {
+    Kinetics k;
+    ASSERT_EQ(k.Assign(), 0);
+    RK_CALCKEQ& m = k.Equilibrium();
+    support::SetUp(m);
+    *k.holder.LNKEQ("R1").RealCell() = std::log(1e16);
+    *k.holder.KEQ("R1").RealCell() = 1e15;
+    std::vector<double> residuals(3), values(m.Book().entries.size());
+    m.Residuals(residuals.data(), 0, 0);
+    EXPECT_EQ(residuals[2], 0.0);
+    m.Jacobian(values.data(), 0, 0);
+    EXPECT_EQ(values.back(), 0.0);
+
+    Kinetics ions(Options{.keqMethod = "Rigorous", .hasIons = "Yes"});
+    ASSERT_EQ(ions.Assign(), 0);
+    RK_CALCKEQ& e = ions.Equilibrium();
+    support::SetUp(e);
+    *ions.holder.KEQ("R1").RealCell() = 1e20;
+    *ions.holder.LNKEQ("R1").RealCell() = std::log(1e15);
+    std::vector<double> rows(e.Book().rows.size());
+    e.Residuals(rows.data(), 0, 0);
+    EXPECT_NEAR(rows.back(), 0.0, 1e-12);
+}
+
+TEST(ClassDistribution, HoldsOneClassModelPerSubclassOfAGeneralisedClass) {
+    struct Case {
+        const char* rateLaw;
+        int subclasses; // -1: the default
+        size_t models;
+    };
+    for (const Case c : {Case{"PowerLaw", -1, 0}, Case{"Equil", -1, 0}, Case{"glhhw", -1, 1},
+                         Case{"GLHHW", 2, 2}, Case{"GLHHW", 0, 0}}) {
+        Kinetics k(Options{.rateLaw = c.rateLaw});
+        if (c.subclasses >= 0) {
+            UserInt(k.cfg->CLSPARAM(1).NSUBCLS, c.subclasses);
+            Settle(*k.cfg);
+        }
+        k.Assign();
+        RK_UVOCLSDISTUNION& u = k.holder.CLSDIST(1);
+        EXPECT_EQ(u.RK_GLHHW_SET1.Value().Integers().size(), c.models) << c.rateLaw;
+        for (size_t s = 1; s <= c.models; ++s) {
+            EXPECT_EQ(u.GLHHW(static_cast<int>(s)).ISUBCLS.Integer(), static_cast<int>(s));
+            EXPECT_STREQ(u.GLHHW(static_cast<int>(s)).IRXNCFG.String(), "CFG");
+        }
+    }
+}
+
+TEST(GlhhwClassModel, PassesTheGenericChecksForEachPowerMethod) {
+    struct Case {
+        const char* powMethod;
+        const char* basis;
+        int terms;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"Standard",
+         "Molarity",
+         1,
+         {"LnKadsTerm", "KadsTerm", "RK_Eqn3", "RK_Eqn3", "RK_Eqn4", "RK_Eqn4", "AdsExpressTerm"}},
+        {"Procedure",
+         "Partial pressure",
+         1,
+         {"LnKadsTerm", "KadsTerm", "RK_Eqn3", "RK_Eqn3", "RK_Eqn5[1]", "RK_Eqn5[1]",
+          "AdsExpressTerm"}},
+        {"Standard", "Molarity", 0, {"RK_Eqn6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.powMethod) + " " + std::to_string(c.terms));
+        Kinetics k(Options{.rateLaw = "GLHHW",
+                           .basis = c.basis,
+                           .powMethod = c.powMethod,
+                           .adsorptionTerms = c.terms});
+        ASSERT_EQ(k.Assign(), 0);
+        RK_GLHHWCLSDIST& m = k.ClassModel();
+        EXPECT_EQ(m.ICLSCONCTYPE.Integer(), 1);
+        EXPECT_EQ(m.ADSSCALE.CurrSpec(), RK_FIXED);
+        support::SetUp(m);
+        EXPECT_EQ(RowNames(m), c.names);
+        support::CheckEquations(m, {[&] { Spread(m, 0.3); }});
+    }
+}
+
+TEST(GlhhwClassModel, ScalesPartialPressuresByTheirValueAtOneBar) {
+    Kinetics k(Options{.rateLaw = "GLHHW", .basis = "Partial pressure"});
+    ASSERT_EQ(k.Assign(), 0);
+    RK_GLHHWCLSDIST& m = k.ClassModel();
+    const double x = 273.15 + 25.0;
+    const double kads = std::exp(0.5 + 100.0 / x);
+    EXPECT_NEAR(m.KADTERMSCALE(1).Real(), kads, 1e-12 * kads);
+    const double scale = std::pow(kads * std::pow(1e5, 1.5) * std::pow(1e5, 0.5), 2.0);
+    EXPECT_NEAR(m.ADSSCALE.Real(), scale, 1e-12 * scale);
+    EXPECT_EQ(m.ADSCOMPDRVFORCETERM(1, "METHANOL").CurrSpec(), RK_FREE);
+    EXPECT_EQ(m.ADSCOMPDRVFORCETERM(1, "ETHANOL").CurrSpec(), RK_FIXED);
+}
+
+TEST(GlhhwClassModel, ReportsAClassWithoutItsConcentrationType) {
+    Kinetics k(Options{.rateLaw = "GLHHW"});
+    UserText(k.cfg->CLSPARAM(1).GLHHW(1).CBASIS, "Mole fraction");
+    testing::internal::CaptureStdout();
+    k.Assign();
+    RK_GLHHWCLSDIST& m = k.ClassModel();
+    EXPECT_EQ(m.ExecuteAssignments(10, 0), tolvane::kAssignmentFailed);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("no concentration type"),
+              std::string::npos);
+}
+
+// The expression's power: at a zero sum a negative power says its base must not be zero, once
+// per evaluation, and its exponent entry is the largest real; a positive power says nothing.
+TEST(GlhhwClassModel, ThePowerOfAZeroExpressionSaysSoOnce) {
+    struct Case {
+        double power;
+        size_t messages;
+    };
+    for (const Case c : {Case{-1.0, 1}, Case{2.0, 0}}) {
+        Kinetics k(Options{.rateLaw = "GLHHW"});
+        UserReal(k.cfg->CLSPARAM(1).GLHHW(1).ADS_POWER, c.power);
+        ASSERT_EQ(k.Assign(), 0);
+        RK_GLHHWCLSDIST& m = k.ClassModel();
+        support::SetUp(m);
+        *m.KADS(1).RealCell() = 0.0;
+        std::vector<double> values(m.Book().entries.size());
+        testing::internal::CaptureStdout();
+        m.Jacobian(values.data(), 0, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        size_t messages = 0;
+        for (size_t at = out.find("must not be zero"); at != std::string::npos;
+             at = out.find("must not be zero", at + 1))
+            ++messages;
+        EXPECT_EQ(messages, c.messages) << c.power;
+        EXPECT_EQ(values.back(), c.power < 0 ? DBL_MAX : 0.0) << c.power;
+    }
+}
+
+void FixSpec(RK_REALVARIABLE& v) {
+    User(v.SPEC(), RK_Value(RK_FIXED, RK_Value::kUserFlag));
+}
+
+// Completes the specification as a user does: the state and the composition and density of
+// every concentration model fixed at their values, and every variable that no row refers to;
+// then builds the flowsheet again.
+bool Complete(sim::Flowsheet& sheet, Kinetics& k) {
+    if (!sheet.Build()) return false;
+    FixSpec(k.holder.T);
+    FixSpec(k.holder.P);
+    tolvane::EachElement(k.holder.RK_DRVFORCE_SET1.Value(), [&](int t) {
+        RK_MF2CONC& m = k.holder.DRVFORCE(t);
+        FixSpec(m.RHO);
+        for (const std::string& c : kComponents) FixSpec(m.Z(c.c_str()));
+    });
+    std::set<const RK_VarParam*> used;
+    Walk(&k.holder, 0, [&](RK_Containable* c, int) {
+        if (auto* m = dynamic_cast<RK_ModelType*>(c))
+            for (const auto& e : m->Book().entries) used.insert(e.operand);
+    });
+    Walk(&k.holder, 0, [&](RK_Containable* c, int) {
+        auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
+        if (v && !used.count(v)) FixSpec(*v);
+    });
+    return sheet.Build();
+}
+
+TEST(OnTheDriver, ConcentrationsFollowFromCompositionAndDensity) {
+    Kinetics k(Options{.basis = "Molarity"});
+    sim::Flowsheet sheet;
+    ASSERT_TRUE(k.AdoptInto(sheet));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    RK_MF2CONC& m = k.Concentrations();
+    const double z[] = {0.2, 0.3, 0.5};
+    for (size_t i = 0; i < kComponents.size(); ++i) UserReal(m.Z(kComponents[i].c_str()), z[i]);
+    UserReal(m.RHO, 12.5);
+    ASSERT_TRUE(Complete(sheet, k)) << sheet.Error();
+    const auto report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    for (size_t i = 0; i < kComponents.size(); ++i)
+        EXPECT_NEAR(m.CONC(kComponents[i].c_str()).Real(), z[i] * 12.5, 1e-9);
+}
+
+// The ideal-gas heat of 2 METHANOL -> ETHANOL + WATER at 25 C from formation enthalpies:
+// (-234.8 - 241.8 + 2 * 201.0) kJ/mol.
+TEST(OnTheDriver, TheHeatOfReactionComesFromTheEnthalpies) {
+    for (const char* dhopt : {"Calculated", "User-Specified"}) {
+        Kinetics k(Options{.dhopt = dhopt});
+        UserReal(k.cfg->RXNPARAM("R1").DHRXNREF, -0.07);
+        sim::Flowsheet sheet;
+        ASSERT_TRUE(k.AdoptInto(sheet));
+        ASSERT_TRUE(Complete(sheet, k)) << sheet.Error();
+        const auto report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        RK_CALCDHRXN& h = k.Heat();
+        RK_UVORXNCFGMODEL& m = k.CfgModel();
+        const double property = h.DHPROP("R1").Real();
+        EXPECT_NEAR(property, -2.0 * h.HREAC("R1").Real() + 2.0 * h.HPROD("R1").Real(), 1e-12);
+        EXPECT_NEAR(property, -0.0746, 0.003) << dhopt;
+        if (std::string(dhopt) == "Calculated") {
+            EXPECT_NEAR(m.DHRXNREF("R1").Real(), property, 1e-12);
+            EXPECT_EQ(m.DHRXNCORR("R1").Real(), 0.0);
+        } else {
+            EXPECT_NEAR(m.DHRXNREF("R1").Real(), -0.07, 1e-12);
+            EXPECT_NEAR(m.DHRXNCORR("R1").Real(), property + 0.07, 1e-12);
+        }
+        EXPECT_NEAR(m.DHRXNCORRPHASE("Vapor", "R1").Real(), m.DHRXNCORR("R1").Real(), 1e-12);
+    }
+}
+
+// Rows that each determine one variable with the coefficient 1, solved in their order by
+// substitution: the variable of row i is outputs[i].
+void Substitute(RK_ModelType& m, const std::vector<RK_REALVARIABLE*>& outputs) {
+    std::vector<double> r(m.Book().rows.size());
+    ASSERT_EQ(r.size(), outputs.size());
+    for (int sweep = 0; sweep < 3; ++sweep)
+        for (size_t i = 0; i < r.size(); ++i) {
+            ASSERT_GE(m.Residuals(r.data(), 0, 0), 0);
+            *outputs[i]->RealCell() -= r[i];
+        }
+    ASSERT_GE(m.Residuals(r.data(), 0, 0), 0);
+    for (double residual : r) EXPECT_NEAR(residual, 0.0, 1e-9);
+}
+
+// ln K from the Gibbs energies at two temperatures gives a correlation ln K = C1 + C2 / TK that
+// meets it there: the correlation's constant then equals the rigorous one.
+TEST(OnTheRoutines, TheCorrelationAgreesWithTheGibbsEnergiesWhereFittedToThem) {
+    const auto lnK = [](const char* method, double t, double c1, double c2) {
+        Kinetics k(Options{.keqMethod = method});
+        UserReal(k.holder.T, t);
+        UserReal(k.cfg->RXNPARAM("R1").DTEQ(1), 5.0);
+        const bool correlation = std::string(method) == "Correlation";
+        if (correlation) {
+            UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 1), c1);
+            UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 2), c2);
+        }
+        EXPECT_EQ(k.Assign(), 0);
+        RK_CALCKEQ& m = k.Equilibrium();
+        support::SetUp(m);
+        RK_REALVARIABLE& lnkeq = k.holder.LNKEQ("R1");
+        RK_REALVARIABLE& keq = k.holder.KEQ("R1");
+        if (correlation)
+            Substitute(m, {&m.TEQ, &lnkeq, &keq});
+        else
+            Substitute(m, {&m.TEQ, &m.G_0("WATER"), &m.G_0("METHANOL"), &m.G_0("ETHANOL"), &m.DG_0,
+                           &lnkeq, &keq});
+        EXPECT_NEAR(m.TEQ.Real(), t + 5.0, 1e-9);
+        EXPECT_NEAR(keq.Real(), std::exp(lnkeq.Real()), 1e-9 * keq.Real());
+        return lnkeq.Real();
+    };
+    const double low = lnK("Rigorous", 95.0, 0.0, 0.0);
+    const double high = lnK("Rigorous", 195.0, 0.0, 0.0);
+    const double x1 = 1.0 / (100.0 + 273.15), x2 = 1.0 / (200.0 + 273.15);
+    const double c2 = (high - low) / (x2 - x1);
+    const double c1 = low - c2 * x1;
+    EXPECT_GT(low, high); // an exothermic reaction
+    EXPECT_NEAR(lnK("Correlation", 95.0, c1, c2), low, 1e-9 * (1 + std::fabs(low)));
+    EXPECT_NEAR(lnK("Correlation", 195.0, c1, c2), high, 1e-9 * (1 + std::fabs(high)));
+}
+
+template <class T> std::vector<std::string> Exported() {
+    using A = RK_ARRAY_I<T, T>;
+    return {typeid(T).name(), typeid(RK_External<T>).name(), typeid(RK_Virtual<T>).name(),
+            typeid(A).name(), typeid(RK_External<A>).name(), typeid(RK_Virtual<A>).name()};
+}
+
+TEST(SubModels, AreExportedWithTheirArraysAndWrappers) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> types = {
+        {"UVORXNBASECFGMODEL", Exported<RK_UVORXNBASECFGMODEL>()},
+        {"UVORXNCFGMODEL", Exported<RK_UVORXNCFGMODEL>()},
+        {"CALCDHRXN", Exported<RK_CALCDHRXN>()},
+        {"MF2CONC", Exported<RK_MF2CONC>()},
+        {"GLHHWCLSDIST", Exported<RK_GLHHWCLSDIST>()},
+        {"UVOCLSDISTUNION", Exported<RK_UVOCLSDISTUNION>()},
+        {"CALCKEQ", Exported<RK_CALCKEQ>()},
+    };
+    void* handle = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    for (const auto& [name, classes] : types) {
+        for (const char* suffix : {"Factory", "PropertyInfo"}) {
+            const std::string symbol = std::string(name) + suffix;
+            EXPECT_NE(dlsym(handle, symbol.c_str()), nullptr) << symbol;
+        }
+        for (const std::string& c : classes)
+            EXPECT_NE(dlsym(handle, ("_ZTV" + c).c_str()), nullptr) << c;
+    }
+    dlclose(handle);
+}
+
+} // namespace

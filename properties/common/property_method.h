@@ -5,14 +5,15 @@
 //
 // A model declares the members by their usual names (GLOBALPROPMODE and the four limits through
 // its global links, PROPMODE, T, P, its composition, DSID, POLYMERPROP, SEGMENTS, ZMOMC, SFLOWC,
-// SMOMC) in its own order; this header gives it the assignments that set them, the one test that
-// picks a branch, and the argument blocks the calls of each branch share. Each model states its
-// own calls per branch.
+// SMOMC; T and P its own or, in a variant with external state, externals) in its own order; this
+// header gives it the assignments that set them, the one test that picks a branch, and the argument
+// blocks the calls of each branch share. Each model states its own calls per branch.
 #include "frame/assignments.h"
 #include "frame/engine/model.h"
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "procedures/machinery/procedure_call_site.h"
+#include "properties/common/external_members.h"
 
 namespace tolvane {
 
@@ -46,6 +47,24 @@ void PropertyMethodSwitch(Model& m, const Holder& h, R&& rigorous, P&& polymer, 
         m, h, [&] { RigorousOrPolymer(m, h, rigorous, polymer); }, local);
 }
 
+// The bounds of T and P from the global limits: lower and upper of T, then of P.
+template <class Holder> void AssignStateBounds(Assignments& a, Holder& h) {
+    a(Own(h.T).LOWER(), (*h.T_MIN).v());
+    a(Own(h.T).UPPER(), (*h.T_MAX).v());
+    a(Own(h.P).LOWER(), (*h.P_MIN).v());
+    a(Own(h.P).UPPER(), (*h.P_MAX).v());
+}
+
+// PROPMODE "Rigorous" for a polymer system (POLYMERPROP "Yes" as it stands now); one number
+// either way.
+template <class Holder> void ForceRigorousForPolymers(Assignments& a, Holder& h) {
+    if (is(h.POLYMERPROP, "Yes")) {
+        a(h.PROPMODE, "Rigorous");
+    } else {
+        a.number(a.Next() + 1);
+    }
+}
+
 // The model's options and bounds after its global links (numbered from there on): PROPMODE from
 // the global, the bounds of T and P from the global limits, the composition at 1/n, POLYMERPROP
 // "No", SEGMENTS from the component list's option, and PROPMODE "Rigorous" for polymer systems.
@@ -53,18 +72,11 @@ void PropertyMethodSwitch(Model& m, const Holder& h, R&& rigorous, P&& polymer, 
 template <class Holder, class Composition>
 void AssignPropertyMethod(Assignments& a, Holder& h, Composition& composition) {
     a(h.PROPMODE, (*h.GLOBALPROPMODE).String());
-    a(h.T.LOWER(), (*h.T_MIN).v());
-    a(h.T.UPPER(), (*h.T_MAX).v());
-    a(h.P.LOWER(), (*h.P_MIN).v());
-    a(h.P.UPPER(), (*h.P_MAX).v());
+    AssignStateBounds(a, h);
     AssignEvenFractions(a, composition, Components(h));
     a(h.POLYMERPROP, "No");
     a(h.SEGMENTS, Option(h, "SEGMENTS"));
-    if (is(h.POLYMERPROP, "Yes")) {
-        a(h.PROPMODE, "Rigorous");
-    } else {
-        a.number(a.Next() + 1);
-    }
+    ForceRigorousForPolymers(a, h);
 }
 
 // An array argument over a set, element by element in the set's order.
@@ -77,8 +89,8 @@ template <class Args, class Array> void ArrayArgument(Args& p, Array& array, con
 // T, P and the composition: the inputs of the rigorous calls and the parameter update.
 template <class Args, class Holder, class Composition>
 void StateArguments(Args& p, Holder& h, Composition& composition) {
-    p.Argument(h.T);
-    p.Argument(h.P);
+    p.Argument(Own(h.T));
+    p.Argument(Own(h.P));
     ArrayArgument(p, composition, Components(h));
 }
 

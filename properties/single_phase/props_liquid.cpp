@@ -5,18 +5,8 @@
 using namespace tolvane;
 
 namespace {
-// The call identifiers of the liquid model's statements.
-enum : int {
-    kRigEnthalpy = 110501,
-    kRigDensity,
-    kPolEnthalpy,
-    kPolDensity,
-    kMolWeight,
-    kLocParameters,
-    kLocEnthalpy,
-    kLocMassDensity,
-    kLocMolWeight,
-};
+// The first of the liquid model's call identifiers.
+constexpr int kFirstCall = 110501;
 } // namespace
 
 void RK_PROPS_LIQUID::Members(tolvane::Members& m) {
@@ -45,35 +35,8 @@ void RK_PROPS_LIQUID::Assignments(tolvane::Assignments& a) {
     AssignPropertyMethod(a, *this, X);
 }
 
-// One group: the molecular weight and the tie of mass to molar density belong to every branch;
-// the local models give the mass density, the others the molar density.
 void RK_PROPS_LIQUID::Equations(Model& m) {
-    using namespace liquid;
-    RigorousOrLocal(
-        m, *this,
-        [&] {
-            RigorousOrPolymer(
-                m, *this,
-                [&] {
-                    StateCall<RKProc_PENTH_MOL_LIQ>(m, *this, H, kRigEnthalpy, 0, 0,
-                                                    "Rig_enth_mol_liq");
-                    StateCall<RKProc_PDENS_MOL_LIQ>(m, *this, RHO, kRigDensity, 0, 0,
-                                                    "Rig_dens_mol_liq");
-                },
-                [&] {
-                    PolymerCall<RKProc_PENTH_MOL_LIQP>(m, *this, H, kPolEnthalpy);
-                    PolymerCall<RKProc_PDENS_MOL_LIQP>(m, *this, RHO, kPolDensity);
-                });
-            MolWeight(m, *this, kMolWeight);
-            DensityTie(m, *this, "Rig_dens_mass_liq");
-        },
-        [&] {
-            StateCall<RKProc_PLIQUID_PAR>(m, *this, DSID, kLocParameters, 5, 1, "Loc_Params");
-            LocalEnthalpy(m, *this, kLocEnthalpy);
-            LocalMassDensity(m, *this, kLocMassDensity);
-            LocalMolWeight(m, *this, kLocMolWeight);
-            DensityTie(m, *this, "Loc_dens_mol_liq");
-        });
+    liquid::LiquidEquations(m, *this, kFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LIQUID);

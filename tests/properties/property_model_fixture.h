@@ -1,6 +1,8 @@
 #pragma once
 // What the property-model tests share: a model with a component list of its own, options set as
 // written, and a model on the driver at a fixed state.
+#include "props/component_set.h"
+#include "props/three_phase_flash.h"
 #include "sim/flowsheet.h"
 #include "support/engine_checks.h"
 #include "zebexp/components.h"
@@ -11,6 +13,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace proptest {
@@ -88,16 +92,38 @@ template <class M> void CheckRigorousAndPolymer(double temperature, double press
     }
 }
 
+// Water and n-hexane, 0.4 : 0.6, at 30 C and 5 bar: two liquids and no vapour.
+const std::vector<std::string> kWaterHexane = {"WATER", "N-HEXANE"};
+const std::vector<double> kWaterHexaneFeed = {0.4, 0.6};
+constexpr double kWaterHexaneT = 30, kWaterHexaneP = 5;
+
+// The three-phase flash routine's state of that feed, the second liquid as `kind` makes it.
+inline props::ThreePhaseState WaterHexaneFlash(props::SecondLiquid kind) {
+    const std::vector<std::string_view> names(kWaterHexane.begin(), kWaterHexane.end());
+    auto set = props::ComponentSet::resolve(names);
+    EXPECT_TRUE(set.ok());
+    const auto flash = props::flash3_tp(*set, kWaterHexaneT, kWaterHexaneP, kWaterHexaneFeed,
+                                        props::LiquidSplit{kind, {}});
+    EXPECT_TRUE(flash.ok()) << flash.message();
+    EXPECT_EQ(flash->vf, 0.0);
+    return *flash;
+}
+
 // A root model "M" of the type on the driver at a fixed temperature, pressure and composition
 // (`composition` names the member), in the method given, with the members that no equation of
-// the method reads fixed; solved.
+// the method reads fixed, the start values and the options given (member paths below "M");
+// solved.
 struct OnDriver {
     OnDriver(const char* type, const char* method, const char* composition,
              const std::vector<std::string>& components, const std::vector<double>& z, double t,
-             double p, const std::vector<std::string>& unused) {
+             double p, const std::vector<std::string>& unused,
+             const std::vector<std::pair<std::string, double>>& starts = {},
+             const std::vector<std::pair<std::string, std::string>>& options = {}) {
         EXPECT_TRUE(sheet.Add(type, "M")) << sheet.Error();
         EXPECT_TRUE(sheet.SetComponents("M", components)) << sheet.Error();
         EXPECT_TRUE(sheet.SetText("M.PROPMODE", method)) << sheet.Error();
+        for (const auto& [option, text] : options)
+            EXPECT_TRUE(sheet.SetText("M." + option, text)) << sheet.Error();
         EXPECT_TRUE(sheet.SetValue("M.T", t));
         EXPECT_TRUE(sheet.SetSpec("M.T", RK_FIXED));
         EXPECT_TRUE(sheet.SetValue("M.P", p));
@@ -110,6 +136,8 @@ struct OnDriver {
             EXPECT_TRUE(sheet.SetValue(path, z[i])) << path;
             EXPECT_TRUE(sheet.SetSpec(path, RK_FIXED)) << path;
         }
+        for (const auto& [member, value] : starts)
+            EXPECT_TRUE(sheet.SetValue("M." + member, value)) << member;
         EXPECT_TRUE(sheet.Build()) << sheet.Error();
         const auto report = sheet.Solve();
         EXPECT_TRUE(report.converged) << report.message;

@@ -1,0 +1,49 @@
+#pragma once
+// The flash basis of every flash model: the model's own equations ("Equation", with the phase
+// factors through the phase-factor routine, or "SmoothEquation", with the smooth complementarity
+// rows), or a flash procedure that is given two of the state variables ("Procedure": T and P,
+// "ProcedurePH", "ProcedurePV", "ProcedureTV").
+#include "frame/vocabulary/options.h"
+#include "types/variables/checked.h"
+
+#include <string>
+
+namespace tolvane::flash {
+
+enum class FlashBasis {
+    kEquation,
+    kSmoothEquation,
+    kProcedurePH,
+    kProcedurePV,
+    kProcedureTV,
+    kProcedure,
+    kUnknown
+};
+
+// The basis FLASHBASIS names, compared without regard to case in the order the models test it.
+// A value that names none would leave a model without its flash and its state undetermined:
+// it is reported to the running set-up, which then fails naming the value, and kUnknown is
+// answered.
+inline FlashBasis SelectedBasis(const RK_VarParamProp& basis) {
+    static constexpr struct {
+        const char* name;
+        FlashBasis basis;
+    } kBases[] = {
+        {"Equation", FlashBasis::kEquation},       {"SmoothEquation", FlashBasis::kSmoothEquation},
+        {"ProcedurePH", FlashBasis::kProcedurePH}, {"ProcedurePV", FlashBasis::kProcedurePV},
+        {"ProcedureTV", FlashBasis::kProcedureTV}, {"Procedure", FlashBasis::kProcedure},
+    };
+    for (const auto& b : kBases)
+        if (is(basis, b.name)) return b.basis;
+    FailureSink::Report(std::string("FLASHBASIS \"") + basis.String() +
+                        "\" names no flash basis (\"Equation\", \"SmoothEquation\", "
+                        "\"Procedure\", \"ProcedurePH\", \"ProcedurePV\", \"ProcedureTV\")");
+    return FlashBasis::kUnknown;
+}
+
+// Whether the model solves the flash by its own equations.
+inline bool ByEquations(FlashBasis basis) {
+    return basis == FlashBasis::kEquation || basis == FlashBasis::kSmoothEquation;
+}
+
+} // namespace tolvane::flash

@@ -1,0 +1,107 @@
+#pragma once
+// The rows every flash model shares: the phase fractions summing to one, the wide vapour
+// fraction, the mixture balances (enthalpy, entropy, each component), the closure of the phase
+// compositions with their phase factors, the phase-factor complementarity (by the phase-factor
+// routine or by the smooth row) and the liquid molar-density link. Each takes the members it
+// ties, so a model with more phases states its own with the same blocks.
+#include "frame/engine/model.h"
+#include "procedures/local/local_procedures.h"
+#include "procedures/machinery/procedure_call_site.h"
+#include "properties/common/complementarity_rule.h"
+#include "properties/common/smooth_complementarity.h"
+
+namespace tolvane::flash {
+
+// A phase's share of a mixture property: its fraction times its property.
+struct Share {
+    RK_VarParam& fraction;
+    RK_VarParam& property;
+};
+
+// A phase's share of each component: its fraction times its composition.
+template <class A> struct CompositionShare {
+    RK_VarParam& fraction;
+    A& composition;
+};
+template <class A> CompositionShare(RK_VarParam&, A&) -> CompositionShare<A>;
+
+// A phase's composition with its phase factor, for the closure.
+template <class A> struct FactorShare {
+    RK_VarParam& factor;
+    A& composition;
+};
+template <class A> FactorShare(RK_VarParam&, A&) -> FactorShare<A>;
+
+// "Phase_fractions": 1 = the sum of the phase fractions, in the order given.
+template <class... F> void PhaseFractions(Model& m, F&... fractions) {
+    m.eq("Phase_fractions", 1.0, (... + fractions));
+}
+
+// "Required_VF": the wide vapour fraction, which leaves 0..1 through the phase factors.
+inline void RequiredVF(Model& m, RK_VarParam& VFR, RK_VarParam& VF, RK_VarParam& VFACTOR,
+                       RK_VarParam& LFACTOR) {
+    m.eq("Required_VF", VFR, (VF - VFACTOR) + LFACTOR);
+}
+
+// A mixture property as the phases' shares of it: total = sum of fraction * property.
+template <class... S>
+void MixtureBalance(Model& m, const char* label, RK_VarParam& total, const S&... shares) {
+    m.eq(label, total, (... + (shares.fraction * shares.property)));
+}
+
+// "Comp_constraint", one row per component: the overall mole fraction as the phases' shares.
+template <class Z, class... S>
+void ComponentBalances(Model& m, const TXValue& components, Z& z, const S&... shares) {
+    m.each(components, [&](const char* c) {
+        m.eq("Comp_constraint", z(c), (... + (shares.fraction * shares.composition(c))));
+    });
+}
+
+// The closure of two phase compositions: each sums to one unless its phase factor relaxes it,
+// so the first's factor plus its sum equals the second's.
+template <class A, class B>
+void CompositionClosure(Model& m, const char* label, const TXValue& components,
+                        const FactorShare<A>& first, const FactorShare<B>& second) {
+    m.eq(label,
+         first.factor +
+             sum(
+                 components, [&](const char* c) -> auto& { return first.composition(c); }),
+         second.factor +
+             sum(
+                 components, [&](const char* c) -> auto& { return second.composition(c); }));
+}
+
+// A phase fraction and its factor through the phase-factor routine, into ZFACTOR.
+inline void PhaseFactorCall(Model& m, RK_VarParam& fraction, RK_VarParam& factor,
+                            RK_VarParam& ZFACTOR, int id, const char* label) {
+    m.call(Procedure<RKProc_PPHASEFAC>(20,
+                                       [&](auto& p) {
+                                           p.Argument(fraction);
+                                           p.Argument(factor);
+                                           p.Argument(ZFACTOR);
+                                       }),
+           id, 0, label);
+}
+
+// "Equilibrium5": the phase-factor routine's result held at 1.
+inline void UnitPhaseFactor(Model& m, RK_VarParam& ZFACTOR) {
+    m.res("Equilibrium5", -1.0 + ZFACTOR);
+}
+
+// The smooth complementarity of a phase factor and its fraction. The tolerance may be 0, where
+// the row is min(factor, fraction): its square root then takes the rule that keeps the
+// derivatives finite where factor and fraction are equal.
+inline void SmoothPhaseFactor(Model& m, const char* label, RK_VarParam& factor,
+                              RK_VarParam& fraction, RK_VarParam& tolerance) {
+    m.rule(EOp_Sqrt, SqrtFlatAtZero);
+    m.res(label, SmoothComplementarity(factor, fraction, tolerance));
+}
+
+// The liquid molar density from the mass density and the molecular weight, both sides scaled
+// by 0.05: 0.05 RHOML / MWL = 0.05 RHOL.
+inline void DensityLink(Model& m, const char* label, RK_VarParam& RHOML, RK_VarParam& MWL,
+                        RK_VarParam& RHOL) {
+    m.eq(label, 0.05 * RHOML / MWL, 0.05 * RHOL);
+}
+
+} // namespace tolvane::flash

@@ -1,0 +1,58 @@
+#pragma once
+// The two-phase flash model with external state: the two-phase flash whose temperature,
+// pressure, phase compositions, phase fractions, phase enthalpies, vapour density, vapour
+// molecular weight and efficiency option are the enclosing model's members of those names; it
+// owns the rest. Created as a root, with no enclosing model to stand for, it fails its
+// assignments and its set-up with a message.
+#include "brenik/generic.h"
+#include "frame/container.h"
+#include "types/parameters/holder_links.h"
+#include "types/parameters/numeric_types.h"
+#include "types/parameters/option_types.h"
+#include "types/variables/array_instances.h"
+#include "types/variables/arrays.h"
+#include "types/variables/variables.h"
+
+class TOLVANE_EXPORT RK_PROPS_FLASH2_EXT : public RK_GENERICMODEL {
+    TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_FLASH2_LINKS)
+public:
+    RK_External<RK_EFFICTYPE> EFFTYPE;
+    RK_External<RK_ENTH_MOL_LIQ> HL;
+    RK_External<RK_ENTH_MOL_VAP> HV;
+    RK_External<RK_LIQFRACTION> LF;
+    RK_External<RK_MOLWEIGHT> MWV;
+    RK_External<RK_PRESSURE> P;
+    RK_External<RK_DENS_MOL_VAP> RHOV;
+    RK_External<RK_TEMPERATURE> T;
+    RK_External<RK_VAPFRACTION> VF;
+    RK_External<RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>> X;
+    RK_External<RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>> Y;
+    RK_PROPERTYMODE PROPMODE;
+    RK_FLASHMODE FLASHBASIS;
+    RK_ONOFF PROPDAMPING;
+    RK_FLASHSMOOTHTOL FLASHSMOOTHTOL;
+    RK_STRINGPARAMETER VALIDPHASES;
+    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> Z;
+    RK_VAPFRACTION_WIDE VFR;
+    RK_ENTH_MOL H;
+    RK_DENS_MOL_LIQ RHOL;
+    RK_MOLWEIGHT MWL;
+    RK_ARRAY_S<RK_POS_SMALL, RK_POS_SMALL> EFF;
+    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> YIN;
+    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> RESID;
+    RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE> K;
+    RK_DENS_MASS_LIQ RHOML;
+    RK_PHASEFACTOR VFACTOR;
+    RK_PHASEFACTOR LFACTOR;
+    RK_NOTYPE ZFACTOR;
+    RK_NOTYPE DSID;
+    RK_YESNO POLYMERPROP;
+    RK_STRINGSET SEGMENTS;
+    RK_ZMOM_MASS ZMOMC;
+    RK_ARRAY_S<RK_SEG_MASS, RK_SEG_MASS> SFLOWC;
+    RK_SMOM_MASS SMOMC;
+
+    TOLVANE_TYPE(RK_PROPS_FLASH2_EXT, RK_GENERICMODEL, "Model PROPS_FLASH2_EXT\t2006.5", Members,
+                 Dims, Assignments, Equations);
+};
+TOLVANE_EXTERN_WRAPPERS(RK_PROPS_FLASH2_EXT)

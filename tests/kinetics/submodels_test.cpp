@@ -435,7 +435,7 @@ void FixSpec(RK_REALVARIABLE& v) {
     User(v.SPEC(), RK_Value(RK_FIXED, RK_Value::kUserFlag));
 }
 
-// Completes the specification as a user does: the state and the composition and density of
+// Fixes what a user fixes before solving: the state and the composition and density of
 // every concentration model fixed at their values, and every variable that no row refers to;
 // then builds the flowsheet again.
 bool Complete(sim::Flowsheet& sheet, Kinetics& k) {

@@ -55,8 +55,8 @@ template <class H> void PhaseFactorConditions(Model& m, H& h, int firstId) {
     m.when(
         is(h.FLASHBASIS, "SmoothEquation"),
         [&] {
-            m.res("Equilibrium3", SmoothComplementarity(h.L1FACTOR, Own(h.LF1), h.FLASHSMOOTHTOL));
-            m.res("Equilibrium4", SmoothComplementarity(h.L2FACTOR, Own(h.LF2), h.FLASHSMOOTHTOL));
+            SmoothComplementarityRow(m, "Equilibrium3", h.L1FACTOR, Own(h.LF1), h.FLASHSMOOTHTOL);
+            SmoothComplementarityRow(m, "Equilibrium4", h.L2FACTOR, Own(h.LF2), h.FLASHSMOOTHTOL);
         },
         [&] {
             procedure(Own(h.LF1), h.L1FACTOR, firstId, "Equilibrium3");

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -286,6 +288,15 @@ TEST(PropsLle, WorkedRows) {
             l.Residuals(r.data(), base + 6, 0);
             EXPECT_NEAR(r[2 + 1 + 1 + 2 + 1], expected, tolerance) << factor << " " << fraction;
         }
+        // With the tolerance 0 the smooth rows are min(a, b): at the tie their derivatives are
+        // the mean of the two sides', finite, not a failed evaluation.
+        *l.FLASHSMOOTHTOL.RealCell() = 0;
+        *l.L1FACTOR.RealCell() = *l.LF1.RealCell() = 0;
+        *l.L2FACTOR.RealCell() = *l.LF2.RealCell() = 0;
+        std::vector<double> j(256, 0.0);
+        const int end = l.Jacobian(j.data(), base + 6, 0);
+        ASSERT_GT(end, 0);
+        for (int k = 0; k < end; ++k) EXPECT_TRUE(std::isfinite(j[k])) << k;
     }
 }
 

@@ -3,13 +3,14 @@
 // split on the driver.
 #include "properties/liquid_liquid/props_lwe.h"
 
-#include "frame/engine/status.h"
 #include "property_model_fixture.h"
 #include "support/engine_checks.h"
 #include "support/recording.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <map>
 #include <string>
@@ -156,7 +157,7 @@ TEST(PropsLwe, WorkedRows) {
 }
 
 // A WATERID naming no component and an MWW that is no weight fail the set-up, named; a smoothing
-// tolerance of 0 at the tie fails the evaluation of its slope instead of answering NaN.
+// tolerance of 0 at the tie gives finite slopes, not NaN.
 TEST(PropsLwe, WaterParametersThatCannotHoldFailTheirSetUp) {
     struct Fault {
         const char* what;
@@ -192,10 +193,14 @@ TEST(PropsLwe, WaterParametersThatCannotHoldFailTheirSetUp) {
     *t.model.T.RealCell() = 25;
     *t.model.LF1.RealCell() = 0.4;
     *t.model.L1FACTOR.RealCell() = 0.4;
+    // With the tolerance 0 the smooth row is min(L1FACTOR, LF1): at the tie its derivatives are
+    // the mean of the two sides', finite.
     std::vector<double> out(t.model.m_nNonZeros + 8);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(t.model.Jacobian(out.data(), 0, 0), tolvane::kEngineNonFinite);
-    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("\"Equilibrium3\""));
+    const int end = t.model.Jacobian(out.data(), 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(end, t.model.m_nNonZeros);
+    for (int k = 0; k < end; ++k) EXPECT_TRUE(std::isfinite(out[k])) << k;
 }
 
 TEST(PropsLwe, PassesTheGenericChecks) {

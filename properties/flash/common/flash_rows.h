@@ -7,7 +7,6 @@
 #include "frame/engine/model.h"
 #include "procedures/local/local_procedures.h"
 #include "procedures/machinery/procedure_call_site.h"
-#include "properties/common/complementarity_rule.h"
 #include "properties/common/smooth_complementarity.h"
 
 namespace tolvane::flash {
@@ -86,15 +85,6 @@ inline void PhaseFactorCall(Model& m, RK_VarParam& fraction, RK_VarParam& factor
 // "Equilibrium5": the phase-factor routine's result held at 1.
 inline void UnitPhaseFactor(Model& m, RK_VarParam& ZFACTOR) {
     m.res("Equilibrium5", -1.0 + ZFACTOR);
-}
-
-// The smooth complementarity of a phase factor and its fraction. The tolerance may be 0, where
-// the row is min(factor, fraction): its square root then takes the rule that keeps the
-// derivatives finite where factor and fraction are equal.
-inline void SmoothPhaseFactor(Model& m, const char* label, RK_VarParam& factor,
-                              RK_VarParam& fraction, RK_VarParam& tolerance) {
-    m.rule(EOp_Sqrt, SqrtFlatAtZero);
-    m.res(label, SmoothComplementarity(factor, fraction, tolerance));
 }
 
 // The liquid molar density from the mass density and the molecular weight, both sides scaled

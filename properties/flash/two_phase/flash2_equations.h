@@ -439,8 +439,8 @@ template <class H> void EquationFlash(Model& m, H& h, int first, flash::FlashBas
             flash::UnitPhaseFactor(m, h.ZFACTOR);
         },
         [&] {
-            flash::SmoothPhaseFactor(m, "Equilibrium3", h.LFACTOR, LF, h.FLASHSMOOTHTOL);
-            flash::SmoothPhaseFactor(m, "Equilibrium4", h.VFACTOR, VF, h.FLASHSMOOTHTOL);
+            SmoothComplementarityRow(m, "Equilibrium3", h.LFACTOR, LF, h.FLASHSMOOTHTOL);
+            SmoothComplementarityRow(m, "Equilibrium4", h.VFACTOR, VF, h.FLASHSMOOTHTOL);
         });
     RigorousOrLocal(
         m, h, [&] { RigorousProperties(m, h, first); }, [&] { LocalProperties(m, h, first); });

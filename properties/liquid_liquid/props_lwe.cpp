@@ -1,5 +1,6 @@
 #include "properties/liquid_liquid/props_lwe.h"
 
+#include "properties/common/free_water.h"
 #include "properties/liquid_liquid/liquid_split.h"
 
 #include <string>
@@ -86,16 +87,8 @@ void RK_PROPS_LWE::Assignments(tolvane::Assignments& a) {
 // fractions, and an MWW that is not positive divides the free water's density tie by zero or
 // gives it a negative weight: either fails the set-up with a message.
 void RK_PROPS_LWE::Equations(Model& m) {
-    const std::string water = (*WATERID).String();
-    if (!(Components(*this) >= water.c_str())) {
-        FailureSink::Report("WATERID \"" + water + "\" names no component of the list");
-        return;
-    }
-    if (!((*MWW).v() > 0)) {
-        FailureSink::Report("MWW " + std::to_string((*MWW).v()) +
-                            " is no molecular weight of water");
-        return;
-    }
+    if (!FreeWaterDefined(*this)) return;
+    const std::string water = WaterId(*this);
     m.eq(*MWW, MWL2);
     CompositionBalance(m, *this);
     EnthalpyBalance(m, *this);
@@ -103,8 +96,7 @@ void RK_PROPS_LWE::Equations(Model& m) {
     m.eq("Equilibrium1", X2(water.c_str()), KLW * EFF * X1(water.c_str()));
     PhaseFactorSums(m, *this);
     PhaseFactorConditions(m, *this, kPhaseFactor1);
-    m.each(Difference(Components(*this), TXValue::StringSet({water})),
-           [&](const char* c) { m.eq0("FW_constraint", X2(c)); });
+    WaterOnlyInFreeWater(m, "FW_constraint", Components(*this), water, X2);
     // The free water's properties, the organic molecular weight and both density ties are the
     // rigorous and the polymer method's alike, ahead of their own calls.
     RigorousOrLocal(

@@ -21,10 +21,15 @@ template <class H> void AssignFlashOptions(Assignments& a, H& h) {
     a(h.FLASHSMOOTHTOL, (*h.GLOBALFLASHSMOOTHTOL).v());
 }
 
-// The wide vapour fraction's own range, as integers.
-inline void AssignWideVapourFractionBounds(Assignments& a, RK_REALVARIABLE& VFR) {
+// The wide vapour fraction's own range, as integers: from -1 to `upper`.
+inline void AssignWideVapourFractionBounds(Assignments& a, RK_REALVARIABLE& VFR, int upper) {
     a(VFR.LOWER(), -1);
-    a(VFR.UPPER(), 2);
+    a(VFR.UPPER(), upper);
+}
+
+// The range of a vapour-liquid flash, -1 to 2.
+inline void AssignWideVapourFractionBounds(Assignments& a, RK_REALVARIABLE& VFR) {
+    AssignWideVapourFractionBounds(a, VFR, 2);
 }
 
 // Each element of `array` over the components fixed (one statement), then given `value`

@@ -36,10 +36,12 @@ template <class... F> void PhaseFractions(Model& m, F&... fractions) {
     m.eq("Phase_fractions", 1.0, (... + fractions));
 }
 
-// "Required_VF": the wide vapour fraction, which leaves 0..1 through the phase factors.
-inline void RequiredVF(Model& m, RK_VarParam& VFR, RK_VarParam& VF, RK_VarParam& VFACTOR,
-                       RK_VarParam& LFACTOR) {
-    m.eq("Required_VF", VFR, (VF - VFACTOR) + LFACTOR);
+// "Required_VF": the wide vapour fraction, which leaves 0..1 through the phase factors: the
+// vapour's, and the liquid's (with two liquids, a term that grows only when both vanish).
+template <class L>
+void RequiredVF(Model& m, RK_VarParam& VFR, RK_VarParam& VF, RK_VarParam& VFACTOR,
+                L&& liquidFactor) {
+    m.eq("Required_VF", VFR, (VF - VFACTOR) + liquidFactor);
 }
 
 // A mixture property as the phases' shares of it: total = sum of fraction * property.
@@ -48,12 +50,19 @@ void MixtureBalance(Model& m, const char* label, RK_VarParam& total, const S&...
     m.eq(label, total, (... + (shares.fraction * shares.property)));
 }
 
-// "Comp_constraint", one row per component: the overall mole fraction as the phases' shares.
+// One row per component under `label`: the overall mole fraction as the phases' shares.
+template <class Z, class... S>
+void ComponentBalancesAs(Model& m, const char* label, const TXValue& components, Z& z,
+                         const S&... shares) {
+    m.each(components, [&](const char* c) {
+        m.eq(label, z(c), (... + (shares.fraction * shares.composition(c))));
+    });
+}
+
+// "Comp_constraint", one row per component.
 template <class Z, class... S>
 void ComponentBalances(Model& m, const TXValue& components, Z& z, const S&... shares) {
-    m.each(components, [&](const char* c) {
-        m.eq("Comp_constraint", z(c), (... + (shares.fraction * shares.composition(c))));
-    });
+    ComponentBalancesAs(m, "Comp_constraint", components, z, shares...);
 }
 
 // The closure of two phase compositions: each sums to one unless its phase factor relaxes it,
@@ -82,9 +91,14 @@ inline void PhaseFactorCall(Model& m, RK_VarParam& fraction, RK_VarParam& factor
            id, 0, label);
 }
 
-// "Equilibrium5": the phase-factor routine's result held at 1.
+// The phase-factor routine's result held at 1, under `label`.
+inline void UnitPhaseFactor(Model& m, const char* label, RK_VarParam& ZFACTOR) {
+    m.res(label, -1.0 + ZFACTOR);
+}
+
+// "Equilibrium5": the same for one liquid.
 inline void UnitPhaseFactor(Model& m, RK_VarParam& ZFACTOR) {
-    m.res("Equilibrium5", -1.0 + ZFACTOR);
+    UnitPhaseFactor(m, "Equilibrium5", ZFACTOR);
 }
 
 // The liquid molar density from the mass density and the molecular weight, both sides scaled

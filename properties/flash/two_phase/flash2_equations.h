@@ -334,27 +334,12 @@ template <class H> void RigorousProperties(Model& m, H& h, int first) {
         flash::DensityLink(m, "Rig_mole_dens_liq", h.RHOML, h.MWL, h.RHOL);
 }
 
-// The local equilibrium relation, one call per component from the data set, each naming its
-// component; the Murphree form also takes the entering vapour.
+// The local equilibrium relation of X and Y, one call per component; the Murphree form also
+// takes the entering vapour.
 template <class Proc, class H>
 void LocalRelation(Model& m, H& h, bool murphree, int id, const char* label) {
-    m.each(Components(h), [&](const char* i) {
-        m.call(Procedure<Proc>(0, h.ComponentList(),
-                               [&](auto& p) {
-                                   p.Argument(Own(h.Y)(i));
-                                   p.Argument(Own(h.X)(i));
-                                   p.Argument(h.EFF(i));
-                                   p.Argument(0.0);
-                                   if (murphree) p.Argument(h.YIN(i));
-                                   p.Argument(Own(h.T));
-                                   p.Argument(Own(h.P));
-                                   p.Argument(i);
-                                   p.Argument(h.DSID);
-                                   p.Argument(1);
-                                   p.Argument(h.RESID(i));
-                               }),
-               id, 0, label);
-    });
+    flash::LocalRelation<Proc>(m, h, Own(h.X), Own(h.Y), h.EFF, h.RESID, h.YIN, murphree, id,
+                               label);
 }
 
 // The local property methods: the two-phase data set fitted first, then every property from

@@ -1,0 +1,28 @@
+#include "properties/flash/free_water/props_flash2w.h"
+
+#include "properties/flash/free_water/flash2w_assignments.h"
+#include "properties/flash/free_water/flash2w_members.h"
+
+using namespace tolvane;
+
+void RK_PROPS_FLASH2W::Members(tolvane::Members& m) {
+    flash2w::RegisterMembers(m, *this);
+}
+
+void RK_PROPS_FLASH2W::Dims() {
+    flash2w::BindArrays(*this);
+}
+
+// SEGMENTS is left to the enclosing polymer stream, which assigns it.
+void RK_PROPS_FLASH2W::Assignments(tolvane::Assignments& a) {
+    flash2w::Assign(a, *this);
+}
+
+void RK_PROPS_FLASH2W::Equations(Model& m) {
+    flash2w::Equations(m, *this, flash2w::kFlash2W);
+}
+
+TOLVANE_DEFINE_ROOT(PROPS_FLASH2W);
+
+template class RK_ARRAY_I<RK_PROPS_FLASH2W, RK_PROPS_FLASH2W>;
+TOLVANE_INSTANTIATE_WRAPPERS(RK_ARRAY_I<RK_PROPS_FLASH2W, RK_PROPS_FLASH2W>)

@@ -1,0 +1,25 @@
+#include "properties/flash/free_water/props_flash2w_entr.h"
+
+#include "properties/flash/free_water/flash2w_assignments.h"
+#include "properties/flash/free_water/flash2w_members.h"
+
+using namespace tolvane;
+
+void RK_PROPS_FLASH2W_ENTR::Members(tolvane::Members& m) {
+    flash2w::RegisterMembers(m, *this);
+}
+
+void RK_PROPS_FLASH2W_ENTR::Dims() {
+    flash2w::BindArrays(*this);
+}
+
+// The plain model's; the entropies start from their types' defaults.
+void RK_PROPS_FLASH2W_ENTR::Assignments(tolvane::Assignments& a) {
+    flash2w::Assign(a, *this);
+}
+
+void RK_PROPS_FLASH2W_ENTR::Equations(Model& m) {
+    flash2w::Equations(m, *this, flash2w::kFlash2WEntr);
+}
+
+TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_ENTR);

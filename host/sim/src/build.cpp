@@ -65,7 +65,7 @@ bool Flowsheet::ShareConnections() {
 // An array whose element the host could not allocate has a row or a variable missing: the
 // structure is not sound.
 bool Flowsheet::CheckArrays() {
-    for (const Root& r : m_roots)
+    for (const Root& r : Walked())
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             auto* array = dynamic_cast<RK_BASE*>(c);
             if (array && array->Status() < 0 && m_error.empty())
@@ -87,7 +87,7 @@ bool Flowsheet::Build() {
             return false;
         }
         generation = zeb::StructureGeneration();
-        for (const Root& r : m_roots) {
+        for (const Root& r : Walked()) {
             bool failed = false;
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {
                 auto* m = dynamic_cast<RK_ModelType*>(c);

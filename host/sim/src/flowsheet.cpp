@@ -2,6 +2,7 @@
 
 #include "brenik/generic.h"
 #include "tree.h"
+#include "zebexp/globals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,11 +75,43 @@ bool Flowsheet::Adopt(RK_Type* object, const std::string& name) {
     return true;
 }
 
+bool Flowsheet::AddGlobal(const std::string& type, const std::string& name) {
+    m_error.clear();
+    if (!m_library) {
+        m_error = "no library to create " + type + " from";
+        return false;
+    }
+    if (RefuseRootName(name)) return false;
+    if (RK_GlobalRegistry::Current().Find(name.c_str())) {
+        m_error = "a global named " + name + " exists already";
+        return false;
+    }
+    RK_Type* object = m_library->Create(type);
+    if (!object) {
+        m_error = m_library->Error();
+        return false;
+    }
+    object->AddProperty(nullptr, name.c_str(), nullptr, 0, false);
+    if (RK_GlobalRegistry::Current().Define(name.c_str(), object) < 0) {
+        m_error = "the global " + name + " could not be defined";
+        return false;
+    }
+    m_globals.push_back({name, object});
+    StructureChanged("global " + name + " was added");
+    return true;
+}
+
+std::vector<Flowsheet::Root> Flowsheet::Walked() const {
+    std::vector<Root> walked = m_globals;
+    walked.insert(walked.end(), m_roots.begin(), m_roots.end());
+    return walked;
+}
+
 RK_Containable* Flowsheet::Find(const std::string& path) const {
     auto parts = Split(path);
     if (parts.empty()) return nullptr;
     RK_Containable* found = nullptr;
-    for (const Root& r : m_roots)
+    for (const Root& r : Walked())
         if (ZebCompareCI(r.name.c_str(), parts[0].c_str()) == 0) found = r.object;
     for (size_t i = 1; found && i < parts.size(); ++i) {
         found = found->FindProperty(parts[i].c_str());
@@ -175,6 +208,18 @@ bool Flowsheet::SetText(const std::string& path, const std::string& text) {
     return true;
 }
 
+bool Flowsheet::SetSet(const std::string& path, const TXValue& value) {
+    m_error.clear();
+    auto* target = dynamic_cast<RK_SetBase*>(Find(path));
+    RK_Value v(value, RK_Value::kUserFlag);
+    if (!target || target->Assign(&v) <= 0) {
+        m_error = "cannot set " + path + " to the set given";
+        return false;
+    }
+    StructureChanged("set " + path + " was set");
+    return true;
+}
+
 void Flowsheet::ListDeleter::operator()(RK_COMPONENTLISTNAME* list) const {
     delete list;
 }
@@ -210,7 +255,7 @@ void Flowsheet::StructureChanged(const std::string& what) {
 
 std::vector<RK_ModelType*> Flowsheet::Containers() const {
     std::vector<RK_ModelType*> out;
-    for (const Root& r : m_roots)
+    for (const Root& r : Walked())
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* m = dynamic_cast<RK_ModelType*>(c)) out.push_back(m);
         });

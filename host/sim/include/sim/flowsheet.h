@@ -11,6 +11,7 @@
 #include <vector>
 
 class RK_COMPONENTLISTNAME;
+class TXValue;
 class RK_Containable;
 class RK_ModelType;
 class RK_Type;
@@ -58,6 +59,12 @@ public:
     // Takes a root object made elsewhere (a test's own model type), with the one reference the
     // caller held; the reference is released when the object is refused.
     bool Adopt(RK_Type* object, const std::string& name);
+    // Creates a global structure of the root type (a chemistry, a reaction configuration) under
+    // `name` among the simulation's globals: the registry current now owns it and must outlive
+    // the flowsheet. References of the objects resolve it by that name; its members are set by
+    // path like a root object's, and Build dimensions and assigns it before every root object.
+    // Refused as Add refuses, and for a name the registry holds already.
+    bool AddGlobal(const std::string& type, const std::string& name);
     // An object by dotted path ("S1.IN_WS.W"), or null.
     RK_Containable* Find(const std::string& path) const;
 
@@ -77,6 +84,8 @@ public:
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
     bool SetText(const std::string& path, const std::string& text);
+    // A set parameter (a set of names or of integers) set by the user, as the values above.
+    bool SetSet(const std::string& path, const TXValue& value);
     // Attaches a component list of these components (in this order) to the object, for it and
     // everything below it that has no list of its own. The flowsheet owns the list; a second
     // call replaces the components of the same list.
@@ -128,6 +137,8 @@ private:
         RK_Variable* state;         // the variable whose time derivative the operand is, or null
     };
 
+    // The global structures, then the root objects: the order of the host's walk.
+    std::vector<Root> Walked() const;
     std::vector<RK_ModelType*> Containers() const;
     std::string PathOf(const RK_Containable* object) const;
     bool RefuseRootName(const std::string& name);
@@ -167,6 +178,7 @@ private:
 
     Library* m_library;
     std::vector<Root> m_roots;
+    std::vector<Root> m_globals; // owned by the registry of globals
     std::vector<std::pair<std::string, std::string>> m_connections;
     std::vector<std::pair<std::string, std::string>> m_signals;
     struct ListDeleter {

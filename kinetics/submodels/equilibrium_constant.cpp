@@ -45,17 +45,27 @@ void RK_CALCKEQ::Dims() {
     BindToComponents(STOIC_COEF, *this);
 }
 
+// The variables of the model's own that the method's rows leave undetermined are fixed, so that
+// no free variable stands in no row: the coefficients outside the electrolyte method, and the
+// Gibbs energies outside the ideal-gas one.
 void RK_CALCKEQ::Assignments(tolvane::Assignments& a) {
     if (!ExternalsBound(IRXN, T)) return;
     const TXValue& components = Components(*this);
+    RK_UVORXNPARAMUNION& p = (*IRXNCFG).RXNPARAM((*IRXN).String());
+    const bool rigorous = is(p.KEQMETHOD, "Rigorous");
+    const bool ions = !is(p.HASIONS, "No");
+    const RK_SpecType coefficients = rigorous && ions ? RK_FREE : RK_FIXED;
+    const RK_SpecType gibbs = rigorous && !ions ? RK_FREE : RK_FIXED;
     a(P_REF, 1.01325);
     a(EPS, 1e-8);
     a.each(components, [&](const char* c) { a(ZEQ(c).SPEC(), RK_FIXED); });
-    a.each(components, [&](const char* c) { a(STOIC_COEF(c).SPEC(), RK_FREE); });
+    a.each(components, [&](const char* c) { a(STOIC_COEF(c).SPEC(), coefficients); });
     a.each(components, [&](const char* c) { a(STOIC_COEF(c), 0); });
     a(TEQ, (*T).Real());
-    if (is((*IRXNCFG).RXNPARAM((*IRXN).String()).KEQMETHOD, "Rigorous"))
-        AssignEvenFractions(a, ZEQ, components);
+    if (rigorous) AssignEvenFractions(a, ZEQ, components);
+    a.number(12);
+    a.each(components, [&](const char* c) { a(G_0(c).SPEC(), gibbs); });
+    a(DG_0.SPEC(), gibbs);
 }
 
 // Group 1 the equilibrium temperature, group 2 the constant by the reaction's method. With ions

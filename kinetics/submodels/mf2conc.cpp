@@ -34,6 +34,11 @@ void Chain(Model& m, const std::vector<Block>& blocks, size_t k) {
     m.when(blocks[k].test, blocks[k].rows, [&] { Chain(m, blocks, k + 1); });
 }
 
+// Whether the model's component list holds the water component.
+bool HoldsWater(RK_MF2CONC& m) {
+    return (Components(m) >= (*m.WATERID).String()) != 0;
+}
+
 } // namespace
 
 void RK_MF2CONC::Members(tolvane::Members& m) {
@@ -61,8 +66,23 @@ void RK_MF2CONC::Dims() {
     BindToComponents(GAMMA, *this);
 }
 
+// The coefficient arrays that the basis's rows leave undetermined are fixed, so that no free
+// variable stands in no row: the activity coefficients outside the two gamma bases, the fugacity
+// coefficients of a phase outside the fugacity and activity bases of that phase.
 void RK_MF2CONC::Assignments(tolvane::Assignments& a) {
+    const TXValue& components = Components(*this);
+    const auto basis = [&](const char* name) { return is(CBASIS, name); };
+    const bool fugacity = basis("Fugacity") || basis("Activity");
+    const bool vapour = is(PHASE, "Vapor");
+    const auto spec = [](bool determined) { return determined ? RK_FREE : RK_FIXED; };
+    const RK_SpecType gamma =
+        spec(basis("Mole gamma") || (basis("Molal gamma") && HoldsWater(*this)));
     a(P_REF, 1.01325);
+    a.each(components, [&](const char* c) { a(GAMMA(c).SPEC(), gamma); });
+    a.each(components,
+           [&](const char* c) { a(FUGA_COEFF_VAP(c).SPEC(), spec(fugacity && vapour)); });
+    a.each(components,
+           [&](const char* c) { a(FUGA_COEFF_LIQ(c).SPEC(), spec(fugacity && !vapour)); });
 }
 
 // One group, holding the rows of the one basis that applies. A molality needs the water
@@ -73,7 +93,7 @@ void RK_MF2CONC::Equations(Model& m) {
     if (!ExternalsBound(ICFG, IRXNCFGMODEL, P, T)) return;
     const TXValue& components = Components(*this);
     const std::string waterId = (*WATERID).String();
-    const bool water = (components >= waterId.c_str()) != 0;
+    const bool water = HoldsWater(*this);
     const auto basis = [&](const char* name) { return is(CBASIS, name); };
     if ((basis("Molality") || basis("Molal gamma")) && !water)
         FailureSink::Report("the basis \"" + std::string(CBASIS.String()) +

@@ -147,6 +147,20 @@ void Spread(RK_ModelType& m, double start) {
     });
 }
 
+// Each variable of the members is free exactly where a row of the model reads it: what the
+// model's rows leave undetermined is fixed, so that no free variable stands in no row.
+void ExpectFreeExactlyInRows(const RK_ModelType& m, const std::vector<RK_Containable*>& members) {
+    std::set<const RK_VarParam*> read;
+    for (const auto& e : m.Book().entries) read.insert(e.operand);
+    for (RK_Containable* member : members)
+        Walk(member, 0, [&](RK_Containable* c, int) {
+            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+                EXPECT_EQ(v->CurrSpec() != RK_FIXED, read.count(v) == 1)
+                    << member->Name() << " " << v->Name();
+            }
+        });
+}
+
 TEST(ConfigurationModel, TakesTheActivitiesAndOptionsOfItsConfiguration) {
     for (const char* heat : {"Yes", "No"}) {
         Kinetics k;
@@ -237,8 +251,23 @@ TEST(ConcentrationModel, PassesTheGenericChecksInEveryBasis) {
         }
         const auto s = support::SetUp(m);
         EXPECT_EQ(s.rows, c.rows * static_cast<int>(kComponents.size()));
+        ExpectFreeExactlyInRows(m, {&m.GAMMA, &m.FUGA_COEFF_VAP, &m.FUGA_COEFF_LIQ});
         support::CheckEquations(m);
     }
+}
+
+// The coefficients a basis determines are free again when the configuration turns to it.
+TEST(ConcentrationModel, FreesTheCoefficientsOfTheBasisItTurnsTo) {
+    Kinetics k(Options{.basis = "Molarity"});
+    ASSERT_EQ(k.Assign(), 0);
+    RK_MF2CONC& m = k.Concentrations();
+    EXPECT_EQ(m.FUGA_COEFF_VAP("WATER").CurrSpec(), RK_FIXED);
+    UserText(k.cfg->ACTIVECONCTYPE(1, 2), "Fugacity");
+    ASSERT_EQ(Settle(*k.cfg), 0);
+    ASSERT_EQ(k.Assign(), 0);
+    support::SetUp(m);
+    EXPECT_EQ(m.FUGA_COEFF_VAP("WATER").CurrSpec(), RK_FREE);
+    ExpectFreeExactlyInRows(m, {&m.GAMMA, &m.FUGA_COEFF_VAP, &m.FUGA_COEFF_LIQ});
 }
 
 TEST(ConcentrationModel, ReportsAMolalityWithoutWater) {
@@ -250,6 +279,27 @@ TEST(ConcentrationModel, ReportsAMolalityWithoutWater) {
         EXPECT_EQ(k.Concentrations().SetUpEquations(), tolvane::kEngineBadDeclaration) << basis;
         EXPECT_NE(testing::internal::GetCapturedStdout().find("needs the water component"),
                   std::string::npos);
+    }
+}
+
+// A zero water fraction leaves the molality rows dividing by zero: the evaluation fails and says
+// which row, rather than handing the solver what is not a number.
+TEST(ConcentrationModel, ReportsAZeroWaterFraction) {
+    for (const char* basis : {"Molality", "Molal gamma"}) {
+        Kinetics k(Options{.basis = basis, .phase = "Liquid"});
+        ASSERT_EQ(k.Assign(), 0);
+        RK_MF2CONC& m = k.Concentrations();
+        for (const std::string& name : kComponents)
+            UserReal(m.Z(name.c_str()), name == "WATER" ? 0.0 : 0.5);
+        UserReal(k.CfgModel().MWS("WATER"), 18.0);
+        support::SetUp(m);
+        std::vector<double> rows(m.Book().rows.size());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m.Residuals(rows.data(), 0, 0), tolvane::kEngineNonFinite) << basis;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                      std::string(basis) == "Molality" ? "\"RK_Eqn4\"" : "\"RK_Eqn10\""),
+                  std::string::npos)
+            << basis;
     }
 }
 
@@ -288,10 +338,13 @@ TEST(EquilibriumConstant, SetsUpTheRowsOfItsMethod) {
         for (std::string& n : names)
             if (n.rfind("RK_Eqn4[", 0) == 0) n = "RK_Eqn4";
         EXPECT_EQ(names, c.names);
-        // The electrolyte routine gives no derivatives of its own: the procedure's difference
-        // quotients of its steep constant are not as close as this check asks.
-        if (std::string(c.ions) == "No")
-            support::CheckEquations(m, {[&] { *m.TEQ.RealCell() = 120.0; }});
+        ExpectFreeExactlyInRows(m, {&m.G_0, &m.DG_0, &m.STOIC_COEF});
+        // The electrolyte routine gives no derivatives: the procedure's one-sided quotients with
+        // the step 1e-6 err by half the step times d ln K / d coefficient = -g / (R TK) relative,
+        // 2e-5 to 4e-5 for these components' Gibbs energies at 120 C, past what the check allows.
+        // At 1500 C g / (R TK) is small enough.
+        const double teq = std::string(c.ions) == "Yes" ? 1500.0 : 120.0;
+        support::CheckEquations(m, {[&] { *m.TEQ.RealCell() = teq; }});
     }
 }
 
@@ -405,29 +458,38 @@ TEST(GlhhwClassModel, ReportsAClassWithoutItsConcentrationType) {
 }
 
 // The expression's power: at a zero sum a negative power says its base must not be zero, once
-// per evaluation, and its exponent entry is the largest real; a positive power says nothing.
-TEST(GlhhwClassModel, ThePowerOfAZeroExpressionSaysSoOnce) {
+// per evaluation, and its exponent entry is the largest real; a positive power says nothing. A
+// negative sum says so for the exponent, whose entry is then 0.
+TEST(GlhhwClassModel, ThePowerOfAnExpressionAtZeroOrBelowSaysSoOnce) {
     struct Case {
+        double kads;
         double power;
+        const char* message;
         size_t messages;
+        double exponentEntry;
     };
-    for (const Case c : {Case{-1.0, 1}, Case{2.0, 0}}) {
+    for (const Case c : {Case{0.0, -1.0, "must not be zero", 1, DBL_MAX},
+                         Case{0.0, 2.0, "must not be zero", 0, 0.0},
+                         Case{-1.0, 2.0, "must not be negative", 1, 0.0}}) {
+        SCOPED_TRACE(std::to_string(c.kads) + " " + std::to_string(c.power));
         Kinetics k(Options{.rateLaw = "GLHHW"});
         UserReal(k.cfg->CLSPARAM(1).GLHHW(1).ADS_POWER, c.power);
         ASSERT_EQ(k.Assign(), 0);
         RK_GLHHWCLSDIST& m = k.ClassModel();
         support::SetUp(m);
-        *m.KADS(1).RealCell() = 0.0;
+        *m.KADS(1).RealCell() = c.kads;
         std::vector<double> values(m.Book().entries.size());
         testing::internal::CaptureStdout();
         m.Jacobian(values.data(), 0, 0);
         const std::string out = testing::internal::GetCapturedStdout();
         size_t messages = 0;
-        for (size_t at = out.find("must not be zero"); at != std::string::npos;
-             at = out.find("must not be zero", at + 1))
+        for (size_t at = out.find(c.message); at != std::string::npos;
+             at = out.find(c.message, at + 1))
             ++messages;
-        EXPECT_EQ(messages, c.messages) << c.power;
-        EXPECT_EQ(values.back(), c.power < 0 ? DBL_MAX : 0.0) << c.power;
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(out.find("Calculating analytic derivative") == std::string::npos,
+                  c.messages == 0);
+        EXPECT_EQ(values.back(), c.exponentEntry);
     }
 }
 
@@ -435,9 +497,10 @@ void FixSpec(RK_REALVARIABLE& v) {
     User(v.SPEC(), RK_Value(RK_FIXED, RK_Value::kUserFlag));
 }
 
-// Fixes what a user fixes before solving: the state and the composition and density of
-// every concentration model fixed at their values, and every variable that no row refers to;
-// then builds the flowsheet again.
+// Fixes what a reaction model binds by equations of its own before solving: the state, the
+// composition, density and molecular weight of every concentration model at their values, and
+// the catalyst data and molecular weights of the configuration model; then builds the flowsheet
+// again. Every other variable is the sub-models' own to determine.
 bool Complete(sim::Flowsheet& sheet, Kinetics& k) {
     if (!sheet.Build()) return false;
     FixSpec(k.holder.T);
@@ -445,17 +508,13 @@ bool Complete(sim::Flowsheet& sheet, Kinetics& k) {
     tolvane::EachElement(k.holder.RK_DRVFORCE_SET1.Value(), [&](int t) {
         RK_MF2CONC& m = k.holder.DRVFORCE(t);
         FixSpec(m.RHO);
+        FixSpec(m.MW);
         for (const std::string& c : kComponents) FixSpec(m.Z(c.c_str()));
     });
-    std::set<const RK_VarParam*> used;
-    Walk(&k.holder, 0, [&](RK_Containable* c, int) {
-        if (auto* m = dynamic_cast<RK_ModelType*>(c))
-            for (const auto& e : m->Book().entries) used.insert(e.operand);
-    });
-    Walk(&k.holder, 0, [&](RK_Containable* c, int) {
-        auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
-        if (v && !used.count(v)) FixSpec(*v);
-    });
+    RK_UVORXNCFGMODEL& cfg = k.CfgModel();
+    FixSpec(cfg.BEDVOIDAGE);
+    FixSpec(cfg.CATDENSITY);
+    for (const std::string& c : kComponents) FixSpec(cfg.MWS(c.c_str()));
     return sheet.Build();
 }
 
@@ -502,54 +561,46 @@ TEST(OnTheDriver, TheHeatOfReactionComesFromTheEnthalpies) {
     }
 }
 
-// Rows that each determine one variable with the coefficient 1, solved in their order by
-// substitution: the variable of row i is outputs[i].
-void Substitute(RK_ModelType& m, const std::vector<RK_REALVARIABLE*>& outputs) {
-    std::vector<double> r(m.Book().rows.size());
-    ASSERT_EQ(r.size(), outputs.size());
-    for (int sweep = 0; sweep < 3; ++sweep)
-        for (size_t i = 0; i < r.size(); ++i) {
-            ASSERT_GE(m.Residuals(r.data(), 0, 0), 0);
-            *outputs[i]->RealCell() -= r[i];
-        }
-    ASSERT_GE(m.Residuals(r.data(), 0, 0), 0);
-    for (double residual : r) EXPECT_NEAR(residual, 0.0, 1e-9);
+// ln K of the reaction solved on the driver at T + DTEQ by a method, from the start values the
+// types give (ln K ~ 23 is far from them). The electrolyte routine builds its constant from the
+// same ideal-gas Gibbs energies, with its own gas constant.
+double SolvedLnK(const Options& o, double t, double c1 = 0.0, double c2 = 0.0) {
+    Kinetics k(o);
+    UserReal(k.holder.T, t);
+    UserReal(k.cfg->RXNPARAM("R1").DTEQ(1), 5.0);
+    if (std::string(o.keqMethod) == "Correlation") {
+        UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 1), c1);
+        UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 2), c2);
+    }
+    sim::Flowsheet sheet;
+    EXPECT_TRUE(k.AdoptInto(sheet));
+    EXPECT_TRUE(Complete(sheet, k)) << sheet.Error();
+    const auto report = sheet.Solve();
+    EXPECT_TRUE(report.converged) << o.keqMethod << " " << o.hasIons << ": " << report.message;
+    const double lnkeq = k.holder.LNKEQ("R1").Real();
+    const double keq = k.holder.KEQ("R1").Real();
+    EXPECT_NEAR(k.Equilibrium().TEQ.Real(), t + 5.0, 1e-9);
+    EXPECT_NEAR(keq, std::exp(lnkeq), 1e-9 * keq);
+    return lnkeq;
 }
 
 // ln K from the Gibbs energies at two temperatures gives a correlation ln K = C1 + C2 / TK that
 // meets it there: the correlation's constant then equals the rigorous one.
-TEST(OnTheRoutines, TheCorrelationAgreesWithTheGibbsEnergiesWhereFittedToThem) {
-    const auto lnK = [](const char* method, double t, double c1, double c2) {
-        Kinetics k(Options{.keqMethod = method});
-        UserReal(k.holder.T, t);
-        UserReal(k.cfg->RXNPARAM("R1").DTEQ(1), 5.0);
-        const bool correlation = std::string(method) == "Correlation";
-        if (correlation) {
-            UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 1), c1);
-            UserReal(k.cfg->RXNPARAM("R1").KEQCOEF(1, 2), c2);
-        }
-        EXPECT_EQ(k.Assign(), 0);
-        RK_CALCKEQ& m = k.Equilibrium();
-        support::SetUp(m);
-        RK_REALVARIABLE& lnkeq = k.holder.LNKEQ("R1");
-        RK_REALVARIABLE& keq = k.holder.KEQ("R1");
-        if (correlation)
-            Substitute(m, {&m.TEQ, &lnkeq, &keq});
-        else
-            Substitute(m, {&m.TEQ, &m.G_0("WATER"), &m.G_0("METHANOL"), &m.G_0("ETHANOL"), &m.DG_0,
-                           &lnkeq, &keq});
-        EXPECT_NEAR(m.TEQ.Real(), t + 5.0, 1e-9);
-        EXPECT_NEAR(keq.Real(), std::exp(lnkeq.Real()), 1e-9 * keq.Real());
-        return lnkeq.Real();
-    };
-    const double low = lnK("Rigorous", 95.0, 0.0, 0.0);
-    const double high = lnK("Rigorous", 195.0, 0.0, 0.0);
+TEST(OnTheDriver, TheConstantFromGibbsEnergiesEqualsTheCorrelationFittedToIt) {
+    const Options rigorous{.keqMethod = "Rigorous"};
+    const double low = SolvedLnK(rigorous, 95.0);
+    const double high = SolvedLnK(rigorous, 195.0);
     const double x1 = 1.0 / (100.0 + 273.15), x2 = 1.0 / (200.0 + 273.15);
     const double c2 = (high - low) / (x2 - x1);
     const double c1 = low - c2 * x1;
+    EXPECT_GT(low, 20.0);
     EXPECT_GT(low, high); // an exothermic reaction
-    EXPECT_NEAR(lnK("Correlation", 95.0, c1, c2), low, 1e-9 * (1 + std::fabs(low)));
-    EXPECT_NEAR(lnK("Correlation", 195.0, c1, c2), high, 1e-9 * (1 + std::fabs(high)));
+    const Options correlation{.keqMethod = "Correlation"};
+    EXPECT_NEAR(SolvedLnK(correlation, 95.0, c1, c2), low, 1e-9 * (1 + std::fabs(low)));
+    EXPECT_NEAR(SolvedLnK(correlation, 195.0, c1, c2), high, 1e-9 * (1 + std::fabs(high)));
+    const double gasConstants = 8.31433 / 8.314462618;
+    EXPECT_NEAR(SolvedLnK(Options{.keqMethod = "Rigorous", .hasIons = "Yes"}, 95.0),
+                low * gasConstants, 1e-9 * std::fabs(low));
 }
 
 template <class T> std::vector<std::string> Exported() {

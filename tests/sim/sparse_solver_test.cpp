@@ -26,6 +26,27 @@ sim::SparseSystem smallSystem() {
     };
     return s;
 }
+
+// x1 = exp(x0) and x0 = 22, the rows in the reverse of their order of solving. From (1, 1) the
+// whole system's line search is held back by the steep exponential row and stalls.
+sim::SparseSystem steepSystem() {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 0, 1};
+    s.entryUnknown = {1, 0, 0};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = x[1] - std::exp(x[0]);
+        r[1] = x[0] - 22;
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = 1;
+        v[1] = -std::exp(x[0]);
+        v[2] = 1;
+        return 0;
+    };
+    return s;
+}
 } // namespace
 
 TEST(SparseSolver, SolvesASmallNonlinearSystem) {
@@ -61,4 +82,52 @@ TEST(SparseSolver, StructuralCheckFindsWhatIsUnmatched) {
     EXPECT_EQ(check.unmatchedRows, std::vector<int>{1});
     EXPECT_EQ(check.unmatchedUnknowns, std::vector<int>{2});
     EXPECT_TRUE(sim::CheckStructure(smallSystem()).Sound());
+}
+
+TEST(SparseSolver, SolvesADecomposableSystemBlockByBlockWhereItStallsAsAWhole) {
+    std::vector<double> x{1.0, 1.0};
+    const auto report = sim::Solve(steepSystem(), x);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_NEAR(x[0], 22.0, 1e-12);
+    EXPECT_NEAR(x[1], std::exp(22.0), 1e-9);
+    EXPECT_LE(report.residualNorm, 1e-9);
+}
+
+// A block that cannot be solved ends the solve: the block before it keeps its solution, the
+// failing block its last accepted iterate, and the report says why.
+TEST(SparseSolver, ABlockThatFailsEndsTheSolve) {
+    auto s = steepSystem();
+    // x1 = exp(x0) becomes x1^2 = -exp(x0): no solution once x0 is found.
+    s.residuals = [](const double* x, double* r) {
+        r[0] = x[1] * x[1] + std::exp(x[0]);
+        r[1] = x[0] - 22;
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = 2 * x[1];
+        v[1] = std::exp(x[0]);
+        v[2] = 1;
+        return 0;
+    };
+    std::vector<double> x{1.0, 1.0};
+    const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 30});
+    EXPECT_FALSE(report.converged);
+    EXPECT_FALSE(report.message.empty());
+    EXPECT_NEAR(x[0], 22.0, 1e-12);
+    EXPECT_TRUE(std::isfinite(x[1]));
+}
+
+TEST(SparseSolver, BlocksComeInTheirOrderOfSolving) {
+    sim::SparseSystem s;
+    // row 0: u2 from u0 and u1; rows 1 and 2: u0 and u1 together; row 3: u3 from u2.
+    s.rows = s.unknowns = 4;
+    s.entryRow = {0, 0, 0, 1, 1, 2, 2, 3, 3};
+    s.entryUnknown = {2, 0, 1, 0, 1, 0, 1, 3, 2};
+    const std::vector<sim::Block> blocks = sim::Blocks(s);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].rows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(blocks[1].rows, std::vector<int>{0});
+    EXPECT_EQ(blocks[1].unknowns, std::vector<int>{2});
+    EXPECT_EQ(blocks[2].rows, std::vector<int>{3});
+    EXPECT_EQ(blocks[2].unknowns, std::vector<int>{3});
 }

@@ -75,15 +75,12 @@ double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
     return norm;
 }
 
-} // namespace
-
-SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
+// Newton's method with line search over all of the system's rows at once; `stalled` tells whether
+// the solver stopped short by itself, with no evaluation failing.
+SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
+                       const SolveOptions& options, bool& stalled) {
     SolveReport report;
-    if (system.rows != system.unknowns) {
-        report.status = -1;
-        report.message = "the system is not square";
-        return report;
-    }
+    stalled = false;
     if (system.rows == 0) {
         report.converged = true;
         return report;
@@ -130,6 +127,9 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
                              ? describe(flag)
                              : "the nonlinear solver failed with flag " + std::to_string(flag);
 
+    stalled =
+        !report.converged && cb.failure == 0 && flag != KIN_MEM_FAIL && flag != KIN_LINIT_FAIL;
+
     KINFree(&kin);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);
@@ -137,6 +137,85 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     N_VDestroy(u);
     SUNContext_Free(&ctx);
     return report;
+}
+
+// The blocks one after the other, each a system of its own rows in its own unknowns, the unknowns
+// of the blocks before it standing at their solved values. The iterations are those of all
+// blocks; the first block that fails ends the solve.
+SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& blocks,
+                          std::vector<double>& x, const SolveOptions& options) {
+    SolveReport report;
+    std::vector<double> residuals(system.rows);
+    std::vector<double> values(system.entryRow.size());
+    std::vector<int> local(system.unknowns, -1);
+    std::vector<std::vector<int>> entriesOfRow(system.rows);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        entriesOfRow[system.entryRow[e]].push_back(static_cast<int>(e));
+    for (const Block& b : blocks) {
+        for (size_t k = 0; k < b.unknowns.size(); ++k) local[b.unknowns[k]] = static_cast<int>(k);
+        SparseSystem part;
+        part.rows = part.unknowns = static_cast<int>(b.rows.size());
+        std::vector<int> entries; // the system's entry of each of the block's entries
+        for (size_t k = 0; k < b.rows.size(); ++k)
+            for (int e : entriesOfRow[b.rows[k]]) {
+                if (local[system.entryUnknown[e]] < 0) continue;
+                entries.push_back(e);
+                part.entryRow.push_back(static_cast<int>(k));
+                part.entryUnknown.push_back(local[system.entryUnknown[e]]);
+            }
+        const auto place = [&](const double* y) {
+            for (size_t k = 0; k < b.unknowns.size(); ++k) x[b.unknowns[k]] = y[k];
+        };
+        part.residuals = [&](const double* y, double* r) {
+            place(y);
+            const int status = system.residuals(x.data(), residuals.data());
+            for (size_t k = 0; k < b.rows.size(); ++k) r[k] = residuals[b.rows[k]];
+            return status;
+        };
+        part.jacobian = [&](const double* y, double* v) {
+            place(y);
+            const int status = system.jacobian(x.data(), values.data());
+            for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
+            return status;
+        };
+        std::vector<double> y;
+        for (int u : b.unknowns) y.push_back(x[u]);
+        bool stalled = false;
+        const long before = report.iterations;
+        report = SolveWhole(part, y, options, stalled);
+        report.iterations += before;
+        place(y.data());
+        for (int u : b.unknowns) local[u] = -1;
+        if (!report.converged) return report;
+    }
+    report.residualNorm = maxNorm(system, x);
+    report.converged = report.residualNorm <= options.tolerance;
+    if (!report.converged) report.message = "the solver stopped short of the tolerance";
+    return report;
+}
+
+} // namespace
+
+// A system that decomposes into blocks may stall as a whole where its blocks do not: a row far
+// downstream that is steep at the start (a constant as the exponential of a logarithm not yet
+// found) holds back the line search of every other row. The solve then starts again from the same
+// point block by block, in the order the pattern gives, as an equation-oriented host solves a
+// decomposable flowsheet.
+SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
+    if (system.rows != system.unknowns) {
+        SolveReport report;
+        report.status = -1;
+        report.message = "the system is not square";
+        return report;
+    }
+    const std::vector<double> start = x;
+    bool stalled = false;
+    SolveReport report = SolveWhole(system, x, options, stalled);
+    if (!stalled) return report;
+    const std::vector<Block> blocks = Blocks(system);
+    if (blocks.size() < 2) return report;
+    x = start;
+    return SolveByBlocks(system, blocks, x, options);
 }
 
 } // namespace sim

@@ -1,14 +1,30 @@
 #include "sim/sparse_system.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace sim {
+namespace {
 
-// Maximum bipartite matching of rows to unknowns by augmenting paths.
-StructuralCheck CheckStructure(const SparseSystem& system) {
+std::vector<std::vector<int>> UnknownsByRow(const SparseSystem& system) {
     std::vector<std::vector<int>> byRow(system.rows);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
         byRow[system.entryRow[e]].push_back(system.entryUnknown[e]);
+    return byRow;
+}
+
+Block Whole(const SparseSystem& system) {
+    Block b;
+    for (int r = 0; r < system.rows; ++r) b.rows.push_back(r);
+    for (int u = 0; u < system.unknowns; ++u) b.unknowns.push_back(u);
+    return b;
+}
+
+// Maximum bipartite matching of rows to unknowns by augmenting paths; a row once matched stays
+// matched, so the rows left unmatched are those whose own search failed.
+std::vector<int> MatchUnknowns(const SparseSystem& system) {
+    const std::vector<std::vector<int>> byRow = UnknownsByRow(system);
     std::vector<int> rowOf(system.unknowns, -1);
     std::vector<int> seen(system.unknowns, -1);
 
@@ -23,13 +39,86 @@ StructuralCheck CheckStructure(const SparseSystem& system) {
         }
         return false;
     };
+    for (int r = 0; r < system.rows; ++r) augment(r, r);
+    return rowOf;
+}
 
+} // namespace
+
+StructuralCheck CheckStructure(const SparseSystem& system) {
+    const std::vector<int> rowOf = MatchUnknowns(system);
+    std::vector<bool> matched(system.rows, false);
     StructuralCheck check;
+    for (int u = 0; u < system.unknowns; ++u) {
+        if (rowOf[u] < 0)
+            check.unmatchedUnknowns.push_back(u);
+        else
+            matched[rowOf[u]] = true;
+    }
     for (int r = 0; r < system.rows; ++r)
-        if (!augment(r, r)) check.unmatchedRows.push_back(r);
-    for (int u = 0; u < system.unknowns; ++u)
-        if (rowOf[u] < 0) check.unmatchedUnknowns.push_back(u);
+        if (!matched[r]) check.unmatchedRows.push_back(r);
     return check;
+}
+
+// Tarjan's strongly connected components over the rows, a row leading to the rows matched to the
+// unknowns it reads: a component is complete only after every component it leads to, so the
+// components come out in an order of solving.
+std::vector<Block> Blocks(const SparseSystem& system) {
+    const std::vector<int> rowOf = MatchUnknowns(system);
+    const int n = system.rows;
+    std::vector<int> unknownOf(n, -1);
+    for (int u = 0; u < system.unknowns; ++u)
+        if (rowOf[u] >= 0) unknownOf[rowOf[u]] = u;
+    if (system.rows != system.unknowns || std::count(unknownOf.begin(), unknownOf.end(), -1) > 0)
+        return {Whole(system)};
+
+    std::vector<std::vector<int>> next = UnknownsByRow(system);
+    for (int r = 0; r < n; ++r)
+        for (int& to : next[r]) to = rowOf[to];
+
+    std::vector<Block> blocks;
+    std::vector<int> order(n, -1);
+    std::vector<int> low(n, 0);
+    std::vector<bool> open(n, false);
+    std::vector<int> stack;
+    std::vector<std::pair<int, size_t>> path; // a row and the position of its next successor
+    int counter = 0;
+    const auto enter = [&](int r) {
+        order[r] = low[r] = counter++;
+        stack.push_back(r);
+        open[r] = true;
+        path.emplace_back(r, 0);
+    };
+    for (int start = 0; start < n; ++start) {
+        if (order[start] >= 0) continue;
+        enter(start);
+        while (!path.empty()) {
+            const int r = path.back().first;
+            if (path.back().second < next[r].size()) {
+                const int to = next[r][path.back().second++];
+                if (order[to] < 0)
+                    enter(to);
+                else if (open[to])
+                    low[r] = std::min(low[r], order[to]);
+                continue;
+            }
+            path.pop_back();
+            if (!path.empty()) low[path.back().first] = std::min(low[path.back().first], low[r]);
+            if (low[r] != order[r]) continue;
+            Block b;
+            int member;
+            do {
+                member = stack.back();
+                stack.pop_back();
+                open[member] = false;
+                b.rows.push_back(member);
+            } while (member != r);
+            std::sort(b.rows.begin(), b.rows.end());
+            for (int row : b.rows) b.unknowns.push_back(unknownOf[row]);
+            blocks.push_back(std::move(b));
+        }
+    }
+    return blocks;
 }
 
 } // namespace sim

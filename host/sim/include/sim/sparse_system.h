@@ -40,6 +40,16 @@ struct StructuralCheck {
 };
 StructuralCheck CheckStructure(const SparseSystem& system);
 
+// One strongly connected block of the system's block-triangular form: rows that must be solved
+// together, with the unknowns a matching gives them.
+struct Block {
+    std::vector<int> rows;     // ascending
+    std::vector<int> unknowns; // the unknown matched to each row
+};
+// The blocks of a structurally nonsingular square system, in an order in which the rows of each
+// read only unknowns of that block and of the blocks before it; any other system is one block.
+std::vector<Block> Blocks(const SparseSystem& system);
+
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,
                   const SolveOptions& options = {});

@@ -1,24 +1,22 @@
 #pragma once
-// The value and the derivative rule of every operator, in one place: the engine's forward pass
-// evaluates with Evaluate, its reverse pass hands each operand its factor with Differentiate.
+// The operators on the tape: the interpreter's forward pass evaluates with Evaluate, its reverse
+// pass hands each operand its factor with Differentiate, both by the rules of operators.h, which
+// the statement kernels share.
 //
 // Rules the types rely on: a + b gives both operands g; a - b gives g and -g; a * b gives b*g and
 // a*g; a / b gives (1/b)*g and -(a/sqr(b))*g; -a gives -g; exp(a) gives exp(a)*g; ln(a) gives
 // (1/a)*g without a guard; sqr(a) gives (2*a)*g; sqrt(a) gives (0.5/sqrt(a))*g; fabs(a) gives
 // sgn(a)*g with sgn = +1 at a >= 0 and -1 otherwise; a^b gives the power-operator derivative
-// (below); fmax2(a, b) gives g to a when b - a <= 0 and to b when b - a >= 0 (at a tie both);
+// (PowerFactors); fmax2(a, b) gives g to a when b - a <= 0 and to b when b - a >= 0 (at a tie both);
 // fmin2 mirrors it; a sum over a set gives every term g; a product over a set gives its k-th
 // factor g times the product of the other factors, recomputed in set order with position k left
 // out (never divided out; the empty product is 1); the maximum (minimum) over a set starts at
 // the most negative (largest) finite double, combines its terms with fmax2 (fmin2) and gives g
 // to every term that equals it, ties included; iround gives 0; delay_value gives g to the
 // signal and 0 to the delay. A comparison with a text compares without regard to case.
-#include "frame/builtins.h"
+#include "frame/engine/operators.h"
 #include "frame/engine/tape.h"
 #include "frame/printer.h"
-
-#include <cfloat>
-#include <cmath>
 
 namespace tolvane::engine {
 
@@ -40,59 +38,39 @@ inline int SubmittedCode(int op) {
     return op == kTextEq ? EOp_Eq : op == kTextNe ? EOp_Ne : op;
 }
 
+// The operators over single values, unary and binary.
+#define TOLVANE_ENGINE_UNARY(X)                                                                    \
+    X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round)
+#define TOLVANE_ENGINE_BINARY(X)                                                                   \
+    X(EOp_Add) X(EOp_Sub) X(EOp_Mul) X(EOp_Div) X(EOp_Pow) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay)
+
+template <int Op> double Fold(const double* v, const std::int32_t* terms, int n) {
+    double acc = SetRule<Op>::kStart;
+    for (int k = 0; k < n; ++k) acc = SetRule<Op>::Step(acc, v[terms[k]]);
+    return acc;
+}
+
 [[gnu::always_inline]] inline double Evaluate(const Instruction& in, const double* v,
                                               const std::int32_t* terms) {
     switch (in.op) {
-    case EOp_Add:
-        return v[in.a] + v[in.b];
-    case EOp_Sub:
-        return v[in.a] - v[in.b];
-    case EOp_Mul:
-        return v[in.a] * v[in.b];
-    case EOp_Div:
-        return v[in.a] / v[in.b];
-    case EOp_Pow:
-        return std::pow(v[in.a], v[in.b]);
-    case EOp_Neg:
-        return -v[in.a];
-    case EOp_Exp:
-        return std::exp(v[in.a]);
-    case EOp_Ln:
-        return std::log(v[in.a]);
-    case EOp_Sqr:
-        return v[in.a] * v[in.a];
-    case EOp_Sqrt:
-        return std::sqrt(v[in.a]);
-    case EOp_Abs:
-        return std::fabs(v[in.a]);
-    case EOp_Round:
-        return iround(v[in.a]);
-    case EOp_Max2:
-        return fmax2(v[in.a], v[in.b]);
-    case EOp_Min2:
-        return fmin2(v[in.a], v[in.b]);
-    case EOp_Delay:
-        return v[in.a];
-    case EOp_Sum: {
-        double s = 0.0;
-        for (int k = 0; k < in.b; ++k) s += v[terms[in.a + k]];
-        return s;
-    }
-    case EOp_Prod: {
-        double p = 1.0;
-        for (int k = 0; k < in.b; ++k) p *= v[terms[in.a + k]];
-        return p;
-    }
-    case EOp_Max: {
-        double m = -DBL_MAX;
-        for (int k = 0; k < in.b; ++k) m = fmax2(m, v[terms[in.a + k]]);
-        return m;
-    }
-    case EOp_Min: {
-        double m = DBL_MAX;
-        for (int k = 0; k < in.b; ++k) m = fmin2(m, v[terms[in.a + k]]);
-        return m;
-    }
+#define TOLVANE_ENGINE_CASE(OP)                                                                    \
+    case OP:                                                                                       \
+        return Rule<OP>::Value(v[in.a], 0.0);
+        TOLVANE_ENGINE_UNARY(TOLVANE_ENGINE_CASE)
+#undef TOLVANE_ENGINE_CASE
+#define TOLVANE_ENGINE_CASE(OP)                                                                    \
+    case OP:                                                                                       \
+        return Rule<OP>::Value(v[in.a], v[in.b]);
+        TOLVANE_ENGINE_BINARY(TOLVANE_ENGINE_CASE)
+#undef TOLVANE_ENGINE_CASE
+#define TOLVANE_ENGINE_CASE(OP)                                                                    \
+    case OP:                                                                                       \
+        return Fold<OP>(v, terms + in.a, in.b);
+        TOLVANE_ENGINE_CASE(EOp_Sum)
+        TOLVANE_ENGINE_CASE(EOp_Prod)
+        TOLVANE_ENGINE_CASE(EOp_Max)
+        TOLVANE_ENGINE_CASE(EOp_Min)
+#undef TOLVANE_ENGINE_CASE
     case EOp_Eq:
         return v[in.a] == v[in.b];
     case EOp_Ne:
@@ -114,32 +92,6 @@ inline int SubmittedCode(int op) {
     }
 }
 
-// The power-operator derivative of u = x^y with factor g: (toward x, toward y). Its messages
-// never stop the evaluation: the answer says which it met (kPowerZeroBase toward x,
-// kPowerNegativeBase toward y), and the caller prints them in the order of the row's entries.
-constexpr unsigned char kPowerZeroBase = 1;
-constexpr unsigned char kPowerNegativeBase = 2;
-inline unsigned char PowerFactors(double x, double y, double p, double g, double& dx, double& dy) {
-    unsigned char notes = 0;
-    if (x != 0.0) {
-        dx = ((p / x) * y) * g;
-    } else {
-        dx = 0.0;
-        if (p != 0.0 && y != 0.0 && g != 0.0) notes |= kPowerZeroBase;
-    }
-    if (p == 0.0 || g == 0.0) {
-        dy = 0.0;
-    } else if (x > 0.0) {
-        dy = (std::log(x) * p) * g;
-    } else if (x == 0.0) {
-        dy = DBL_MAX;
-    } else {
-        dy = 0.0;
-        notes |= kPowerNegativeBase;
-    }
-    return notes;
-}
-
 inline void PrintPowerNote(unsigned char note) {
     TxPrint(0, note == kPowerZeroBase
                    ? "Calculating analytic derivative: left of 'raise to power of' must not be "
@@ -153,66 +105,24 @@ inline void PrintPowerNote(unsigned char note) {
 [[gnu::always_inline]] inline void Differentiate(const Instruction& in, const double* v,
                                                  double self, double g, double* d,
                                                  const std::int32_t* terms, unsigned char& notes) {
+    double unused = 0.0;
     switch (in.op) {
-    case EOp_Add:
-        d[in.a] = g;
-        d[in.b] = g;
-        return;
-    case EOp_Sub:
-        d[in.a] = g;
-        d[in.b] = -g;
-        return;
-    case EOp_Mul:
-        d[in.a] = v[in.b] * g;
-        d[in.b] = v[in.a] * g;
-        return;
-    case EOp_Div:
-        d[in.a] = (1.0 / v[in.b]) * g;
-        d[in.b] = -(v[in.a] / sqr(v[in.b])) * g;
-        return;
-    case EOp_Pow:
-        notes |= PowerFactors(v[in.a], v[in.b], self, g, d[in.a], d[in.b]);
-        return;
-    case EOp_Neg:
-        d[in.a] = -g;
-        return;
-    case EOp_Exp:
-        d[in.a] = self * g;
-        return;
-    case EOp_Ln:
-        d[in.a] = (1.0 / v[in.a]) * g;
-        return;
-    case EOp_Sqr:
-        d[in.a] = (2.0 * v[in.a]) * g;
-        return;
-    case EOp_Sqrt:
-        d[in.a] = (0.5 / self) * g;
-        return;
-    case EOp_Abs:
-        d[in.a] = sgn(v[in.a]) * g;
-        return;
-    case EOp_Delay:
-        d[in.a] = g;
-        d[in.b] = 0.0;
-        return;
-    case EOp_Max2:
-        d[in.a] = v[in.b] - v[in.a] <= 0.0 ? g : 0.0;
-        d[in.b] = v[in.b] - v[in.a] >= 0.0 ? g : 0.0;
-        return;
-    case EOp_Min2:
-        d[in.a] = v[in.b] - v[in.a] >= 0.0 ? g : 0.0;
-        d[in.b] = v[in.b] - v[in.a] <= 0.0 ? g : 0.0;
-        return;
+#define TOLVANE_ENGINE_CASE(OP)                                                                    \
+    case OP:                                                                                       \
+        return Rule<OP>::Factors(v[in.a], 0.0, self, g, d[in.a], unused, notes);
+        TOLVANE_ENGINE_UNARY(TOLVANE_ENGINE_CASE)
+#undef TOLVANE_ENGINE_CASE
+#define TOLVANE_ENGINE_CASE(OP)                                                                    \
+    case OP:                                                                                       \
+        return Rule<OP>::Factors(v[in.a], v[in.b], self, g, d[in.a], d[in.b], notes);
+        TOLVANE_ENGINE_BINARY(TOLVANE_ENGINE_CASE)
+#undef TOLVANE_ENGINE_CASE
     case EOp_Sum:
         for (int k = 0; k < in.b; ++k) d[terms[in.a + k]] = g;
         return;
     case EOp_Prod:
-        for (int k = 0; k < in.b; ++k) {
-            double others = 1.0;
-            for (int j = 0; j < in.b; ++j)
-                if (j != k) others *= v[terms[in.a + j]];
-            d[terms[in.a + k]] = g * others;
-        }
+        for (int k = 0; k < in.b; ++k)
+            d[terms[in.a + k]] = g * Others([&](int j) { return v[terms[in.a + j]]; }, in.b, k);
         return;
     case EOp_Max:
     case EOp_Min:
@@ -229,10 +139,11 @@ inline void PrintPowerNote(unsigned char note) {
 #define TOLVANE_ENGINE_OPERATORS(X)                                                                \
     X(EOp_Add)                                                                                     \
     X(EOp_Sub)                                                                                     \
-    X(EOp_Mul) X(EOp_Div) X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt)        \
-        X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod)        \
-            X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le)      \
-                X(EOp_And) X(EOp_Or)
+    X(EOp_Mul)                                                                                     \
+    X(EOp_Div) X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs)        \
+        X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max)        \
+            X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And)      \
+                X(EOp_Or)
 
 // One operator over the rows of a batch: the operator's code is a constant here, so the rule
 // is chosen once for all rows.

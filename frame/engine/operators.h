@@ -1,0 +1,106 @@
+#pragma once
+// The value and the derivative rule of each operator on single values, the one table both the
+// tape's interpreter and the compiled statement kernels evaluate with (rules.h states the rules).
+//
+// Rule<Op>::Value(a, b) is the operator's value (b unused for a unary operator);
+// Rule<Op>::Factors(a, b, self, g, da, db, notes) hands its operands their factors for the
+// factor g of its result `self`. kSelf and kArgs say whether the factors read the result and
+// the operands' values, so that a kernel computes only the values some factor reads.
+#include "frame/builtins.h"
+#include "zebexp/equations.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace tolvane::engine {
+
+// The power-operator derivative of u = x^y with factor g: (toward x, toward y). Its messages
+// never stop the evaluation: the answer says which it met (kPowerZeroBase toward x,
+// kPowerNegativeBase toward y), and the caller prints them in the order of the row's entries.
+constexpr unsigned char kPowerZeroBase = 1;
+constexpr unsigned char kPowerNegativeBase = 2;
+inline unsigned char PowerFactors(double x, double y, double p, double g, double& dx, double& dy) {
+    unsigned char notes = 0;
+    if (x != 0.0) {
+        dx = ((p / x) * y) * g;
+    } else {
+        dx = 0.0;
+        if (p != 0.0 && y != 0.0 && g != 0.0) notes |= kPowerZeroBase;
+    }
+    if (p == 0.0 || g == 0.0) {
+        dy = 0.0;
+    } else if (x > 0.0) {
+        dy = (std::log(x) * p) * g;
+    } else if (x == 0.0) {
+        dy = DBL_MAX;
+    } else {
+        dy = 0.0;
+        notes |= kPowerNegativeBase;
+    }
+    return notes;
+}
+
+template <int Op> struct Rule;
+
+#define TOLVANE_RULE(OP, SELF, ARGS, VALUE, FACTORS)                                               \
+    template <> struct Rule<OP> {                                                                  \
+        static constexpr bool kSelf = SELF;                                                        \
+        static constexpr bool kArgs = ARGS;                                                        \
+        [[gnu::always_inline]] static double Value(double a, [[maybe_unused]] double b) {          \
+            return VALUE;                                                                          \
+        }                                                                                          \
+        [[gnu::always_inline]] static void                                                         \
+        Factors([[maybe_unused]] double a, [[maybe_unused]] double b,                              \
+                [[maybe_unused]] double self, [[maybe_unused]] double g, double& da,               \
+                [[maybe_unused]] double& db, [[maybe_unused]] unsigned char& notes) {              \
+            FACTORS;                                                                               \
+        }                                                                                          \
+    };
+
+TOLVANE_RULE(EOp_Add, false, false, a + b, (da = g, db = g))
+TOLVANE_RULE(EOp_Sub, false, false, a - b, (da = g, db = -g))
+TOLVANE_RULE(EOp_Mul, false, true, a* b, (da = b * g, db = a * g))
+TOLVANE_RULE(EOp_Div, false, true, a / b, (da = (1.0 / b) * g, db = -(a / sqr(b)) * g))
+TOLVANE_RULE(EOp_Pow, true, true, std::pow(a, b), notes |= PowerFactors(a, b, self, g, da, db))
+TOLVANE_RULE(EOp_Neg, false, false, -a, da = -g)
+TOLVANE_RULE(EOp_Exp, true, false, std::exp(a), da = self * g)
+TOLVANE_RULE(EOp_Ln, false, true, std::log(a), da = (1.0 / a) * g)
+TOLVANE_RULE(EOp_Sqr, false, true, a* a, da = (2.0 * a) * g)
+TOLVANE_RULE(EOp_Sqrt, true, false, std::sqrt(a), da = (0.5 / self) * g)
+TOLVANE_RULE(EOp_Abs, false, true, std::fabs(a), da = sgn(a) * g)
+TOLVANE_RULE(EOp_Round, false, false, iround(a), da = 0.0)
+TOLVANE_RULE(EOp_Max2, false, true, fmax2(a, b),
+             (da = b - a <= 0.0 ? g : 0.0, db = b - a >= 0.0 ? g : 0.0))
+TOLVANE_RULE(EOp_Min2, false, true, fmin2(a, b),
+             (da = b - a >= 0.0 ? g : 0.0, db = b - a <= 0.0 ? g : 0.0))
+TOLVANE_RULE(EOp_Delay, false, false, a, (da = g, db = 0.0))
+#undef TOLVANE_RULE
+
+// The operators over a set: the start of the fold and its step.
+template <int Op> struct SetRule;
+template <> struct SetRule<EOp_Sum> {
+    static constexpr double kStart = 0.0;
+    static double Step(double acc, double t) { return acc + t; }
+};
+template <> struct SetRule<EOp_Prod> {
+    static constexpr double kStart = 1.0;
+    static double Step(double acc, double t) { return acc * t; }
+};
+template <> struct SetRule<EOp_Max> {
+    static constexpr double kStart = -DBL_MAX;
+    static double Step(double acc, double t) { return fmax2(acc, t); }
+};
+template <> struct SetRule<EOp_Min> {
+    static constexpr double kStart = DBL_MAX;
+    static double Step(double acc, double t) { return fmin2(acc, t); }
+};
+
+// The product of a set's terms without its k-th, recomputed in set order (never divided out).
+template <class Term> double Others(const Term& term, int n, int k) {
+    double others = 1.0;
+    for (int j = 0; j < n; ++j)
+        if (j != k) others *= term(j);
+    return others;
+}
+
+} // namespace tolvane::engine

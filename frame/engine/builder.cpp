@@ -209,8 +209,9 @@ void KindMismatch(const TXValue& set) {
                : "a loop or an operator over a set of names whose function takes an integer");
 }
 
-int LeafBranch(Expr root, bool zero, const char* label) {
+int LeafBranch(Expr root, bool zero, const char* label, const Kernel* kernel) {
     ChoiceRecord c;
+    c.kernel = kernel;
     c.root = root.Node();
     c.zero = zero;
     c.label = label ? label : "";

@@ -26,7 +26,8 @@ struct ChoiceRecord {
     enum class Kind { Leaf, Test, Pick } kind = Kind::Leaf;
     int root = -1; // the row's expression, or the condition
     bool zero = false;
-    bool holds = false; // a pick's condition
+    bool holds = false;             // a pick's condition
+    const Kernel* kernel = nullptr; // a leaf's kernels, when its shape is known
     std::string label;
     int then = -1;
     int otherwise = -1;

@@ -15,6 +15,10 @@
 //
 // Expressions are built only while the engine runs a declaration (SetUpEquations); using one
 // elsewhere is a checked failure.
+//
+// Every expression is also typed by its shape (Typed<shape::...>, an Expr): a row statement of a
+// known shape gets native kernels compiled with the type (kernel.h). An expression held as a
+// plain Expr has lost its shape; its rows are interpreted, with the same values.
 #include "frame/vocabulary/sets.h"
 #include "zebexp/equations.h"
 #include "zebexp/parameters.h"
@@ -35,17 +39,44 @@ private:
     int m_node;
 };
 
+namespace shape {
+struct Leaf;
+struct Constant;
+struct Opaque;
+template <int Op, class A> struct Unary;
+template <int Op, class A, class B> struct Binary;
+template <int Op, class T> struct Over;
+} // namespace shape
+
+// An expression of shape S.
+template <class S> class Typed : public Expr {
+public:
+    explicit Typed(Expr e) : Expr(e) {}
+};
+
 template <class T>
 concept ExprOperand = std::is_base_of_v<RK_VarParam, std::remove_cvref_t<T>> &&
     !std::is_base_of_v<RK_SetBase, std::remove_cvref_t<T>>;
 template <class T>
-concept ExprLike = ExprOperand<T> || std::same_as<std::remove_cvref_t<T>, Expr>;
+concept ExprLike = ExprOperand<T> || std::is_base_of_v<Expr, std::remove_cvref_t<T>>;
 template <class T>
 concept ExprArg = ExprLike<T> ||
     (std::is_arithmetic_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, bool>);
 // At least one side must be an expression, so that plain arithmetic stays plain.
 template <class A, class B>
 concept ExprPair = ExprArg<A> && ExprArg<B> &&(ExprLike<A> || ExprLike<B>);
+
+// The shape of an operand of the expression operators.
+template <class T> struct ShapeOfT {
+    using type = std::conditional_t<ExprOperand<T>, shape::Leaf,
+                                    std::conditional_t<std::is_arithmetic_v<std::remove_cvref_t<T>>,
+                                                       shape::Constant, shape::Opaque>>;
+};
+template <class S> struct ShapeOfT<Typed<S>> { using type = S; };
+template <class T> using ShapeOf = typename ShapeOfT<std::remove_cvref_t<T>>::type;
+template <int Op, class A> using UnaryOf = Typed<shape::Unary<Op, ShapeOf<A>>>;
+template <int Op, class A, class B>
+using BinaryOf = Typed<shape::Binary<Op, ShapeOf<A>, ShapeOf<B>>>;
 
 namespace engine {
 Expr OperandNode(RK_VarParam& operand);
@@ -77,13 +108,13 @@ requires std::is_arithmetic_v<T> Expr ToExpr(T value) {
 
 // A constant kept as written (not folded by C++ with its neighbours).
 template <class T>
-requires std::is_arithmetic_v<T> Expr k(T value) {
-    return ToExpr(value);
+requires std::is_arithmetic_v<T> Typed<shape::Constant> k(T value) {
+    return Typed<shape::Constant>(ToExpr(value));
 }
 
 // The time derivative of a variable.
-inline Expr der(RK_Variable& variable) {
-    return engine::DerivativeNode(variable);
+inline Typed<shape::Leaf> der(RK_Variable& variable) {
+    return Typed<shape::Leaf>(engine::DerivativeNode(variable));
 }
 
 // A text constant, for comparisons with a string parameter in conditions.
@@ -92,8 +123,8 @@ inline Expr text(const char* value) {
 }
 
 // The current element of an enclosing loop over an integer set, as a term.
-inline Expr element(int current) {
-    return engine::ElementNode(current);
+inline Typed<shape::Leaf> element(int current) {
+    return Typed<shape::Leaf>(engine::ElementNode(current));
 }
 
 // Calls `f` with each element of the set in the set's order, as the set's kind gives it: `int`
@@ -107,10 +138,13 @@ template <class F> void ForEachElement(const TXValue& set, F&& f) {
 
 // Operators over a set: one term per element in the set's order. The term function takes the
 // element as `const char*` (string sets) or `int` (integer sets).
-template <class F> Expr SetOperator(EOp code, const TXValue& set, F&& term) {
-    using Term = std::conditional_t<std::is_invocable_v<F, const char*>,
-                                    std::invoke_result<F, const char*>, std::invoke_result<F, int>>;
-    static_assert(!std::is_base_of_v<RK_VarParam, typename Term::type>,
+template <class F>
+using TermOf = typename std::conditional_t<std::is_invocable_v<F, const char*>,
+                                           std::invoke_result<F, const char*>,
+                                           std::invoke_result<F, int>>::type;
+
+template <class F> std::vector<int> Terms(const TXValue& set, F& term) {
+    static_assert(!std::is_base_of_v<RK_VarParam, TermOf<F>>,
                   "a term that is a variable must be returned by reference, as in "
                   "[&](const char* c) -> auto& { return Z(c); }");
     std::vector<int> terms;
@@ -118,31 +152,42 @@ template <class F> Expr SetOperator(EOp code, const TXValue& set, F&& term) {
         set, [&]<class E>(E e) requires std::is_invocable_v<F&, E> {
             terms.push_back(ToExpr(term(e)).Node());
         });
-    return engine::SetNode(code, terms);
+    return terms;
 }
 
-template <class F> Expr sum(const TXValue& set, F&& term) {
-    return SetOperator(EOp_Sum, set, term);
+// The shape of an operator over a set whose terms `F` gives.
+template <int Code, class F> using OverOf = Typed<shape::Over<Code, ShapeOf<TermOf<F>>>>;
+
+template <int Code, class F> OverOf<Code, F> SetOperator(const TXValue& set, F&& term) {
+    return OverOf<Code, F>(engine::SetNode(static_cast<EOp>(Code), Terms(set, term)));
 }
-template <class F> Expr product(const TXValue& set, F&& term) {
-    return SetOperator(EOp_Prod, set, term);
+// An operator over a set chosen at run time: its shape is not known.
+template <class F> Expr SetOperator(EOp code, const TXValue& set, F&& term) {
+    return engine::SetNode(code, Terms(set, term));
 }
-template <class F> Expr maximum(const TXValue& set, F&& term) {
-    return SetOperator(EOp_Max, set, term);
+
+template <class F> auto sum(const TXValue& set, F&& term) {
+    return SetOperator<EOp_Sum>(set, term);
 }
-template <class F> Expr minimum(const TXValue& set, F&& term) {
-    return SetOperator(EOp_Min, set, term);
+template <class F> auto product(const TXValue& set, F&& term) {
+    return SetOperator<EOp_Prod>(set, term);
 }
-template <class F> Expr sum(const RK_SetBase& set, F&& term) {
+template <class F> auto maximum(const TXValue& set, F&& term) {
+    return SetOperator<EOp_Max>(set, term);
+}
+template <class F> auto minimum(const TXValue& set, F&& term) {
+    return SetOperator<EOp_Min>(set, term);
+}
+template <class F> auto sum(const RK_SetBase& set, F&& term) {
     return sum(set.Value(), term);
 }
-template <class F> Expr product(const RK_SetBase& set, F&& term) {
+template <class F> auto product(const RK_SetBase& set, F&& term) {
     return product(set.Value(), term);
 }
-template <class F> Expr maximum(const RK_SetBase& set, F&& term) {
+template <class F> auto maximum(const RK_SetBase& set, F&& term) {
     return maximum(set.Value(), term);
 }
-template <class F> Expr minimum(const RK_SetBase& set, F&& term) {
+template <class F> auto minimum(const RK_SetBase& set, F&& term) {
     return minimum(set.Value(), term);
 }
 
@@ -152,20 +197,30 @@ template <class F> Expr minimum(const RK_SetBase& set, F&& term) {
 // the host's variable types live, so that `W - IN_WS.W` finds them.
 #define TOLVANE_EXPR_BINARY(SYMBOL, CODE)                                                          \
     template <class A, class B>                                                                    \
-    requires tolvane::ExprPair<A, B> tolvane::Expr operator SYMBOL(A&& a, B&& b) {                 \
-        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
+    requires tolvane::ExprPair<A, B> tolvane::BinaryOf<CODE, A, B>                                 \
+    operator SYMBOL(A&& a, B&& b) {                                                                \
+        return tolvane::BinaryOf<CODE, A, B>(                                                      \
+            tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b)));                \
     }
 TOLVANE_EXPR_BINARY(+, EOp_Add)
 TOLVANE_EXPR_BINARY(-, EOp_Sub)
 TOLVANE_EXPR_BINARY(*, EOp_Mul)
 TOLVANE_EXPR_BINARY(/, EOp_Div)
-TOLVANE_EXPR_BINARY(==, EOp_Eq)
-TOLVANE_EXPR_BINARY(!=, EOp_Ne)
-TOLVANE_EXPR_BINARY(>, EOp_Gt)
-TOLVANE_EXPR_BINARY(<, EOp_Lt)
-TOLVANE_EXPR_BINARY(>=, EOp_Ge)
-TOLVANE_EXPR_BINARY(<=, EOp_Le)
 #undef TOLVANE_EXPR_BINARY
+
+// Comparisons belong to conditions, which the interpreter evaluates: their shape is not kept.
+#define TOLVANE_EXPR_COMPARISON(SYMBOL, CODE)                                                      \
+    template <class A, class B>                                                                    \
+    requires tolvane::ExprPair<A, B> tolvane::Expr operator SYMBOL(A&& a, B&& b) {                 \
+        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
+    }
+TOLVANE_EXPR_COMPARISON(==, EOp_Eq)
+TOLVANE_EXPR_COMPARISON(!=, EOp_Ne)
+TOLVANE_EXPR_COMPARISON(>, EOp_Gt)
+TOLVANE_EXPR_COMPARISON(<, EOp_Lt)
+TOLVANE_EXPR_COMPARISON(>=, EOp_Ge)
+TOLVANE_EXPR_COMPARISON(<=, EOp_Le)
+#undef TOLVANE_EXPR_COMPARISON
 
 inline tolvane::Expr operator&&(tolvane::Expr a, tolvane::Expr b) {
     return tolvane::engine::OpNode(EOp_And, a, b);
@@ -174,15 +229,15 @@ inline tolvane::Expr operator||(tolvane::Expr a, tolvane::Expr b) {
     return tolvane::engine::OpNode(EOp_Or, a, b);
 }
 
-template <tolvane::ExprLike A> tolvane::Expr operator-(A&& a) {
-    return tolvane::engine::OpNode(EOp_Neg, tolvane::ToExpr(a));
+template <tolvane::ExprLike A> tolvane::UnaryOf<EOp_Neg, A> operator-(A&& a) {
+    return tolvane::UnaryOf<EOp_Neg, A>(tolvane::engine::OpNode(EOp_Neg, tolvane::ToExpr(a)));
 }
 
 // The built-ins. Each takes part only where an argument is an expression, so the numeric
 // versions of the frame and of the C library are untouched.
 #define TOLVANE_EXPR_UNARY(NAME, CODE)                                                             \
-    template <tolvane::ExprLike A> tolvane::Expr NAME(A&& a) {                                     \
-        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a));                                  \
+    template <tolvane::ExprLike A> tolvane::UnaryOf<CODE, A> NAME(A&& a) {                         \
+        return tolvane::UnaryOf<CODE, A>(tolvane::engine::OpNode(CODE, tolvane::ToExpr(a)));       \
     }
 TOLVANE_EXPR_UNARY(sqr, EOp_Sqr)
 TOLVANE_EXPR_UNARY(sqrt, EOp_Sqrt)
@@ -194,8 +249,9 @@ TOLVANE_EXPR_UNARY(iround, EOp_Round)
 
 #define TOLVANE_EXPR_FUNCTION2(NAME, CODE)                                                         \
     template <class A, class B>                                                                    \
-    requires tolvane::ExprPair<A, B> tolvane::Expr NAME(A&& a, B&& b) {                            \
-        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
+    requires tolvane::ExprPair<A, B> tolvane::BinaryOf<CODE, A, B> NAME(A&& a, B&& b) {            \
+        return tolvane::BinaryOf<CODE, A, B>(                                                      \
+            tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b)));                \
     }
 TOLVANE_EXPR_FUNCTION2(pow, EOp_Pow)
 TOLVANE_EXPR_FUNCTION2(fmax2, EOp_Max2)

@@ -75,14 +75,18 @@ int Walk(RK_ModelType& model, engine::Tape* tape, bool declares, int count, int 
     if (!declares) return offset;
     if (!tape) return kEngineNotSetUp;
     if (!tape->Current()) return kEngineStructureChanged;
+    if (group == 0) {
+        if (tape->Groups() == 0) return offset;
+        const int r = write(1, tape->Groups(), offset);
+        return r < 0 ? r : offset;
+    }
     for (int k = 1; k <= tape->Groups(); ++k) {
-        const int g = base + k;
-        if (group != 0 && group != g) {
-            skip(g, offset);
+        if (group != base + k) {
+            skip(base + k, offset);
             continue;
         }
-        if (int r = write(k, offset); r < 0) return r;
-        if (group != 0) return end;
+        const int r = write(k, k, offset);
+        return r < 0 ? r : end;
     }
     return offset;
 }
@@ -93,7 +97,9 @@ int EquationLevel::Residuals(RK_ModelType& model, bool declares, double* residua
     return Walk(
         model, m_tape, declares, m_nLocalEqns, m_iGroupBase, group, offset,
         [&](int g, int& at) { model.AddEqnsInGroup(g, at); },
-        [&](int k, int& at) { return m_tape->Residuals(model, k, residuals, at); });
+        [&](int first, int last, int& at) {
+            return m_tape->Residuals(model, first, last, residuals, at);
+        });
 }
 
 int EquationLevel::Jacobian(RK_ModelType& model, bool declares, double* values, int group,
@@ -101,7 +107,9 @@ int EquationLevel::Jacobian(RK_ModelType& model, bool declares, double* values, 
     return Walk(
         model, m_tape, declares, m_nLocalNZs, m_iGroupBase, group, offset,
         [&](int g, int& at) { model.AddNZsandProcsInGroup(g, at); },
-        [&](int k, int& at) { return m_tape->Jacobian(model, k, values, at); });
+        [&](int first, int last, int& at) {
+            return m_tape->Jacobian(model, first, last, values, at);
+        });
 }
 
 } // namespace tolvane

@@ -35,6 +35,7 @@
 // (naming the type) through the frame's printer. A missing array element is such a mistake.
 #include "frame/engine/call_site.h"
 #include "frame/engine/expression.h"
+#include "frame/engine/kernel.h"
 #include "types/variables/checked.h"
 
 #include <string>
@@ -44,7 +45,7 @@ namespace tolvane {
 namespace engine {
 class Builder;
 Expr SubtractNode(Expr a, Expr b);
-int LeafBranch(Expr root, bool zero, const char* label);
+int LeafBranch(Expr root, bool zero, const char* label, const Kernel* kernel);
 int TestBranch(Expr condition, int then, int otherwise);
 int PickBranch(bool condition, int then, int otherwise);
 } // namespace engine
@@ -59,25 +60,28 @@ private:
     int m_index;
 };
 
+template <class L, class R> using EqShape = shape::Binary<EOp_Sub, ShapeOf<L>, ShapeOf<R>>;
+
 template <class L, class R>
 requires ExprPair<L, R> Branch Eq(L&& lhs, R&& rhs) {
-    return Branch(
-        engine::LeafBranch(engine::SubtractNode(ToExpr(lhs), ToExpr(rhs)), false, nullptr));
+    return Branch(engine::LeafBranch(engine::SubtractNode(ToExpr(lhs), ToExpr(rhs)), false, nullptr,
+                                     shape::KernelOf<EqShape<L, R>>()));
 }
 template <class L, class R> Branch Eq(const char* label, L&& lhs, R&& rhs) {
-    return Branch(engine::LeafBranch(engine::SubtractNode(ToExpr(lhs), ToExpr(rhs)), false, label));
+    return Branch(engine::LeafBranch(engine::SubtractNode(ToExpr(lhs), ToExpr(rhs)), false, label,
+                                     shape::KernelOf<EqShape<L, R>>()));
 }
 template <ExprLike E> Branch Eq0(E&& e) {
-    return Branch(engine::LeafBranch(ToExpr(e), true, nullptr));
+    return Branch(engine::LeafBranch(ToExpr(e), true, nullptr, shape::KernelOf<ShapeOf<E>>()));
 }
 template <ExprLike E> Branch Eq0(const char* label, E&& e) {
-    return Branch(engine::LeafBranch(ToExpr(e), true, label));
+    return Branch(engine::LeafBranch(ToExpr(e), true, label, shape::KernelOf<ShapeOf<E>>()));
 }
 template <ExprLike E> Branch Res(E&& e) {
-    return Branch(engine::LeafBranch(ToExpr(e), false, nullptr));
+    return Branch(engine::LeafBranch(ToExpr(e), false, nullptr, shape::KernelOf<ShapeOf<E>>()));
 }
 template <ExprLike E> Branch Res(const char* label, E&& e) {
-    return Branch(engine::LeafBranch(ToExpr(e), false, label));
+    return Branch(engine::LeafBranch(ToExpr(e), false, label, shape::KernelOf<ShapeOf<E>>()));
 }
 // The row is `then` while the condition on variable values holds, else `otherwise`.
 inline Branch If(Expr condition, Branch then, Branch otherwise) {

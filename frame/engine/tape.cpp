@@ -48,6 +48,7 @@ struct Compiler {
     std::vector<GroupCode> groups;
     std::vector<CallCode> calls;
     std::vector<NotePoint> notes;
+    std::vector<std::int32_t> spans;
     std::string names;
 
     int Name(const std::string& name) {
@@ -135,13 +136,95 @@ struct Compiler {
         r.name = Name(c.name);
         r.zero = c.zero;
         r.solo = r.noteEnd > r.noteBegin;
-        for (int i = r.insBegin; i < r.insEnd; ++i)
-            if (HasRule(ins[i].op)) r.solo = 1;
+        bool own = false;
+        for (int i = r.insBegin; i < r.insEnd; ++i) own = own || HasRule(ins[i].op);
+        r.solo = r.solo || own;
+        r.constantBegin = shape.constBegin;
+        r.spanBegin = static_cast<int>(spans.size());
+        r.kernel = own ? nullptr : MatchKernel(c, r.spanBegin);
         rows.push_back(r);
         shape.constEnd = static_cast<int>(constants.size());
         shape.termEnd = static_cast<int>(terms.size());
         shapes.push_back(shape);
         return static_cast<int>(rows.size()) - 1;
+    }
+
+    // The row's kernels when its expression has the shape they were compiled for, with its
+    // spans recorded; else null (and no spans).
+    const engine::Kernel* MatchKernel(const ChoiceRecord& c, size_t spanBegin) {
+        if (!c.kernel) return nullptr;
+        std::string want;
+        c.kernel->shape(want);
+        size_t at = 0;
+        if (Match(c.root, want, at) && at == want.size()) return c.kernel;
+        spans.resize(spanBegin);
+        return nullptr;
+    }
+
+    // Past the subtree of the shape `want` that starts at `at`.
+    static void SkipShape(const std::string& want, size_t& at) {
+        const char code = want[at++];
+        if (code == 'L' || code == 'C') return;
+        if (code == 'S') {
+            ++at;
+            SkipShape(want, at);
+            return;
+        }
+        SkipShape(want, at);
+        if (!IsUnary(code)) SkipShape(want, at);
+    }
+
+    struct Extent {
+        int leaves = 0, constants = 0;
+    };
+
+    // Whether the expression at `node` has the shape at `at` in `want` (moving past it),
+    // appending the spans of its operators over sets.
+    bool Match(int node, const std::string& want, size_t& at, Extent* extent = nullptr) {
+        Extent local;
+        Extent& e = extent ? *extent : local;
+        if (at >= want.size()) return false;
+        const NodeRecord& n = b.nodes[node];
+        const char code = want[at++];
+        switch (n.kind) {
+        case NodeRecord::Kind::Operand:
+        case NodeRecord::Kind::Element:
+            ++e.leaves;
+            return code == 'L';
+        case NodeRecord::Kind::Real:
+        case NodeRecord::Kind::Integer:
+            ++e.constants;
+            return code == 'C';
+        case NodeRecord::Kind::Text:
+            return false;
+        case NodeRecord::Kind::Op:
+            break;
+        }
+        if (!IsSetOperator(n.op)) {
+            if (code != static_cast<char>(n.op)) return false;
+            return Match(n.a, want, at, &e) && (IsUnary(n.op) || Match(n.b, want, at, &e));
+        }
+        if (code != 'S' || at >= want.size() || want[at++] != static_cast<char>(n.op)) return false;
+        if (n.op != EOp_Sum && n.b > kKernelTerms) return false;
+        const size_t header = spans.size();
+        spans.insert(spans.end(), kSpanSize, 0);
+        Extent terms;
+        const size_t start = at;
+        size_t end = start;
+        if (n.b == 0) SkipShape(want, end);
+        for (int k = 0; k < n.b; ++k) {
+            at = start;
+            if (!Match(b.terms[n.a + k], want, at, &terms) || (k > 0 && at != end)) return false;
+            end = at;
+        }
+        at = end;
+        spans[header] = n.b;
+        spans[header + 1] = terms.leaves;
+        spans[header + 2] = terms.constants;
+        spans[header + 3] = static_cast<std::int32_t>(spans.size() - header) - kSpanSize;
+        e.leaves += terms.leaves;
+        e.constants += terms.constants;
+        return true;
     }
 
     // A provisional slot relative to its row: its kind and its place among the row's slots of
@@ -180,6 +263,18 @@ struct Compiler {
 
     // A row joins the batch before it when both are plain rows of one shape in one group.
     void AddRow(int row, int groupItems) {
+        if (const engine::Kernel* kernel = rows[row].kernel) {
+            if (static_cast<int>(items.size()) > groupItems) {
+                ItemCode& last = items.back();
+                if (last.kind == ItemCode::Kernels && last.index + last.count == row &&
+                    rows[last.index].kernel == kernel) {
+                    ++last.count;
+                    return;
+                }
+            }
+            items.push_back({ItemCode::Kernels, row, 1, 0, 0, {}});
+            return;
+        }
         if (static_cast<int>(items.size()) > groupItems) {
             ItemCode& last = items.back();
             if (last.kind == ItemCode::Rows && last.index + last.count == row &&
@@ -244,12 +339,10 @@ struct Compiler {
         for (int k = 1; k <= b.groups; ++k) {
             GroupCode g{};
             g.itemBegin = static_cast<int>(items.size());
-            g.entryBegin = static_cast<int>(pattern.size());
             g.conditionBegin = static_cast<int>(condition.size());
-            g.insBegin = static_cast<int>(ins.size());
             for (; s < b.items.size() && b.items[s].group == k; ++s) {
                 ItemRecord& item = b.items[s];
-                const int begin = static_cast<int>(ins.size());
+                const int first = static_cast<int>(conditions.size());
                 switch (item.kind) {
                 case ItemRecord::Kind::Call:
                     calls.push_back({item.site, item.id, item.flag, Name(item.name), 0});
@@ -261,22 +354,32 @@ struct Compiler {
                     break;
                 case ItemRecord::Kind::Choice: {
                     const int choice = Choice(item.choice);
-                    items.push_back(
-                        {ItemCode::Choice, choice, 1, begin, static_cast<int>(ins.size()), {}});
+                    items.push_back({ItemCode::Choice,
+                                     choice,
+                                     1,
+                                     0,
+                                     0,
+                                     {},
+                                     first,
+                                     static_cast<int>(conditions.size())});
                     break;
                 }
                 case ItemRecord::Kind::Block: {
                     const int block = Block(item);
-                    items.push_back(
-                        {ItemCode::Block, block, 1, begin, static_cast<int>(ins.size()), {}});
+                    items.push_back({ItemCode::Block,
+                                     block,
+                                     1,
+                                     0,
+                                     0,
+                                     {},
+                                     first,
+                                     static_cast<int>(conditions.size())});
                     break;
                 }
                 }
             }
             g.itemEnd = static_cast<int>(items.size());
-            g.entryEnd = static_cast<int>(pattern.size());
             g.conditionEnd = static_cast<int>(condition.size());
-            g.insEnd = static_cast<int>(ins.size());
             groups.push_back(g);
         }
     }
@@ -361,6 +464,7 @@ Tape* Tape::Compile(Builder& declaration) {
     const size_t cell = l.Reserve<const double*>(operands.size());
     const size_t element = l.Reserve<double>(operands.size());
     const size_t constant = l.Reserve<ConstantCode>(c.constants.size());
+    const size_t span = l.Reserve<std::int32_t>(c.spans.size());
     const size_t value = l.Reserve<double>(slots);
     const size_t adjoint = l.Reserve<double>(slots);
     const size_t notePoint = l.Reserve<NotePoint>(c.notes.size());
@@ -398,6 +502,7 @@ Tape* Tape::Compile(Builder& declaration) {
             operands[k].operand ? operands[k].operand->RealCell() : &t->m_elementValue[k];
     }
     t->m_constant = Copy(memory, constant, c.constants);
+    t->m_span = Copy(memory, span, c.spans);
     t->m_value = reinterpret_cast<double*>(memory + value);
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_notePoint = Copy(memory, notePoint, c.notes);
@@ -410,6 +515,11 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_names = Copy(memory, names, std::vector<char>(c.names.begin(), c.names.end()));
     t->m_nonFinite = -1;
     t->m_nonFiniteRow = 0;
+    for (size_t k = 0; k < c.items.size(); ++k)
+        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels) {
+            item.kernel = t->m_row[item.index].kernel;
+            item.at = t->At(t->m_row[item.index]);
+        }
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
@@ -468,6 +578,7 @@ void Tape::Declare(RK_ModelType& model, int base, int& n) const {
             const ItemCode& item = m_item[i];
             switch (item.kind) {
             case ItemCode::Rows:
+            case ItemCode::Kernels:
                 for (int row = item.index; row < item.index + item.count; ++row)
                     DeclareRow(model, group, m_row[row], n);
                 break;
@@ -531,6 +642,7 @@ void Tape::Submit(RK_ModelType& model, int base, int& count, int*& rows, int*& c
             const ItemCode& item = m_item[i];
             switch (item.kind) {
             case ItemCode::Rows:
+            case ItemCode::Kernels:
                 for (int row = item.index; row < item.index + item.count; ++row)
                     SubmitRow(model, group, m_row[row], count, rows, cols);
                 break;
@@ -625,11 +737,21 @@ void Tape::SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, 
     if (!IsUnary(in.op)) SubmitExpression(model, in.b, row, rows, cols);
 }
 
-void Tape::Load(const GroupCode& g) {
+// The groups' condition operands; the interpreted rows load their own.
+void Tape::Load(int first, int last) {
+    LoadLeaves(m_entries + m_group[first - 1].conditionBegin,
+               m_entries + m_group[last - 1].conditionEnd);
+}
+
+void Tape::LoadLeaves(int begin, int end) {
     double* __restrict v = m_value;
     const double* const* __restrict cell = m_cell;
-    for (int l = g.entryBegin; l < g.entryEnd; ++l) v[l] = *cell[l];
-    for (int l = m_entries + g.conditionBegin; l < m_entries + g.conditionEnd; ++l) v[l] = *cell[l];
+    for (int l = begin; l < end; ++l) v[l] = *cell[l];
+}
+
+KernelRows Tape::At(const RowCode& row) const {
+    return {m_cell + row.leafBegin, m_value + m_conditionEnd + row.constantBegin,
+            m_span + row.spanBegin};
 }
 
 int Tape::Stride(const ItemCode& item, int slot) const {
@@ -649,7 +771,7 @@ BatchStep Tape::Step(const ItemCode& item, int i) const {
             set || in.b < 0 ? 0 : Stride(item, in.b),
             m_constantEnd + i,
             item.stride.result,
-            item.kind == ItemCode::Rows ? item.count : 1};
+            item.count};
 }
 
 // The text a condition's operand stands for: a text constant, or a string parameter's value.
@@ -668,13 +790,18 @@ bool Tape::Holds(int condition) const {
 
 // Each operator once for all rows of the item, the rows' operands found by their strides.
 void Tape::Forward(const ItemCode& item) {
-    if (item.kind == ItemCode::Rows && item.count > 1) {
+    LoadLeaves(m_row[item.index].leafBegin, m_row[item.index + item.count - 1].leafEnd);
+    if (item.count > 1) {
         for (int i = item.insBegin; i < item.insEnd; ++i)
             EvaluateBatch(m_ins[i].op, Step(item, i), m_value, m_terms);
         return;
     }
+    Run(item.insBegin, item.insEnd);
+}
+
+void Tape::Run(int insBegin, int insEnd) {
     double* result = m_value + m_constantEnd;
-    for (int i = item.insBegin; i < item.insEnd; ++i) {
+    for (int i = insBegin; i < insEnd; ++i) {
         const Instruction& in = m_ins[i];
         if (IsTextComparison(in.op)) {
             const bool same = ZebCompareCI(TextOf(in.a), TextOf(in.b)) == 0;
@@ -683,6 +810,26 @@ void Tape::Forward(const ItemCode& item) {
         }
         result[i] = Evaluate(in, m_value, m_terms);
     }
+}
+
+void Tape::Interpret(const RowCode& row) {
+    LoadLeaves(row.leafBegin, row.leafEnd);
+    Run(row.insBegin, row.insEnd);
+}
+
+void Tape::Conditions(const ItemCode& item) {
+    for (int c = item.conditionBegin; c < item.conditionEnd; ++c)
+        Run(m_condition[c].insBegin, m_condition[c].insEnd);
+}
+
+double Tape::RowResidual(const RowCode& row) {
+    if (row.kernel) {
+        double r = 0.0;
+        row.kernel->residuals(At(row), 1, &r);
+        return r;
+    }
+    Interpret(row);
+    return m_value[row.root];
 }
 
 // The reverse pass of a batch: every row's root gets 1, then each operator, last first, hands
@@ -724,23 +871,56 @@ void Tape::Sweep(const RowCode& row) {
     for (int p = row.noteBegin; p < row.noteEnd; ++p) m_note[m_notePoint[p].ins] = 0;
 }
 
-void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
+// The derivative values of a row whose values the interpreter has computed.
+void Tape::SweepRow(const RowCode& row, double* values, int& offset) {
     Sweep(row);
     const int n = row.leafEnd - row.leafBegin;
     if (n > 0) std::memcpy(values + offset, m_adjoint + row.leafBegin, n * sizeof(double));
-    CheckFinite(&row, values + offset, 1, n);
+    CheckFinite(&row, values + offset, n, true);
     offset += n;
 }
 
-// x * 0 is 0 for every finite x and NaN otherwise, so one sum tests a whole row without a branch
-// per value; the row is looked for only once the sum says a value is bad.
-void Tape::CheckFinite(const RowCode* row, const double* v, int count, int stride) {
-    double probe = 0.0;
-    for (int k = 0; k < count * stride; ++k) probe += v[k] * 0.0;
-    if (probe == 0.0 || m_nonFinite >= 0) return;
+void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
+    if (row.kernel && row.kernel->jacobian(At(row), 1, values + offset) == 1) {
+        const int n = row.leafEnd - row.leafBegin;
+        CheckFinite(&row, values + offset, n, true);
+        offset += n;
+        return;
+    }
+    Interpret(row);
+    SweepRow(row, values, offset);
+}
+
+// A run of kernel rows; a row whose power operator met a message is evaluated again by the
+// interpreter, which prints the messages in the order of the row's entries.
+void Tape::JacobianKernels(const ItemCode& item, double* values, int& offset) {
+    for (int r = item.index, end = item.index + item.count; r < end;) {
+        const RowCode& row = m_row[r];
+        const int done =
+            item.kernel->jacobian(r == item.index ? item.at : At(row), end - r, values + offset);
+        if (done > 0) {
+            const int n = m_row[r + done - 1].leafEnd - row.leafBegin;
+            CheckFinite(&row, values + offset, n, true);
+            offset += n;
+            r += done;
+        }
+        if (r < end) {
+            Interpret(m_row[r]);
+            SweepRow(m_row[r++], values, offset);
+        }
+    }
+}
+
+// Looked for only once a check found a value that is not finite; the first one found is kept.
+void Tape::MarkNonFinite(const RowCode* row, const double* v, bool entries) {
+    if (m_nonFinite >= 0) return;
     int k = 0;
     while (std::isfinite(v[k])) ++k;
-    const int bad = static_cast<int>(row - m_row) + (stride > 0 ? k / stride : k);
+    int bad = static_cast<int>(row - m_row);
+    if (!entries)
+        bad += k;
+    else
+        while (m_row[bad].leafEnd <= row->leafBegin + k) ++bad;
     m_nonFinite = m_row[bad].name;
     // The rows of one statement share its name: count the bad row's place among them.
     m_nonFiniteRow = 1;
@@ -773,10 +953,9 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
     return kEngineNonFinite;
 }
 
-int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offset) {
-    const GroupCode& g = m_group[group - 1];
-    Load(g);
-    for (int i = g.itemBegin; i < g.itemEnd; ++i) {
+int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
+    Load(first, last);
+    for (int i = m_group[first - 1].itemBegin; i < m_group[last - 1].itemEnd; ++i) {
         const ItemCode& item = m_item[i];
         switch (item.kind) {
         case ItemCode::Rows: {
@@ -784,31 +963,39 @@ int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offs
             const int root = m_row[item.index].root;
             const int sr = Stride(item, root);
             for (int r = 0; r < item.count; ++r) residuals[offset + r] = m_value[root + r * sr];
-            CheckFinite(&m_row[item.index], residuals + offset, item.count, 1);
+            CheckFinite(&m_row[item.index], residuals + offset, item.count, false);
+            offset += item.count;
+            break;
+        }
+        case ItemCode::Kernels: {
+            item.kernel->residuals(item.at, item.count, residuals + offset);
+            CheckFinite(&m_row[item.index], residuals + offset, item.count, false);
             offset += item.count;
             break;
         }
         case ItemCode::Choice: {
-            Forward(item);
+            Conditions(item);
             int c = item.index;
             while (m_choice[c].test)
                 c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
             const RowCode& row = m_row[m_choice[c].index];
-            residuals[offset] = m_value[row.root];
-            CheckFinite(&row, residuals + offset++, 1, 1);
+            residuals[offset] = RowResidual(row);
+            CheckFinite(&row, residuals + offset++, 1, false);
             break;
         }
         case ItemCode::Block: {
-            Forward(item);
+            Conditions(item);
             const BlockCode& b = m_block[item.index];
             const int branch = Holds(b.condition) ? 0 : 1;
             for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
-                residuals[offset] = m_value[m_row[row].root];
-                CheckFinite(&m_row[row], residuals + offset++, 1, 1);
+                residuals[offset] = RowResidual(m_row[row]);
+                CheckFinite(&m_row[row], residuals + offset++, 1, false);
             }
             break;
         }
         case ItemCode::Call: {
+            // An evaluation that has failed calls no further procedure.
+            if (m_nonFinite >= 0) return NonFinite(model, "residual");
             // A call the host answers no procedure for is passed over, the offset unmoved.
             const CallCode& call = m_call[item.index];
             const int start = offset;
@@ -822,32 +1009,34 @@ int Tape::Residuals(RK_ModelType& model, int group, double* residuals, int& offs
     return m_nonFinite < 0 ? 0 : NonFinite(model, "residual");
 }
 
-int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) {
-    const GroupCode& g = m_group[group - 1];
-    Load(g);
-    for (int i = g.itemBegin; i < g.itemEnd; ++i) {
+int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
+    Load(first, last);
+    for (int i = m_group[first - 1].itemBegin; i < m_group[last - 1].itemEnd; ++i) {
         const ItemCode& item = m_item[i];
         switch (item.kind) {
         case ItemCode::Rows:
             Forward(item);
             if (item.count == 1) {
-                WriteRow(m_row[item.index], values, offset);
+                SweepRow(m_row[item.index], values, offset);
                 break;
             }
             Backward(item);
             if (const int n = item.count * item.stride.pattern; n > 0) {
                 std::memcpy(values + offset, m_adjoint + m_row[item.index].leafBegin,
                             n * sizeof(double));
-                CheckFinite(&m_row[item.index], values + offset, item.count, item.stride.pattern);
+                CheckFinite(&m_row[item.index], values + offset, n, true);
                 offset += n;
             }
             break;
+        case ItemCode::Kernels:
+            JacobianKernels(item, values, offset);
+            break;
         case ItemCode::Choice:
-            Forward(item);
+            Conditions(item);
             JacobianChoice(model, item.index, true, false, values, offset);
             break;
         case ItemCode::Block: {
-            Forward(item);
+            Conditions(item);
             const BlockCode& b = m_block[item.index];
             if (b.rowBegin[0] == b.rowEnd[0]) break;
             // As in a conditional row, only the branch in force writes; the host passes over
@@ -862,6 +1051,7 @@ int Tape::Jacobian(RK_ModelType& model, int group, double* values, int& offset) 
             break;
         }
         case ItemCode::Call: {
+            if (m_nonFinite >= 0) return NonFinite(model, "derivative");
             const int start = offset;
             if (RK_ProcedureType* p = model.ProcedureEquation(0, 0))
                 if (int r = p->Jacobian(values, offset); r < 0) return r;

@@ -8,14 +8,19 @@
 // a row, and of a group, are contiguous, and the derivative values of a row are one contiguous
 // copy. Operators are stored per row in postfix order. A residual is a forward pass, the
 // derivative values of a row one reverse pass over its operators; plain rows of one shape run
-// together as a batch, each operator once for all of them.
+// together as a batch, each operator once for all of them. A row whose statement has native
+// kernels (kernel.h) runs them instead, reading its operands from their cells and its constants
+// from the constants' slots; consecutive rows of one kernel run as one call.
 //
 // An operand is a variable, parameter or derivative (`m_operand`), or the current element of an
 // integer loop (no operand; its cell holds the element's value). Text constants are constants
 // whose text is in the name block; a comparison with a text is an operator of its own.
 #include "frame/engine/builder.h"
+#include "frame/engine/kernel.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 class RK_BASE;
 
@@ -35,6 +40,9 @@ struct RowCode {
     std::int32_t zero;               // submitted under code 1
     std::int32_t noteBegin, noteEnd; // its power operators' message points, in prefix order
     std::int32_t solo;               // never batched (messages, or a rule of the type's own)
+    std::int32_t constantBegin;      // its first constant
+    std::int32_t spanBegin;          // its operators over sets, for its kernels
+    const Kernel* kernel;            // null where the interpreter evaluates it
 };
 
 // Consecutive plain rows of one shape (the rows of an equation over a set, mostly) run as one
@@ -65,19 +73,21 @@ struct BlockCode {
 };
 
 struct ItemCode {
-    enum Kind : std::int32_t { Rows, Choice, Block, Call };
+    // Rows: interpreted rows; Kernels: rows of one kernel.
+    enum Kind : std::int32_t { Rows, Kernels, Choice, Block, Call };
     Kind kind;
     std::int32_t index;            // first row, choice, block or call
     std::int32_t count;            // rows of a batch
-    std::int32_t insBegin, insEnd; // the operators of a choice or block, or of a batch's first row
+    std::int32_t insBegin, insEnd; // the operators of a batch's first row
     Strides stride;
+    std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
+    const Kernel* kernel = nullptr;                    // the kernels of a run of rows
+    KernelRows at = {};                                // and where its first row starts
 };
 
 struct GroupCode {
     std::int32_t itemBegin, itemEnd;
-    std::int32_t entryBegin, entryEnd;         // pattern operands
     std::int32_t conditionBegin, conditionEnd; // condition operands
-    std::int32_t insBegin, insEnd;
 };
 
 struct CallCode {
@@ -128,21 +138,51 @@ public:
     void Declare(RK_ModelType& model, int base, int& n) const;
     // JacPattern of the level's groups; `count` is the running row count.
     void Submit(RK_ModelType& model, int base, int& count, int*& rows, int*& cols);
-    // One group (counted from 1) into the host's arrays at `offset`; negative on failure.
-    int Residuals(RK_ModelType& model, int group, double* residuals, int& offset);
-    int Jacobian(RK_ModelType& model, int group, double* values, int& offset);
+    // Groups `first` to `last` (counted from 1) into the host's arrays at `offset`; negative on
+    // failure.
+    int Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset);
+    int Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset);
 
 private:
-    void Load(const GroupCode& g);
+    void Load(int first, int last);
+    void LoadLeaves(int begin, int end);
+    void Run(int insBegin, int insEnd);
+    void Interpret(const RowCode& row);
+    void Conditions(const ItemCode& item);
+    KernelRows At(const RowCode& row) const;
+    double RowResidual(const RowCode& row);
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;
     void Forward(const ItemCode& item);
     void Backward(const ItemCode& item);
     void Sweep(const RowCode& row);
+    void SweepRow(const RowCode& row, double* values, int& offset);
     void WriteRow(const RowCode& row, double* values, int& offset);
-    // Marks the first of `count` rows (of `stride` values each) whose values at `v` are not all
-    // finite; the evaluation then fails naming that row.
-    void CheckFinite(const RowCode* row, const double* v, int count, int stride);
+    void JacobianKernels(const ItemCode& item, double* values, int& offset);
+    // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
+    // (one residual per row, or each row's derivative values); the evaluation then fails
+    // naming that row.
+    void CheckFinite(const RowCode* row, const double* v, int n, bool entries) {
+        if (!Finite(v, n)) MarkNonFinite(row, v, entries);
+    }
+    // x * 0 is zero (of either sign) for every finite x and NaN otherwise, so the bits of the
+    // products, or-ed together, test a run of values without a branch per value; two values at
+    // a time, in vector registers.
+    static bool Finite(const double* v, int n) {
+        using Pair = double __attribute__((vector_size(16)));
+        using Bits = std::uint64_t __attribute__((vector_size(16)));
+        Bits pairs = {0, 0};
+        int k = 0;
+        for (; k + 2 <= n; k += 2) {
+            Pair x;
+            std::memcpy(&x, v + k, sizeof x);
+            pairs |= reinterpret_cast<Bits>(x * 0.0);
+        }
+        std::uint64_t any = pairs[0] | pairs[1];
+        if (k < n) any |= std::bit_cast<std::uint64_t>(v[k] * 0.0);
+        return (any << 1) == 0;
+    }
+    void MarkNonFinite(const RowCode* row, const double* v, bool entries);
     void CheckCall(const CallCode& call, const double* v, int n);
     int NonFinite(RK_ModelType& model, const char* what);
     bool Holds(int condition) const;
@@ -185,6 +225,7 @@ private:
     const double** m_cell;
     double* m_elementValue;
     ConstantCode* m_constant;
+    std::int32_t* m_span;
     double* m_value;
     double* m_adjoint;
     NotePoint* m_notePoint;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using enginetest::Probe;
@@ -76,6 +77,7 @@ struct Evaluation {
 Evaluation Evaluate(bool erase, const Point& at) {
     Probe p;
     p.UseSet({1, 2, 3, 4});
+    p.SetDims();
     p.declare = [erase](Probe& t, Model& m) { Mixed(t, m, erase); };
     support::SetUp(p);
     p.Values(at.x, at.y, at.z);
@@ -90,8 +92,14 @@ Evaluation Evaluate(bool erase, const Point& at) {
     return e;
 }
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+// Bit for bit, but a NaN may carry either sign (the compiler may write x * -1 as -x).
+bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (!(std::isnan(a[k]) && std::isnan(b[k])) &&
+            std::memcmp(&a[k], &b[k], sizeof(double)) != 0)
+            return false;
+    return true;
 }
 
 TEST(Kernels, WriteTheInterpretersValuesToTheLastBit) {
@@ -110,8 +118,8 @@ TEST(Kernels, WriteTheInterpretersValuesToTheLastBit) {
         const Evaluation kernels = Evaluate(false, at), interpreter = Evaluate(true, at);
         EXPECT_EQ(kernels.residualEnd, interpreter.residualEnd);
         EXPECT_EQ(kernels.jacobianEnd, interpreter.jacobianEnd);
-        EXPECT_TRUE(SameBits(kernels.residuals, interpreter.residuals));
-        EXPECT_TRUE(SameBits(kernels.values, interpreter.values));
+        EXPECT_TRUE(Same(kernels.residuals, interpreter.residuals));
+        EXPECT_TRUE(Same(kernels.values, interpreter.values));
         EXPECT_EQ(kernels.printed, interpreter.printed);
     }
 }
@@ -119,6 +127,7 @@ TEST(Kernels, WriteTheInterpretersValuesToTheLastBit) {
 TEST(Kernels, MixedShapesMatchFiniteDifferences) {
     Probe p;
     p.UseSet({1, 2, 3, 4});
+    p.SetDims();
     p.declare = [](Probe& t, Model& m) { Mixed(t, m, false); };
     support::SetUp(p);
     const auto at = [&](double x, double y, double z, std::vector<double> arr) {
@@ -128,7 +137,7 @@ TEST(Kernels, MixedShapesMatchFiniteDifferences) {
         };
     };
     support::CheckEquations(
-        p, {at(1.3, 0.7, 2.1, {0.4, 1.7, 2.9, 0.8}), at(2.2, 1.9, -0.4, {3.1, 0.6, 2.2, 1.45})});
+        p, {at(1.3, 0.7, 2.1, {0.4, 1.7, 2.9, 0.8}), at(2.2, 1.9, -2.3, {3.1, 0.6, 2.35, 1.45})});
 }
 
 } // namespace

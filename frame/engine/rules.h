@@ -7,8 +7,8 @@
 // a*g; a / b gives (1/b)*g and -(a/sqr(b))*g; -a gives -g; exp(a) gives exp(a)*g; ln(a) gives
 // (1/a)*g without a guard; sqr(a) gives (2*a)*g; sqrt(a) gives (0.5/sqrt(a))*g; fabs(a) gives
 // sgn(a)*g with sgn = +1 at a >= 0 and -1 otherwise; a^b gives the power-operator derivative
-// (PowerFactors); fmax2(a, b) gives g to a when b - a <= 0 and to b when b - a >= 0 (at a tie both);
-// fmin2 mirrors it; a sum over a set gives every term g; a product over a set gives its k-th
+// (PowerFactors); fmax2(a, b) gives g to a when b - a <= 0 and to b when b - a >= 0 (at a tie
+// both); fmin2 mirrors it; a sum over a set gives every term g; a product over a set gives its k-th
 // factor g times the product of the other factors, recomputed in set order with position k left
 // out (never divided out; the empty product is 1); the maximum (minimum) over a set starts at
 // the most negative (largest) finite double, combines its terms with fmax2 (fmin2) and gives g
@@ -140,10 +140,10 @@ inline void PrintPowerNote(unsigned char note) {
     X(EOp_Add)                                                                                     \
     X(EOp_Sub)                                                                                     \
     X(EOp_Mul)                                                                                     \
-    X(EOp_Div) X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs)        \
-        X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max)        \
-            X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And)      \
-                X(EOp_Or)
+    X(EOp_Div)                                                                                     \
+    X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round)      \
+        X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max) X(EOp_Min)          \
+            X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And) X(EOp_Or)
 
 // One operator over the rows of a batch: the operator's code is a constant here, so the rule
 // is chosen once for all rows.

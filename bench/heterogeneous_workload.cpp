@@ -1,7 +1,8 @@
 // Workload (b) against hand-written code: each block's rows written out in declaration order,
 // their operands held as pointers resolved once, as generated code holds members; sums over the
-// component set stay loops, the set's size being known only at run time. As with the engine, a
-// conditional row writes only the entries of its branch in force; the host keeps the others.
+// component set stay loops, the set's size being known only at run time. As generated code does,
+// the Jacobian starts with its base level's and a conditional row writes only the entries of its
+// branch in force, telling the host at each branch end, and the host keeps the others.
 #include "stream_type.h"
 #include "workload.h"
 
@@ -20,7 +21,7 @@ struct Block {
 
 class Hand {
 public:
-    explicit Hand(BenchModel& model) {
+    explicit Hand(BenchModel& model) : m_model(model) {
         for (int b = 0; b < static_cast<int>(kComponents.size()); ++b) {
             Block block;
             block.n = kComponents[b];
@@ -65,7 +66,7 @@ public:
     }
 
     int Jacobian(double* d) const {
-        int o = 0;
+        int o = m_model.RK_GENERICMODEL::Jacobian(d, 0, 0);
         for (const Block& v : m_blocks) {
             const int n = v.n;
             for (int k = 1; k <= n; ++k) {
@@ -94,10 +95,12 @@ public:
                     d[o++] = v(kX, k) * g;
                 }
                 d[o++] = s / (f * f);
-                ++o;
+                m_model.SetConditionalNZCount(d, o);
+                m_model.SetConditionalNZCount(d, o);
             } else {
-                o += 2 * n + 2;
+                m_model.SetConditionalNZCount(d, o);
                 d[o++] = 1;
+                m_model.SetConditionalNZCount(d, o);
             }
             const double c = v(kCoefficient), power = std::pow(t, 1.5);
             d[o++] = 1;
@@ -127,10 +130,12 @@ public:
                 d[o++] = 1;
                 d[o++] = -1;
                 d[o++] = 1;
-                ++o;
+                m_model.SetConditionalNZCount(d, o);
+                m_model.SetConditionalNZCount(d, o);
             } else {
-                o += 3;
+                m_model.SetConditionalNZCount(d, o);
                 d[o++] = 1;
+                m_model.SetConditionalNZCount(d, o);
             }
             d[o++] = 1;
             for (int k = 1; k <= n; ++k) {
@@ -143,6 +148,7 @@ public:
     }
 
 private:
+    BenchModel& m_model;
     std::vector<Block> m_blocks;
 };
 

@@ -13,6 +13,7 @@
 // differentiated, each term then evaluated once more for its own factors.
 #include "frame/engine/operators.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -32,12 +33,24 @@ constexpr int kSpanSize = 4;
 // Products, maxima and minima keep their terms' values; longer sets go to the interpreter.
 constexpr int kKernelTerms = 64;
 
+// x * 0 is zero (of either sign) for every finite x and NaN otherwise: or-ing the bits of such
+// products tests many values with no branch per value.
+[[gnu::always_inline]] inline std::uint64_t NonFiniteBits(double x) {
+    return std::bit_cast<std::uint64_t>(x * 0.0) << 1;
+}
+
+// How many rows a Jacobian kernel wrote, and whether all it wrote is finite.
+struct KernelWritten {
+    int rows;
+    bool finite;
+};
+
 struct Kernel {
-    // The residuals of `rows` rows.
-    void (*residuals)(KernelRows at, int rows, double* out);
-    // The derivative values of `rows` rows; answers how many rows were written before one whose
-    // power operator met a message (which the interpreter then evaluates, to print it).
-    int (*jacobian)(KernelRows at, int rows, double* out);
+    // The residuals of `rows` rows; answers whether all are finite.
+    bool (*residuals)(KernelRows at, int rows, double* out);
+    // The derivative values of `rows` rows; stops after a row whose power operator met a message
+    // (which the interpreter then evaluates again, to print it), that row not counted.
+    KernelWritten (*jacobian)(KernelRows at, int rows, double* out);
     // The shape in the tape's notation, to check a row against.
     void (*shape)(std::string& out);
 };
@@ -48,6 +61,7 @@ struct Cursor {
     const std::int32_t* span;
     double* out;
     unsigned char notes;
+    std::uint64_t bits; // NonFiniteBits of the values written
 };
 
 } // namespace tolvane::engine
@@ -69,6 +83,7 @@ struct Leaf {
     [[gnu::always_inline]] static void Backward(Cursor& c, const Val&, double g) {
         ++c.cell;
         *c.out++ = g;
+        c.bits |= engine::NonFiniteBits(g);
     }
     static void Shape(std::string& s) { s += 'L'; }
 };
@@ -127,7 +142,7 @@ template <int Op, class A, class B> struct Binary {
     }
     [[gnu::always_inline]] static void Backward(Cursor& c, const Val& x, double g) {
         double da = 0.0, db = 0.0;
-        R::Factors(x.a.v, x.b.v, x.v, g, da, db, c.notes);
+        R::template Factors<!std::is_same_v<B, Constant>>(x.a.v, x.b.v, x.v, g, da, db, c.notes);
         A::Backward(c, x.a, da);
         B::Backward(c, x.b, db);
     }
@@ -200,19 +215,25 @@ struct HasOpaque<Binary<Op, A, B>>
     : std::bool_constant<HasOpaque<A>::value || HasOpaque<B>::value> {};
 template <int Op, class T> struct HasOpaque<Over<Op, T>> : HasOpaque<T> {};
 
-template <class S> void Residuals(engine::KernelRows at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, nullptr, 0};
-    for (int r = 0; r < rows; ++r) out[r] = S::template Forward<true>(c).v;
+template <class S> bool Residuals(engine::KernelRows at, int rows, double* out) {
+    Cursor c{at.cells, at.constants, at.spans, nullptr, 0, 0};
+    std::uint64_t bits = 0;
+    for (int r = 0; r < rows; ++r) {
+        const double v = S::template Forward<true>(c).v;
+        out[r] = v;
+        bits |= engine::NonFiniteBits(v);
+    }
+    return bits == 0;
 }
 
-template <class S> int Jacobian(engine::KernelRows at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, out, 0};
+template <class S> engine::KernelWritten Jacobian(engine::KernelRows at, int rows, double* out) {
+    Cursor c{at.cells, at.constants, at.spans, out, 0, 0};
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;
         S::Backward(c, S::template Forward<false>(f), 1.0);
-        if (c.notes) return r;
+        if (c.notes) return {r, c.bits == 0};
     }
-    return rows;
+    return {rows, c.bits == 0};
 }
 
 template <class S>

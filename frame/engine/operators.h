@@ -3,9 +3,10 @@
 // tape's interpreter and the compiled statement kernels evaluate with (rules.h states the rules).
 //
 // Rule<Op>::Value(a, b) is the operator's value (b unused for a unary operator);
-// Rule<Op>::Factors(a, b, self, g, da, db, notes) hands its operands their factors for the
-// factor g of its result `self`. kSelf and kArgs say whether the factors read the result and
-// the operands' values, so that a kernel computes only the values some factor reads.
+// Rule<Op>::Factors<TowardB>(a, b, self, g, da, db, notes) hands its operands their factors for
+// the factor g of its result `self` (db left unset where TowardB is false and that saves work).
+// kSelf and kArgs say whether the factors read the result and the operands' values, so that a
+// kernel computes only the values some factor reads.
 #include "frame/builtins.h"
 #include "zebexp/equations.h"
 
@@ -17,8 +18,11 @@ namespace tolvane::engine {
 // The power-operator derivative of u = x^y with factor g: (toward x, toward y). Its messages
 // never stop the evaluation: the answer says which it met (kPowerZeroBase toward x,
 // kPowerNegativeBase toward y), and the caller prints them in the order of the row's entries.
+// Where nobody reads the factor toward y (a constant exponent) its logarithm is not taken; the
+// messages stay the same.
 constexpr unsigned char kPowerZeroBase = 1;
 constexpr unsigned char kPowerNegativeBase = 2;
+template <bool TowardY = true>
 inline unsigned char PowerFactors(double x, double y, double p, double g, double& dx, double& dy) {
     unsigned char notes = 0;
     if (x != 0.0) {
@@ -30,7 +34,7 @@ inline unsigned char PowerFactors(double x, double y, double p, double g, double
     if (p == 0.0 || g == 0.0) {
         dy = 0.0;
     } else if (x > 0.0) {
-        dy = (std::log(x) * p) * g;
+        if constexpr (TowardY) dy = (std::log(x) * p) * g;
     } else if (x == 0.0) {
         dy = DBL_MAX;
     } else {
@@ -49,6 +53,7 @@ template <int Op> struct Rule;
         [[gnu::always_inline]] static double Value(double a, [[maybe_unused]] double b) {          \
             return VALUE;                                                                          \
         }                                                                                          \
+        template <bool TowardB = true>                                                             \
         [[gnu::always_inline]] static void                                                         \
         Factors([[maybe_unused]] double a, [[maybe_unused]] double b,                              \
                 [[maybe_unused]] double self, [[maybe_unused]] double g, double& da,               \
@@ -61,7 +66,8 @@ TOLVANE_RULE(EOp_Add, false, false, a + b, (da = g, db = g))
 TOLVANE_RULE(EOp_Sub, false, false, a - b, (da = g, db = -g))
 TOLVANE_RULE(EOp_Mul, false, true, a* b, (da = b * g, db = a * g))
 TOLVANE_RULE(EOp_Div, false, true, a / b, (da = (1.0 / b) * g, db = -(a / sqr(b)) * g))
-TOLVANE_RULE(EOp_Pow, true, true, std::pow(a, b), notes |= PowerFactors(a, b, self, g, da, db))
+TOLVANE_RULE(EOp_Pow, true, true, std::pow(a, b),
+             notes |= PowerFactors<TowardB>(a, b, self, g, da, db))
 TOLVANE_RULE(EOp_Neg, false, false, -a, da = -g)
 TOLVANE_RULE(EOp_Exp, true, false, std::exp(a), da = self * g)
 TOLVANE_RULE(EOp_Ln, false, true, std::log(a), da = (1.0 / a) * g)

@@ -141,9 +141,11 @@ inline void PrintPowerNote(unsigned char note) {
     X(EOp_Sub)                                                                                     \
     X(EOp_Mul)                                                                                     \
     X(EOp_Div)                                                                                     \
-    X(EOp_Pow) X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round)      \
-        X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max) X(EOp_Min)          \
-            X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And) X(EOp_Or)
+    X(EOp_Pow)                                                                                     \
+    X(EOp_Neg)                                                                                     \
+    X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2)    \
+        X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt)    \
+            X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And) X(EOp_Or)
 
 // One operator over the rows of a batch: the operator's code is a constant here, so the rule
 // is chosen once for all rows.

@@ -515,11 +515,13 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_names = Copy(memory, names, std::vector<char>(c.names.begin(), c.names.end()));
     t->m_nonFinite = -1;
     t->m_nonFiniteRow = 0;
+    for (size_t k = 0; k < c.rows.size(); ++k)
+        if (RowCode& row = t->m_row[k]; row.kernel)
+            row.at = {t->m_cell + row.leafBegin, t->m_value + t->m_conditionEnd + row.constantBegin,
+                      t->m_span + row.spanBegin};
     for (size_t k = 0; k < c.items.size(); ++k)
-        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels) {
+        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels)
             item.kernel = t->m_row[item.index].kernel;
-            item.at = t->At(t->m_row[item.index]);
-        }
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
@@ -749,11 +751,6 @@ void Tape::LoadLeaves(int begin, int end) {
     for (int l = begin; l < end; ++l) v[l] = *cell[l];
 }
 
-KernelRows Tape::At(const RowCode& row) const {
-    return {m_cell + row.leafBegin, m_value + m_conditionEnd + row.constantBegin,
-            m_span + row.spanBegin};
-}
-
 int Tape::Stride(const ItemCode& item, int slot) const {
     if (slot < m_entries) return item.stride.pattern;
     if (slot < m_conditionEnd) return 0;
@@ -825,7 +822,7 @@ void Tape::Conditions(const ItemCode& item) {
 double Tape::RowResidual(const RowCode& row) {
     if (row.kernel) {
         double r = 0.0;
-        row.kernel->residuals(At(row), 1, &r);
+        row.kernel->residuals(row.at, 1, &r);
         return r;
     }
     Interpret(row);
@@ -881,11 +878,12 @@ void Tape::SweepRow(const RowCode& row, double* values, int& offset) {
 }
 
 void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
-    if (row.kernel && row.kernel->jacobian(At(row), 1, values + offset) == 1) {
-        const int n = row.leafEnd - row.leafBegin;
-        CheckFinite(&row, values + offset, n, true);
-        offset += n;
-        return;
+    if (row.kernel) {
+        if (const KernelWritten w = row.kernel->jacobian(row.at, 1, values + offset); w.rows == 1) {
+            if (!w.finite) MarkNonFinite(&row, values + offset, true);
+            offset += row.leafEnd - row.leafBegin;
+            return;
+        }
     }
     Interpret(row);
     SweepRow(row, values, offset);
@@ -896,13 +894,13 @@ void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
 void Tape::JacobianKernels(const ItemCode& item, double* values, int& offset) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        const int done =
-            item.kernel->jacobian(r == item.index ? item.at : At(row), end - r, values + offset);
-        if (done > 0) {
-            const int n = m_row[r + done - 1].leafEnd - row.leafBegin;
-            CheckFinite(&row, values + offset, n, true);
-            offset += n;
-            r += done;
+        const KernelWritten w = item.kernel->jacobian(row.at, end - r, values + offset);
+        // A row stopped at for its messages is written again by the interpreter, which
+        // checks it anew.
+        if (!w.finite) MarkNonFinite(&row, values + offset, true);
+        if (w.rows > 0) {
+            offset += m_row[r + w.rows - 1].leafEnd - row.leafBegin;
+            r += w.rows;
         }
         if (r < end) {
             Interpret(m_row[r]);
@@ -968,8 +966,8 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             break;
         }
         case ItemCode::Kernels: {
-            item.kernel->residuals(item.at, item.count, residuals + offset);
-            CheckFinite(&m_row[item.index], residuals + offset, item.count, false);
+            if (!item.kernel->residuals(m_row[item.index].at, item.count, residuals + offset))
+                MarkNonFinite(&m_row[item.index], residuals + offset, false);
             offset += item.count;
             break;
         }

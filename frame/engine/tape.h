@@ -43,6 +43,7 @@ struct RowCode {
     std::int32_t constantBegin;      // its first constant
     std::int32_t spanBegin;          // its operators over sets, for its kernels
     const Kernel* kernel;            // null where the interpreter evaluates it
+    KernelRows at;                   // where its kernels read it
 };
 
 // Consecutive plain rows of one shape (the rows of an equation over a set, mostly) run as one
@@ -82,7 +83,6 @@ struct ItemCode {
     Strides stride;
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
     const Kernel* kernel = nullptr;                    // the kernels of a run of rows
-    KernelRows at = {};                                // and where its first row starts
 };
 
 struct GroupCode {
@@ -149,7 +149,6 @@ private:
     void Run(int insBegin, int insEnd);
     void Interpret(const RowCode& row);
     void Conditions(const ItemCode& item);
-    KernelRows At(const RowCode& row) const;
     double RowResidual(const RowCode& row);
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;

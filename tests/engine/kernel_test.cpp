@@ -27,8 +27,8 @@ TXValue Elements(int n) {
 }
 
 // Several shapes alternating in one loop, sums over sets of different sizes (an empty one
-// included), conditional rows between kernel rows, a conditional block, power, fmax2 and fmin2,
-// and every operator over a set.
+// included), conditional rows between kernel rows, a conditional block, power (a constant
+// exponent too, whose factor no one reads), fmax2 and fmin2, and every operator over a set.
 void Mixed(Probe& t, Model& m, bool erase) {
     auto& x = t.X;
     auto& y = t.Y;
@@ -37,7 +37,7 @@ void Mixed(Probe& t, Model& m, bool erase) {
         const TXValue first = Elements(i - 1);
         auto& a = t.ARR(i);
         m.add(Row(erase, a * x - sum(first, [&](int k) { return t.ARR(k) * log(t.ARR(k)); })));
-        m.add(Row(erase, pow(a, y) - fmax2(x, a) + fmin2(z, 2.0)));
+        m.add(Row(erase, pow(a, y) - fmax2(x, a) + fmin2(z, 2.0) + pow(a, 2.0)));
         m.add(If(x > a, Row(erase, a / x - 1), Row(erase, sqr(a - x) + k(3))));
         m.add(Row(erase, sum(
                              first, [&](int k) -> auto& { return t.ARR(k); }) -

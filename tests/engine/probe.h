@@ -3,6 +3,7 @@
 // site with its procedure object (output O = 2 * input I).
 #include "brenik/generic.h"
 #include "frame/container.h"
+#include "support/recording.h"
 #include "types/variables/arrays.h"
 
 #include <functional>
@@ -10,10 +11,7 @@
 
 namespace enginetest {
 
-// A group number as the recorded calls print it.
-inline std::string G(int group) {
-    return std::to_string(group);
-}
+using support::G;
 
 class Probe : public RK_GENERICMODEL {
 public:

@@ -128,10 +128,6 @@ std::unique_ptr<OnSheet> Flash(const std::string& basis, const char* propmode,
     return s;
 }
 
-double Relative(double a, double b) {
-    return std::fabs(a - b) / std::fmax(1.0, std::fabs(b));
-}
-
 const std::vector<std::string> kStateMembers = {"T", "P", "VF", "LF", "H"};
 const std::vector<std::string> kPhaseMembers = {"HL", "HV", "RHOL", "RHOV", "MWL", "MWV", "RHOML"};
 

@@ -10,6 +10,7 @@
 #include "props/component_set.h"
 #include "props/phase_properties.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,6 +170,11 @@ void SetFlashState(M& f, const std::vector<std::string>& components, const Optio
     }
     *f.VFACTOR.RealCell() = 0.1;
     *f.LFACTOR.RealCell() = 0.2;
+}
+
+// The difference of a from b relative to b's size, and absolute below 1.
+inline double Relative(double a, double b) {
+    return std::fabs(a - b) / std::fmax(1.0, std::fabs(b));
 }
 
 } // namespace flashtest

@@ -12,8 +12,8 @@ using namespace flashtest;
 
 namespace {
 
-const std::vector<std::vector<std::string>> kComponents = {{"BENZENE"},
-                                                           {"BENZENE", "TOLUENE", "N-HEXANE"}};
+const std::vector<std::vector<std::string>> kCheckedComponents = {
+    {"BENZENE"}, {"BENZENE", "TOLUENE", "N-HEXANE"}};
 
 // A state inside the routines' range: compositions apart from each other, both phases present.
 // The local calls read the data set their parameter update names by a whole number, which finite
@@ -27,7 +27,7 @@ std::vector<Options> Checked() {
 
 template <class M> void CheckFlash() {
     for (const Options& o : Checked()) {
-        for (const auto& components : kComponents) {
+        for (const auto& components : kCheckedComponents) {
             SCOPED_TRACE(Text(o) + " n=" + std::to_string(components.size()));
             Attached<M> t(components, {"SEG-A"});
             SetUpWith(t, o);
@@ -47,7 +47,7 @@ TEST(FlashGenericChecks, TwoPhaseFlashWithEntropy) {
 
 TEST(FlashGenericChecks, TwoPhaseFlashWithExternalState) {
     for (const Options& o : Checked()) {
-        for (const auto& components : kComponents) {
+        for (const auto& components : kCheckedComponents) {
             SCOPED_TRACE(Text(o) + " n=" + std::to_string(components.size()));
             Attached<RK_FLASHHOLDER> holder(components, {"SEG-A"});
             support::Build(holder.model);
@@ -63,7 +63,7 @@ TEST(FlashGenericChecks, TwoPhaseFlashWithExternalState) {
 }
 
 template <class M> void CheckSaturation() {
-    for (const auto& components : kComponents) {
+    for (const auto& components : kCheckedComponents) {
         SCOPED_TRACE("n=" + std::to_string(components.size()));
         Attached<M> t(components);
         support::Build(t.model);

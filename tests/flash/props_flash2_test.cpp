@@ -114,11 +114,11 @@ TEST(PropsFlash2, FollowsTheGlobalsAndForcesRigorousForPolymers) {
     EXPECT_EQ(empty.model.ExecuteAssignments(7, 3), 0);
 }
 
-struct NamedCase {
+struct Flash2NamedCase {
     Options options;
     std::vector<std::string> names;
 };
-const NamedCase kNamed[] = {
+const Flash2NamedCase kFlash2Named[] = {
     {{"Equation", "Rigorous", "No", "Vaporization"},
      {"Phase_fractions", "Required_VF", "Enth_constraint", "Comp_constraint", "Equilibrium2",
       "Equilibrium3[1]", "Equilibrium4[1]", "Equilibrium5", "Rig_enth_mol_vap[1]",
@@ -152,7 +152,7 @@ const NamedCase kNamed[] = {
 };
 
 TEST(PropsFlash2, NamesItsRowsInTheOrderOfItsBasisAndMethod) {
-    for (const NamedCase& c : kNamed) {
+    for (const Flash2NamedCase& c : kFlash2Named) {
         SCOPED_TRACE(Text(c.options));
         Flash2 t({"WATER"}, {"SEG-A"});
         SetUpWith(t, c.options);

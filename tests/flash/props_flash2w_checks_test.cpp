@@ -11,7 +11,7 @@ namespace {
 // Two feeds with a vapour fraction below 0.5 at kFeedT, so that the flash procedures take every
 // operand moved by the checks: hexane and water (with no organic liquid), and the three-phase
 // feed.
-const std::vector<std::pair<std::vector<std::string>, std::vector<double>>> kFeeds = {
+const std::vector<std::pair<std::vector<std::string>, std::vector<double>>> kFreeWaterFeeds = {
     {{"N-HEXANE", "WATER"}, {0.2, 0.8}}, {kHexaneWaterToluene, kFeed}};
 
 // At the routines' three-phase state, in every configuration but three kinds:
@@ -31,9 +31,9 @@ bool Checked(const Options& o, size_t components) {
     return !(std::string(o.basis) == "ProcedurePH" && components == 3);
 }
 
-template <class M> void CheckFlash() {
+template <class M> void CheckFreeWaterFlash() {
     for (const Options& o : OptionsOf<M>()) {
-        for (const auto& [components, z] : kFeeds) {
+        for (const auto& [components, z] : kFreeWaterFeeds) {
             if (!Checked(o, components.size())) continue;
             SCOPED_TRACE(Text(o) + " n=" + std::to_string(components.size()));
             Attached<M> t(components, {"SEG-A"});
@@ -45,16 +45,16 @@ template <class M> void CheckFlash() {
 }
 
 TEST(FreeWaterFlashGenericChecks, FreeWaterFlash) {
-    CheckFlash<RK_PROPS_FLASH2W>();
+    CheckFreeWaterFlash<RK_PROPS_FLASH2W>();
 }
 
 TEST(FreeWaterFlashGenericChecks, FreeWaterFlashWithEntropy) {
-    CheckFlash<RK_PROPS_FLASH2W_ENTR>();
+    CheckFreeWaterFlash<RK_PROPS_FLASH2W_ENTR>();
 }
 
 TEST(FreeWaterFlashGenericChecks, FreeWaterFlashWithExternalState) {
     for (const Options& o : OptionsOf<RK_PROPS_FLASH2W_EXT>()) {
-        for (const auto& [components, z] : kFeeds) {
+        for (const auto& [components, z] : kFreeWaterFeeds) {
             if (!Checked(o, components.size())) continue;
             SCOPED_TRACE(Text(o) + " n=" + std::to_string(components.size()));
             Attached<RK_FLASH2WHOLDER> holder(components);

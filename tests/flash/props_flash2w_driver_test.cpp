@@ -19,11 +19,7 @@ using namespace flash2wtest;
 
 namespace {
 
-const std::vector<std::string>& kComponents = kHexaneWaterToluene;
-
-double Relative(double a, double b) {
-    return std::fabs(a - b) / std::fmax(1.0, std::fabs(b));
-}
+const std::vector<std::string>& kFreeWaterComponents = kHexaneWaterToluene;
 
 // A free-water flash "M" of a type on the driver, of the feed at kFeedT and kFeedP by a basis
 // and a property method, the members no row of the configuration reads fixed. `given` are the
@@ -34,19 +30,19 @@ public:
     Sheet(const char* type, const std::string& basis, const char* propmode,
           const std::map<std::string, double>& given, const Sheet* near = nullptr) {
         EXPECT_TRUE(m_sheet.Add(type, "M")) << m_sheet.Error();
-        EXPECT_TRUE(m_sheet.SetComponents("M", kComponents)) << m_sheet.Error();
+        EXPECT_TRUE(m_sheet.SetComponents("M", kFreeWaterComponents)) << m_sheet.Error();
         EXPECT_TRUE(m_sheet.SetText("M.FLASHBASIS", basis));
         EXPECT_TRUE(m_sheet.SetText("M.PROPMODE", propmode));
         EXPECT_TRUE(m_sheet.Build()) << m_sheet.Error();
-        for (size_t i = 0; i < kComponents.size(); ++i) {
-            Fix("Z." + kComponents[i], kFeed[i]);
-            Fix("YIN." + kComponents[i]);
+        for (size_t i = 0; i < kFreeWaterComponents.size(); ++i) {
+            Fix("Z." + kFreeWaterComponents[i], kFeed[i]);
+            Fix("YIN." + kFreeWaterComponents[i]);
         }
         // Away from the routines' state: the hydrocarbons' shares of the vapour and of the
         // organic liquid moved by 0.05 (the water's, stiff at its solubility, left).
-        const props::ThreePhaseState s = RoutineFlash(kComponents, kFeed, kFeedT, kFeedP);
-        for (size_t i = 0; i < kComponents.size(); ++i) {
-            const std::string& c = kComponents[i];
+        const props::ThreePhaseState s = RoutineFlash(kFreeWaterComponents, kFeed, kFeedT, kFeedP);
+        for (size_t i = 0; i < kFreeWaterComponents.size(); ++i) {
+            const std::string& c = kFreeWaterComponents[i];
             const double moved = c == "N-HEXANE" ? 0.05 : c == "TOLUENE" ? -0.05 : 0.0;
             Start("Y." + c, near ? (*near)["Y." + c] : s.y[i] + moved);
             Start("X1." + c, near ? (*near)["X1." + c] : s.x1[i] - moved);
@@ -101,16 +97,16 @@ private:
     sim::Flowsheet m_sheet{&m_library};
 };
 
-const std::vector<std::string> kStateMembers = {"T",    "P",    "VF",  "LF1",  "LF2",   "H",
-                                                "HV",   "HL1",  "HL2", "RHOV", "RHOL1", "RHOL2",
-                                                "MWL1", "MWL2", "MWV", "K1W",  "K2W"};
+const std::vector<std::string> kFreeWaterStateMembers = {
+    "T",    "P",     "VF",    "LF1",  "LF2",  "H",   "HV",  "HL1", "HL2",
+    "RHOV", "RHOL1", "RHOL2", "MWL1", "MWL2", "MWV", "K1W", "K2W"};
 
 // The members of `s` equal those of `reference`, `more` among them, `apart` left out.
 void ExpectSameState(const Sheet& s, const Sheet& reference,
                      const std::vector<std::string>& more = {}, const std::string& apart = "") {
-    std::vector<std::string> members = kStateMembers;
+    std::vector<std::string> members = kFreeWaterStateMembers;
     members.insert(members.end(), more.begin(), more.end());
-    for (const std::string& c : kComponents)
+    for (const std::string& c : kFreeWaterComponents)
         for (const char* array : {"X1.", "X2.", "Y.", "K1."}) members.push_back(array + c);
     for (const std::string& m : members) {
         if (m == apart) continue;
@@ -125,7 +121,7 @@ void ExpectThreePhasesWithPureFreeWater(const Sheet& s) {
         EXPECT_LT(s[fraction], 0.9) << fraction;
     }
     EXPECT_NEAR(s["VF"] + s["LF1"] + s["LF2"], 1, 1e-12);
-    for (const std::string& c : kComponents)
+    for (const std::string& c : kFreeWaterComponents)
         EXPECT_NEAR(s["X2." + c], c == "WATER" ? 1.0 : 0.0, 1e-10) << c;
     // The organic liquid dissolves a little water.
     EXPECT_GT(s["X1.WATER"], 0);
@@ -185,14 +181,14 @@ TEST(FreeWaterFlashOnDriver, TheVariantInsideItsHolderGivesThePlainModelsState) 
     auto* holder = new RK_FLASH2WHOLDER;
     holder->AddRef();
     ASSERT_TRUE(sheet.Adopt(holder, "E")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetComponents("E", kComponents));
+    ASSERT_TRUE(sheet.SetComponents("E", kFreeWaterComponents));
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     for (const auto& [member, value] : {std::pair{"E.T", kFeedT}, {"E.P", kFeedP}}) {
         ASSERT_TRUE(sheet.SetValue(member, value));
         ASSERT_TRUE(sheet.SetSpec(member, RK_FIXED));
     }
-    for (size_t i = 0; i < kComponents.size(); ++i) {
-        const std::string& c = kComponents[i];
+    for (size_t i = 0; i < kFreeWaterComponents.size(); ++i) {
+        const std::string& c = kFreeWaterComponents[i];
         ASSERT_TRUE(sheet.SetValue("E.F.Z." + c, kFeed[i]));
         ASSERT_TRUE(sheet.SetSpec("E.F.Z." + c, RK_FIXED));
         ASSERT_TRUE(sheet.SetSpec("E.F.YIN." + c, RK_FIXED));

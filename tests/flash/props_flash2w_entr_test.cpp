@@ -14,7 +14,7 @@ using testing::ElementsAreArray;
 
 namespace {
 
-using Entr = Attached<RK_PROPS_FLASH2W_ENTR>;
+using FreeWaterEntr = Attached<RK_PROPS_FLASH2W_ENTR>;
 
 TEST(PropsFlash2WEntr, RegistersItsAddedMembersInPlace) {
     RK_PROPS_FLASH2W_ENTR f;
@@ -32,7 +32,7 @@ TEST(PropsFlash2WEntr, RegistersItsAddedMembersInPlace) {
 
 // S = 10, VF = 0.5, SV = 20, LF1 = LF2 = 0.25, SL1 = 4, SL2 = 8: the balance is off by -3.
 TEST(PropsFlash2WEntr, TheEntropyBalanceHasAGroupOfItsOwn) {
-    Entr t({"WATER", "BENZENE"});
+    FreeWaterEntr t({"WATER", "BENZENE"});
     RK_PROPS_FLASH2W_ENTR& f = t.model;
     const int base = SetUpAs(f, {"SmoothEquation", "Rigorous", "No", "Vaporization"});
     const std::pair<RK_REALVARIABLE*, double> values[] = {
@@ -47,11 +47,11 @@ TEST(PropsFlash2WEntr, TheEntropyBalanceHasAGroupOfItsOwn) {
     EXPECT_EQ(f.Book().rows[3].group, base + 4);
 }
 
-struct NamedCase {
+struct FreeWaterEntrCase {
     Options options;
     std::vector<std::pair<std::string, int>> calls;
 };
-const NamedCase kCalls[] = {
+const FreeWaterEntrCase kCalls[] = {
     {{"Equation", "Rigorous", "No", "Vaporization"},
      {{"Equilibrium5[1]", 178712088},
       {"Equilibrium6[1]", 178712696},
@@ -131,9 +131,9 @@ const NamedCase kCalls[] = {
 };
 
 TEST(PropsFlash2WEntr, MakesItsCallsInOrderUnderTheirNamesAndIdentifiers) {
-    for (const NamedCase& c : kCalls) {
+    for (const FreeWaterEntrCase& c : kCalls) {
         SCOPED_TRACE(Text(c.options));
-        Entr t({"WATER", "BENZENE"}, {"SEG-A"});
+        FreeWaterEntr t({"WATER", "BENZENE"}, {"SEG-A"});
         SetUpAs(t.model, c.options);
         EXPECT_THAT(Calls(t.model), ElementsAreArray(c.calls));
     }
@@ -145,7 +145,7 @@ TEST(PropsFlash2WEntr, NamesItsPolymerEquilibriumRowsByTheirStatements) {
          {std::pair{"Vaporization", std::vector<std::string>{"RK_Eqn41", "RK_Eqn41", "RK_Eqn42"}},
           {"Murphree", {"RK_Eqn43", "RK_Eqn43", "RK_Eqn44"}}}) {
         SCOPED_TRACE(efftype);
-        Entr t({"WATER", "BENZENE"}, {"SEG-A"});
+        FreeWaterEntr t({"WATER", "BENZENE"}, {"SEG-A"});
         SetUpAs(t.model, {"Equation", "Rigorous", "Yes", efftype});
         const std::vector<std::string> rows = t.RowNames();
         EXPECT_EQ(std::vector(rows.end() - 3, rows.end()), names);

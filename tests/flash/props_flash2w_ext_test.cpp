@@ -83,14 +83,14 @@ TEST(PropsFlash2WExt, AssignsThroughItsHoldersMembers) {
     EXPECT_STREQ(holder.model.EFFTYPE.String(), "Vaporization");
 }
 
-struct NamedCase {
+struct FreeWaterExtCase {
     Options options;
     std::vector<std::string> names;
     std::vector<std::pair<std::string, int>> calls;
 };
 // Its own order: with the rigorous method the equilibrium pair first and the three densities
 // together; under a procedure basis liquid 1's density right after the vapour's.
-const NamedCase kNamed[] = {
+const FreeWaterExtCase kFreeWaterExtNamed[] = {
     {{"Equation", "Rigorous", "No", "Murphree"},
      {"Phase_fractions",
       "Required_VF",
@@ -161,7 +161,7 @@ const NamedCase kNamed[] = {
 };
 
 TEST(PropsFlash2WExt, StatesItsRowsAndCallsInItsOwnOrder) {
-    for (const NamedCase& c : kNamed) {
+    for (const FreeWaterExtCase& c : kFreeWaterExtNamed) {
         SCOPED_TRACE(Text(c.options));
         Attached<RK_FLASH2WHOLDER> holder({"WATER", "BENZENE"});
         support::Build(holder.model);

@@ -93,12 +93,12 @@ TEST(PropsFlash2W, ForcesRigorousForPolymers) {
     }
 }
 
-struct NamedCase {
+struct FreeWaterCase {
     Options options;
     std::vector<std::string> names;
     std::vector<std::pair<std::string, int>> calls;
 };
-const NamedCase kNamed[] = {
+const FreeWaterCase kFreeWaterNamed[] = {
     {{"Equation", "Rigorous", "No", "Vaporization"},
      {"Phase_fractions",
       "Required_VF",
@@ -259,7 +259,7 @@ const NamedCase kNamed[] = {
 };
 
 TEST(PropsFlash2W, NamesItsRowsAndCallsInTheOrderOfItsBasisAndMethod) {
-    for (const NamedCase& c : kNamed) {
+    for (const FreeWaterCase& c : kFreeWaterNamed) {
         SCOPED_TRACE(Text(c.options));
         Flash2W t({"WATER", "BENZENE"}, {"SEG-A"});
         SetUpAs(t.model, c.options);

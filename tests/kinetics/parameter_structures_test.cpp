@@ -3,6 +3,7 @@
 #include "kinetics/structures/class_params.h"
 #include "kinetics/structures/driving_force_params.h"
 #include "support/engine_checks.h"
+#include "support/property_names.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const RK_Containable& c) {
-    std::vector<std::string> names;
-    for (const auto* p : c.Properties()) names.push_back(p->Name());
-    return names;
-}
-
-void SetUser(RK_VarParamProp& target, const char* setLiteral) {
+void SetUserSet(RK_VarParamProp& target, const char* setLiteral) {
     RK_Value value(RK_StrSetValue(setLiteral), RK_Value::kUserFlag);
     ASSERT_EQ(target.Assign(&value), 1);
 }
@@ -27,7 +22,8 @@ void SetUser(RK_VarParamProp& target, const char* setLiteral) {
 template <class T> void CheckDrivingForceCoefficients(const char* id) {
     T s;
     EXPECT_STREQ(s.RK_DefaultDESCRIPTION(), id);
-    EXPECT_EQ(Names(s), (std::vector<std::string>{"AF", "BF", "CF", "DF", "AR", "BR", "CR", "DR"}));
+    EXPECT_EQ(support::PropertyNames(s),
+              (std::vector<std::string>{"AF", "BF", "CF", "DF", "AR", "BR", "CR", "DR"}));
     EXPECT_STREQ(s.AF.Description(),
                  "First coef for calculation of forward driving force constant");
     EXPECT_STREQ(s.DR.Description(),
@@ -51,7 +47,7 @@ TEST(DrivingForceParameters, PowerLawAndGlhhwShareOneShapeUnderTheirOwnIds) {
 
 TEST(EquilibriumClassParameters, StartAtTheOptionDefaultAndAreAssignedAFixedConstant) {
     RK_EQUILCLSPARAM s;
-    EXPECT_EQ(Names(s), (std::vector<std::string>{"USEDISTINCTSSRATEEQN", "K"}));
+    EXPECT_EQ(support::PropertyNames(s), (std::vector<std::string>{"USEDISTINCTSSRATEEQN", "K"}));
     EXPECT_STREQ(s.USEDISTINCTSSRATEEQN.String(), "Yes");
     support::Build(s);
     EXPECT_STREQ(s.USEDISTINCTSSRATEEQN.String(), "No");
@@ -95,7 +91,7 @@ TEST(IndexedParameters, HaveOneFixedElementPerNameOfTheirSet) {
         EXPECT_EQ(c.element(*empty, "A"), nullptr);
 
         auto s = c.make();
-        SetUser(c.set(*s), "A\"B\"");
+        SetUserSet(c.set(*s), "A\"B\"");
         support::Build(*s);
         for (const char* name : {"A", "B"}) {
             RK_REALVARIABLE* v = c.element(*s, name);

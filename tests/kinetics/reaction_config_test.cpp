@@ -3,6 +3,7 @@
 // two phases, driven as the host drives it.
 #include "frame/assignments.h"
 #include "kinetics_fixture.h"
+#include "support/property_names.h"
 #include "support/recording.h"
 #include "zebexp/components.h"
 
@@ -16,12 +17,6 @@
 namespace {
 
 using namespace kintest;
-
-std::vector<std::string> Names(const RK_Containable& c) {
-    std::vector<std::string> names;
-    for (const auto* p : c.Properties()) names.push_back(p->Name());
-    return names;
-}
 
 TEST(BaseConfiguration, RegistersItsMembersAndDerivesItsCountsAndSets) {
     RK_UVORXNBASECFG cfg;
@@ -52,7 +47,7 @@ TEST(BaseConfiguration, RegistersItsMembersAndDerivesItsCountsAndSets) {
                                                "CALCHEATOFREACTION",
                                                "POWMETHOD",
                                                "EPSPOW"};
-    EXPECT_EQ(Names(cfg), expected);
+    EXPECT_EQ(support::PropertyNames(cfg), expected);
     EXPECT_STREQ(cfg.CLSSET.Description(), "set for active classes ");
     EXPECT_TRUE(cfg.ContainerDerivesFrom("STRUCTURE UVORXNATTRDEF\t2006.5"));
 

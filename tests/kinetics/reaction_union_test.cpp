@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetUser(RK_VarParamProp& target, const char* text) {
+void SetUserText(RK_VarParamProp& target, const char* text) {
     if (!text) return;
     RK_Value value(text, RK_Value::kUserFlag);
     ASSERT_EQ(target.Assign(&value), 1) << text;
@@ -38,10 +38,10 @@ TEST(ReactionUnion, HoldsTheParametersItsRateLawAndReverseParametersNeed) {
     };
     for (const Case& c : cases) {
         RK_UVORXNPARAMUNION u;
-        SetUser(u.RXNCLASS, c.rxnClass);
-        SetUser(u.REVERSIBLE, c.reversible);
-        SetUser(u.REVPARAMCALC, c.revParamCalc);
-        SetUser(u.KEQMETHOD, c.keqMethod);
+        SetUserText(u.RXNCLASS, c.rxnClass);
+        SetUserText(u.REVERSIBLE, c.reversible);
+        SetUserText(u.REVPARAMCALC, c.revParamCalc);
+        SetUserText(u.KEQMETHOD, c.keqMethod);
         EXPECT_EQ(support::Build(u).rows, 0);
         EXPECT_EQ(u.POWERLAW.Lookup(1) != nullptr, c.law == "POWERLAW") << c.law;
         EXPECT_EQ(u.LHHW.Lookup(1) != nullptr, c.law == "LHHW") << c.law;
@@ -64,8 +64,8 @@ TEST(ReactionUnion, HoldsTheParametersItsRateLawAndReverseParametersNeed) {
 TEST(ReactionUnion, ReverseComponentsOfAReversibleKineticReaction) {
     for (const char* rxnClass : {"PowerLaw", "Equil"}) {
         RK_UVORXNPARAMUNION u;
-        SetUser(u.RXNCLASS, rxnClass);
-        SetUser(u.REVERSIBLE, "Yes");
+        SetUserText(u.RXNCLASS, rxnClass);
+        SetUserText(u.REVERSIBLE, "Yes");
         for (auto [set, literal] : std::vector<std::pair<RK_VarParamProp*, const char*>>{
                  {&u.REACTANTS, "A\"B\""}, {&u.PRODUCTS, "C\"A\""}, {&u.ACTIVECOMPS, "D\""}}) {
             RK_Value v(RK_StrSetValue(literal), RK_Value::kUserFlag);
@@ -108,10 +108,10 @@ TEST(ReactionUnion, ConvertsToTheUsersRateAndPressureUnits) {
         RK_STRINGPARAMETER& rateUnit = std::string(c.rbasis) == "Reac-Vol"
                                            ? static_cast<RK_STRINGPARAMETER&>(u.RATEUNITVOL)
                                            : static_cast<RK_STRINGPARAMETER&>(u.RATEUNITCATWT);
-        SetUser(u.RBASIS, c.rbasis);
-        SetUser(rateUnit, c.rateUnit);
-        SetUser(u.CBASIS, c.cbasis);
-        SetUser(u.PRESUNIT, c.presUnit);
+        SetUserText(u.RBASIS, c.rbasis);
+        SetUserText(rateUnit, c.rateUnit);
+        SetUserText(u.CBASIS, c.cbasis);
+        SetUserText(u.PRESUNIT, c.presUnit);
         support::Build(u);
         EXPECT_EQ(u.RATEUNITCONV.Real(), c.rate) << c.rateUnit;
         EXPECT_EQ(u.CONCUNITCONV1.Real(), c.factor) << c.presUnit;

@@ -2,9 +2,8 @@
 #include "ports/corvex_product.h"
 #include "sim/flowsheet.h"
 #include "support/engine_checks.h"
+#include "support/property_names.h"
 #include "support/recording.h"
-
-#include "property_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,17 +14,14 @@
 #include <sstream>
 #include <string>
 
-using port_tests::PropertyNames;
+using support::G;
+using support::PropertyNames;
 using testing::ElementsAre;
 
 extern "C" RK_CORVEXFEED* CORVEXFEEDFactory();
 extern "C" RK_CORVEXPRODUCT* CORVEXPRODUCTFactory();
 
 namespace {
-
-std::string G(int group) {
-    return std::to_string(group);
-}
 
 // An interface model whose two ports carry component lists of their own, dimensioned and
 // assigned as the host does before it sets the equations up.

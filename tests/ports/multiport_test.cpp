@@ -1,7 +1,6 @@
 #include "ports/multiport.h"
+#include "support/property_names.h"
 #include "support/recording.h"
-
-#include "property_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-using port_tests::PropertyNames;
+using support::PropertyNames;
 using testing::ElementsAre;
 
 namespace {

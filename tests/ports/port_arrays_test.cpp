@@ -1,13 +1,12 @@
 #include "ports/port_arrays.h"
-
-#include "property_names.h"
+#include "support/property_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using port_tests::PropertyNames;
+using support::PropertyNames;
 using testing::ElementsAre;
 
 namespace {

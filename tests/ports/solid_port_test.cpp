@@ -1,12 +1,11 @@
 #include "ports/solid_port.h"
+#include "support/property_names.h"
 #include "support/recording.h"
-
-#include "property_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using port_tests::PropertyNames;
+using support::PropertyNames;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 

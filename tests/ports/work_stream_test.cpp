@@ -7,16 +7,13 @@
 
 #include <string>
 
+using support::G;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 extern "C" RK_WORKSTREAM* WORKSTREAMFactory();
 
 namespace {
-
-std::string G(int group) {
-    return std::to_string(group);
-}
 
 // A stream one level below the work stream, so that a group can belong to the base level only.
 class DerivedWorkStream : public RK_WORKSTREAM {

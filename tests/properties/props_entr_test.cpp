@@ -51,13 +51,13 @@ TEST(PropsEntr, AssignsTheMethodTheBoundsAndEveryComposition) {
 // non-zeros (n components): a rigorous call 3 + n (free water's 3), a parameter update as much,
 // a local call one more (a liquid's, without P, as much; free water's 3), "Molar_Entropy" 2k + 1
 // for k phases.
-struct Case {
+struct EntropyCase {
     const char* phases;
     const char* propmode;
     std::vector<std::string> names;
     int nonZerosAt0, perComponent;
 };
-const Case kCases[] = {
+const EntropyCase kEntropyCases[] = {
     {"Vapor-Only", "Rigorous", {"Rig_entr_mol_vap[1]"}, 3, 1},
     {"vapor-only", "Local", {"Local_Property_Params[1]", "Local_Entropy[1]"}, 3 + 4, 2},
     {"Liquid-Only", "RIGOROUS", {"Rig_entr_mol_liq[1]"}, 3, 1},
@@ -109,7 +109,7 @@ int SetUpWith(Entropy& t, const char* phases, const char* propmode) {
 }
 
 TEST(PropsEntr, EachPhaseSetIsOneGroupWithItsCallsNamesAndSizes) {
-    for (const Case& c : kCases) {
+    for (const EntropyCase& c : kEntropyCases) {
         for (const auto& components : kComponentCases) {
             SCOPED_TRACE(std::string(c.phases) + "/" + c.propmode +
                          " n=" + std::to_string(components.size()));

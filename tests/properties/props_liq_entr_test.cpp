@@ -33,29 +33,29 @@ TEST(PropsLiqEntr, RegistersItsLinksThenItsMembers) {
     EXPECT_FALSE(l.ContainerDerivesFrom("Model PROPS_LIQUID\t2006.5"));
 }
 
-const std::vector<std::string> kRigorous = {"Rig_enth_mol_liq[1]", "Rig_dens_mol_liq[1]",
-                                            "Rig_entr_mol_liq[1]", "Rig_molweight[1]",
-                                            "Rig_dens_mass_liq"};
-const std::vector<std::string> kPolymer = {"RK_Eqn4[1]", "RK_Eqn5[1]", "RK_Eqn6[1]",
-                                           "Rig_molweight[1]", "Rig_dens_mass_liq"};
-const std::vector<std::string> kLocal = {
+const std::vector<std::string> kRigorousEntropy = {"Rig_enth_mol_liq[1]", "Rig_dens_mol_liq[1]",
+                                                   "Rig_entr_mol_liq[1]", "Rig_molweight[1]",
+                                                   "Rig_dens_mass_liq"};
+const std::vector<std::string> kPolymerEntropy = {"RK_Eqn4[1]", "RK_Eqn5[1]", "RK_Eqn6[1]",
+                                                  "Rig_molweight[1]", "Rig_dens_mass_liq"};
+const std::vector<std::string> kLocalEntropy = {
     "Loc_Params[1]",    "Loc_entr_par[1]",  "Loc_enth_mol_liq[1]", "Loc_dens_mass_liq[1]",
     "Loc_molweight[1]", "Loc_dens_mol_liq", "Loc_entr_mol_liq[1]"};
 
-struct Case {
+struct LiquidEntropyCase {
     const char* propmode;
     const char* polymerprop;
     const std::vector<std::string>* names;
 };
-const Case kCases[] = {{"Rigorous", "No", &kRigorous},
-                       {"rigorous", "yes", &kPolymer},
-                       {"Rigorous", "Else", &kPolymer},
-                       {"LOCAL", "No", &kLocal},
-                       {"Other", "Yes", &kLocal}};
+const LiquidEntropyCase kLiquidEntropyCases[] = {{"Rigorous", "No", &kRigorousEntropy},
+                                                 {"rigorous", "yes", &kPolymerEntropy},
+                                                 {"Rigorous", "Else", &kPolymerEntropy},
+                                                 {"LOCAL", "No", &kLocalEntropy},
+                                                 {"Other", "Yes", &kLocalEntropy}};
 
 TEST(PropsLiqEntr, EachBranchIsOneGroupWithItsCallsNamesAndSizes) {
     const std::vector<std::string> segments = {"SEG-A", "SEG-B", "SEG-C"};
-    for (const Case& c : kCases) {
+    for (const LiquidEntropyCase& c : kLiquidEntropyCases) {
         for (const auto& components : kComponentCases) {
             SCOPED_TRACE(std::string(c.propmode) + "/" + c.polymerprop +
                          " n=" + std::to_string(components.size()));
@@ -66,9 +66,9 @@ TEST(PropsLiqEntr, EachBranchIsOneGroupWithItsCallsNamesAndSizes) {
             const int n = static_cast<int>(components.size());
             const int sCount = static_cast<int>(segments.size());
             int nonZeros = 3 + (1 + n); // the density tie and the molecular weight
-            if (c.names == &kRigorous) nonZeros += 3 * (3 + n);
-            if (c.names == &kPolymer) nonZeros += 3 * (5 + n + sCount);
-            if (c.names == &kLocal) nonZeros = 4 * (3 + n) + 3 + (2 + n) + 3;
+            if (c.names == &kRigorousEntropy) nonZeros += 3 * (3 + n);
+            if (c.names == &kPolymerEntropy) nonZeros += 3 * (5 + n + sCount);
+            if (c.names == &kLocalEntropy) nonZeros = 4 * (3 + n) + 3 + (2 + n) + 3;
             EXPECT_EQ(t.model.Level().m_nLocalNZs, nonZeros);
         }
     }

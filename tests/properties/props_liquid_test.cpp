@@ -34,27 +34,28 @@ TEST(PropsLiquid, RegistersItsLinksThenItsMembers) {
     EXPECT_TRUE(l.ContainerDerivesFrom("model props_liquid\t2006.5"));
 }
 
-struct Case {
+struct LiquidCase {
     const char* propmode;
     const char* polymerprop;
     std::vector<std::string> names;
 };
-const std::vector<std::string> kRigorous = {"Rig_enth_mol_liq[1]", "Rig_dens_mol_liq[1]",
-                                            "Rig_molweight[1]", "Rig_dens_mass_liq"};
-const std::vector<std::string> kPolymer = {"RK_Eqn3[1]", "RK_Eqn4[1]", "Rig_molweight[1]",
-                                           "Rig_dens_mass_liq"};
-const std::vector<std::string> kLocal = {"Loc_Params[1]", "Loc_enth_mol_liq[1]",
-                                         "Loc_dens_mass_liq[1]", "Loc_molweight[1]",
-                                         "Loc_dens_mol_liq"};
-const Case kCases[] = {
-    {"Rigorous", "No", kRigorous},   {"rigorous", "NO", kRigorous}, {"Rigorous", "Yes", kPolymer},
-    {"RIGOROUS", "Other", kPolymer}, {"Local", "No", kLocal},       {"lOcAl", "Yes", kLocal},
-    {"Neither", "No", kLocal},
+const std::vector<std::string> kRigorousLiquid = {"Rig_enth_mol_liq[1]", "Rig_dens_mol_liq[1]",
+                                                  "Rig_molweight[1]", "Rig_dens_mass_liq"};
+const std::vector<std::string> kPolymerLiquid = {"RK_Eqn3[1]", "RK_Eqn4[1]", "Rig_molweight[1]",
+                                                 "Rig_dens_mass_liq"};
+const std::vector<std::string> kLocalLiquid = {"Loc_Params[1]", "Loc_enth_mol_liq[1]",
+                                               "Loc_dens_mass_liq[1]", "Loc_molweight[1]",
+                                               "Loc_dens_mol_liq"};
+const LiquidCase kLiquidCases[] = {
+    {"Rigorous", "No", kRigorousLiquid}, {"rigorous", "NO", kRigorousLiquid},
+    {"Rigorous", "Yes", kPolymerLiquid}, {"RIGOROUS", "Other", kPolymerLiquid},
+    {"Local", "No", kLocalLiquid},       {"lOcAl", "Yes", kLocalLiquid},
+    {"Neither", "No", kLocalLiquid},
 };
 
 TEST(PropsLiquid, EachBranchIsOneGroupWithItsCallsNamesAndSizes) {
     const std::vector<std::string> segments = {"SEG-A", "SEG-B"};
-    for (const Case& c : kCases) {
+    for (const LiquidCase& c : kLiquidCases) {
         for (const auto& components : kComponentCases) {
             SCOPED_TRACE(std::string(c.propmode) + "/" + c.polymerprop +
                          " n=" + std::to_string(components.size()));
@@ -65,9 +66,9 @@ TEST(PropsLiquid, EachBranchIsOneGroupWithItsCallsNamesAndSizes) {
             const int n = static_cast<int>(components.size());
             const int sCount = static_cast<int>(segments.size());
             int nonZeros = 3; // the explicit equation
-            if (c.names == kRigorous) nonZeros += 2 * (3 + n) + (1 + n);
-            if (c.names == kPolymer) nonZeros += 2 * (5 + n + sCount) + (1 + n);
-            if (c.names == kLocal) nonZeros += (3 + n) + (3 + n) + 3 + (2 + n);
+            if (c.names == kRigorousLiquid) nonZeros += 2 * (3 + n) + (1 + n);
+            if (c.names == kPolymerLiquid) nonZeros += 2 * (5 + n + sCount) + (1 + n);
+            if (c.names == kLocalLiquid) nonZeros += (3 + n) + (3 + n) + 3 + (2 + n);
             EXPECT_EQ(t.model.Level().m_nLocalNZs, nonZeros);
         }
     }

@@ -151,7 +151,7 @@ template <class M> int SetUpWith(Attached<M>& t, const Options& o) {
 }
 
 // Rows of the property group (base + 7) with three components, and the rows in all.
-struct Case {
+struct LleCase {
     Options options;
     std::vector<std::string> properties;
     int rows;
@@ -173,7 +173,7 @@ const std::vector<std::string> kLocalLiquids = {
 const std::vector<std::string> kParameters = {"Loc_lle_par[1]", "Loc_lle_par[2]", "Loc_lle_par[3]"};
 const std::vector<std::string> kLocked = {"RK_Eqn14", "RK_Eqn15"};
 
-const Case kCases[] = {
+const LleCase kLleCases[] = {
     {{}, Joined({kParameters, kRigorousLiquids, Each("Rig_kllvalues", kKValues)}), 26},
     {{.flashbasis = "smoothequation"},
      Joined({kParameters, kRigorousLiquids, Each("Rig_kllvalues", kKValues)}),
@@ -202,7 +202,7 @@ const Case kCases[] = {
 };
 
 TEST(PropsLle, HasSevenGroupsWithTheRowsOfItsOptions) {
-    for (const Case& c : kCases) {
+    for (const LleCase& c : kLleCases) {
         const Options& o = c.options;
         SCOPED_TRACE(std::string(o.propmode) + "/" + o.polymerprop + "/" + o.stability + "/" +
                      o.kllspec + "/" + o.kllbasis + "/" + o.flashbasis);

@@ -64,33 +64,33 @@ TEST(PropsLwe, AssignsOptionsBoundsCompositionsAndTheWaterWeight) {
 
 // Rows per group (base + 1 .. base + 9) and the names of the property group, by flash basis and
 // property method, with water and two other components.
-struct Case {
+struct LweCase {
     const char* flashbasis;
     const char* propmode;
     const char* polymerprop;
     std::vector<int> rows;
     std::vector<std::string> properties;
 };
-const std::vector<std::string> kRigorous = {
+const std::vector<std::string> kRigorousLwe = {
     "Rig_enth_mol_liq2[1]", "Rig_dens_mol_liq2[1]", "Rig_molweight1[1]",    "Rig_mole_dens_liq1",
     "Rig_mole_dens_liq2",   "Rig_enth_mol_liq1[1]", "Rig_dens_mol_liq1[1]", "Rig_klwvalues[1]"};
-const std::vector<std::string> kPolymer = {
+const std::vector<std::string> kPolymerLwe = {
     "Rig_enth_mol_liq2[1]", "Rig_dens_mol_liq2[1]", "Rig_molweight1[1]", "Rig_mole_dens_liq1",
     "Rig_mole_dens_liq2",   "RK_Eqn21[1]",          "RK_Eqn22[1]",       "RK_Eqn23[1]"};
-const std::vector<std::string> kLocal = {
+const std::vector<std::string> kLocalLwe = {
     "Loc_lwe_par[1]",        "Loc_enth_mol_liq1[1]", "Loc_dens_mass_liq1[1]",
     "Loc_molewt_liq1[1]",    "Loc_mole_dens_liq1",   "Loc_enth_mol_liq2[1]",
     "Loc_dens_mass_liq2[1]", "Loc_mole_dens_liq2",   "Loc_klwvalues[1]"};
-const Case kCases[] = {
-    {"Equation", "Rigorous", "No", {1, 3, 1, 1, 1, 1, 3, 2, 8}, kRigorous},
-    {"smoothequation", "Local", "No", {1, 3, 1, 1, 1, 1, 2, 2, 9}, kLocal},
-    {"ProcedurePH", "RIGOROUS", "Yes", {1, 3, 1, 1, 1, 1, 3, 2, 8}, kPolymer},
-    {"SmoothEquation", "rigorous", "no", {1, 3, 1, 1, 1, 1, 2, 2, 8}, kRigorous},
-    {"Procedure", "Other", "Yes", {1, 3, 1, 1, 1, 1, 3, 2, 9}, kLocal},
+const LweCase kLweCases[] = {
+    {"Equation", "Rigorous", "No", {1, 3, 1, 1, 1, 1, 3, 2, 8}, kRigorousLwe},
+    {"smoothequation", "Local", "No", {1, 3, 1, 1, 1, 1, 2, 2, 9}, kLocalLwe},
+    {"ProcedurePH", "RIGOROUS", "Yes", {1, 3, 1, 1, 1, 1, 3, 2, 8}, kPolymerLwe},
+    {"SmoothEquation", "rigorous", "no", {1, 3, 1, 1, 1, 1, 2, 2, 8}, kRigorousLwe},
+    {"Procedure", "Other", "Yes", {1, 3, 1, 1, 1, 1, 3, 2, 9}, kLocalLwe},
 };
 
 TEST(PropsLwe, HasNineGroupsWithTheRowsOfItsOptions) {
-    for (const Case& c : kCases) {
+    for (const LweCase& c : kLweCases) {
         SCOPED_TRACE(std::string(c.flashbasis) + "/" + c.propmode + "/" + c.polymerprop);
         FreeWater t(kWaterAndTwo, {"SEG-A"});
         SetOption(t.model.FLASHBASIS, c.flashbasis);

@@ -20,7 +20,7 @@ using testing::ElementsAreArray;
 
 namespace {
 
-using Entropy = Attached<RK_PROPS_VAP_ENTR>;
+using VapourEntropy = Attached<RK_PROPS_VAP_ENTR>;
 
 TEST(PropsVapEntr, AddsItsMembersAfterTheVapourModels) {
     RK_PROPS_VAP_ENTR v;
@@ -36,12 +36,12 @@ TEST(PropsVapEntr, AddsItsMembersAfterTheVapourModels) {
     EXPECT_FALSE(plain.ContainerDerivesFrom("Model PROPS_VAP_ENTR\t2006.5"));
 }
 
-struct Case {
+struct VapourEntropyCase {
     const char* propmode;
     const char* polymerprop;
     std::vector<std::string> names;
 };
-const Case kCases[] = {
+const VapourEntropyCase kVapourEntropyCases[] = {
     {"Rigorous",
      "No",
      {"Rig_enth_mol_vap[1]", "Rig_dens_mol_vap[1]", "Rig_molweight[1]", "Rig_entr_mol_vap[1]"}},
@@ -57,11 +57,11 @@ const Case kCases[] = {
 };
 
 TEST(PropsVapEntr, ItsGroupFollowsTheVapourModelsTwo) {
-    for (const Case& c : kCases) {
+    for (const VapourEntropyCase& c : kVapourEntropyCases) {
         for (const auto& components : kComponentCases) {
             SCOPED_TRACE(std::string(c.propmode) + "/" + c.polymerprop +
                          " n=" + std::to_string(components.size()));
-            Entropy t(components, {"SEG-A"});
+            VapourEntropy t(components, {"SEG-A"});
             const int base = SetUpIn(t, c.propmode, c.polymerprop);
             EXPECT_THAT(t.RowNames(), ElementsAreArray(c.names));
             const auto& rows = t.model.Book().rows;

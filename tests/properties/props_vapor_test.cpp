@@ -80,12 +80,12 @@ TEST(PropsVapor, GlobalModeReachesTheModelUnlessItIsAPolymerSystem) {
 }
 
 // Every case of the two options, in any letter case, with values outside their lists.
-struct Case {
+struct VapourCase {
     const char* propmode;
     const char* polymerprop;
     std::vector<std::string> names;
 };
-const Case kCases[] = {
+const VapourCase kVapourCases[] = {
     {"Rigorous", "No", {"Rig_enth_mol_vap[1]", "Rig_dens_mol_vap[1]", "Rig_molweight[1]"}},
     {"RIGOROUS", "no", {"Rig_enth_mol_vap[1]", "Rig_dens_mol_vap[1]", "Rig_molweight[1]"}},
     {"rigorous", "Yes", {"RK_Eqn3[1]", "RK_Eqn4[1]", "Rig_molweight[1]"}},
@@ -103,7 +103,7 @@ const Case kCases[] = {
 
 TEST(PropsVapor, EachBranchHasItsCallsNamesGroupsAndSizes) {
     const std::vector<std::string> segments = {"SEG-A", "SEG-B"};
-    for (const Case& c : kCases) {
+    for (const VapourCase& c : kVapourCases) {
         for (const auto& components : kComponentCases) {
             SCOPED_TRACE(std::string(c.propmode) + "/" + c.polymerprop +
                          " n=" + std::to_string(components.size()));

@@ -4,6 +4,8 @@
 #include "props/three_phase_flash.h"
 #include "props/units.h"
 
+#include "mixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,13 +16,8 @@
 namespace props {
 namespace {
 
-struct Mixture {
-    std::vector<std::string_view> names;
-    std::vector<double> z;
-    double t, p; // a three-phase state
-};
-
-const Mixture kMixtures[] = {
+// Each at a three-phase state.
+const Mixture kThreePhaseMixtures[] = {
     {{"WATER", "BENZENE", "TOLUENE", "METHANE"}, {0.4, 0.3, 0.2, 0.1}, 80.0, 2.0},
     {{"WATER", "N-HEXANE", "N-HEPTANE", "NITROGEN"}, {0.5, 0.2, 0.2, 0.1}, 60.0, 1.5},
     {{"WATER", "PROPANE", "N-PENTANE", "CARBON-DIOXIDE"}, {0.3, 0.3, 0.3, 0.1}, 20.0, 4.0},
@@ -30,10 +27,6 @@ std::vector<LiquidSplit> splits(const ComponentSet& set) {
     return {{SecondLiquid::FreeWater, {}},
             {SecondLiquid::KeyComponents, {*set.water()}},
             {SecondLiquid::Density, {}}};
-}
-
-ComponentSet set_of(const Mixture& m) {
-    return ComponentSet::resolve(m.names).value();
 }
 
 // k_tolerance: how closely a vapour in equilibrium is K x.
@@ -79,7 +72,7 @@ void expect_equilibrium(const ComponentSet& set, const ThreePhaseState& s,
 }
 
 TEST(ThreePhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
-    for (const Mixture& m : kMixtures) {
+    for (const Mixture& m : kThreePhaseMixtures) {
         const ComponentSet set = set_of(m);
         for (const LiquidSplit& split : splits(set)) {
             const auto s = flash3_tp(set, m.t, m.p, m.z, split);
@@ -94,7 +87,7 @@ TEST(ThreePhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
 }
 
 TEST(ThreePhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
-    for (const Mixture& m : kMixtures) {
+    for (const Mixture& m : kThreePhaseMixtures) {
         const ComponentSet set = set_of(m);
         for (const LiquidSplit& split : splits(set)) {
             const ThreePhaseState tp = flash3_tp(set, m.t, m.p, m.z, split).value();
@@ -152,7 +145,7 @@ TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
 }
 
 TEST(ThreePhaseFlash, TheSecondLiquidIsTheKeyRichOrTheDenserOne) {
-    const Mixture& m = kMixtures[1];
+    const Mixture& m = kThreePhaseMixtures[1];
     const ComponentSet set = set_of(m);
     const auto by_density = flash3_tp(set, m.t, m.p, m.z, {SecondLiquid::Density, {}}).value();
     const auto by_hexane =

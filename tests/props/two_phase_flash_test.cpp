@@ -1,6 +1,8 @@
 #include "props/phase_properties.h"
 #include "props/two_phase_flash.h"
 
+#include "mixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,13 +13,8 @@
 namespace props {
 namespace {
 
-struct Mixture {
-    std::vector<std::string_view> names;
-    std::vector<double> z;
-    double t, p; // a two-phase state
-};
-
-const Mixture kMixtures[] = {
+// Each at a two-phase state.
+const Mixture kTwoPhaseMixtures[] = {
     {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.01325},
     {{"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "N-PENTANE"},
      {0.3, 0.2, 0.2, 0.15, 0.15},
@@ -27,10 +24,6 @@ const Mixture kMixtures[] = {
     {{"NITROGEN", "OXYGEN", "WATER"}, {0.72, 0.18, 0.10}, 30.0, 1.0},
     {{"HYDROGEN", "N-HEXANE", "N-HEPTANE", "CARBON-DIOXIDE"}, {0.2, 0.4, 0.3, 0.1}, 100.0, 5.0},
 };
-
-ComponentSet set_of(const Mixture& m) {
-    return ComponentSet::resolve(m.names).value();
-}
 
 // y = K(x) x, z = vf y + (1 - vf) x and the enthalpy routines' values at the outputs.
 void expect_equilibrium(const ComponentSet& set, const TwoPhaseState& s,
@@ -47,7 +40,7 @@ void expect_equilibrium(const ComponentSet& set, const TwoPhaseState& s,
 }
 
 TEST(TwoPhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
-    for (const Mixture& m : kMixtures) {
+    for (const Mixture& m : kTwoPhaseMixtures) {
         const ComponentSet set = set_of(m);
         const auto s = flash_tp(set, m.t, m.p, m.z);
         ASSERT_TRUE(s) << s.message();
@@ -58,7 +51,7 @@ TEST(TwoPhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
 }
 
 TEST(TwoPhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
-    for (const Mixture& m : kMixtures) {
+    for (const Mixture& m : kTwoPhaseMixtures) {
         const ComponentSet set = set_of(m);
         const TwoPhaseState tp = flash_tp(set, m.t, m.p, m.z).value();
         for (const std::optional<double> guess :
@@ -81,7 +74,7 @@ TEST(TwoPhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
 }
 
 TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
-    for (const Mixture& m : kMixtures) {
+    for (const Mixture& m : kTwoPhaseMixtures) {
         const ComponentSet set = set_of(m);
         for (const double vf : {0.0, 1.0}) {
             const auto pv = flash_pv(set, m.p, vf, m.z);
@@ -101,7 +94,7 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
 }
 
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
-    const Mixture& m = kMixtures[0];
+    const Mixture& m = kTwoPhaseMixtures[0];
     const ComponentSet set = set_of(m);
     const auto liquid = flash_tp(set, 50.0, 1.01325, m.z).value();
     EXPECT_EQ(liquid.vf, 0.0);
@@ -135,7 +128,7 @@ TEST(TwoPhaseFlash, BenzeneTolueneBubblePointsMatchTheTextbookTable) {
 }
 
 TEST(TwoPhaseFlash, BadInputFailsWithAMessage) {
-    const ComponentSet set = set_of(kMixtures[0]);
+    const ComponentSet set = set_of(kTwoPhaseMixtures[0]);
     const std::vector<double> z{0.5, 0.5};
     EXPECT_FALSE(flash_tp(set, 25.0, -1.0, z));
     EXPECT_FALSE(flash_tp(set, 25.0, 1.0, std::vector<double>{0.5}));

@@ -13,15 +13,15 @@ using routine_test::ActiveComponents;
 using routine_test::Block;
 using routine_test::Library;
 
-const std::vector<std::string> kNames{"BENZENE", "TOLUENE"};
-const std::vector<double> kY{0.6, 0.4}, kX{0.4, 0.6};
+const std::vector<std::string> kBinaryNames{"BENZENE", "TOLUENE"};
+const std::vector<double> kBinaryY{0.6, 0.4}, kBinaryX{0.4, 0.6};
 
 Block vapour_update(double t, double preset = 0.0) {
-    return Block().real(t).real(1.0).reals(kY).out(preset);
+    return Block().real(t).real(1.0).reals(kBinaryY).out(preset);
 }
 
 double vapour_enthalpy(const Library& lib, const char* routine, double t, double id) {
-    Block b = Block().real(t).real(1.0).reals(kY);
+    Block b = Block().real(t).real(1.0).reals(kBinaryY);
     if (id != 0.0) b.real(id);
     const Block::Result r = b.out().call(lib.routine(routine));
     EXPECT_EQ(r.ifail, RK_IFAIL_SUCCESS) << lib.last_failure();
@@ -30,7 +30,7 @@ double vapour_enthalpy(const Library& lib, const char* routine, double t, double
 
 TEST(ParameterUpdates, AnObjectKeepsItsIdentifierAndRefitsInPlace) {
     const Library local("RKPropMod"), wyl("wyl");
-    const ActiveComponents list(kNames);
+    const ActiveComponents list(kBinaryNames);
     Block update = vapour_update(80.0);
     const RK_Routine14 fit = local.routine("TX55IF_gplvpr");
     const double id = update.call(fit).outputs[0];
@@ -47,7 +47,7 @@ TEST(ParameterUpdates, AnObjectKeepsItsIdentifierAndRefitsInPlace) {
 
 TEST(ParameterUpdates, ANewObjectTakesTheIdentifierPresetInItsOutputWhenFree) {
     const Library local("RKPropMod");
-    const ActiveComponents list(kNames);
+    const ActiveComponents list(kBinaryNames);
     const RK_Routine14 fit = local.routine("TX55IF_gplvpr");
     Block first = vapour_update(80.0, 4242.0), second = vapour_update(80.0, 4242.0),
           fraction = vapour_update(80.0, 2.5);
@@ -60,9 +60,9 @@ TEST(ParameterUpdates, ANewObjectTakesTheIdentifierPresetInItsOutputWhenFree) {
 
 TEST(ParameterUpdates, PreAndPostCallsFitAsResidualCallsDo) {
     const Library local("RKPropMod");
-    const ActiveComponents list(kNames);
+    const ActiveComponents list(kBinaryNames);
     const RK_Routine14 fit = local.routine("TX55IF_gpllpr");
-    Block update = Block().real(90.0).real(1.0).reals(kX).out();
+    Block update = Block().real(90.0).real(1.0).reals(kBinaryX).out();
     std::vector<double> ids;
     for (const int type : {RK_CALL_PRECALL, RK_CALL_RESIDUAL, RK_CALL_POSTCALL}) {
         const Block::Result r = update.call(fit, type);
@@ -114,14 +114,15 @@ const BadCall kBadCalls[] = {
      "WATER"},
     {"damping switch 2", "TX55IF_gpl2pf",
      [](double) {
-         Block b = Block().real(90.0).real(1.0).reals(kX).reals(kY).real(0.5).reals({1.0, 1.0});
+         Block b = Block().real(90.0).real(1.0).reals(kBinaryX).reals(kBinaryY).real(0.5).reals(
+             {1.0, 1.0});
          for (int k = 0; k < 6; ++k) b.real(1.0);
          return b.integer(2).out();
      },
      "damping switch 2"},
     {"unknown identification method", "TX55IF_gplllekc",
      [](double) {
-         Block b = Block().real(90.0).real(1.0).reals(kX).reals(kY).real(0.5).real(0.5);
+         Block b = Block().real(90.0).real(1.0).reals(kBinaryX).reals(kBinaryY).real(0.5).real(0.5);
          b.reals({1.0, 1.0});
          for (int k = 0; k < 8; ++k) b.real(1.0);
          return b.text("Colour").texts({""}).out().out().out();
@@ -131,8 +132,8 @@ const BadCall kBadCalls[] = {
 
 TEST(ParameterUpdates, WhatNoDataSetAnswersFailsWithAMessage) {
     const Library local("RKPropMod");
-    const ActiveComponents list(kNames);
-    Block update = Block().real(90.0).real(1.0).reals(kX).out();
+    const ActiveComponents list(kBinaryNames);
+    Block update = Block().real(90.0).real(1.0).reals(kBinaryX).out();
     const double liquid_id = update.call(local.routine("TX55IF_gpllpr")).outputs[0];
     for (const BadCall& c : kBadCalls) {
         Block b = c.block(liquid_id);

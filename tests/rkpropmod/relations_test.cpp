@@ -11,9 +11,9 @@ using routine_test::ActiveComponents;
 using routine_test::Block;
 using routine_test::Library;
 
-const std::vector<std::string> kNames{"METHANE", "PROPANE", "N-PENTANE", "BENZENE"};
+const std::vector<std::string> kFlashNames{"METHANE", "PROPANE", "N-PENTANE", "BENZENE"};
 const std::vector<double> kFeed{0.3, 0.2, 0.3, 0.2};
-constexpr double kT = 40.0, kP = 8.0;
+constexpr double kFlashT = 40.0, kFlashP = 8.0;
 
 struct Equilibrium {
     std::vector<double> y, x;
@@ -21,7 +21,7 @@ struct Equilibrium {
 
 Equilibrium rigorous_flash(const Library& wyl) {
     const std::size_t n = kFeed.size();
-    Block b = Block().real(kT).real(kP).reals(kFeed).outs(n).outs(n).out().out().out();
+    Block b = Block().real(kFlashT).real(kFlashP).reals(kFeed).outs(n).outs(n).out().out().out();
     const std::vector<double> r = b.call(wyl.routine("TX55IF_gpi2fe")).outputs;
     return {{r.begin(), r.begin() + 4}, {r.begin() + 4, r.begin() + 8}};
 }
@@ -36,7 +36,7 @@ std::vector<double> resid(const Library& lib, const char* routine, Block b) {
 // reference vapour; with zero efficiency the Murphree vapour is the reference.
 TEST(Relations, VanishAtTheRigorousEquilibrium) {
     const Library wyl("wyl"), local("RKPropMod");
-    const ActiveComponents list(kNames);
+    const ActiveComponents list(kFlashNames);
     const Equilibrium e = rigorous_flash(wyl);
     const std::size_t n = kFeed.size();
     const std::vector<double> one(n, 1.0), zero(n, 0.0), yin{0.25, 0.25, 0.25, 0.25};
@@ -48,8 +48,8 @@ TEST(Relations, VanishAtTheRigorousEquilibrium) {
                       .reals(e.x)
                       .reals(eff)
                       .real(0.0)
-                      .real(kT)
-                      .real(kP)
+                      .real(kFlashT)
+                      .real(kFlashP)
                       .text("Vapor-Liquid")
                       .outs(n)),
             resid(local, "TX55IF_spykx_murphreeD",
@@ -59,24 +59,31 @@ TEST(Relations, VanishAtTheRigorousEquilibrium) {
                       .reals(eff)
                       .real(0.0)
                       .reals(yin)
-                      .real(kT)
-                      .real(kP)
+                      .real(kFlashT)
+                      .real(kFlashP)
                       .text("Vapor-Liquid")
                       .outs(n)),
             resid(local, "TX55IF_spykxw",
-                  Block().reals(e.y).reals(e.x).reals(eff).real(kT).real(kP).outs(n)),
+                  Block().reals(e.y).reals(e.x).reals(eff).real(kFlashT).real(kFlashP).outs(n)),
             resid(local, "TX55IF_spykx_murphreew",
-                  Block().reals(e.y).reals(e.x).reals(eff).reals(yin).real(kT).real(kP).outs(n))};
+                  Block()
+                      .reals(e.y)
+                      .reals(e.x)
+                      .reals(eff)
+                      .reals(yin)
+                      .real(kFlashT)
+                      .real(kFlashP)
+                      .outs(n))};
     };
     for (const std::vector<double>& r : forms(one))
-        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(r[i], 0.0, 1e-10) << kNames[i];
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(r[i], 0.0, 1e-10) << kFlashNames[i];
     const std::vector<std::vector<double>> none = forms(zero);
     for (std::size_t i = 0; i < n; ++i) {
         EXPECT_DOUBLE_EQ(none[1][i], e.y[i] - yin[i]);
         EXPECT_DOUBLE_EQ(none[3][i], e.y[i] - yin[i]);
     }
     // The local relations of a data set fitted at the equilibrium vanish there too.
-    Block update = Block().real(kT).real(kP).reals(e.x).reals(e.y).real(0.5).reals(one);
+    Block update = Block().real(kFlashT).real(kFlashP).reals(e.x).reals(e.y).real(0.5).reals(one);
     for (int k = 0; k < 6; ++k) update.real(1.0);
     update.integer(1).out();
     const double id = update.call(local.routine("TX55IF_gpl2pf")).outputs[0];
@@ -84,12 +91,12 @@ TEST(Relations, VanishAtTheRigorousEquilibrium) {
         const auto local_relation = [&](bool murphree) {
             Block b = Block().real(e.y[i]).real(e.x[i]).real(1.0).real(0.0);
             if (murphree) b.real(0.3);
-            b.real(kT).real(kP).text(kNames[i]).real(id).integer(1).out();
+            b.real(kFlashT).real(kFlashP).text(kFlashNames[i]).real(id).integer(1).out();
             return resid(local, murphree ? "TX55IF_spykx_murphreel" : "TX55IF_spykxl",
                          std::move(b))[0];
         };
-        EXPECT_NEAR(local_relation(false), 0.0, 1e-10) << kNames[i];
-        EXPECT_NEAR(local_relation(true), 0.0, 1e-10) << kNames[i];
+        EXPECT_NEAR(local_relation(false), 0.0, 1e-10) << kFlashNames[i];
+        EXPECT_NEAR(local_relation(true), 0.0, 1e-10) << kFlashNames[i];
     }
 }
 

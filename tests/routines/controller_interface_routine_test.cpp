@@ -9,7 +9,7 @@
 namespace routines_test {
 namespace {
 
-enum Input {
+enum ControllerInput {
     kApplication,
     kMvNames,
     kCvNames,

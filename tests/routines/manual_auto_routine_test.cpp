@@ -6,7 +6,7 @@
 namespace routines_test {
 namespace {
 
-enum Input {
+enum ManualAutoInput {
     kMode,
     kSource,
     kAuto,

@@ -8,7 +8,7 @@
 namespace routines_test {
 namespace {
 
-enum Input { kState, kTime, kPeriod, kAmplitude, kBase, kSeed };
+enum PrbsInput { kState, kTime, kPeriod, kAmplitude, kBase, kSeed };
 
 ArgumentBlock Generator(double seed, double t = 0.0, double period = 1.0,
                         const char* state = "Run") {

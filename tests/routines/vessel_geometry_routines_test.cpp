@@ -7,12 +7,9 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace routines_test {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct Head {
     double crown, knuckle;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace routines_test {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Tanh-sinh on [a, b]: nodes x = m + h tanh(pi/2 sinh t), step 1/64 in t up to |t| = 3.5, where
 // the weights fall below the doubles' resolution.

@@ -4,9 +4,12 @@
 // around the axis instead of along it, each with double-exponential quadrature, which copes with
 // the square-root ends of such integrands.
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace routines_test {
+
+inline constexpr double kPi = std::numbers::pi;
 
 // The integral of f over [a, b] by tanh-sinh quadrature, on the pieces between the given
 // interior points.

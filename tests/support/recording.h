@@ -31,4 +31,9 @@ public:
                                      std::initializer_list<const char*> ops = {}) const;
 };
 
+// A group number as the recorded calls print it.
+inline std::string G(int group) {
+    return std::to_string(group);
+}
+
 } // namespace support

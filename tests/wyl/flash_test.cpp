@@ -1,5 +1,6 @@
 // The flash routines: consistent with the property routines, and every pair of specifications
 // landing on the same state.
+#include "wyl/flash_spec.h"
 #include "wyl/routine_harness.h"
 
 #include <cmath>
@@ -11,16 +12,17 @@ namespace {
 
 using routine_test::ActiveComponents;
 using routine_test::Block;
+using routine_test::FlashSpec;
 using routine_test::Library;
 
-struct State {
+struct FlashState {
     std::vector<std::string> names;
     double t, p;
     std::vector<double> z;
 };
 
 // Each splits into vapour and liquid.
-const State kStates[] = {
+const FlashState kFlashStates[] = {
     {{"BENZENE", "TOLUENE"}, 100.0, 1.01325, {0.4, 0.6}},
     {{"METHANE", "ETHANE", "PROPANE", "N-BUTANE"}, -40.0, 10.0, {0.3, 0.2, 0.3, 0.2}},
     {{"WATER", "ETHANOL", "METHANOL"}, 85.0, 1.0, {0.5, 0.3, 0.2}},
@@ -33,7 +35,7 @@ struct TwoPhase {
     double h() const { return vf * hv + (1.0 - vf) * hl; }
 };
 
-TwoPhase flash_tp(const Library& wyl, const State& s) {
+TwoPhase flash_tp(const Library& wyl, const FlashState& s) {
     const std::size_t n = s.z.size();
     Block b;
     b.real(s.t).real(s.p).reals(s.z).outs(n).outs(n).out().out().out();
@@ -60,7 +62,7 @@ double scalar(const Library& wyl, const char* routine, double t, double p,
 
 TEST(TwoPhaseFlash, OutputsSatisfyEquilibriumBalanceAndThePhaseRoutines) {
     const Library wyl("wyl");
-    for (const State& s : kStates) {
+    for (const FlashState& s : kFlashStates) {
         const ActiveComponents list(s.names);
         const TwoPhase f = flash_tp(wyl, s);
         ASSERT_GT(f.vf, 0.0);
@@ -84,13 +86,7 @@ TEST(TwoPhaseFlash, OutputsSatisfyEquilibriumBalanceAndThePhaseRoutines) {
 }
 
 // The flash by (T, P) gives T, P, VF and H; every other pair of them must give the rest back.
-struct Spec {
-    const char* routine;
-    int first, second;        // inputs, as indices into (T, P, VF, H)
-    std::vector<int> scalars; // the scalar outputs before Y and X, as such indices
-};
-
-const Spec kSpecs[] = {
+const FlashSpec kTwoPhaseSpecs[] = {
     {"TX55IF_gpi2ph", 1, 3, {0, 2}},
     {"TX55IF_gpi2pv", 1, 2, {0}},
     {"TX55IF_gpi2tv", 0, 2, {1}},
@@ -99,12 +95,12 @@ const Spec kSpecs[] = {
 
 TEST(TwoPhaseFlash, EveryPairOfSpecificationsLandsOnTheSameState) {
     const Library wyl("wyl");
-    for (const State& s : kStates) {
+    for (const FlashState& s : kFlashStates) {
         const ActiveComponents list(s.names);
         const TwoPhase f = flash_tp(wyl, s);
         const double given[] = {f.t, f.p, f.vf, f.h()};
         const std::size_t n = s.z.size();
-        for (const Spec& spec : kSpecs) {
+        for (const FlashSpec& spec : kTwoPhaseSpecs) {
             Block b;
             b.real(given[spec.first]).real(given[spec.second]).reals(s.z);
             for (std::size_t k = 0; k < spec.scalars.size(); ++k) b.out();
@@ -128,7 +124,7 @@ TEST(TwoPhaseFlash, EveryPairOfSpecificationsLandsOnTheSameState) {
 
 TEST(TwoPhaseFlash, BubbleAndDewPointsAreTheFlashesAtVapourFractionZeroAndOne) {
     const Library wyl("wyl");
-    for (const State& s : kStates) {
+    for (const FlashState& s : kFlashStates) {
         const ActiveComponents list(s.names);
         const std::size_t n = s.z.size();
         for (const auto& [routine, vf] :
@@ -154,7 +150,7 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsAreTheFlashesAtVapourFractionZeroAndOne) {
 // The preset outputs only start the search: the answer does not depend on them.
 TEST(TwoPhaseFlash, PresetOutputsDoNotChangeTheAnswer) {
     const Library wyl("wyl");
-    const State& s = kStates[0];
+    const FlashState& s = kFlashStates[0];
     const ActiveComponents list(s.names);
     std::vector<double> temperatures;
     for (const double preset : {-100.0, 95.0, 400.0, std::nan("")}) {

@@ -36,16 +36,16 @@ const Pair kPairs[] = {
     {"TX55IF_gpipkvw", "TX55IF_gpikvw", 2, 0, true},
 };
 
-const std::vector<double> kX{0.3, 0.6, 0.1}, kX2{0.05, 0.05, 0.9};
+const std::vector<double> kFirstX{0.3, 0.6, 0.1}, kSecondX{0.05, 0.05, 0.9};
 
 std::vector<double> call(const Library& wyl, const Pair& pair, bool polymer,
                          const std::vector<double>& segments, double zmom) {
     Block b;
-    b.real(60.0).real(1.5).reals(kX);
+    b.real(60.0).real(1.5).reals(kFirstX);
     if (polymer) b.real(zmom).reals(segments).real(2.0);
-    if (pair.second_composition) b.reals(kX2);
+    if (pair.second_composition) b.reals(kSecondX);
     for (int o = 0; o < pair.outputs_scalar; ++o) b.out();
-    for (int o = 0; o < pair.outputs_vector; ++o) b.outs(kX.size());
+    for (int o = 0; o < pair.outputs_vector; ++o) b.outs(kFirstX.size());
     const Block::Result r = b.call(wyl.routine(polymer ? pair.polymer : pair.ordinary));
     if (r.ifail != RK_IFAIL_SUCCESS) return {};
     return r.outputs;
@@ -86,20 +86,20 @@ TEST(PolymerForms, LogRatios) {
     const Library wyl("wyl");
     const ActiveComponents list({"WATER", "ETHANOL", "N-HEPTANE"});
     Block v;
-    v.real(60.0).real(1.5).reals(kX).real(0.0).reals({}).real(0.0).out().out();
+    v.real(60.0).real(1.5).reals(kFirstX).real(0.0).reals({}).real(0.0).out().out();
     const Block::Result rv = v.call(wyl.routine("TX55IF_gpiplrv"));
     ASSERT_EQ(rv.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
     EXPECT_NEAR(rv.outputs[0], 0.0, 1e-12);
     EXPECT_NEAR(rv.outputs[1], 0.0, 1e-12);
     Block l;
-    l.real(60.0).real(1.5).reals(kX).real(0.0).reals({}).real(0.0).out().out();
+    l.real(60.0).real(1.5).reals(kFirstX).real(0.0).reals({}).real(0.0).out().out();
     const Block::Result rl = l.call(wyl.routine("TX55IF_gpiplrl"));
     ASSERT_EQ(rl.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
     Block f;
-    f.real(60.0).real(1.5).reals(kX).outs(3);
+    f.real(60.0).real(1.5).reals(kFirstX).outs(3);
     const std::vector<double> phi = f.call(wyl.routine("TX55IF_gpidlfu")).outputs;
     double expected = 0.0;
-    for (std::size_t i = 0; i < kX.size(); ++i) expected += kX[i] * std::log(phi[i]);
+    for (std::size_t i = 0; i < kFirstX.size(); ++i) expected += kFirstX[i] * std::log(phi[i]);
     EXPECT_NEAR(rl.outputs[0], expected, 1e-12);
     EXPECT_LT(rl.outputs[1], 0.0);
 }

@@ -12,11 +12,11 @@ using routine_test::ActiveComponents;
 using routine_test::Block;
 using routine_test::Library;
 
-const std::vector<std::string> kList{"WATER", "ETHANOL", "N-HEPTANE"};
+const std::vector<std::string> kReactingList{"WATER", "ETHANOL", "N-HEPTANE"};
 
 TEST(PolymerRoutines, NoSegmentsInThePackage) {
     const Library wyl("wyl");
-    const ActiveComponents list(kList);
+    const ActiveComponents list(kReactingList);
     Block none;
     none.outs(0);
     EXPECT_EQ(none.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
@@ -28,7 +28,7 @@ TEST(PolymerRoutines, NoSegmentsInThePackage) {
 
 TEST(PolymerRoutines, VaporisationRelationIsTheOrdinaryOne) {
     const Library wyl("wyl"), rkpropmod("RKPropMod");
-    const ActiveComponents list(kList);
+    const ActiveComponents list(kReactingList);
     const std::vector<double> y{0.5, 0.3, 0.2}, x{0.2, 0.3, 0.5}, eff{1.0, 0.9, 0.8};
     for (const double lock : {0.0, 0.2}) {
         Block ordinary;
@@ -84,7 +84,7 @@ Block::Result react(const Library& wyl, const Reaction& r, bool misshape, double
 
 TEST(PolymerRoutines, ReactionsHaveZeroRatesShapedAsTheirInputs) {
     const Library wyl("wyl");
-    const ActiveComponents list(kList);
+    const ActiveComponents list(kReactingList);
     for (const Reaction& r : kReactions) {
         const Block::Result ok = react(wyl, r, false);
         ASSERT_EQ(ok.ifail, RK_IFAIL_SUCCESS) << r.routine << ": " << wyl.last_failure();
@@ -98,7 +98,7 @@ TEST(PolymerRoutines, ReactionsHaveZeroRatesShapedAsTheirInputs) {
 
 TEST(PolymerRoutines, UnsymmetricStartWritesBackGammaAtInfiniteDilution) {
     const Library wyl("wyl");
-    const ActiveComponents list(kList);
+    const ActiveComponents list(kReactingList);
     Block init;
     init.reals({0.8, 0.4, 0.8}).real(50.0).real(1.0).reals({0.0, 0.0});
     init.texts({"N-HEPTANE", ""}).out();

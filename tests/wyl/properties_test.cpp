@@ -14,13 +14,13 @@ using routine_test::ActiveComponents;
 using routine_test::Block;
 using routine_test::Library;
 
-struct State {
+struct PhaseState {
     std::vector<std::string> names;
     double t, p;
     std::vector<double> x;
 };
 
-const State kStates[] = {
+const PhaseState kPhaseStates[] = {
     {{"WATER", "N-HEPTANE"}, 30.0, 1.5, {0.4, 0.6}},
     {{"ETHANOL", "WATER", "TOLUENE", "METHANOL"}, 70.0, 2.0, {0.3, 0.3, 0.3, 0.1}},
     {{"ETHANE", "PROPANE", "CARBON-DIOXIDE", "NITROGEN"}, -60.0, 15.0, {0.4, 0.4, 0.15, 0.05}},
@@ -65,7 +65,7 @@ const Phase kPhases[] = {
 // of T dS (trapezoidal over fine steps); Cp is dH/dT and G is H - T S.
 TEST(Consistency, CaloricRoutinesAgreeWithOneAnother) {
     const Library wyl("wyl");
-    for (const State& s : kStates) {
+    for (const PhaseState& s : kPhaseStates) {
         const ActiveComponents list(s.names);
         for (const Phase& ph : kPhases) {
             const int steps = 200;
@@ -95,7 +95,7 @@ TEST(Consistency, CaloricRoutinesAgreeWithOneAnother) {
 
 TEST(Consistency, MassDensityIsMolarDensityTimesMolecularWeight) {
     const Library wyl("wyl");
-    for (const State& s : kStates) {
+    for (const PhaseState& s : kPhaseStates) {
         const ActiveComponents list(s.names);
         const double mw = molecular_weight(wyl, s.x);
         for (const Phase& ph : kPhases)

@@ -25,7 +25,7 @@ std::vector<double> phase_call(const Library& wyl, const std::string& routine, d
     return r.outputs;
 }
 
-struct Known {
+struct Measured {
     const char* routine;
     std::vector<std::string> names;
     double t, p;
@@ -35,7 +35,7 @@ struct Known {
 
 // Measured values (Poling et al., The Properties of Gases and Liquids, 5th ed.; CRC Handbook),
 // within the correlations' stated accuracy.
-const Known kKnown[] = {
+const Measured kMeasured[] = {
     {"TX55IF_gpidvvx", {"METHANE"}, 25.0, 1.0, {1.0}, 0.0111, 0.03},   // mPa s
     {"TX55IF_gpidvvx", {"NITROGEN"}, 26.85, 1.0, {1.0}, 0.0179, 0.04}, // mPa s
     {"TX55IF_gpidlvx", {"WATER"}, 25.0, 1.0, {1.0}, 0.890, 1e-9},      // the reference value
@@ -47,7 +47,7 @@ const Known kKnown[] = {
 
 TEST(Transport, ReproducesMeasuredValues) {
     const Library wyl("wyl");
-    for (const Known& k : kKnown) {
+    for (const Measured& k : kMeasured) {
         const ActiveComponents list(k.names);
         const double v = phase_call(wyl, k.routine, k.t, k.p, k.x)[0];
         EXPECT_NEAR(v, k.value, k.relative_tolerance * k.value + 1e-12)

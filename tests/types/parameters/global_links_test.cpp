@@ -1,6 +1,7 @@
 #include "brenik/generic.h"
 #include "frame/container.h"
 #include "support/alloc_guard.h"
+#include "support/property_names.h"
 #include "support/recording.h"
 #include "types/parameters/holder_links.h"
 
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using support::PropertyNames;
 
 namespace {
 // A real parameter that records every assignment the host receives for it.
@@ -62,8 +65,8 @@ namespace {
     void CLASS::Assignments(tolvane::Assignments& a) {                                             \
         lastNumber = a.Next() - 1;                                                                 \
     }
-TEST_HOLDER(PolymerStreamHolder, TOLVANE_POLYMERSTREAM_LINKS)
-TEST_HOLDER(Flash4Holder, TOLVANE_PROPS_FLASH4_LINKS)
+TEST_HOLDER(PolymerStreamTestHolder, TOLVANE_POLYMERSTREAM_LINKS)
+TEST_HOLDER(Flash4TestHolder, TOLVANE_PROPS_FLASH4_LINKS)
 #define NUMBERED_LINKS(X) X(A_FIRST) X(GLOBALMAX_SITES) X(Z_LAST)
 TEST_HOLDER(NumberedHolder, NUMBERED_LINKS)
 #undef TEST_HOLDER
@@ -106,12 +109,6 @@ std::vector<std::vector<std::string>> AssignCalls() {
     return calls;
 }
 
-std::vector<std::string> PropertyNames(const RK_Containable& holder) {
-    std::vector<std::string> names;
-    for (const RK_Containable* p : holder.Properties()) names.emplace_back(p->Name());
-    return names;
-}
-
 template <class T> T& Global(const char* name) {
     auto* global = dynamic_cast<T*>(RK_GlobalRegistry::Current().Find(name));
     if (!global) throw std::logic_error(name);
@@ -124,7 +121,6 @@ protected:
     support::AllocGuard guard;  // clears any allocation failure a test leaves behind
     RK_GlobalRegistry registry; // the simulation's globals, current for the test
 };
-} // namespace
 
 TEST_F(GlobalLinks, HolderRegistersItsLinksFirstInCaseInsensitiveNameOrder) {
     PropertyModel model;
@@ -135,7 +131,7 @@ TEST_F(GlobalLinks, HolderRegistersItsLinksFirstInCaseInsensitiveNameOrder) {
     EXPECT_EQ(model.P_MAX.Owner(), &model);
     EXPECT_EQ(model.P_MAX.BindStatus(), RK_GlobalBase::kBound);
 
-    PolymerStreamHolder polymer;
+    PolymerStreamTestHolder polymer;
     const std::vector<std::string> names = PropertyNames(polymer);
     ASSERT_EQ(names.size(), 47u);
     EXPECT_EQ(names[9], "CIS_FLOW_SCALE");
@@ -188,7 +184,7 @@ TEST_F(GlobalLinks, EveryHolderListIsInCaseInsensitiveNameOrder) {
 // The first link of a name creates the global with its type's own default; the library default
 // arrives with the holder's assignments.
 TEST_F(GlobalLinks, FirstLinkCreatesTheGlobalWithItsTypesDefault) {
-    Flash4Holder flash;
+    Flash4TestHolder flash;
     EXPECT_STREQ(Global<RK_ONOFF>("GLOBALLLSTABILITYCHECK").String(), "Off");
     flash.ExecuteAssignments(5, 0);
     EXPECT_STREQ(Global<RK_ONOFF>("GLOBALLLSTABILITYCHECK").String(), "On");
@@ -196,8 +192,8 @@ TEST_F(GlobalLinks, FirstLinkCreatesTheGlobalWithItsTypesDefault) {
 }
 
 TEST_F(GlobalLinks, RegistryKeepsOneGlobalPerNameInCaseInsensitiveOrder) {
-    PolymerStreamHolder polymer;
-    Flash4Holder flash;
+    PolymerStreamTestHolder polymer;
+    Flash4TestHolder flash;
     const std::vector<std::string> names = registry.Names();
     EXPECT_EQ(names.size(), 56u); // 47 of the polymer stream, 9 more of the flash
     for (size_t i = 1; i < names.size(); ++i)
@@ -209,8 +205,8 @@ TEST_F(GlobalLinks, RegistryKeepsOneGlobalPerNameInCaseInsensitiveOrder) {
 // Every global that a holder links to takes its library default from the holder: the host
 // accepts each one for the global's type.
 TEST_F(GlobalLinks, HoldersAssignTheLibraryDefaults) {
-    PolymerStreamHolder polymer;
-    Flash4Holder flash;
+    PolymerStreamTestHolder polymer;
+    Flash4TestHolder flash;
     polymer.ExecuteAssignments(7, 0);
     flash.ExecuteAssignments(7, 0);
     EXPECT_EQ(polymer.lastNumber, 48); // 47 links, the variable global takes two numbers
@@ -429,3 +425,5 @@ TEST_F(GlobalLinks, ADerivedHolderLeavesItsLinksToItsBase) {
     EXPECT_EQ(calls[5], (std::vector<std::string>{"Rigorous", "6", "6", "0"}));
     EXPECT_EQ(calls[6], (std::vector<std::string>{std::to_string(1.5), "7", "1", "0"}));
 }
+
+} // namespace

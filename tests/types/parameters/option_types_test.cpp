@@ -133,7 +133,6 @@ void PrintTo(const OptionRow& row, std::ostream* os) {
 }
 
 class OptionType : public ::testing::TestWithParam<OptionRow> {};
-} // namespace
 
 TEST(OptionTypes, FamilyHasSeventyThreeTypesThreeOfThemSetAtRunTime) {
     EXPECT_EQ(kOptionTypes.size(), 73u);
@@ -266,3 +265,5 @@ TEST(OptionTypes, ObjectsComeFromTheHostAllocator) {
     delete new RK_YESNO(true);
     EXPECT_EQ(guard.Leaked(), 0);
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "brenik/generic.h"
 #include "frame/container.h"
 #include "support/alloc_guard.h"
+#include "support/property_names.h"
 #include "support/recording.h"
 #include "types/parameters/holder_links.h"
 
@@ -16,6 +17,8 @@
 #include <typeindex>
 #include <variant>
 #include <vector>
+
+using support::PropertyNames;
 
 namespace {
 
@@ -242,12 +245,6 @@ const std::vector<HolderRow>& HolderTable() {
     return rows;
 }
 
-Names PropertyNames(const RK_Containable& holder) {
-    Names names;
-    for (const RK_Containable* p : holder.Properties()) names.emplace_back(p->Name());
-    return names;
-}
-
 // What the global of a row holds, in the row's terms.
 struct Holds {
     const RK_Containable& global;
@@ -278,8 +275,6 @@ protected:
     support::AllocGuard guard;
     RK_GlobalRegistry registry;
 };
-
-} // namespace
 
 // The tables hold what they must: 66 globals (32 of them scale factors), 33 holders, 240 links.
 TEST_F(SimulationGlobals, TablesAreComplete) {
@@ -362,3 +357,5 @@ TEST_F(SimulationGlobals, GlobalsHaveTheirTypesDescriptionsAndLibraryDefaults) {
             }
         }
 }
+
+} // namespace

@@ -1,5 +1,6 @@
 // The array templates of every kind and the array instances.
 #include "support/alloc_guard.h"
+#include "throwing_variable.h"
 #include "types/variables/array_instances.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+using types_test::Throwing;
 
 namespace {
 
@@ -34,13 +37,6 @@ struct Sets {
 using MoleIS = RK_ARRAY_IS<RK_MOLEFRACTION, RK_MOLEFRACTION>;
 using MoleSI = RK_ARRAY_SI<RK_MOLEFRACTION, RK_MOLEFRACTION>;
 using PolSIS = RK_ARRAY_SIS<RK_POLATTRIBUTES, RK_POLATTRIBUTES>;
-
-class Throwing : public RK_REALVARIABLE {
-public:
-    explicit Throwing(bool init = true) : RK_REALVARIABLE(false) {
-        if (init) throw std::runtime_error("no");
-    }
-};
 
 } // namespace
 

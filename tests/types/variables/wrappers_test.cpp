@@ -2,6 +2,7 @@
 // not bound.
 #include "brenik/generic.h"
 #include "support/alloc_guard.h"
+#include "throwing_variable.h"
 #include "types/variables/array_instances.h"
 #include "types/variables/variables.h"
 #include "types/variables/wrappers.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+
+using types_test::Throwing;
 
 namespace {
 
@@ -32,13 +35,6 @@ class FakeTask : public RK_Type {
 public:
     explicit FakeTask(bool init = true) : RK_Type(Kind::Real), initialised(init) {}
     bool initialised;
-};
-
-class Throwing : public RK_REALVARIABLE {
-public:
-    explicit Throwing(bool init = true) : RK_REALVARIABLE(false) {
-        if (init) throw std::runtime_error("no");
-    }
 };
 
 } // namespace

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-namespace port_tests {
+namespace support {
 
 inline std::vector<std::string> PropertyNames(const RK_Containable& object) {
     std::vector<std::string> names;
-    for (auto* p : object.Properties()) names.push_back(p->Name());
+    for (const RK_Containable* p : object.Properties()) names.emplace_back(p->Name());
     return names;
 }
 
-} // namespace port_tests
+} // namespace support

@@ -116,15 +116,16 @@ void StateCall(Model& m, H& h, C& composition, Out& out, int id, int mode, int f
            id, flag, label);
 }
 
-// A polymer call: the state, the moments and the segment flows in, `out` out; unlabelled.
+// A polymer call: the state, the moments and the segment flows in, `out` out; unlabelled unless
+// a label is given.
 template <class Proc, class H, class C, class Out>
-void PolymerCall(Model& m, H& h, C& composition, Out& out, int id) {
+void PolymerCall(Model& m, H& h, C& composition, Out& out, int id, const char* label = nullptr) {
     m.call(Procedure<Proc>(0, h.ComponentList(),
                            [&](auto& p) {
                                PolymerArguments(p, h, composition);
                                p.Argument(out);
                            }),
-           id, 0);
+           id, 0, label);
 }
 
 // The rigorous molecular weight of the composition into MW.

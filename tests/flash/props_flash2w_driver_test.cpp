@@ -5,7 +5,7 @@
 // gives the plain model's state.
 #include "props_flash2w_fixture.h"
 
-#include "sim/flowsheet.h"
+#include "model_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ const std::vector<std::string>& kFreeWaterComponents = kHexaneWaterToluene;
 // and a property method, the members no row of the configuration reads fixed. `given` are the
 // basis's given members besides the feed; the phases start near `near`'s, as a stream starts
 // from its last solution, or at the routines' state when there is none.
-class Sheet {
+class Sheet : public ModelSheet {
 public:
     Sheet(const char* type, const std::string& basis, const char* propmode,
           const std::map<std::string, double>& given, const Sheet* near = nullptr) {
@@ -66,35 +66,6 @@ public:
             Start("FLASHSMOOTHTOL", 0.0);
         }
     }
-    void Fix(const std::string& member, double value) {
-        EXPECT_TRUE(m_sheet.SetValue("M." + member, value)) << member;
-        Fix(member);
-    }
-    void Fix(const std::string& member) {
-        EXPECT_TRUE(m_sheet.SetSpec("M." + member, RK_FIXED)) << member;
-    }
-    void Start(const std::string& member, double value) {
-        EXPECT_TRUE(m_sheet.SetValue("M." + member, value)) << member;
-    }
-    bool Solve() {
-        if (!m_sheet.Build()) {
-            ADD_FAILURE() << m_sheet.Error();
-            return false;
-        }
-        sim::SolveOptions options;
-        options.tolerance = 1e-12;
-        const auto report = m_sheet.Solve(options);
-        EXPECT_TRUE(report.converged) << report.message;
-        return report.converged;
-    }
-    double operator[](const std::string& member) const {
-        auto* v = dynamic_cast<RK_REALVARIABLE*>(m_sheet.Find("M." + member));
-        return v ? v->v() : std::nan("");
-    }
-
-private:
-    sim::Library m_library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet m_sheet{&m_library};
 };
 
 const std::vector<std::string> kFreeWaterStateMembers = {

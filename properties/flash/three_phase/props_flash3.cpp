@@ -1,0 +1,31 @@
+#include "properties/flash/three_phase/props_flash3.h"
+
+#include "properties/flash/three_phase/flash3_members.h"
+
+using namespace tolvane;
+
+void RK_PROPS_FLASH3::Members(tolvane::Members& m) {
+    flash3::RegisterMembers(m, *this);
+}
+
+void RK_PROPS_FLASH3::Dims() {
+    flash3::BindArrays(*this);
+}
+
+void RK_PROPS_FLASH3::IndexSets(tolvane::Assignments& a) {
+    AssignKeyComponentIndexSet(a, *this);
+}
+
+// SEGMENTS is left to the enclosing polymer stream, which assigns it.
+void RK_PROPS_FLASH3::Assignments(tolvane::Assignments& a) {
+    flash3::Assign(a, *this);
+}
+
+void RK_PROPS_FLASH3::Equations(Model& m) {
+    flash3::Equations(m, *this, flash3::kFlash3);
+}
+
+TOLVANE_DEFINE_ROOT(PROPS_FLASH3);
+
+template class RK_ARRAY_I<RK_PROPS_FLASH3, RK_PROPS_FLASH3>;
+TOLVANE_INSTANTIATE_WRAPPERS(RK_ARRAY_I<RK_PROPS_FLASH3, RK_PROPS_FLASH3>)

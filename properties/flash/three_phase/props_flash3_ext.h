@@ -1,0 +1,70 @@
+#pragma once
+// The three-phase flash model with external state: the three-phase flash whose temperature,
+// pressure, phase fractions, phase compositions, phase enthalpies, vapour density, vapour
+// molecular weight and efficiency option are the enclosing model's members of those names; it
+// owns the rest and has no polymer option. Created as a root, with no enclosing model to stand
+// for, it fails its assignments and its set-up with a message.
+#include "brenik/generic.h"
+#include "frame/container.h"
+#include "types/parameters/holder_links.h"
+#include "types/parameters/numeric_types.h"
+#include "types/parameters/option_types.h"
+#include "types/variables/array_instances.h"
+#include "types/variables/arrays.h"
+#include "types/variables/variables.h"
+
+class TOLVANE_EXPORT RK_PROPS_FLASH3_EXT : public RK_GENERICMODEL {
+    TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_FLASH3_LINKS)
+public:
+    RK_External<RK_EFFICTYPE> EFFTYPE;
+    RK_External<RK_ENTH_MOL_LIQ> HL1;
+    RK_External<RK_ENTH_MOL_LIQ> HL2;
+    RK_External<RK_ENTH_MOL_VAP> HV;
+    RK_External<RK_LIQFRACTION> LF1;
+    RK_External<RK_LIQFRACTION> LF2;
+    RK_External<RK_MOLWEIGHT> MWV;
+    RK_External<RK_PRESSURE> P;
+    RK_External<RK_DENS_MOL_VAP> RHOV;
+    RK_External<RK_TEMPERATURE> T;
+    RK_External<RK_VAPFRACTION> VF;
+    RK_External<RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>> X1;
+    RK_External<RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>> X2;
+    RK_External<RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>> Y;
+    RK_PROPERTYMODE PROPMODE;
+    RK_FLASHMODE FLASHBASIS;
+    RK_STRINGPARAMETER RIGOR;
+    RK_ONOFF PROPDAMPING;
+    RK_FLASHSMOOTHTOL FLASHSMOOTHTOL;
+    RK_ONOFF LLSTABILITYCHECK;
+    RK_STRINGSET KEYCOMPS;
+    RK_ARRAY_S<RK_STRINGPARAMETER, RK_STRINGPARAMETER> KEYCOMPSA;
+    RK_STRINGSET RK_KEYCOMPSA_SET1;
+    RK_LIQIDMETHODPARAM LIQIDMETHOD;
+    RK_STRINGPARAMETER VALIDPHASES;
+    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> Z;
+    RK_VAPFRACTION_WIDE VFR;
+    RK_ENTH_MOL H;
+    RK_DENS_MOL_LIQ RHOL1;
+    RK_DENS_MOL_LIQ RHOL2;
+    RK_MOLWEIGHT MWL1;
+    RK_MOLWEIGHT MWL2;
+    RK_ARRAY_S<RK_POS_SMALL, RK_POS_SMALL> EFF1;
+    RK_ARRAY_S<RK_POS_SMALL, RK_POS_SMALL> EFF2;
+    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> YIN;
+    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> RESID;
+    RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE> K1;
+    RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE> K2;
+    RK_DENS_MASS_LIQ RHOML1;
+    RK_DENS_MASS_LIQ RHOML2;
+    RK_NOTYPE LOCK1;
+    RK_NOTYPE LOCK2;
+    RK_PHASEFACTOR VFACTOR;
+    RK_PHASEFACTOR L1FACTOR;
+    RK_PHASEFACTOR L2FACTOR;
+    RK_NOTYPE ZFACTOR;
+    RK_NOTYPE DSID;
+
+    TOLVANE_TYPE(RK_PROPS_FLASH3_EXT, RK_GENERICMODEL, "Model PROPS_FLASH3_EXT\t2006.5", Members,
+                 Dims, IndexSets, Assignments, Equations);
+};
+TOLVANE_EXTERN_WRAPPERS(RK_PROPS_FLASH3_EXT)

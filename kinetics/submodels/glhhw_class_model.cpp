@@ -1,5 +1,7 @@
 #include "kinetics/submodels/glhhw_class_model.h"
 
+#include "kinetics/submodels/adsorption_rows.h"
+
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "procedures/machinery/procedure_call_site.h"
@@ -14,8 +16,6 @@ using namespace tolvane;
 namespace {
 
 constexpr int kPowerCall = 177143960;
-// The floor of a concentration raised to a power.
-constexpr double kSmallestConcentration = 1e-35;
 // The temperature, in C, at which the adsorption constants scale the expression.
 constexpr double kScaleTemperature = 25.0;
 
@@ -39,12 +39,6 @@ enum Statement : int {
     kScaleOne,
     kStatements,
 };
-
-// ln Kads of term i at the temperature x in K.
-double LnAdsorptionConstant(RK_GLHHWCLSPARAM& s, int i, double x) {
-    return s.KADSCOEF(i, 1).Real() + s.KADSCOEF(i, 2).Real() / x +
-           s.KADSCOEF(i, 3).Real() * std::log(x) + s.KADSCOEF(i, 4).Real() * x;
-}
 
 // Partial pressures in N/sqm are scaled by their values at 1 bar.
 bool ScaledByPressure(const RK_GLHHWCLSPARAM& s) {
@@ -129,7 +123,8 @@ void RK_GLHHWCLSDIST::Assignments(tolvane::Assignments& a) {
     eachTermAndComponent(kPowerTermFloor, [&](RK_REALVARIABLE& v) { a(v.LOWER(), 0); });
     if (ScaledByPressure(s)) {
         at(kTermScaleAt25).each(ADSTERMSET, [&](int i) {
-            a(KADTERMSCALE(i), std::exp(LnAdsorptionConstant(s, i, toKelvin + kScaleTemperature)));
+            a(KADTERMSCALE(i),
+              std::exp(kinetics::LnAdsorptionConstant(s, i, toKelvin + kScaleTemperature)));
         });
     } else {
         at(kTermScaleOne).each(ADSTERMSET, [&](int i) { a(KADTERMSCALE(i), 1); });
@@ -139,15 +134,8 @@ void RK_GLHHWCLSDIST::Assignments(tolvane::Assignments& a) {
                     [&](const char* c) { a(ADSCOMPDRVFORCETERM(i, c).SPEC(), RK_FREE); });
     });
     if (ScaledByPressure(s) && s.NADSTERM.Integer() > 0) {
-        double sum = 0.0;
-        EachElement(ADSTERMSET.Value(), [&](int i) {
-            double product = 1.0;
-            EachElement(s.ADSPARAM(i).ACTIVECOMPS.Value(), [&](const char* c) {
-                product *= std::pow(bar, s.ADSPARAM(i).EXPONENT(c).Real());
-            });
-            sum += KADTERMSCALE(i).Real() * product;
-        });
-        at(kScaleOfTerms)(ADSSCALE, std::pow(sum, s.ADS_POWER.Real()));
+        at(kScaleOfTerms)(
+            ADSSCALE, std::pow(kinetics::AdsorptionScaleSum(*this, s, bar), s.ADS_POWER.Real()));
     } else {
         at(kScaleOne)(ADSSCALE, 1.0);
     }
@@ -160,53 +148,14 @@ void RK_GLHHWCLSDIST::Equations(Model& m) {
     if (!ExternalsBound(DRVFORCE, ICFG, ICLS, IRXNCFGMODEL, T)) return;
     RK_GLHHWCLSPARAM& s = Subclass();
     RK_UVORXNCFGMODEL& cfgModel = (*IRXNCFGMODEL)((*ICFG).Integer());
-    auto& t = *T;
-    auto& toKelvin = *C_TO_K;
-    const auto kelvin = [&] { return t + toKelvin; };
-
-    m.each(ADSTERMSET, [&](int i) {
-        m.eq("LnKadsTerm", LNKADS(i),
-             (s.KADSCOEF(i, 1) + s.KADSCOEF(i, 2) / kelvin()) +
-                 (s.KADSCOEF(i, 3) * log(kelvin()) + s.KADSCOEF(i, 4) * kelvin()));
-        m.eq("KadsTerm", KADS(i), exp(LNKADS(i)));
-    });
+    kinetics::AdsorptionConstantRows(m, *this, s);
     m.each(ACTIVECOMPS, [&](const char* c) {
         m.each(TXValue::IntegerSet({ICLSCONCTYPE.Integer()}), [&](int j) {
             m.eq(CONCUSER(c), ((*DRVFORCE)(j).CONC(c) - s.CONCUNITCONV2) / s.CONCUNITCONV1);
         });
     });
-    m.each(ADSTERMSET, [&](int i) {
-        RK_ADSPARAM& term = s.ADSPARAM(i);
-        m.each(term.ACTIVECOMPS, [&](const char* c) {
-            m.when(
-                is(cfgModel.POWMETHOD, "Standard"),
-                [&] {
-                    m.eq(1, ADSCOMPDRVFORCETERM(i, c) /
-                                pow(fmax2(CONCUSER(c), kSmallestConcentration), term.EXPONENT(c)));
-                },
-                [&] {
-                    m.call(Procedure<RKProc_PPOW>(0,
-                                                  [&](auto& args) {
-                                                      args.Argument(CONCUSER(c));
-                                                      args.Argument(term.EXPONENT(c));
-                                                      args.Argument(cfgModel.EPSPOW);
-                                                      args.Argument(ADSCOMPDRVFORCETERM(i, c));
-                                                  }),
-                           kPowerCall, 0);
-                });
-        });
-    });
-    m.when(
-        s.NADSTERM.Integer() == 0, [&] { m.res(-1.0 + ADSEXPRESS); },
-        [&] {
-            const Expr terms = sum(ADSTERMSET, [&](int i) {
-                return KADS(i) * product(
-                                     s.ADSPARAM(i).ACTIVECOMPS, [&](const char* c) -> auto& {
-                                         return ADSCOMPDRVFORCETERM(i, c);
-                                     });
-            });
-            m.eq("AdsExpressTerm", ADSEXPRESS, k(1.0) / ADSSCALE * pow(terms, s.ADS_POWER));
-        });
+    kinetics::AdsorptionPowerRows(m, *this, s, cfgModel, kPowerCall);
+    kinetics::AdsorptionExpressionRow(m, *this, s);
 }
 
 TOLVANE_DEFINE_ROOT(GLHHWCLSDIST);

@@ -2,6 +2,10 @@
 // What the kinetics tests share: values set as the user sets them, the host's walk over a tree of
 // structures and models, and a model that holds the shared reaction sub-models as a reaction-rate
 // model does, with the members their externals stand for.
+#include "kinetics/rate_laws/equilibrium_rate.h"
+#include "kinetics/rate_laws/glhhw_rate.h"
+#include "kinetics/rate_laws/lhhw_rate.h"
+#include "kinetics/rate_laws/power_law.h"
 #include "kinetics/submodels/equilibrium_constant.h"
 #include "zebexp/equations.h"
 #include "zebexp/links.h"
@@ -80,4 +84,53 @@ public:
 
     TOLVANE_TYPE(RK_KINHOLDER, RK_GENERICMODEL, "Model KINHOLDER\t2006.5", Members, Dims, IndexSets,
                  Assignments);
+};
+
+// A reaction model as far as one rate law sees it: the members the law's externals stand for,
+// the shared sub-models, and the law chosen by `LAW` ("PowerLaw", "LHHW", "GLHHW" or "Equil") as
+// element 1 of its array.
+class RK_RATEHOLDER : public RK_GENERICMODEL {
+public:
+    RK_GLOBALSTRUCTUREREFNAME<RK_UVORXNCFG> IRXNCFG;
+    RK_STRINGPARAMETER LAW;
+    RK_STRINGSET PHASES;
+    RK_TEMPERATURE T;
+    RK_PRESSURE P;
+    RK_INTEGERPARAMETER ICFG;
+    RK_INTEGERPARAMETER ICLS;
+    RK_INTEGERPARAMETER ISUBCLS;
+    RK_INTEGERPARAMETER IRXNCONCTYPE;
+    RK_STRINGPARAMETER IRXN;
+    RK_ARRAY_I<RK_UVORXNCFGMODEL, RK_UVORXNCFGMODEL> IRXNCFGMODEL;
+    RK_INTEGERSET RK_IRXNCFGMODEL_SET1;
+    RK_ARRAY_I<RK_MF2CONC, RK_MF2CONC> DRVFORCE;
+    RK_INTEGERSET RK_DRVFORCE_SET1;
+    RK_ARRAY_I<RK_UVOCLSDISTUNION, RK_UVOCLSDISTUNION> CLSDIST;
+    RK_INTEGERSET RK_CLSDIST_SET1;
+    RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> K;
+    RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> KREV;
+    RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> DRVFORCETERM;
+    RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> DRVFORCETERMREV;
+    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> KEQ;
+    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> LNKEQ;
+    RK_ARRAY_S<RK_REACTION, RK_REACTION> RATE;
+    RK_ARRAY_S<RK_FRACTION, RK_FRACTION> CATEFF;
+    RK_ARRAY_S<RK_FRACTION, RK_FRACTION> HOLDUP;
+    RK_ARRAY_S<RK_MOLWEIGHT, RK_MOLWEIGHT> MW;
+    RK_ARRAY_S<RK_DENS_MOL, RK_DENS_MOL> RHO;
+    RK_ARRAY_SS<RK_MOLEFRACTION, RK_MOLEFRACTION> Z;
+    RK_ARRAY_I<RK_POWERLAWRXNRATE, RK_POWERLAWRXNRATE> POWERLAW;
+    RK_INTEGERSET RK_POWERLAW_SET1;
+    RK_ARRAY_I<RK_LHHWRXNRATE, RK_LHHWRXNRATE> LHHW;
+    RK_INTEGERSET RK_LHHW_SET1;
+    RK_ARRAY_I<RK_GLHHWRXNRATE, RK_GLHHWRXNRATE> GLHHW;
+    RK_INTEGERSET RK_GLHHW_SET1;
+    RK_ARRAY_I<RK_EQUILRXNRATE, RK_EQUILRXNRATE> EQUIL;
+    RK_INTEGERSET RK_EQUIL_SET1;
+
+    // The law's model, or null when `LAW` names none.
+    RK_ModelType* Law();
+
+    TOLVANE_TYPE(RK_RATEHOLDER, RK_GENERICMODEL, "Model RATEHOLDER\t2006.5", Members, Dims,
+                 IndexSets, Assignments);
 };

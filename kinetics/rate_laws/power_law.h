@@ -1,0 +1,25 @@
+#pragma once
+// The power-law rate of one reaction: a rate constant from its Arrhenius form, driving forces as
+// products of concentrations raised to exponents, and the rate on the reactor volume or the
+// catalyst weight.
+#include "kinetics/rate_laws/driving_force_rows.h"
+
+class TOLVANE_EXPORT RK_POWERLAWRXNRATE : public RK_GENERICMODEL {
+    TOLVANE_GLOBAL_LINKS(TOLVANE_RATE_LAW_LINKS)
+public:
+    TOLVANE_RATE_LAW_EXTERNALS;
+    RK_REALVARIABLE DFC;
+    RK_REALVARIABLE DFCREV;
+    RK_ARRAY_I<RK_CALCKEQ, RK_CALCKEQ> EQUILCALC;
+    RK_INTEGERSET RK_EQUILCALC_SET1;
+    RK_ARRAY_S<RK_REALVARIABLE, RK_REALVARIABLE> COMPDRVFORCETERM;
+    RK_ARRAY_S<RK_REALVARIABLE, RK_REALVARIABLE> COMPDRVFORCETERMREV;
+    RK_STRINGSET ACTIVECOMPS;
+    RK_ARRAY_S<RK_REALVARIABLE, RK_REALVARIABLE> CONCUSER;
+    RK_REALVARIABLE DRVSCALE;
+
+    TOLVANE_TYPE(RK_POWERLAWRXNRATE, RK_GENERICMODEL, "Model POWERLAWRXNRATE\t2006.5", Members,
+                 Dims, IndexSets, Assignments, Equations);
+};
+TOLVANE_EXTERN_WRAPPERS(RK_POWERLAWRXNRATE)
+TOLVANE_EXTERN_ARRAY_OF(I, RK_POWERLAWRXNRATE)

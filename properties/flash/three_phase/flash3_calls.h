@@ -20,6 +20,8 @@ struct Calls {
     int rigKValues[2] = {}, rigVaporization[2] = {}, rigMurphree[2] = {};
     int polLiquidEnthalpy[2] = {}, polLiquidDensity[2] = {}, polKValues[2] = {};
     int polVaporization[2] = {};
+    // The rigorous method's locks held at 0 where the liquids' stability goes unchecked.
+    const char* lockLabels[2] = {"RK_Eqn16", "RK_Eqn17"};
     // The local property method.
     int locVaporization[2] = {}, locMurphree[2] = {};
     int locVapourEnthalpy = 0, locVapourDensity = 0, locMolWeightVapour = 0;
@@ -36,6 +38,13 @@ struct Calls {
     int procVapourDensity = 0, procMolWeightVapour = 0;
     int procLiquidDensity[2] = {}, procKValues[2] = {}, procMolWeightLiquid[2] = {};
     int polProcLiquidDensity[2] = {}, polProcKValues[2] = {};
+    // The phase entropies of the model with entropy: by the rigorous, polymer and local methods
+    // (with the local entropy data sets of the liquids and the vapour) and after a flash
+    // procedure.
+    int rigVapourEntropy = 0, rigLiquidEntropy[2] = {}, polLiquidEntropy[2] = {};
+    int locLiquidEntropyParameters[2] = {}, locVapourEntropyParameters = 0;
+    int locVapourEntropy = 0, locLiquidEntropy[2] = {};
+    int procVapourEntropy = 0, procLiquidEntropy[2] = {}, polProcLiquidEntropy[2] = {};
 };
 
 inline constexpr Calls kFlash3{
@@ -123,6 +132,66 @@ inline constexpr Calls kFlash3Ext{
     .procLiquidDensity = {178315416, 178316584},
     .procKValues = {178319328, 178320072},
     .procMolWeightLiquid = {178317608, 178318104},
+};
+
+// The model with entropy.
+inline constexpr Calls kFlash3Entr{
+    .phaseFactors = {178374960, 178375568, 178376120},
+    .procPhaseFactors = {178435152, 178435760, 178436312},
+    .rigParameters = {178382064, 178384632},
+    .locParameters = {178414840, 178417408},
+    .rigVapourEnthalpy = 178385840,
+    .rigVapourDensity = 178387184,
+    .rigMolWeightVapour = 178389688,
+    .rigLiquidEnthalpy = {178390584, 178392624},
+    .rigLiquidDensity = {178391952, 178393952},
+    .rigMolWeightLiquid = {178388688, 178389192},
+    .rigKValues = {178394680, 178395424},
+    .rigVaporization = {178396616, 178397648},
+    .rigMurphree = {178398840, 178399960},
+    .polLiquidEnthalpy = {178401040, 178403808},
+    .polLiquidDensity = {178402896, 178405608},
+    .polKValues = {178406592, 178407592},
+    .polVaporization = {178408984, 178410264},
+    .lockLabels = {"RK_Eqn17", "RK_Eqn18"},
+    .locVaporization = {178418728, 178419776},
+    .locMurphree = {178421096, 178422216},
+    .locVapourEnthalpy = 178425024,
+    .locVapourDensity = 178426456,
+    .locMolWeightVapour = 178433104,
+    .locLiquidEnthalpy = {178427128, 178430184},
+    .locLiquidMassDensity = {178428472, 178431456},
+    .locMolWeightLiquid = {178429048, 178432032},
+    .locKValues = {178433752, 178434424},
+    .flashPH = 178438440,
+    .flashPHPolymer = 178440128,
+    .flashPV = 178443024,
+    .flashPVPolymer = 178444624,
+    .flashTV = 178447496,
+    .flashTVPolymer = 178449096,
+    .flashTP = 178451968,
+    .flashTPPolymer = 178453568,
+    .flashPHLabel = "Proc_flashPHKC",
+    .flashPVLabel = "Proc_flashPVKC",
+    .flashTVLabel = "Proc_flashTVKC",
+    .flashTPLabel = "Proc_flashKC",
+    .procVapourDensity = 178464544,
+    .procMolWeightVapour = 178467696,
+    .procLiquidDensity = {178454536, 178456648},
+    .procKValues = {178455288, 178457376},
+    .procMolWeightLiquid = {178466704, 178467200},
+    .polProcLiquidDensity = {178459096, 178461944},
+    .polProcKValues = {178460104, 178462928},
+    .rigVapourEntropy = 178386512,
+    .rigLiquidEntropy = {178391280, 178393304},
+    .polLiquidEntropy = {178401984, 178404720},
+    .locLiquidEntropyParameters = {178422944, 178423624},
+    .locVapourEntropyParameters = 178424304,
+    .locVapourEntropy = 178425808,
+    .locLiquidEntropy = {178427904, 178430888},
+    .procVapourEntropy = 178466208,
+    .procLiquidEntropy = {178455976, 178458080},
+    .polProcLiquidEntropy = {178461032, 178463872},
 };
 
 } // namespace tolvane::flash3

@@ -21,6 +21,7 @@
 
 namespace tolvane::flash3 {
 
+using flash2w::kWithEntropy;
 using flash2w::kWithPolymer;
 
 // The labels of one liquid's statements.
@@ -47,11 +48,42 @@ inline constexpr LiquidLabels kLiquidLabels[2] = {
      "Proc_MW_liq2",       "Proc_kvalues2",     "RK_Eqn85",           "RK_Eqn86"},
 };
 
+// The model with entropy numbers its unlabelled statements on from its entropy balance and the
+// polymer entropies among them.
+inline constexpr LiquidLabels kEntropyLiquidLabels[2] = {
+    {"Rig_enth_mol_liq1",  "Rig_dens_mol_liq1", "Rig_mole_dens_liq1", "Rig_MW_liq1",
+     "Rig_kvalues1",       "Rig_Equilibrium1a", "Rig_Equilibrium1b",  "RK_Eqn39",
+     "RK_Eqn41",           "RK_Eqn45",          "RK_Eqn49",           "Loc_Equilibrium1a",
+     "Loc_Equilibrium1b",  "Loc_enth_mol_liq1", "Loc_dens_mass_liq1", "Loc_MW_liq1",
+     "Loc_mole_dens_liq1", "Loc_kvalues1",      "Proc_dens_mol_liq1", "Proc_mole_dens_liq1",
+     "Proc_MW_liq1",       "Proc_kvalues1",     "RK_Eqn97",           "RK_Eqn98"},
+    {"Rig_enth_mol_liq2",  "Rig_dens_mol_liq2", "Rig_mole_dens_liq2", "Rig_MW_liq2",
+     "Rig_kvalues2",       "Rig_Equilibrium2a", "Rig_Equilibrium2b",  "RK_Eqn42",
+     "RK_Eqn44",           "RK_Eqn46",          "RK_Eqn50",           "Loc_Equilibrium2a",
+     "Loc_Equilibrium2b",  "Loc_enth_mol_liq2", "Loc_dens_mass_liq2", "Loc_MW_liq2",
+     "Loc_mole_dens_liq2", "Loc_kvalues2",      "Proc_dens_mol_liq2", "Proc_mole_dens_liq2",
+     "Proc_MW_liq2",       "Proc_kvalues2",     "RK_Eqn100",          "RK_Eqn101"},
+};
+
+// The labels of one liquid's entropy statements in the model with entropy: its entropy by each
+// method and its local entropy data set.
+struct EntropyLabels {
+    const char *rig, *pol, *locParameters, *loc, *proc, *polProc;
+};
+
+inline constexpr EntropyLabels kEntropyLabels[2] = {
+    {"Rig_entr_mol_liq1", "RK_Eqn40", "Loc_entr_liq1_par", "Loc_entr_mol_liq1",
+     "Proc_entr_mol_liq1", "RK_Eqn99"},
+    {"Rig_entr_mol_liq2", "RK_Eqn43", "Loc_entr_liq2_par", "Loc_entr_mol_liq2",
+     "Proc_entr_mol_liq2", "RK_Eqn102"},
+};
+
 using Fractions = RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>;
 
 // One liquid's members: its composition, fraction, enthalpy, densities, molecular weight, its
 // K-values against the vapour, its efficiencies, its lock (a factor 1 + LOCK on its K-values)
-// and its phase factor; its number (1 or 2) as the routines take it and its index in `ids`.
+// and its phase factor; its number (1 or 2) as the routines take it and its index in `ids`; with
+// entropy its entropy and its local entropy data set.
 struct Liquid {
     Fractions& X;
     RK_VarParam& LF;
@@ -65,16 +97,33 @@ struct Liquid {
     RK_VarParam& FACTOR;
     int number;
     const LiquidLabels& labels;
+    RK_VarParam* SL = nullptr;
+    RK_VarParam* DSID_ENTR = nullptr;
+    const EntropyLabels* entropyLabels = nullptr;
     int at() const { return number - 1; }
+    void WithEntropy(RK_VarParam& s, RK_VarParam& dataSet) {
+        SL = &s;
+        DSID_ENTR = &dataSet;
+        entropyLabels = &kEntropyLabels[number - 1];
+    }
 };
 
+template <class H> const LiquidLabels& LabelsOf(int liquid) {
+    if constexpr (kWithEntropy<H>) return kEntropyLiquidLabels[liquid - 1];
+    return kLiquidLabels[liquid - 1];
+}
+
 template <class H> Liquid Liquid1(H& h) {
-    return {Own(h.X1), Own(h.LF1), Own(h.HL1), h.RHOL1,    h.RHOML1, h.MWL1,
-            h.K1,      h.EFF1,     h.LOCK1,    h.L1FACTOR, 1,        kLiquidLabels[0]};
+    Liquid l{Own(h.X1), Own(h.LF1), Own(h.HL1), h.RHOL1,    h.RHOML1, h.MWL1,
+             h.K1,      h.EFF1,     h.LOCK1,    h.L1FACTOR, 1,        LabelsOf<H>(1)};
+    if constexpr (kWithEntropy<H>) l.WithEntropy(h.SL1, h.DSID_ENTR_LIQ1);
+    return l;
 }
 template <class H> Liquid Liquid2(H& h) {
-    return {Own(h.X2), Own(h.LF2), Own(h.HL2), h.RHOL2,    h.RHOML2, h.MWL2,
-            h.K2,      h.EFF2,     h.LOCK2,    h.L2FACTOR, 2,        kLiquidLabels[1]};
+    Liquid l{Own(h.X2), Own(h.LF2), Own(h.HL2), h.RHOL2,    h.RHOML2, h.MWL2,
+             h.K2,      h.EFF2,     h.LOCK2,    h.L2FACTOR, 2,        LabelsOf<H>(2)};
+    if constexpr (kWithEntropy<H>) l.WithEntropy(h.SL2, h.DSID_ENTR_LIQ2);
+    return l;
 }
 
 // Each liquid in turn.
@@ -84,10 +133,13 @@ template <class H, class F> void EachLiquid(H& h, F&& body) {
 }
 
 // The balances of the phase fractions and the wide vapour fraction (the liquids' factors through
-// their product: it leaves 1 only when both liquids vanish).
+// their product: it leaves 1 only when both liquids vanish), with entropy the entropy balance.
 template <class H> void PhaseBalances(Model& m, H& h) {
     flash::PhaseFractions(m, Own(h.VF), Own(h.LF1), Own(h.LF2));
     flash::RequiredVF(m, h.VFR, Own(h.VF), h.VFACTOR, 1000 * (h.L1FACTOR * h.L2FACTOR));
+    if constexpr (kWithEntropy<H>)
+        flash::MixtureBalance(m, "Entr_constraint", h.S, flash::Share{Own(h.VF), h.SV},
+                              flash::Share{Own(h.LF1), h.SL1}, flash::Share{Own(h.LF2), h.SL2});
 }
 
 // The flash by the model's own equations, ahead of its property method: the enthalpy and
@@ -155,8 +207,8 @@ template <class H> void StabilityOrLocks(Model& m, H& h, const Calls& ids) {
     m.when(
         check, [&] { Parameters(m, h, ids.rigParameters); },
         [&] {
-            m.eq0("RK_Eqn16", h.LOCK1);
-            m.eq0("RK_Eqn17", h.LOCK2);
+            m.eq0(ids.lockLabels[0], h.LOCK1);
+            m.eq0(ids.lockLabels[1], h.LOCK2);
         });
 }
 
@@ -206,10 +258,13 @@ template <class H> void LiquidKValues(Model& m, H& h, const Liquid& l, int id, c
     flash::KValues(m, h, l.X, Own(h.Y), l.K, id, label);
 }
 
-// A liquid's rigorous enthalpy and density.
+// A liquid's rigorous enthalpy, with entropy its entropy, and its density.
 template <class H> void RigorousLiquid(Model& m, H& h, const Liquid& l, const Calls& ids) {
     StateCall<RKProc_PENTH_MOL_LIQ>(m, h, l.X, l.HL, ids.rigLiquidEnthalpy[l.at()], 0, 0,
                                     l.labels.rigEnthalpy);
+    if constexpr (kWithEntropy<H>)
+        StateCall<RKProc_PENTR_MOL_LIQ>(m, h, l.X, *l.SL, ids.rigLiquidEntropy[l.at()], 0, 0,
+                                        l.entropyLabels->rig);
     LiquidDensity(m, h, l, ids.rigLiquidDensity[l.at()], l.labels.rigDensity);
 }
 
@@ -218,10 +273,13 @@ template <class H> void VapourDensity(Model& m, H& h, int id, const char* label)
     StateCall<RKProc_PDENS_MOL_VAP>(m, h, Own(h.Y), Own(h.RHOV), id, 0, 0, label);
 }
 
-// The vapour's rigorous enthalpy and density.
+// The vapour's rigorous enthalpy, with entropy its entropy, and its density.
 template <class H> void RigorousVapour(Model& m, H& h, const Calls& ids) {
     StateCall<RKProc_PENTH_MOL_VAP>(m, h, Own(h.Y), Own(h.HV), ids.rigVapourEnthalpy, 0, 0,
                                     "Rig_enth_mol_vap");
+    if constexpr (kWithEntropy<H>)
+        StateCall<RKProc_PENTR_MOL_VAP>(m, h, Own(h.Y), h.SV, ids.rigVapourEntropy, 0, 0,
+                                        "Rig_entr_mol_vap");
     VapourDensity(m, h, ids.rigVapourDensity, "Rig_dens_mol_vap");
 }
 
@@ -246,7 +304,8 @@ template <class H> void PolymerKValues(Model& m, H& h, const Liquid& l, int id, 
            id, 0, label);
 }
 
-// The polymer properties of the rigorous method: each liquid's enthalpy and density, the
+// The polymer properties of the rigorous method: each liquid's enthalpy (with entropy its
+// entropy) and density, the
 // K-values, then the equilibrium of EFFTYPE (through the routine, or in Murphree form by the
 // model's own rows, all of liquid 1's before liquid 2's).
 template <class H> void PolymerProperties(Model& m, H& h, const Calls& ids) {
@@ -254,6 +313,9 @@ template <class H> void PolymerProperties(Model& m, H& h, const Calls& ids) {
     EachLiquid(h, [&](const Liquid& l) {
         PolymerCall<RKProc_PENTH_MOL_LIQP>(m, h, l.X, l.HL, ids.polLiquidEnthalpy[l.at()],
                                            l.labels.polEnthalpy);
+        if constexpr (kWithEntropy<H>)
+            PolymerCall<RKProc_PENTR_MOL_LIQP>(m, h, l.X, *l.SL, ids.polLiquidEntropy[l.at()],
+                                               l.entropyLabels->pol);
         PolymerCall<RKProc_PDENS_MOL_LIQP>(m, h, l.X, l.RHOL, ids.polLiquidDensity[l.at()],
                                            l.labels.polDensity);
     });
@@ -337,8 +399,44 @@ void LocalRelation(Model& m, H& h, const Liquid& l, const char* i, bool murphree
            id, 0, label);
 }
 
+// The local entropy data sets of the model with entropy, fitted at the state: the liquids', then
+// the vapour's.
+template <class H> void LocalEntropyParameters(Model& m, H& h, const Calls& ids) {
+    EachLiquid(h, [&](const Liquid& l) {
+        StateCall<RKProc_PLIQ_ENTR_PAR>(m, h, l.X, *l.DSID_ENTR,
+                                        ids.locLiquidEntropyParameters[l.at()], 5, 1,
+                                        l.entropyLabels->locParameters);
+    });
+    StateCall<RKProc_PVAP_ENTR_PAR>(m, h, Own(h.Y), h.DSID_ENTR_VAP, ids.locVapourEntropyParameters,
+                                    5, 1, "Loc_entr_vap_par");
+}
+
+// The vapour's local entropy from its entropy data set.
+template <class H> void LocalVapourEntropy(Model& m, H& h, const Calls& ids) {
+    m.call(Procedure<RKProc_PENTR_MOL_VAPL>(0,
+                                            [&](auto& p) {
+                                                StateArguments(p, h, Own(h.Y));
+                                                p.Argument(h.DSID_ENTR_VAP);
+                                                p.Argument(h.SV);
+                                            }),
+           ids.locVapourEntropy, 0, "Loc_entr_mol_vap");
+}
+
+// A liquid's local entropy from its entropy data set.
+template <class H> void LocalLiquidEntropy(Model& m, H& h, const Liquid& l, const Calls& ids) {
+    m.call(Procedure<RKProc_PENTR_MOL_LIQL>(0,
+                                            [&](auto& p) {
+                                                p.Argument(Own(h.T));
+                                                ArrayArgument(p, l.X, Components(h));
+                                                p.Argument(*l.DSID_ENTR);
+                                                p.Argument(*l.SL);
+                                            }),
+           ids.locLiquidEntropy[l.at()], 0, l.entropyLabels->loc);
+}
+
 // The local property method: the data set fitted, the equilibrium of EFFTYPE per component
-// (liquid 1's, then liquid 2's), the vapour's enthalpy and density, each liquid's enthalpy, mass
+// (liquid 1's, then liquid 2's), with entropy the entropy data sets, the vapour's enthalpy (with
+// entropy its entropy) and density, each liquid's enthalpy (with entropy its entropy), mass
 // density, molecular weight and molar density, the vapour's molecular weight and the K-values.
 template <class H> void LocalProperties(Model& m, H& h, const Calls& ids) {
     Parameters(m, h, ids.locParameters);
@@ -360,11 +458,14 @@ template <class H> void LocalProperties(Model& m, H& h, const Calls& ids) {
                 });
             });
         });
+    if constexpr (kWithEntropy<H>) LocalEntropyParameters(m, h, ids);
     flash::LocalVapourEnthalpy(m, h, ids.locVapourEnthalpy, "Loc_enth_mol_vap");
+    if constexpr (kWithEntropy<H>) LocalVapourEntropy(m, h, ids);
     flash::LocalVapourDensity(m, h, ids.locVapourDensity, "Loc_dens_mol_vap");
     EachLiquid(h, [&](const Liquid& l) {
         LocalLiquidEnthalpy(m, h, l.X, h.DSID, l.number, l.HL, ids.locLiquidEnthalpy[l.at()],
                             l.labels.locEnthalpy);
+        if constexpr (kWithEntropy<H>) LocalLiquidEntropy(m, h, l, ids);
         LocalLiquidMassDensity(m, h, h.DSID, l.number, l.RHOML, ids.locLiquidMassDensity[l.at()],
                                l.labels.locMassDensity);
         LocalMolWeightOf(m, h, l.X, h.DSID, l.MWL, ids.locMolWeightLiquid[l.at()],
@@ -457,8 +558,9 @@ template <class H> void ProcedureMolWeights(Model& m, H& h, const Calls& ids) {
 }
 
 // The flash by a procedure in the plain model's order: the phase factors, the flash call, each
-// liquid's density and K-values by the plain or the polymer procedures, then the vapour's
-// density, the density links and the molecular weights.
+// liquid's density, K-values and (with entropy) entropy by the plain or the polymer procedures,
+// then the vapour's density, the density links, with entropy the vapour's entropy, and the
+// molecular weights.
 template <class H> void ProcedureFlash(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
     flash2w::PhaseFactorCalls(m, h, ids.procPhaseFactors);
     FlashCalls(m, h, ids, basis);
@@ -468,6 +570,9 @@ template <class H> void ProcedureFlash(Model& m, H& h, const Calls& ids, flash::
             EachLiquid(h, [&](const Liquid& l) {
                 LiquidDensity(m, h, l, ids.procLiquidDensity[l.at()], l.labels.procDensity);
                 LiquidKValues(m, h, l, ids.procKValues[l.at()], l.labels.procKValues);
+                if constexpr (kWithEntropy<H>)
+                    StateCall<RKProc_PENTR_MOL_LIQ>(m, h, l.X, *l.SL, ids.procLiquidEntropy[l.at()],
+                                                    0, 0, l.entropyLabels->proc);
             });
         },
         [&] {
@@ -475,12 +580,19 @@ template <class H> void ProcedureFlash(Model& m, H& h, const Calls& ids, flash::
                 PolymerCall<RKProc_PDENS_MOL_LIQP>(
                     m, h, l.X, l.RHOL, ids.polProcLiquidDensity[l.at()], l.labels.polProcDensity);
                 PolymerKValues(m, h, l, ids.polProcKValues[l.at()], l.labels.polProcKValues);
+                if constexpr (kWithEntropy<H>)
+                    PolymerCall<RKProc_PENTR_MOL_LIQP>(m, h, l.X, *l.SL,
+                                                       ids.polProcLiquidEntropy[l.at()],
+                                                       l.entropyLabels->polProc);
             });
         });
     VapourDensity(m, h, ids.procVapourDensity, "Proc_dens_mol_vap");
     EachLiquid(h, [&](const Liquid& l) {
         flash::DensityLink(m, l.labels.procLink, l.RHOML, l.MWL, l.RHOL);
     });
+    if constexpr (kWithEntropy<H>)
+        StateCall<RKProc_PENTR_MOL_VAP>(m, h, Own(h.Y), h.SV, ids.procVapourEntropy, 0, 0,
+                                        "Proc_entr_mol_vap");
     ProcedureMolWeights(m, h, ids);
 }
 
@@ -504,7 +616,7 @@ void Declare(Model& m, H& h, const Calls& ids, R&& rigorous, P&& procedure) {
     });
 }
 
-// The plain model's declaration.
+// The declaration of the plain model and the model with entropy.
 template <class H> void Equations(Model& m, H& h, const Calls& ids) {
     Declare(
         m, h, ids, [&] { RigorousProperties(m, h, ids); },

@@ -1,7 +1,8 @@
 #pragma once
 // The registration, dimensions and assignments of the three-phase flash models. The plain model
 // owns its state; the variant with external state registers its externals itself, ahead of the
-// rest, and has neither the state's even compositions nor the polymer option.
+// rest, and has neither the state's even compositions nor the polymer option; the model with
+// entropy adds the mixture and phase entropies after VFR and its entropy data sets after DSID.
 #include "frame/members.h"
 #include "properties/flash/common/flash_assignments.h"
 #include "properties/flash/three_phase/flash3_equations.h"
@@ -45,6 +46,12 @@ template <class H> void RegisterMembers(Members& m, H& h) {
         TOLVANE_FLASH3_ADD(VF);
     }
     TOLVANE_FLASH3_ADD(VFR);
+    if constexpr (kWithEntropy<H>) {
+        TOLVANE_FLASH3_ADD(S);
+        TOLVANE_FLASH3_ADD(SL1);
+        TOLVANE_FLASH3_ADD(SL2);
+        TOLVANE_FLASH3_ADD(SV);
+    }
     TOLVANE_FLASH3_ADD(H);
     if constexpr (own) {
         TOLVANE_FLASH3_ADD(HL1);
@@ -72,6 +79,11 @@ template <class H> void RegisterMembers(Members& m, H& h) {
     TOLVANE_FLASH3_ADD(L2FACTOR);
     TOLVANE_FLASH3_ADD(ZFACTOR);
     TOLVANE_FLASH3_ADD(DSID);
+    if constexpr (kWithEntropy<H>) {
+        TOLVANE_FLASH3_ADD(DSID_ENTR_VAP);
+        TOLVANE_FLASH3_ADD(DSID_ENTR_LIQ1);
+        TOLVANE_FLASH3_ADD(DSID_ENTR_LIQ2);
+    }
     if constexpr (kWithPolymer<H>) {
         TOLVANE_FLASH3_ADD(POLYMERPROP);
         TOLVANE_FLASH3_ADD(SEGMENTS);

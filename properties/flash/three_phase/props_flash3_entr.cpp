@@ -1,0 +1,28 @@
+#include "properties/flash/three_phase/props_flash3_entr.h"
+
+#include "properties/flash/three_phase/flash3_members.h"
+
+using namespace tolvane;
+
+void RK_PROPS_FLASH3_ENTR::Members(tolvane::Members& m) {
+    flash3::RegisterMembers(m, *this);
+}
+
+void RK_PROPS_FLASH3_ENTR::Dims() {
+    flash3::BindArrays(*this);
+}
+
+void RK_PROPS_FLASH3_ENTR::IndexSets(tolvane::Assignments& a) {
+    AssignKeyComponentIndexSet(a, *this);
+}
+
+// The plain model's; the entropies and their data sets start from their types' defaults.
+void RK_PROPS_FLASH3_ENTR::Assignments(tolvane::Assignments& a) {
+    flash3::Assign(a, *this);
+}
+
+void RK_PROPS_FLASH3_ENTR::Equations(Model& m) {
+    flash3::Equations(m, *this, flash3::kFlash3Entr);
+}
+
+TOLVANE_DEFINE_ROOT(PROPS_FLASH3_ENTR);

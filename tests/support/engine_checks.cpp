@@ -47,7 +47,15 @@ void ExpectOnly(const std::vector<double>& all, const std::vector<double>& one,
         EXPECT_TRUE(Unwritten(one[i])) << what << " past the object's own, group " << group;
 }
 
-void CheckDerivatives(RK_ModelType& object, int rows, int entries) {
+// Whether the row is one of a call among `calls` (by identifier).
+bool RowOfCalls(const zeb::EquationBook& book, int row, const std::set<int>& calls) {
+    return std::any_of(book.calls.begin(), book.calls.end(), [&](const auto& c) {
+        return calls.count(c.id) && row >= c.firstRow && row < c.firstRow + c.rows;
+    });
+}
+
+void CheckDerivatives(RK_ModelType& object, int rows, int entries,
+                      const std::set<int>& undifferenced) {
     std::vector<double> residuals, values, plus, minus;
     ASSERT_EQ(Evaluate(object, &RK_ModelType::Residuals, 0, rows, residuals), kStart + rows);
     ASSERT_EQ(Evaluate(object, &RK_ModelType::Jacobian, 0, entries, values), kStart + entries);
@@ -71,6 +79,7 @@ void CheckDerivatives(RK_ModelType& object, int rows, int entries) {
     }
     for (const auto& [key, derivative] : analytic) {
         const auto [row, cell] = key;
+        if (RowOfCalls(book, row, undifferenced)) continue;
         const double x = *cell;
         const double h = 1e-6 * std::fmax(1.0, std::fabs(x));
         *cell = x + h;
@@ -91,14 +100,15 @@ bool IsProcedureRow(const zeb::RowRecord& row) {
 
 // A residual may move only with the operands of its pattern and of its conditions: each operand
 // cell in turn is moved, and every other row must give the same bits.
-void CheckDependencies(RK_ModelType& object, int rows) {
+// An operand read only by rows of the calls in `undifferenced` is not moved.
+void CheckDependencies(RK_ModelType& object, int rows, const std::set<int>& undifferenced) {
     const auto& book = object.Book();
     std::vector<std::set<const double*>> allowed(rows);
     std::set<double*> cells;
     for (const auto& e : book.entries)
         if (e.operand) {
             allowed[e.row].insert(e.operand->RealCell());
-            cells.insert(e.operand->RealCell());
+            if (!RowOfCalls(book, e.row, undifferenced)) cells.insert(e.operand->RealCell());
         }
     for (int r = 0; r < rows; ++r)
         for (const auto& t : book.rows[r].tokens)
@@ -106,6 +116,17 @@ void CheckDependencies(RK_ModelType& object, int rows) {
                 allowed[r].insert(t.operand->RealCell());
                 cells.insert(t.operand->RealCell());
             }
+    // A conditional block submits its condition on one of its rows; it chooses all of them.
+    for (const auto& end : book.branchEnds) {
+        std::set<int> block;
+        for (int i = end.first; i < end.last; ++i) block.insert(book.entries[i].row);
+        std::set<const double*> condition;
+        for (int r : block)
+            for (const auto& t : book.rows[r].tokens)
+                if (t.kind == zeb::Token::Kind::Operand && t.inCondition)
+                    condition.insert(t.operand->RealCell());
+        for (int r : block) allowed[r].insert(condition.begin(), condition.end());
+    }
     std::vector<double> before, after;
     Evaluate(object, &RK_ModelType::Residuals, 0, rows, before);
     for (double* cell : cells) {
@@ -146,7 +167,8 @@ Structure Build(RK_ModelType& object, int context, int flags) {
     return SetUp(object);
 }
 
-void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points) {
+void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points,
+                    const std::set<int>& undifferenced) {
     std::vector<const void*> nonZeros;
     Structure s;
     {
@@ -203,13 +225,13 @@ void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()
     ExpectOnly(values, one, std::vector<bool>(entries, false), "value", other);
 
     if (points.empty()) {
-        CheckDerivatives(object, rows, entries);
-        CheckDependencies(object, rows);
+        CheckDerivatives(object, rows, entries, undifferenced);
+        CheckDependencies(object, rows, undifferenced);
     }
     for (const auto& point : points) {
         point();
-        CheckDerivatives(object, rows, entries);
-        CheckDependencies(object, rows);
+        CheckDerivatives(object, rows, entries, undifferenced);
+        CheckDependencies(object, rows, undifferenced);
     }
 }
 

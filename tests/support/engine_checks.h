@@ -4,6 +4,7 @@
 #include "zebexp/container.h"
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace support {
@@ -33,6 +34,11 @@ Structure SetUp(RK_ModelType& object);
 // - at each point (a function setting the values; none means the current values) the analytic
 //   derivatives equal central finite differences of Residuals, and no residual moves with an
 //   operand outside its pattern and its conditions (procedure rows excepted).
-void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points = {});
+// The rows of the procedure calls in `undifferenced` (by identifier) are left out of the finite
+// differences, and operands that only they read are not moved: calls that read a local data set,
+// which their parameter update fits anew at every evaluation and names by a whole number that no
+// difference can move.
+void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()>>& points = {},
+                    const std::set<int>& undifferenced = {});
 
 } // namespace support

@@ -98,9 +98,9 @@ void StateArguments(Args& p, Holder& h, Composition& composition) {
 template <class Args, class Holder, class Composition>
 void PolymerArguments(Args& p, Holder& h, Composition& composition) {
     StateArguments(p, h, composition);
-    p.Argument(h.ZMOMC);
-    ArrayArgument(p, h.SFLOWC, h.SEGMENTS.Value());
-    p.Argument(h.SMOMC);
+    p.Argument(Own(h.ZMOMC));
+    ArrayArgument(p, Own(h.SFLOWC), h.SEGMENTS.Value());
+    p.Argument(Own(h.SMOMC));
 }
 
 // A call whose inputs are the state (T, P, composition) and whose output is `out`, constructed

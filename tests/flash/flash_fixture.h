@@ -1,9 +1,10 @@
 #pragma once
-// What the flash-model tests share: the option cases of the flash models, the enclosing model of
-// the variant with external state, the local data sets settled where the local calls read them,
+// What the flash-model tests share: the option cases of the flash models, the enclosing models of
+// the variants with external state, the local data sets settled where the local calls read them,
 // and the row counts of each configuration.
-#include "properties/flash/two_phase/props_flash2_ext.h"
 #include "properties/property_model_fixture.h"
+
+#include "flash_holders.h"
 
 #include "frame/vocabulary/components.h"
 #include "properties/common/external_members.h"
@@ -15,27 +16,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// An enclosing model that holds the flash with external state as its member F, with every
-// member F stands for.
-class RK_FLASHHOLDER : public RK_GENERICMODEL {
-public:
-    RK_EFFICTYPE EFFTYPE;
-    RK_ENTH_MOL_LIQ HL;
-    RK_ENTH_MOL_VAP HV;
-    RK_LIQFRACTION LF;
-    RK_MOLWEIGHT MWV;
-    RK_PRESSURE P;
-    RK_DENS_MOL_VAP RHOV;
-    RK_TEMPERATURE T;
-    RK_VAPFRACTION VF;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> X;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> Y;
-    RK_PROPS_FLASH2_EXT F;
-
-    TOLVANE_TYPE(RK_FLASHHOLDER, RK_GENERICMODEL, "Model FLASHHOLDER\t2006.5", Members, Dims,
-                 Assignments);
-};
 
 namespace flashtest {
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the free-water flash tests share: the enclosing model of the variant with external state,
-// the options set as written on any of the three models, a three-phase state from the property
-// routines' own flash, and the row counts of each configuration.
+// What the free-water flash tests share: the options set as written on any of the three models, a
+// three-phase state from the property routines' own flash, and the row counts of each
+// configuration.
 #include "properties/flash/free_water/props_flash2w.h"
 #include "properties/flash/free_water/props_flash2w_entr.h"
 #include "properties/flash/free_water/props_flash2w_ext.h"
@@ -14,58 +14,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// An enclosing model that holds the free-water flash with external state as its member F, with
-// every member F stands for.
-class RK_FLASH2WHOLDER : public RK_GENERICMODEL {
-public:
-    RK_EFFICTYPE EFFTYPE;
-    RK_ENTH_MOL_LIQ HL1;
-    RK_ENTH_MOL_LIQ HL2;
-    RK_ENTH_MOL_VAP HV;
-    RK_LIQFRACTION LF1;
-    RK_LIQFRACTION LF2;
-    RK_MOLWEIGHT MWV;
-    RK_PRESSURE P;
-    RK_DENS_MOL_VAP RHOV;
-    RK_TEMPERATURE T;
-    RK_VAPFRACTION VF;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> X1;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> X2;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> Y;
-    RK_PROPS_FLASH2W_EXT F;
-
-    TOLVANE_TYPE(RK_FLASH2WHOLDER, RK_GENERICMODEL, "Model FLASH2WHOLDER\t2006.5", Members, Dims,
-                 Assignments);
-};
-
-inline void RK_FLASH2WHOLDER::Members(tolvane::Members& m) {
-    TOLVANE_ADD(EFFTYPE);
-    TOLVANE_ADD(HL1);
-    TOLVANE_ADD(HL2);
-    TOLVANE_ADD(HV);
-    TOLVANE_ADD(LF1);
-    TOLVANE_ADD(LF2);
-    TOLVANE_ADD(MWV);
-    TOLVANE_ADD(P);
-    TOLVANE_ADD(RHOV);
-    TOLVANE_ADD(T);
-    TOLVANE_ADD(VF);
-    TOLVANE_ADD(X1);
-    TOLVANE_ADD(X2);
-    TOLVANE_ADD(Y);
-    TOLVANE_ADD(F);
-}
-
-inline void RK_FLASH2WHOLDER::Dims() {
-    for (auto* x : {&X1, &X2, &Y}) tolvane::BindToComponents(*x, *this);
-}
-
-// The enclosing model's own start: the efficiency form the flash reads, even compositions.
-inline void RK_FLASH2WHOLDER::Assignments(tolvane::Assignments& a) {
-    a(EFFTYPE, "Vaporization");
-    for (auto* x : {&X1, &X2, &Y}) tolvane::AssignEvenFractions(a, *x, tolvane::Components(*this));
-}
 
 namespace flash2wtest {
 

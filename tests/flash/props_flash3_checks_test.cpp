@@ -34,29 +34,13 @@ bool Flash3Checked(const Flash3Options& o, size_t components) {
     return !(std::string(o.flash.basis) == "ProcedurePH" && components == 3);
 }
 
-template <class M, class Model>
-void CheckAtThreePhases(Model& f, const Flash3Options& o,
-                        const std::vector<std::string>& components, const std::vector<double>& z) {
-    SetUpFlash3(f, o);
-    SetThreePhaseState(f, components, z, o.flash);
-    // The free water's composition moved toward the feed: a second liquid of every component,
-    // none of whose fractions the checks move below 0.
-    for (size_t i = 0; i < components.size(); ++i) {
-        double& x2 = *tolvane::Own(f.X2)(components[i].c_str()).RealCell();
-        x2 = 0.5 * (x2 + z[i]);
-    }
-    *f.LOCK1.RealCell() = 0.0;
-    *f.LOCK2.RealCell() = 0.0;
-    support::CheckEquations(f);
-}
-
 TEST(ThreePhaseFlashGenericChecks, ThreePhaseFlash) {
     for (const Flash3Options& o : Flash3OptionsOf<RK_PROPS_FLASH3>()) {
         for (const auto& [components, z] : kFlash3Feeds) {
             if (!Flash3Checked(o, components.size())) continue;
             SCOPED_TRACE(Flash3Text(o) + " n=" + std::to_string(components.size()));
             Attached<RK_PROPS_FLASH3> t(components, {"SEG-A"});
-            CheckAtThreePhases<RK_PROPS_FLASH3>(t.model, o, components, z);
+            CheckAtThreePhases(t.model, o, components, z);
         }
     }
 }
@@ -68,7 +52,7 @@ TEST(ThreePhaseFlashGenericChecks, ThreePhaseFlashWithExternalState) {
             SCOPED_TRACE(Flash3Text(o) + " n=" + std::to_string(components.size()));
             Attached<RK_FLASH3HOLDER> holder(components);
             support::Build(holder.model);
-            CheckAtThreePhases<RK_PROPS_FLASH3_EXT>(holder.model.F, o, components, z);
+            CheckAtThreePhases(holder.model.F, o, components, z);
         }
     }
 }

@@ -19,17 +19,6 @@ namespace {
 
 const std::vector<std::string>& kFlash3Components = kHexaneWaterToluene;
 
-// The routines' own flash of the feed at t, the denser liquid second.
-props::ThreePhaseState DensitySplitFlash(double t) {
-    const std::vector<std::string_view> names(kFlash3Components.begin(), kFlash3Components.end());
-    auto set = props::ComponentSet::resolve(names);
-    EXPECT_TRUE(set.ok());
-    const auto flash = props::flash3_tp(*set, t, kFeedP, kFeed,
-                                        props::LiquidSplit{props::SecondLiquid::Density, {}});
-    EXPECT_TRUE(flash.ok()) << flash.message();
-    return *flash;
-}
-
 // A three-phase flash "M" on the driver, of the feed by a basis with the rigorous properties and
 // the locks held at 0, `given` fixed besides the feed; the phases start from the routines' state
 // at `t` with the compositions moved by 0.02 and the phase factors at 0.1.

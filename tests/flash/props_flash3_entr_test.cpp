@@ -184,58 +184,18 @@ TEST(PropsFlash3Entr, PassesTheGenericChecks) {
             if (!Flash3EntrChecked(o, components.size())) continue;
             SCOPED_TRACE(Flash3Text(o) + " n=" + std::to_string(components.size()));
             Attached<RK_PROPS_FLASH3_ENTR> t(components, {"SEG-A"});
-            RK_PROPS_FLASH3_ENTR& f = t.model;
-            SetUpFlash3(f, o);
-            SetThreePhaseState(f, components, z, o.flash);
-            for (size_t i = 0; i < components.size(); ++i) {
-                double& x2 = *tolvane::Own(f.X2)(components[i].c_str()).RealCell();
-                x2 = 0.5 * (x2 + z[i]);
-            }
-            *f.LOCK1.RealCell() = 0.0;
-            *f.LOCK2.RealCell() = 0.0;
-            support::CheckEquations(f);
+            CheckAtThreePhases(t.model, o, components, z);
         }
     }
 }
 
-// The routines' own flash of the feed at t, the denser liquid second.
-props::ThreePhaseState Flash3EntrRoutineFlash(double t) {
-    const std::vector<std::string_view> names(kHexaneWaterToluene.begin(),
-                                              kHexaneWaterToluene.end());
-    auto set = props::ComponentSet::resolve(names);
-    EXPECT_TRUE(set.ok());
-    const auto flash = props::flash3_tp(*set, t, kFeedP, kFeed,
-                                        props::LiquidSplit{props::SecondLiquid::Density, {}});
-    EXPECT_TRUE(flash.ok()) << flash.message();
-    return *flash;
-}
-
 // A three-phase flash of type `type` on the driver at kFeedT and kFeedP by a basis with the
 // rigorous properties and the locks held at 0, started near the routines' state.
-class Flash3EntrSheet : public ModelSheet {
+class Flash3EntrSheet : public Flash3FeedSheet {
 public:
-    Flash3EntrSheet(const std::string& type, const std::string& basis) {
-        EXPECT_TRUE(m_sheet.Add(type, "M")) << m_sheet.Error();
-        EXPECT_TRUE(m_sheet.SetComponents("M", kHexaneWaterToluene)) << m_sheet.Error();
-        EXPECT_TRUE(m_sheet.SetText("M.FLASHBASIS", basis));
-        EXPECT_TRUE(m_sheet.SetText("M.LLSTABILITYCHECK", "Off"));
-        EXPECT_TRUE(m_sheet.Build()) << m_sheet.Error();
-        const props::ThreePhaseState s = Flash3EntrRoutineFlash(kFeedT);
-        for (size_t i = 0; i < kHexaneWaterToluene.size(); ++i) {
-            const std::string& c = kHexaneWaterToluene[i];
-            Fix("Z." + c, kFeed[i]);
-            Fix("YIN." + c);
-            Start("Y." + c, s.y[i]);
-            Start("X1." + c, s.x1[i]);
-            Start("X2." + c, s.x2[i]);
-        }
-        Start("VF", s.vf);
-        Start("LF1", s.lf1());
-        Start("LF2", s.lf2);
-        Fix("T", kFeedT);
-        Fix("P", kFeedP);
-        for (const char* factor : {"VFACTOR", "L1FACTOR", "L2FACTOR"}) Start(factor, 0.1);
-        for (const char* unused : {"ZMOMC", "SMOMC", "DSID"}) Fix(unused);
+    Flash3EntrSheet(const std::string& type, const std::string& basis)
+        : Flash3FeedSheet(type, {{"FLASHBASIS", basis}, {"LLSTABILITYCHECK", "Off"}}) {
+        Fix("DSID");
         if (type == "PROPS_FLASH3_ENTR")
             for (const char* unused : {"DSID_ENTR_VAP", "DSID_ENTR_LIQ1", "DSID_ENTR_LIQ2"})
                 Fix(unused);

@@ -1,65 +1,18 @@
 #pragma once
-// What the three-phase flash tests share: the enclosing model of the variant with external state,
-// the option cases (the flash's own and the liquids' stability check and damping), the row counts
-// of each configuration and the models set up in one.
+// What the three-phase flash tests share: the option cases (the flash's own and the liquids'
+// stability check and damping), the row counts of each configuration, the models set up in one,
+// the routines' own three-phase flash of the feed, the generic checks at its state and the
+// feed's flash on the driver.
 #include "properties/flash/three_phase/props_flash3.h"
 #include "properties/flash/three_phase/props_flash3_ext.h"
 
+#include "model_sheet.h"
 #include "props_flash2w_fixture.h"
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
-
-// An enclosing model that holds the three-phase flash with external state as its member F, with
-// every member F stands for.
-class RK_FLASH3HOLDER : public RK_GENERICMODEL {
-public:
-    RK_EFFICTYPE EFFTYPE;
-    RK_ENTH_MOL_LIQ HL1;
-    RK_ENTH_MOL_LIQ HL2;
-    RK_ENTH_MOL_VAP HV;
-    RK_LIQFRACTION LF1;
-    RK_LIQFRACTION LF2;
-    RK_MOLWEIGHT MWV;
-    RK_PRESSURE P;
-    RK_DENS_MOL_VAP RHOV;
-    RK_TEMPERATURE T;
-    RK_VAPFRACTION VF;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> X1;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> X2;
-    RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION> Y;
-    RK_PROPS_FLASH3_EXT F;
-
-    TOLVANE_TYPE(RK_FLASH3HOLDER, RK_GENERICMODEL, "Model FLASH3HOLDER\t2006.5", Members, Dims,
-                 Assignments);
-};
-
-inline void RK_FLASH3HOLDER::Members(tolvane::Members& m) {
-    TOLVANE_ADD(EFFTYPE);
-    TOLVANE_ADD(HL1);
-    TOLVANE_ADD(HL2);
-    TOLVANE_ADD(HV);
-    TOLVANE_ADD(LF1);
-    TOLVANE_ADD(LF2);
-    TOLVANE_ADD(MWV);
-    TOLVANE_ADD(P);
-    TOLVANE_ADD(RHOV);
-    TOLVANE_ADD(T);
-    TOLVANE_ADD(VF);
-    TOLVANE_ADD(X1);
-    TOLVANE_ADD(X2);
-    TOLVANE_ADD(Y);
-    TOLVANE_ADD(F);
-}
-
-inline void RK_FLASH3HOLDER::Dims() {
-    for (auto* x : {&X1, &X2, &Y}) tolvane::BindToComponents(*x, *this);
-}
-
-inline void RK_FLASH3HOLDER::Assignments(tolvane::Assignments& a) {
-    a(EFFTYPE, "Vaporization");
-    for (auto* x : {&X1, &X2, &Y}) tolvane::AssignEvenFractions(a, *x, tolvane::Components(*this));
-}
 
 namespace flash3test {
 
@@ -116,5 +69,66 @@ inline int ProcedureRows(const RK_ModelType& model) {
     for (const auto& c : model.Book().calls) rows += c.rows;
     return rows;
 }
+
+// The routines' own flash of the hexane, water and toluene feed at t and kFeedP, the denser
+// liquid second.
+inline props::ThreePhaseState DensitySplitFlash(double t) {
+    const std::vector<std::string_view> names(kHexaneWaterToluene.begin(),
+                                              kHexaneWaterToluene.end());
+    auto set = props::ComponentSet::resolve(names);
+    EXPECT_TRUE(set.ok());
+    const auto flash = props::flash3_tp(*set, t, kFeedP, kFeed,
+                                        props::LiquidSplit{props::SecondLiquid::Density, {}});
+    EXPECT_TRUE(flash.ok()) << flash.message();
+    return *flash;
+}
+
+// The generic checks on a three-phase flash set up with the options, at the routines' three-phase
+// state of the feed z with the free water's composition moved toward the feed (a second liquid
+// of every component, none of whose fractions the checks move below 0) and the locks at 0.
+template <class Model>
+void CheckAtThreePhases(Model& f, const Flash3Options& o,
+                        const std::vector<std::string>& components, const std::vector<double>& z) {
+    SetUpFlash3(f, o);
+    SetThreePhaseState(f, components, z, o.flash);
+    for (size_t i = 0; i < components.size(); ++i) {
+        double& x2 = *tolvane::Own(f.X2)(components[i].c_str()).RealCell();
+        x2 = 0.5 * (x2 + z[i]);
+    }
+    *f.LOCK1.RealCell() = 0.0;
+    *f.LOCK2.RealCell() = 0.0;
+    support::CheckEquations(f);
+}
+
+// A three-phase flash "M" of a type on the driver, its options as given: the hexane, water and
+// toluene feed and the entering vapour fixed, T and P given at kFeedT and kFeedP, the phases
+// started at the routines' state with the phase factors at 0.1, the polymer moments no row of a
+// non-polymer flash needs fixed.
+class Flash3FeedSheet : public ModelSheet {
+protected:
+    Flash3FeedSheet(const std::string& type, const std::map<std::string, std::string>& options) {
+        EXPECT_TRUE(m_sheet.Add(type, "M")) << m_sheet.Error();
+        EXPECT_TRUE(m_sheet.SetComponents("M", kHexaneWaterToluene)) << m_sheet.Error();
+        for (const auto& [option, value] : options)
+            EXPECT_TRUE(m_sheet.SetText("M." + option, value)) << option;
+        EXPECT_TRUE(m_sheet.Build()) << m_sheet.Error();
+        const props::ThreePhaseState s = DensitySplitFlash(kFeedT);
+        for (size_t i = 0; i < kHexaneWaterToluene.size(); ++i) {
+            const std::string& c = kHexaneWaterToluene[i];
+            Fix("Z." + c, kFeed[i]);
+            Fix("YIN." + c);
+            Start("Y." + c, s.y[i]);
+            Start("X1." + c, s.x1[i]);
+            Start("X2." + c, s.x2[i]);
+        }
+        Start("VF", s.vf);
+        Start("LF1", s.lf1());
+        Start("LF2", s.lf2);
+        Fix("T", kFeedT);
+        Fix("P", kFeedP);
+        for (const char* factor : {"VFACTOR", "L1FACTOR", "L2FACTOR"}) Start(factor, 0.1);
+        for (const char* unused : {"ZMOMC", "SMOMC"}) Fix(unused);
+    }
+};
 
 } // namespace flash3test

@@ -13,7 +13,9 @@ void RK_ComponentListOptionArray::Set(const char* name, TXValue value) {
     m_options.emplace_back(name ? name : "", std::move(value));
 }
 
+// A list without a name (a model's member list) takes the name its model assigns.
 RK_COMPONENTLISTNAME::RK_COMPONENTLISTNAME(const char* name) {
+    if (!name || !*name) return;
     RK_Value v(name, RK_Value::kUserFlag);
     Assign(&v);
 }

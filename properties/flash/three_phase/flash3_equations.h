@@ -3,12 +3,14 @@
 // state), written over the members of the model `h`, each reached through `Own`, with the model's
 // call identifiers `ids`. Both share the balances, the flash by the model's own equations and the
 // local property method; each orders its rigorous properties and the properties after a flash
-// procedure its own way from the blocks here.
+// procedure its own way from the blocks here. The four-phase polymer flash states its phase
+// split and its local property method with the blocks here too, each statement a group of its
+// own.
 //
-// Groups: "Phase_fractions"; "Required_VF"; then one group with the flash that FLASHBASIS
-// selects, by the model's own equations followed by a property method, or by a flash procedure
-// followed by the properties it does not return. The two liquids are told apart by the key
-// components.
+// Groups of the three-phase flash models: "Phase_fractions"; "Required_VF"; then one group with the
+// flash that FLASHBASIS selects, by the model's own equations followed by a property method, or by
+// a flash procedure followed by the properties it does not return. The two liquids are told apart
+// by the key components.
 #include "procedures/flash/flash_procedures.h"
 #include "properties/common/key_components.h"
 #include "properties/flash/common/flash_basis.h"
@@ -114,14 +116,16 @@ template <class H> const LiquidLabels& LabelsOf(int liquid) {
 }
 
 template <class H> Liquid Liquid1(H& h) {
-    Liquid l{Own(h.X1), Own(h.LF1), Own(h.HL1), h.RHOL1,    h.RHOML1, h.MWL1,
-             h.K1,      h.EFF1,     h.LOCK1,    h.L1FACTOR, 1,        LabelsOf<H>(1)};
+    Liquid l{Own(h.X1),     Own(h.LF1),  Own(h.HL1), Own(h.RHOL1),
+             Own(h.RHOML1), Own(h.MWL1), h.K1,       h.EFF1,
+             h.LOCK1,       h.L1FACTOR,  1,          LabelsOf<H>(1)};
     if constexpr (kWithEntropy<H>) l.WithEntropy(h.SL1, h.DSID_ENTR_LIQ1);
     return l;
 }
 template <class H> Liquid Liquid2(H& h) {
-    Liquid l{Own(h.X2), Own(h.LF2), Own(h.HL2), h.RHOL2,    h.RHOML2, h.MWL2,
-             h.K2,      h.EFF2,     h.LOCK2,    h.L2FACTOR, 2,        LabelsOf<H>(2)};
+    Liquid l{Own(h.X2),     Own(h.LF2),  Own(h.HL2), Own(h.RHOL2),
+             Own(h.RHOML2), Own(h.MWL2), h.K2,       h.EFF2,
+             h.LOCK2,       h.L2FACTOR,  2,          LabelsOf<H>(2)};
     if constexpr (kWithEntropy<H>) l.WithEntropy(h.SL2, h.DSID_ENTR_LIQ2);
     return l;
 }
@@ -184,8 +188,9 @@ template <class H> void Parameters(Model& m, H& h, const int (&ids)[2]) {
                        ArrayArgument(p, h.K1, c);
                        ArrayArgument(p, h.K2, c);
                        for (RK_VarParam* v : std::initializer_list<RK_VarParam*>{
-                                &Own(h.HL1), &Own(h.HL2), &Own(h.HV), &h.RHOML1, &h.RHOML2,
-                                &h.RHOL1, &h.RHOL2, &Own(h.RHOV), &h.MWL1, &h.MWL2, &Own(h.MWV)})
+                                &Own(h.HL1), &Own(h.HL2), &Own(h.HV), &Own(h.RHOML1),
+                                &Own(h.RHOML2), &Own(h.RHOL1), &Own(h.RHOL2), &Own(h.RHOV),
+                                &Own(h.MWL1), &Own(h.MWL2), &Own(h.MWV)})
                            p.Argument(*v);
                        p.Argument(damping);
                        KeyComponentArguments(p, h);
@@ -434,22 +439,51 @@ template <class H> void LocalLiquidEntropy(Model& m, H& h, const Liquid& l, cons
            ids.locLiquidEntropy[l.at()], 0, l.entropyLabels->loc);
 }
 
+// Both liquids' local equilibrium with the vapour by a vaporization efficiency, per component of
+// `components` (liquid 1's call, then liquid 2's).
+template <class H>
+void LocalVaporization(Model& m, H& h, const TXValue& components, const Calls& ids) {
+    m.each(components, [&](const char* i) {
+        EachLiquid(h, [&](const Liquid& l) {
+            LocalRelation<RKProc_PYKXL>(m, h, l, i, false, ids.locVaporization[l.at()],
+                                        l.labels.locVaporization);
+        });
+    });
+}
+
+// The vapour's local enthalpy (with entropy its entropy) and density.
+template <class H> void LocalVapour(Model& m, H& h, const Calls& ids) {
+    flash::LocalVapourEnthalpy(m, h, ids.locVapourEnthalpy, "Loc_enth_mol_vap");
+    if constexpr (kWithEntropy<H>) LocalVapourEntropy(m, h, ids);
+    flash::LocalVapourDensity(m, h, ids.locVapourDensity, "Loc_dens_mol_vap");
+}
+
+// A liquid's local enthalpy (with entropy its entropy), mass density and molecular weight.
+template <class H> void LocalLiquid(Model& m, H& h, const Liquid& l, const Calls& ids) {
+    LocalLiquidEnthalpy(m, h, l.X, h.DSID, l.number, l.HL, ids.locLiquidEnthalpy[l.at()],
+                        l.labels.locEnthalpy);
+    if constexpr (kWithEntropy<H>) LocalLiquidEntropy(m, h, l, ids);
+    LocalLiquidMassDensity(m, h, h.DSID, l.number, l.RHOML, ids.locLiquidMassDensity[l.at()],
+                           l.labels.locMassDensity);
+    LocalMolWeightOf(m, h, l.X, h.DSID, l.MWL, ids.locMolWeightLiquid[l.at()],
+                     l.labels.locMolWeight);
+}
+
+// The vapour's local molecular weight, then each liquid's local K-values.
+template <class H> void LocalMolWeightAndKValues(Model& m, H& h, const Calls& ids) {
+    LocalMolWeightOf(m, h, Own(h.Y), h.DSID, Own(h.MWV), ids.locMolWeightVapour, "Loc_MW_vap");
+    EachLiquid(h, [&](const Liquid& l) {
+        flash::LocalKValues(m, h, l.K, ids.locKValues[l.at()], l.labels.locKValues, l.number);
+    });
+}
+
 // The local property method: the data set fitted, the equilibrium of EFFTYPE per component
-// (liquid 1's, then liquid 2's), with entropy the entropy data sets, the vapour's enthalpy (with
-// entropy its entropy) and density, each liquid's enthalpy (with entropy its entropy), mass
-// density, molecular weight and molar density, the vapour's molecular weight and the K-values.
+// (liquid 1's, then liquid 2's), with entropy the entropy data sets, the vapour's properties,
+// each liquid's properties and molar density, the vapour's molecular weight and the K-values.
 template <class H> void LocalProperties(Model& m, H& h, const Calls& ids) {
     Parameters(m, h, ids.locParameters);
     m.when(
-        is(Own(h.EFFTYPE), "Vaporization"),
-        [&] {
-            m.each(Components(h), [&](const char* i) {
-                EachLiquid(h, [&](const Liquid& l) {
-                    LocalRelation<RKProc_PYKXL>(m, h, l, i, false, ids.locVaporization[l.at()],
-                                                l.labels.locVaporization);
-                });
-            });
-        },
+        is(Own(h.EFFTYPE), "Vaporization"), [&] { LocalVaporization(m, h, Components(h), ids); },
         [&] {
             m.each(Components(h), [&](const char* i) {
                 EachLiquid(h, [&](const Liquid& l) {
@@ -459,23 +493,12 @@ template <class H> void LocalProperties(Model& m, H& h, const Calls& ids) {
             });
         });
     if constexpr (kWithEntropy<H>) LocalEntropyParameters(m, h, ids);
-    flash::LocalVapourEnthalpy(m, h, ids.locVapourEnthalpy, "Loc_enth_mol_vap");
-    if constexpr (kWithEntropy<H>) LocalVapourEntropy(m, h, ids);
-    flash::LocalVapourDensity(m, h, ids.locVapourDensity, "Loc_dens_mol_vap");
+    LocalVapour(m, h, ids);
     EachLiquid(h, [&](const Liquid& l) {
-        LocalLiquidEnthalpy(m, h, l.X, h.DSID, l.number, l.HL, ids.locLiquidEnthalpy[l.at()],
-                            l.labels.locEnthalpy);
-        if constexpr (kWithEntropy<H>) LocalLiquidEntropy(m, h, l, ids);
-        LocalLiquidMassDensity(m, h, h.DSID, l.number, l.RHOML, ids.locLiquidMassDensity[l.at()],
-                               l.labels.locMassDensity);
-        LocalMolWeightOf(m, h, l.X, h.DSID, l.MWL, ids.locMolWeightLiquid[l.at()],
-                         l.labels.locMolWeight);
+        LocalLiquid(m, h, l, ids);
         flash::DensityLink(m, l.labels.locLink, l.RHOML, l.MWL, l.RHOL);
     });
-    LocalMolWeightOf(m, h, Own(h.Y), h.DSID, Own(h.MWV), ids.locMolWeightVapour, "Loc_MW_vap");
-    EachLiquid(h, [&](const Liquid& l) {
-        flash::LocalKValues(m, h, l.K, ids.locKValues[l.at()], l.labels.locKValues, l.number);
-    });
+    LocalMolWeightAndKValues(m, h, ids);
 }
 
 // A flash procedure of the basis, plain (with the key components after RIGOR) or polymer:

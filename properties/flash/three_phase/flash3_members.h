@@ -110,10 +110,10 @@ template <class H> void BindArrays(H& h) {
 
 // The assignments after the global links and the key components' index set: the options from
 // their globals with the rigour "FULL", the stability check, no key components, the phases the
-// equilibrium routines accept, the bounds of T and P, the own compositions at 1/n, the wide
-// vapour fraction's range (-1 to 1001, where both liquids vanish), the efficiencies fixed at 1
-// and the equilibrium residuals at 0; then POLYMERPROP "No" and PROPMODE "Rigorous" for polymer
-// systems where the model has the option.
+// equilibrium routines accept (where the model passes them), the bounds of T and P, the own
+// compositions at 1/n, the wide vapour fraction's range (-1 to 1001, where both liquids vanish),
+// the efficiencies fixed at 1 and the equilibrium residuals at 0; then POLYMERPROP "No" and
+// PROPMODE "Rigorous" for polymer systems where the model has the option.
 template <class H> void Assign(Assignments& a, H& h) {
     const TXValue& c = Components(h);
     a(h.PROPMODE, (*h.GLOBALPROPMODE).String());
@@ -124,7 +124,7 @@ template <class H> void Assign(Assignments& a, H& h) {
     a(h.FLASHSMOOTHTOL, (*h.GLOBALFLASHSMOOTHTOL).v());
     a(h.LLSTABILITYCHECK, (*h.GLOBALLLSTABILITYCHECK).String());
     AssignKeyComponentNames(a, h);
-    a(h.VALIDPHASES, "Vapor-Liquid-Liquid");
+    if constexpr (requires { h.VALIDPHASES; }) a(h.VALIDPHASES, "Vapor-Liquid-Liquid");
     AssignStateBounds(a, h);
     if constexpr (kOwnState<H>)
         for (auto* x : {&h.X1, &h.X2, &h.Y, &h.Z}) AssignEvenFractions(a, *x, c);

@@ -2,8 +2,7 @@
 // What the power law, the LHHW law and the generalised LHHW law share: the externals through which
 // a reaction model hands them its state, the reaction's record, and the rows of the driving force
 // (rate constant, concentrations in the user's units, component powers, forward and reverse
-// driving forces) with their first values. Each law writes its own order of these blocks and its
-// own rate row.
+// driving forces). Each law writes its own order of these blocks and its own rate row.
 #include "frame/engine/model.h"
 #include "frame/vocabulary/options.h"
 #include "kinetics/submodels/equilibrium_constant.h"
@@ -124,115 +123,6 @@ template <class H> LawScope Scope(H& h) {
     RK_UVORXNCFG& cfg = *h.IRXNCFG;
     RK_UVORXNPARAMUNION& p = cfg.RXNPARAM(reaction.c_str());
     return {std::move(reaction), cfg, p, (*h.IRXNCFGMODEL)((*h.ICFG).Integer())};
-}
-
-// The first value of the rate constant from the record's correlation, 0 for another method.
-template <class H> double RateConstantValue(H& h, RK_UVORXNPARAMUNION& p) {
-    const double toKelvin = (*h.C_TO_K).Real();
-    const double tk = (*h.T).Real() + toKelvin;
-    const double trk = p.TREF.Real() + toKelvin;
-    const double energy = 1e6 * p.ACT_ENERGY.Real() / (*h.R).Real();
-    if (is(p.KMETHOD, "Standard"))
-        return p.PRE_EXP.Real() * std::pow(tk, p.TEMP_EXP.Real()) * std::exp(-energy / tk);
-    if (is(p.KMETHOD, "Reference"))
-        return p.PRE_EXP.Real() * std::pow(tk / trk, p.TEMP_EXP.Real()) *
-               std::exp(-(1.0 / tk - 1.0 / trk) * energy);
-    return 0.0;
-}
-
-// exp(A + B/T + C ln T + D T) of four coefficients at T in K.
-inline double DriveConstant(double a, double b, double c, double d, double tk) {
-    return std::exp(a + b / tk + c * std::log(tk) + d * tk);
-}
-
-// The product over a set of a factor of each component.
-template <class F> double ProductOver(const TXValue& set, F&& factor) {
-    double product = 1.0;
-    EachElement(set, [&](const char* c) { product *= factor(c); });
-    return product;
-}
-
-// First values of the concentrations, the component factors, the scale and the driving forces,
-// with the driving-force constants of the reverse parameters (`coefficients` their structure).
-// Reversible reactions get their reverse block; an irreversible one the zero reverse force.
-template <class H, class C>
-void AssignDrivingForce(H& h, Assignments& a, LawScope& s, C& coefficients) {
-    RK_UVORXNPARAMUNION& p = s.p;
-    const char* r = s.r();
-    a.each(h.ACTIVECOMPS, [&](const char* c) {
-        a(h.CONCUSER(c),
-          ((*h.DRVFORCE)((*h.IRXNCONCTYPE).Integer()).CONC(c).Real() - p.CONCUNITCONV2.Real()) /
-              p.CONCUNITCONV1.Real());
-    });
-    a.each(p.ACTIVECOMPS, [&](const char* c) {
-        a(h.COMPDRVFORCETERM(c), FloorPower(h.CONCUSER(c).Real(), p.EXPONENT(c).Real()));
-    });
-    const double bar = (*h.BAR_TO_N_M2).Real();
-    a(h.DRVSCALE, PressureScaled(p) ? ProductOver(p.ACTIVECOMPS.Value(),
-                                                  [&](const char* c) {
-                                                      return std::pow(bar, p.EXPONENT(c).Real());
-                                                  })
-                                    : 1.0);
-    const auto force = [&](RK_REALVARIABLE& dfc, const TXValue& set, auto& terms) {
-        return dfc.Real() / h.DRVSCALE.Real() *
-               ProductOver(set, [&](const char* c) { return terms(c).Real(); });
-    };
-    a((*h.DRVFORCETERM)(r), force(h.DFC, p.ACTIVECOMPS.Value(), h.COMPDRVFORCETERM));
-    if (Reversible(p)) {
-        const double tk = (*h.T).Real() + (*h.C_TO_K).Real();
-        const double k = (*h.K)(r).Real();
-        if (is(p.REVPARAMCALC, "User-Specified")) {
-            C& f = coefficients;
-            a(h.DFC, DriveConstant(f.AF.Real(), f.BF.Real(), f.CF.Real(), f.DF.Real(), tk));
-            a(h.DFCREV, DriveConstant(f.AR.Real(), f.BR.Real(), f.CR.Real(), f.DR.Real(), tk));
-            a((*h.KREV)(r), k);
-        } else {
-            a(h.DFC, 1.0);
-            a(h.DFCREV, 1.0);
-            a((*h.KREV)(r), k / ((*h.KEQ)(r).Real() + kSmallDivisor));
-        }
-        a.each(p.ACTIVECOMPSREV, [&](const char* c) {
-            a(h.COMPDRVFORCETERMREV(c), FloorPower(h.CONCUSER(c).Real(), p.EXPONENTREV(c).Real()));
-        });
-        a((*h.DRVFORCETERMREV)(r),
-          force(h.DFCREV, p.ACTIVECOMPSREV.Value(), h.COMPDRVFORCETERMREV));
-    } else {
-        a(h.DFC, 1.0);
-        a((*h.DRVFORCETERMREV)(r), 0.0);
-        a((*h.KREV)(r), 0.0);
-    }
-}
-
-// For a law whose irreversible rows leave the reverse driving-force constant out: fixed then, so
-// that no free variable stands in no row, and free again when the reaction turns reversible.
-template <class H> void FixUnreadReverseConstant(H& h, Assignments& a, RK_UVORXNPARAMUNION& p) {
-    a(h.DFCREV.SPEC(), Reversible(p) ? RK_FREE : RK_FIXED);
-}
-
-// The net driving force K DFT - KREV DFTREV at the first values.
-template <class H> double NetForce(H& h, const char* r) {
-    return (*h.K)(r).Real() * (*h.DRVFORCETERM)(r).Real() -
-           (*h.KREV)(r).Real() * (*h.DRVFORCETERMREV)(r).Real();
-}
-
-// The defaults a law starts from: unit driving-force constants, its equilibrium-constant model
-// on the same configuration, its components (the driving forces' and `more`), non-negative
-// factors and concentrations, the fixed unit scale and the first rate constant.
-template <class H> void AssignDefaults(H& h, Assignments& a, LawScope& s, const TXValue& more) {
-    RK_UVORXNPARAMUNION& p = s.p;
-    a(h.DFC, 1.0);
-    a(h.DFCREV, 0.0);
-    a.each(h.RK_EQUILCALC_SET1, [&](int i) { a(h.EQUILCALC(i).IRXNCFG, h.IRXNCFG.String()); });
-    a.each(p.ACTIVECOMPS, [&](const char* c) { a(h.COMPDRVFORCETERM(c).LOWER(), 0); });
-    a.each(p.ACTIVECOMPSREV, [&](const char* c) { a(h.COMPDRVFORCETERMREV(c).LOWER(), 0); });
-    TXValue all = p.ACTIVECOMPS.Value();
-    all += p.ACTIVECOMPSREV.Value();
-    all += more;
-    a(h.ACTIVECOMPS, RK_StrSetValue(all));
-    a.each(h.ACTIVECOMPS, [&](const char* c) { a(h.CONCUSER(c).LOWER(), 0); });
-    a(h.DRVSCALE.SPEC(), RK_FIXED);
-    a(h.DRVSCALE, 1.0);
-    a((*h.K)(s.r()), RateConstantValue(h, p));
 }
 
 // The rate-constant row of the record's method; the scaled form divides K by the
@@ -399,23 +289,6 @@ void AdsorbedRateRow(Model& m, H& h, LawScope& s, RK_VarParam& ads, RK_VarParam&
                           ((s.model.CATDENSITY * (*h.CATEFF)(phase.c_str())) * NetForceOf(h, r))));
             });
         });
-}
-
-// The first rate of a law whose rate the adsorption expression `ads` (scaled by `scale`) divides.
-template <class H>
-void AssignAdsorbedRate(H& h, Assignments& a, LawScope& s, double ads, double scale) {
-    RK_UVORXNPARAMUNION& p = s.p;
-    const char* r = s.r();
-    const std::string phase = p.PHASE.String();
-    const double factor =
-        NetForce(h, r) * p.RATEUNITCONV.Real() * (*h.HR_TO_S).Real() * h.DRVSCALE.Real() / scale;
-    if (is(p.RBASIS, "Reac-Vol")) {
-        a((*h.RATE)(r), factor / (ads + kSmallDivisor));
-    } else if (is(p.RBASIS, "Cat-Wt")) {
-        a((*h.RATE)(r), factor * (*h.CATEFF)(phase.c_str()).Real() * s.model.CATDENSITY.Real() *
-                            (1.0 - s.model.BEDVOIDAGE.Real()) /
-                            ((*h.HOLDUP)(phase.c_str()).Real() * ads + kSmallDivisor));
-    }
 }
 
 } // namespace tolvane::kinetics

@@ -72,7 +72,10 @@ void RK_EQUILRXNRATE::Dims() {
 }
 
 // First values: the concentrations or activities and their product; a method outside the two
-// leaves the product at the equilibrium constant. The products start at the floor the rows take.
+// leaves the product at the equilibrium constant. The products start at the floor the rows take,
+// also with the power procedure, whose factors a rigorous method leaves unassigned. The
+// specifications that keep every free variable in a row come last, after the statements of the
+// method.
 void RK_EQUILRXNRATE::Assignments(tolvane::Assignments& a) {
     if (!ExternalsBound(DRVFORCE, ICFG, IRXN, IRXNCFGMODEL, IRXNCONCTYPE, KEQ, Z)) return;
     const std::string reaction = (*IRXN).String();
@@ -107,37 +110,48 @@ void RK_EQUILRXNRATE::Assignments(tolvane::Assignments& a) {
     a(EQUILCALC.IRXNCFG, IRXNCFG.String());
     a(CONCPROD.LOWER(), 0);
     a(CONCPROD, (*KEQ)(r).Real());
-    // What the rows of the method leave out is fixed, so that no free variable stands in no row.
-    const auto spec = [](bool free) { return free ? RK_FREE : RK_FIXED; };
-    a.each(components, [&](const char* c) { a(ZEQ(c).SPEC(), spec(rigorous)); });
-    a.each(components, [&](const char* c) {
-        a(FUGA_COEFF_VAP(c).SPEC(), spec(rigorous && !ions && vapour));
-        a(FUGA_COEFF_LIQ(c).SPEC(), spec(rigorous && !ions && !vapour));
-        a(GAMMA(c).SPEC(), spec(rigorous && ions));
-    });
-    a.each(ACTIVECOMPS, [&](const char* c) {
-        a(COMPDRVFORCETERM(c).SPEC(), spec(!standard && (correlation || rigorous)));
-        a(CONCUSER(c).SPEC(), spec(correlation));
-    });
-    a(CONCPROD.SPEC(), spec(correlation || rigorous));
     if (correlation) {
         RK_MF2CONC& conc = (*DRVFORCE)((*IRXNCONCTYPE).Integer());
         a.each(ACTIVECOMPS, [&](const char* c) {
             a(CONCUSER(c), (conc.CONC(c).Real() - p.CONCUNITCONV2.Real()) / p.CONCUNITCONV1.Real());
         });
-        if (!standard)
+        if (standard) {
+            a(CONCPROD, product([&](const char* c) { return CONCUSER(c).Real(); }));
+            Skip(a, 2);
+        } else {
+            Skip(a, 1);
             a.each(ACTIVECOMPS, [&](const char* c) {
                 a(COMPDRVFORCETERM(c), FloorPower(CONCUSER(c).Real(), cfg.COEF(r, c).Real()));
             });
-        a(CONCPROD, product([&](const char* c) { return CONCUSER(c).Real(); }));
+            a(CONCPROD, product([&](const char* c) { return CONCUSER(c).Real(); }));
+        }
+        Skip(a, 4);
     } else if (rigorous) {
+        Skip(a, 4);
         const std::string phase = p.PHASE.String();
-        a.each(components, [&](const char* c) {
+        EachWithStatements(a, components, 2, [&](const char* c) {
             a(A(c), (*Z)(phase.c_str(), c).Real());
             a(ZEQ(c), (*Z)(phase.c_str(), c).Real());
         });
+        if (!standard) Skip(a, 1);
         a(CONCPROD, product([&](const char* c) { return A(c).Real(); }));
+        if (standard) Skip(a, 1);
+    } else {
+        Skip(a, 8);
     }
+    // What the rows of the method leave out is fixed, so that no free variable stands in no row.
+    const auto spec = [](bool free) { return free ? RK_FREE : RK_FIXED; };
+    a.each(components, [&](const char* c) { a(ZEQ(c).SPEC(), spec(rigorous)); });
+    a.each(components,
+           [&](const char* c) { a(FUGA_COEFF_VAP(c).SPEC(), spec(rigorous && !ions && vapour)); });
+    a.each(components,
+           [&](const char* c) { a(FUGA_COEFF_LIQ(c).SPEC(), spec(rigorous && !ions && !vapour)); });
+    a.each(components, [&](const char* c) { a(GAMMA(c).SPEC(), spec(rigorous && ions)); });
+    a.each(ACTIVECOMPS, [&](const char* c) {
+        a(COMPDRVFORCETERM(c).SPEC(), spec(!standard && (correlation || rigorous)));
+    });
+    a.each(ACTIVECOMPS, [&](const char* c) { a(CONCUSER(c).SPEC(), spec(correlation)); });
+    a(CONCPROD.SPEC(), spec(correlation || rigorous));
 }
 
 // Three groups: the solution mode; the concentrations or activities and their product; the rate,

@@ -3,7 +3,7 @@
 // constant and the product of its species' concentrations (or, with a rigorous constant, their
 // activities) raised to their stoichiometric coefficients; in the steady-state solution mode the
 // class may impose the equilibrium itself instead.
-#include "kinetics/rate_laws/driving_force_rows.h"
+#include "kinetics/rate_laws/driving_force_assignments.h"
 
 class TOLVANE_EXPORT RK_EQUILRXNRATE : public RK_GENERICMODEL {
 public:

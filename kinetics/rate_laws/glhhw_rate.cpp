@@ -40,8 +40,16 @@ void RK_GLHHWRXNRATE::Assignments(tolvane::Assignments& a) {
         return;
     LawScope s = Scope(*this);
     RK_UVORXNPARAMUNION& p = s.p;
-    AssignDefaults(*this, a, s, TXValue::StringSet({}));
-    AssignDrivingForce(*this, a, s, p.GLHHW(1));
+    AssignStartConstants(*this, a);
+    AssignFactorFloors(*this, a, p);
+    AssignComponents(*this, a, p, TXValue::StringSet({}));
+    AssignConcentrationFloors(*this, a);
+    AssignUnitScale(*this, a);
+    AssignEquilibriumConfiguration(*this, a);
+    AssignRateConstant(*this, a, s);
+    AssignConcentrations(*this, a, p);
+    AssignForwardForce(*this, a, s, false);
+    AssignReverseForce(*this, a, s, p.GLHHW(1), true);
     RK_GLHHWCLSDIST& cls = ClassModel();
     AssignAdsorbedRate(*this, a, s, cls.ADSEXPRESS.Real(), cls.ADSSCALE.Real());
     FixUnreadReverseConstant(*this, a, p);

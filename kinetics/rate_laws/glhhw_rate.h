@@ -1,7 +1,7 @@
 #pragma once
 // The generalised LHHW rate of one reaction: the power law's driving force divided by the
 // adsorption expression that the reaction's class model computes for its class and subclass.
-#include "kinetics/rate_laws/driving_force_rows.h"
+#include "kinetics/rate_laws/driving_force_assignments.h"
 
 class TOLVANE_EXPORT RK_GLHHWRXNRATE : public RK_GENERICMODEL {
     TOLVANE_GLOBAL_LINKS(TOLVANE_RATE_LAW_LINKS)

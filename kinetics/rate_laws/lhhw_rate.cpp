@@ -48,8 +48,9 @@ void RK_LHHWRXNRATE::IndexSets(tolvane::Assignments& a) {
     a.indexSet(RK_EQUILCALC_SET1, RK_IntSetValue(1, p && AutomaticReverse(*p) ? 1 : 0));
 }
 
-// Without adsorption terms the expression is 1, its row's solution, rather than whatever value
-// the variable last held.
+// The statements in their order. Without adsorption terms the expression starts at 1, its row's
+// solution, rather than at whatever value the variable last held, which the first rate would
+// divide by.
 void RK_LHHWRXNRATE::Assignments(tolvane::Assignments& a) {
     if (!ExternalsBound(DRVFORCE, ICFG, IRXN, IRXNCFGMODEL, IRXNCONCTYPE, K, KEQ, KREV, RATE, T,
                         DRVFORCETERM, DRVFORCETERMREV))
@@ -58,14 +59,19 @@ void RK_LHHWRXNRATE::Assignments(tolvane::Assignments& a) {
     RK_LHHWRXNPARAM& law = s.p.LHHW(1);
     RK_COMPONENTLISTNAME* list = (*IRXNCFG).ComponentList();
     const TXValue components = list ? list->ComponentSet().Value() : TXValue::StringSet({});
+    AssignStartConstants(*this, a);
     a(ADSTERMSET, RK_IntSetValue(1, law.NADSTERM.Integer()));
     TXValue adsorbed = TXValue::StringSet({});
     EachElement(ADSTERMSET.Value(),
                 [&](int i) { adsorbed += law.ADSPARAM(i).ACTIVECOMPS.Value(); });
-    AssignDefaults(*this, a, s, adsorbed);
+    AssignComponents(*this, a, s.p, adsorbed);
+    AssignUnitScale(*this, a);
     a(ADSSCALE.SPEC(), RK_FIXED);
     a(ADSSCALE, 1.0);
     a.each(ADSTERMSET, [&](int i) { a(KADTERMSCALE(i).SPEC(), RK_FIXED); });
+    a.each(ADSTERMSET, [&](int i) { a(KADTERMSCALE(i), 1.0); });
+    AssignFactorFloors(*this, a, s.p);
+    AssignConcentrationFloors(*this, a);
     const auto eachTermAndComponent = [&](auto&& body) {
         a.each(ADSTERMSET, [&](int i) {
             EachElement(components, [&](const char* c) { body(ADSCOMPDRVFORCETERM(i, c)); });
@@ -74,29 +80,37 @@ void RK_LHHWRXNRATE::Assignments(tolvane::Assignments& a) {
     eachTermAndComponent([&](RK_REALVARIABLE& v) { a(v.SPEC(), RK_FIXED); });
     eachTermAndComponent([&](RK_REALVARIABLE& v) { a(v, 1.0); });
     eachTermAndComponent([&](RK_REALVARIABLE& v) { a(v.LOWER(), 0); });
-    AssignDrivingForce(*this, a, s, law);
+    AssignEquilibriumConfiguration(*this, a);
+    AssignConcentrations(*this, a, s.p);
 
     const double toKelvin = (*C_TO_K).Real();
     const double tk = (*T).Real() + toKelvin;
     const bool scaled = PressureScaled(s.p);
-    a.each(ADSTERMSET, [&](int i) {
-        a(KADTERMSCALE(i),
-          scaled ? std::exp(LnAdsorptionConstant(law, i, toKelvin + kScaleTemperature)) : 1.0);
+    EachWithStatements(a, ADSTERMSET.Value(), 3, [&](int i) {
+        if (scaled)
+            a(KADTERMSCALE(i),
+              std::exp(LnAdsorptionConstant(law, i, toKelvin + kScaleTemperature)));
+        else
+            Skip(a, 1);
         a(LNKADS(i), LnAdsorptionConstant(law, i, tk));
         a(KADS(i), std::exp(LNKADS(i).Real()));
     });
-    a.each(ADSTERMSET, [&](int i) {
+    EachWithStatements(a, ADSTERMSET.Value(), 2, [&](int i) {
         RK_ADSPARAM& term = law.ADSPARAM(i);
-        EachElement(term.ACTIVECOMPS.Value(), [&](const char* c) {
+        EachWithStatements(a, term.ACTIVECOMPS.Value(), 2, [&](const char* c) {
             a(ADSCOMPDRVFORCETERM(i, c).SPEC(), RK_FREE);
             a(ADSCOMPDRVFORCETERM(i, c), FloorPower(CONCUSER(c).Real(), term.EXPONENT(c).Real()));
         });
     });
     const double power = law.ADS_POWER.Real();
     const bool terms = law.NADSTERM.Integer() > 0;
-    a(ADSSCALE, scaled && terms
-                    ? std::pow(AdsorptionScaleSum(*this, law, (*BAR_TO_N_M2).Real()), power)
-                    : 1.0);
+    if (scaled && terms) {
+        a(ADSSCALE, std::pow(AdsorptionScaleSum(*this, law, (*BAR_TO_N_M2).Real()), power));
+        Skip(a, 1);
+    } else {
+        Skip(a, 1);
+        a(ADSSCALE, 1.0);
+    }
     double sum = 0.0;
     EachElement(ADSTERMSET.Value(), [&](int i) {
         sum += KADS(i).Real() *
@@ -104,6 +118,9 @@ void RK_LHHWRXNRATE::Assignments(tolvane::Assignments& a) {
                            [&](const char* c) { return ADSCOMPDRVFORCETERM(i, c).Real(); });
     });
     a(ADSEXPRESS, terms ? std::pow(sum, power) / ADSSCALE.Real() : 1.0);
+    AssignRateConstant(*this, a, s);
+    AssignForwardForce(*this, a, s, true);
+    AssignReverseForce(*this, a, s, law, false);
     AssignAdsorbedRate(*this, a, s, ADSEXPRESS.Real(), ADSSCALE.Real());
 }
 

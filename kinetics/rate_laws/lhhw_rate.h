@@ -1,7 +1,7 @@
 #pragma once
 // The LHHW rate of one reaction: the power law's driving forces divided by the reaction's own
 // adsorption expression, a sum of adsorption terms raised to the adsorption power.
-#include "kinetics/rate_laws/driving_force_rows.h"
+#include "kinetics/rate_laws/driving_force_assignments.h"
 
 class TOLVANE_EXPORT RK_LHHWRXNRATE : public RK_GENERICMODEL {
     TOLVANE_GLOBAL_LINKS(TOLVANE_RATE_LAW_LINKS)

@@ -30,24 +30,27 @@ void RK_POWERLAWRXNRATE::IndexSets(tolvane::Assignments& a) {
     a.indexSet(RK_EQUILCALC_SET1, RK_IntSetValue(1, p && AutomaticReverse(*p) ? 1 : 0));
 }
 
+// The statements in their order; the catalyst-weight rate takes 1e-5 more holdup, so that a zero
+// holdup gives a finite start.
 void RK_POWERLAWRXNRATE::Assignments(tolvane::Assignments& a) {
     if (!ExternalsBound(DRVFORCE, ICFG, IRXN, IRXNCFGMODEL, IRXNCONCTYPE, K, KEQ, KREV, RATE, T,
                         DRVFORCETERM, DRVFORCETERMREV))
         return;
     LawScope s = Scope(*this);
     RK_UVORXNPARAMUNION& p = s.p;
-    AssignDefaults(*this, a, s, TXValue::StringSet({}));
-    AssignDrivingForce(*this, a, s, p.POWERLAW(1));
-    const double factor =
-        NetForce(*this, s.r()) * DRVSCALE.Real() * p.RATEUNITCONV.Real() * (*HR_TO_S).Real();
-    const std::string phase = p.PHASE.String();
-    if (is(p.RBASIS, "Reac-Vol")) {
-        a((*RATE)(s.r()), factor);
-    } else if (is(p.RBASIS, "Cat-Wt")) {
-        a((*RATE)(s.r()), factor * (*CATEFF)(phase.c_str()).Real() * s.model.CATDENSITY.Real() *
-                              (1.0 - s.model.BEDVOIDAGE.Real()) /
-                              ((*HOLDUP)(phase.c_str()).Real() + kSmallDivisor));
-    }
+    AssignStartConstants(*this, a);
+    AssignEquilibriumConfiguration(*this, a);
+    AssignFactorFloors(*this, a, p);
+    AssignComponents(*this, a, p, TXValue::StringSet({}));
+    AssignConcentrationFloors(*this, a);
+    AssignUnitScale(*this, a);
+    AssignRateConstant(*this, a, s);
+    AssignConcentrations(*this, a, p);
+    AssignForwardForce(*this, a, s, true);
+    AssignReverseForce(*this, a, s, p.POWERLAW(1), true);
+    AssignRate(*this, a, s, 1.0, [](RK_FRACTION* holdup) {
+        return holdup ? 1.0 / (holdup->Real() + kSmallDivisor) : 1.0;
+    });
     FixUnreadReverseConstant(*this, a, p);
 }
 

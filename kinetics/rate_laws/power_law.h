@@ -2,7 +2,7 @@
 // The power-law rate of one reaction: a rate constant from its Arrhenius form, driving forces as
 // products of concentrations raised to exponents, and the rate on the reactor volume or the
 // catalyst weight.
-#include "kinetics/rate_laws/driving_force_rows.h"
+#include "kinetics/rate_laws/driving_force_assignments.h"
 
 class TOLVANE_EXPORT RK_POWERLAWRXNRATE : public RK_GENERICMODEL {
     TOLVANE_GLOBAL_LINKS(TOLVANE_RATE_LAW_LINKS)

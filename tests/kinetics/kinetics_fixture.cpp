@@ -3,7 +3,7 @@
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 
-void RK_KINHOLDER::Members(tolvane::Members& m) {
+void RK_REACTIONHOLDER::Members(tolvane::Members& m) {
     TOLVANE_ADD(IRXNCFG);
     TOLVANE_ADD(T);
     TOLVANE_ADD(P);
@@ -17,34 +17,29 @@ void RK_KINHOLDER::Members(tolvane::Members& m) {
     TOLVANE_ADD(LNKEQ);
     TOLVANE_ADD(RK_CLSDIST_SET1);
     TOLVANE_ADD(CLSDIST);
-    TOLVANE_ADD(RK_EQUILCALC_SET1);
-    TOLVANE_ADD(EQUILCALC);
 }
 
-void RK_KINHOLDER::Dims() {
+void RK_REACTIONHOLDER::Dims() {
     RK_UVORXNCFG& cfg = *IRXNCFG;
     IRXNCFGMODEL.SetDim(RK_IRXNCFGMODEL_SET1);
     DRVFORCE.SetDim(RK_DRVFORCE_SET1);
     KEQ.SetDim(cfg.RXNSET);
     LNKEQ.SetDim(cfg.RXNSET);
     CLSDIST.SetDim(RK_CLSDIST_SET1);
-    EQUILCALC.SetDim(RK_EQUILCALC_SET1);
 }
 
-void RK_KINHOLDER::IndexSets(tolvane::Assignments& a) {
+void RK_REACTIONHOLDER::IndexSets(tolvane::Assignments& a) {
     RK_UVORXNCFG& cfg = *IRXNCFG;
     a.indexSet(RK_IRXNCFGMODEL_SET1, RK_IntSetValue(1, 1));
     a.indexSet(RK_DRVFORCE_SET1, RK_IntSetValue(1, cfg.NCONCTYPE.Integer()));
     a.indexSet(RK_CLSDIST_SET1, RK_IntSetValue(1, cfg.NCLS.Integer()));
-    a.indexSet(RK_EQUILCALC_SET1, RK_IntSetValue(1, *IRXN.String() != '\0'));
 }
 
-void RK_KINHOLDER::Assignments(tolvane::Assignments& a) {
+void RK_REACTIONHOLDER::Assignments(tolvane::Assignments& a) {
     RK_UVORXNCFG& cfg = *IRXNCFG;
     const char* name = IRXNCFG.String();
     a(ICFG, 1);
     a(IRXNCFGMODEL(1).IRXNCFG, name);
-    a.each(RK_EQUILCALC_SET1, [&](int i) { a(EQUILCALC(i).IRXNCFG, name); });
     a.each(RK_CLSDIST_SET1, [&](int k) {
         a(CLSDIST(k).IRXNCFG, name);
         a(CLSDIST(k).ICLS, k);
@@ -55,31 +50,37 @@ void RK_KINHOLDER::Assignments(tolvane::Assignments& a) {
     });
 }
 
+TOLVANE_DEFINE(RK_REACTIONHOLDER);
+
+void RK_KINHOLDER::Members(tolvane::Members& m) {
+    TOLVANE_ADD(RK_EQUILCALC_SET1);
+    TOLVANE_ADD(EQUILCALC);
+}
+
+void RK_KINHOLDER::Dims() {
+    EQUILCALC.SetDim(RK_EQUILCALC_SET1);
+}
+
+void RK_KINHOLDER::IndexSets(tolvane::Assignments& a) {
+    a.indexSet(RK_EQUILCALC_SET1, RK_IntSetValue(1, *IRXN.String() != '\0'));
+}
+
+void RK_KINHOLDER::Assignments(tolvane::Assignments& a) {
+    a.each(RK_EQUILCALC_SET1, [&](int i) { a(EQUILCALC(i).IRXNCFG, IRXNCFG.String()); });
+}
+
 TOLVANE_DEFINE(RK_KINHOLDER);
 
 void RK_RATEHOLDER::Members(tolvane::Members& m) {
-    TOLVANE_ADD(IRXNCFG);
     TOLVANE_ADD(LAW);
     TOLVANE_ADD(PHASES);
-    TOLVANE_ADD(T);
-    TOLVANE_ADD(P);
-    TOLVANE_ADD(ICFG);
     TOLVANE_ADD(ICLS);
     TOLVANE_ADD(ISUBCLS);
     TOLVANE_ADD(IRXNCONCTYPE);
-    TOLVANE_ADD(IRXN);
-    TOLVANE_ADD(RK_IRXNCFGMODEL_SET1);
-    TOLVANE_ADD(IRXNCFGMODEL);
-    TOLVANE_ADD(RK_DRVFORCE_SET1);
-    TOLVANE_ADD(DRVFORCE);
-    TOLVANE_ADD(RK_CLSDIST_SET1);
-    TOLVANE_ADD(CLSDIST);
     TOLVANE_ADD(K);
     TOLVANE_ADD(KREV);
     TOLVANE_ADD(DRVFORCETERM);
     TOLVANE_ADD(DRVFORCETERMREV);
-    TOLVANE_ADD(KEQ);
-    TOLVANE_ADD(LNKEQ);
     TOLVANE_ADD(RATE);
     TOLVANE_ADD(CATEFF);
     TOLVANE_ADD(HOLDUP);
@@ -98,12 +99,7 @@ void RK_RATEHOLDER::Members(tolvane::Members& m) {
 
 void RK_RATEHOLDER::Dims() {
     RK_UVORXNCFG& cfg = *IRXNCFG;
-    IRXNCFGMODEL.SetDim(RK_IRXNCFGMODEL_SET1);
-    DRVFORCE.SetDim(RK_DRVFORCE_SET1);
-    CLSDIST.SetDim(RK_CLSDIST_SET1);
     for (auto* a : {&K, &KREV, &DRVFORCETERM, &DRVFORCETERMREV}) a->SetDim(cfg.RXNSET);
-    KEQ.SetDim(cfg.RXNSET);
-    LNKEQ.SetDim(cfg.RXNSET);
     RATE.SetDim(cfg.RXNSET);
     CATEFF.SetDim(PHASES);
     HOLDUP.SetDim(PHASES);
@@ -117,10 +113,6 @@ void RK_RATEHOLDER::Dims() {
 }
 
 void RK_RATEHOLDER::IndexSets(tolvane::Assignments& a) {
-    RK_UVORXNCFG& cfg = *IRXNCFG;
-    a.indexSet(RK_IRXNCFGMODEL_SET1, RK_IntSetValue(1, 1));
-    a.indexSet(RK_DRVFORCE_SET1, RK_IntSetValue(1, cfg.NCONCTYPE.Integer()));
-    a.indexSet(RK_CLSDIST_SET1, RK_IntSetValue(1, cfg.NCLS.Integer()));
     a.indexSet(RK_POWERLAW_SET1, RK_IntSetValue(1, tolvane::is(LAW, "PowerLaw")));
     a.indexSet(RK_LHHW_SET1, RK_IntSetValue(1, tolvane::is(LAW, "LHHW")));
     a.indexSet(RK_GLHHW_SET1, RK_IntSetValue(1, tolvane::is(LAW, "GLHHW")));
@@ -128,22 +120,11 @@ void RK_RATEHOLDER::IndexSets(tolvane::Assignments& a) {
 }
 
 void RK_RATEHOLDER::Assignments(tolvane::Assignments& a) {
-    RK_UVORXNCFG& cfg = *IRXNCFG;
     const char* name = IRXNCFG.String();
     a(PHASES, RK_StrSetValue("Vapor\"Liquid\""));
-    a(ICFG, 1);
     a(ICLS, 1);
     a(ISUBCLS, 1);
     a(IRXNCONCTYPE, 1);
-    a(IRXNCFGMODEL(1).IRXNCFG, name);
-    a.each(RK_CLSDIST_SET1, [&](int k) {
-        a(CLSDIST(k).IRXNCFG, name);
-        a(CLSDIST(k).ICLS, k);
-    });
-    a.each(RK_DRVFORCE_SET1, [&](int t) {
-        a(DRVFORCE(t).PHASE, cfg.ACTIVECONCTYPE(t, 1).String());
-        a(DRVFORCE(t).CBASIS, cfg.ACTIVECONCTYPE(t, 2).String());
-    });
     a.each(RK_POWERLAW_SET1, [&](int i) { a(POWERLAW(i).IRXNCFG, name); });
     a.each(RK_LHHW_SET1, [&](int i) { a(LHHW(i).IRXNCFG, name); });
     a.each(RK_GLHHW_SET1, [&](int i) { a(GLHHW(i).IRXNCFG, name); });

@@ -1,17 +1,23 @@
 #pragma once
 // What the kinetics tests share: values set as the user sets them, the host's walk over a tree of
-// structures and models, and a model that holds the shared reaction sub-models as a reaction-rate
-// model does, with the members their externals stand for.
+// structures and models, the configuration of one reaction, and models that hold the shared
+// reaction sub-models or a rate law as a reaction-rate model does, with the members their
+// externals stand for.
 #include "kinetics/rate_laws/equilibrium_rate.h"
 #include "kinetics/rate_laws/glhhw_rate.h"
 #include "kinetics/rate_laws/lhhw_rate.h"
 #include "kinetics/rate_laws/power_law.h"
 #include "kinetics/submodels/equilibrium_constant.h"
+#include "sim/flowsheet.h"
+#include "zebexp/components.h"
 #include "zebexp/equations.h"
+#include "zebexp/globals.h"
 #include "zebexp/links.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kintest {
@@ -58,13 +64,156 @@ inline long Settle(RK_ModelType& root) {
     return status;
 }
 
+inline void FixAtValue(RK_REALVARIABLE& v) {
+    User(v.SPEC(), RK_Value(RK_FIXED, RK_Value::kUserFlag));
+}
+
+// The names of a model's rows, in their order.
+inline std::vector<std::string> RowNames(const RK_ModelType& m) {
+    std::vector<std::string> names;
+    for (const auto& r : m.Book().rows) names.push_back(r.name);
+    return names;
+}
+
+// Every variable of a model and its sub-models at a value of its own, so that finite differences
+// see each.
+inline void Spread(RK_ModelType& m, double start) {
+    double v = start;
+    Walk(&m, 0, [&](RK_Containable* c, int) {
+        if (auto* x = dynamic_cast<RK_REALVARIABLE*>(c)) *x->RealCell() = (v += 0.037);
+    });
+}
+
+// The entries of the first row named `name`, from a Jacobian of all rows.
+inline std::vector<double> EntriesOf(RK_ModelType& m, const std::string& name) {
+    std::vector<double> values(m.Book().entries.size());
+    EXPECT_GE(m.Jacobian(values.data(), 0, 0), 0);
+    int row = -1;
+    for (size_t i = 0; i < m.Book().rows.size() && row < 0; ++i)
+        if (m.Book().rows[i].name == name) row = static_cast<int>(i);
+    std::vector<double> out;
+    for (size_t e = 0; e < m.Book().entries.size(); ++e)
+        if (m.Book().entries[e].row == row) out.push_back(values[e]);
+    return out;
+}
+
+// The components of the kinetics tests' reaction R1, 2 METHANOL -> ETHANOL + WATER.
+inline const std::vector<std::string> kReactionComponents = {"WATER", "METHANOL", "ETHANOL"};
+
+// What a test chooses of the configuration of R1: the class's rate law, the phase and basis of
+// the concentration type, the reaction's phase and the power method.
+struct ReactionChoice {
+    const char* law = "PowerLaw";
+    const char* concentrationPhase = "Vapor";
+    const char* basis = "Molarity";
+    const char* phase = "Vapor";
+    const char* powMethod = "Standard";
+};
+
+// Terms over METHANOL and WATER with exponents 1.5 and 0.5, the adsorption power 2 and
+// temperature coefficients that differ by term, in the structure `s` of adsorption parameters.
+template <class S> void Adsorption(RK_UVORXNCFG& cfg, S& s, int terms) {
+    UserInt(s.NADSTERM, terms);
+    Settle(cfg);
+    tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
+        UserSet(s.ADSPARAM(i).ACTIVECOMPS, "METHANOL\"WATER\"");
+        UserReal(s.KADSCOEF(i, 1), 0.5 * i);
+        UserReal(s.KADSCOEF(i, 2), 100.0);
+    });
+    Settle(cfg);
+    tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
+        UserReal(s.ADSPARAM(i).EXPONENT("METHANOL"), 1.5);
+        UserReal(s.ADSPARAM(i).EXPONENT("WATER"), 0.5);
+    });
+    UserReal(s.ADS_POWER, 2.0);
+}
+
+// The configuration "CFG" of R1 among the simulation's globals, and a holder `H` of what a test
+// looks at, which reads it at 150 C and 2 bar. `record(cfg, R1's record)` adds the test's own
+// settings before the record settles and the stoichiometry is given; the test completes the
+// configuration from there and settles it.
+template <class H> class ReactionSetup {
+public:
+    template <class R> ReactionSetup(const ReactionChoice& o, R&& record) : holder(*owned) {
+        owned->AddRef();
+        list.SetComponents(kReactionComponents);
+        cfg = new RK_UVORXNCFG(true);
+        cfg->SetComponentList(&list);
+        EXPECT_EQ(registry.Define("CFG", cfg), 0);
+        UserSet(cfg->RXNSET, "R1\"");
+        UserInt(cfg->NCLS, 1);
+        UserInt(cfg->NCONCTYPE, 1);
+        Settle(*cfg);
+        UserText(cfg->RXNLIST(1), "R1");
+        UserText(cfg->ACTIVECLS(1), o.law);
+        UserInt(cfg->RXNCLS("R1", 1), 1);
+        UserInt(cfg->RXNCLS("R1", 2), 1);
+        UserText(cfg->ACTIVECONCTYPE(1, 1), o.concentrationPhase);
+        UserText(cfg->ACTIVECONCTYPE(1, 2), o.basis);
+        UserText(cfg->POWMETHOD, o.powMethod);
+        RK_UVORXNPARAMUNION& r = cfg->RXNPARAM("R1");
+        UserText(r.PHASE, o.phase);
+        UserSet(r.REACTANTS, "METHANOL\"");
+        UserSet(r.PRODUCTS, "ETHANOL\"WATER\"");
+        record(*cfg, r);
+        Settle(*cfg);
+        for (auto [c, coef] :
+             {std::pair{"METHANOL", -2.0}, std::pair{"ETHANOL", 1.0}, std::pair{"WATER", 1.0}}) {
+            UserSet(cfg->CSTOICH(o.phase, c).ACTIVERXN, "R1\"");
+            UserReal(cfg->COEF("R1", c), coef);
+        }
+        holder.SetComponentList(&list);
+        UserText(holder.IRXNCFG, "CFG");
+        UserText(holder.IRXN, "R1");
+        UserReal(holder.T, 150.0);
+        UserReal(holder.P, 2.0);
+    }
+    ~ReactionSetup() {
+        if (!adopted) owned->Release();
+    }
+    ReactionSetup(const ReactionSetup&) = delete;
+    ReactionSetup& operator=(const ReactionSetup&) = delete;
+
+    // The tree dimensioned and assigned; answers the holder's status.
+    long Assign() { return Settle(holder); }
+
+    // Hands the holder to a flowsheet, which releases it.
+    bool AdoptInto(sim::Flowsheet& sheet) {
+        adopted = sheet.Adopt(owned, "H");
+        return adopted;
+    }
+
+    // Fixes at their values what a reaction model determines by rows of its own: the state, the
+    // density and molecular weight of each concentration model, and the catalyst data and
+    // molecular weights of the configuration model.
+    void FixReactionState() {
+        FixAtValue(holder.T);
+        FixAtValue(holder.P);
+        tolvane::EachElement(holder.RK_DRVFORCE_SET1.Value(), [&](int t) {
+            FixAtValue(holder.DRVFORCE(t).RHO);
+            FixAtValue(holder.DRVFORCE(t).MW);
+        });
+        RK_UVORXNCFGMODEL& model = holder.IRXNCFGMODEL(1);
+        FixAtValue(model.BEDVOIDAGE);
+        FixAtValue(model.CATDENSITY);
+        for (const std::string& c : kReactionComponents) FixAtValue(model.MWS(c.c_str()));
+    }
+
+    RK_GlobalRegistry registry;
+    RK_COMPONENTLISTNAME list{"LIST"};
+    RK_UVORXNCFG* cfg = nullptr; // the registry's
+    H* owned = new H;
+    bool adopted = false;
+    H& holder;
+};
+
 } // namespace kintest
 
-// A reaction-rate model as far as the sub-models see it: the configuration reference, state,
-// indices and results their externals stand for, one configuration model, one
-// composition-to-concentration model per concentration type, one class union per class and,
-// when a reaction is named, its equilibrium-constant model.
-class RK_KINHOLDER : public RK_GENERICMODEL {
+// What a reaction-rate model holds for every sub-model: the configuration reference, the state,
+// the configuration and reaction indices and the equilibrium constants their externals stand for,
+// one configuration model, one composition-to-concentration model per concentration type and
+// one class union per class.
+class RK_REACTIONHOLDER : public RK_GENERICMODEL {
 public:
     RK_GLOBALSTRUCTUREREFNAME<RK_UVORXNCFG> IRXNCFG;
     RK_TEMPERATURE T;
@@ -79,40 +228,36 @@ public:
     RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> LNKEQ;
     RK_ARRAY_I<RK_UVOCLSDISTUNION, RK_UVOCLSDISTUNION> CLSDIST;
     RK_INTEGERSET RK_CLSDIST_SET1;
+
+    TOLVANE_TYPE(RK_REACTIONHOLDER, RK_GENERICMODEL, "Model REACTIONHOLDER\t2006.5", Members, Dims,
+                 IndexSets, Assignments);
+};
+
+// The shared sub-models as a reaction-rate model holds them and, when a reaction is named, its
+// equilibrium-constant model.
+class RK_KINHOLDER : public RK_REACTIONHOLDER {
+public:
     RK_ARRAY_I<RK_CALCKEQ, RK_CALCKEQ> EQUILCALC;
     RK_INTEGERSET RK_EQUILCALC_SET1;
 
-    TOLVANE_TYPE(RK_KINHOLDER, RK_GENERICMODEL, "Model KINHOLDER\t2006.5", Members, Dims, IndexSets,
-                 Assignments);
+    TOLVANE_TYPE(RK_KINHOLDER, RK_REACTIONHOLDER, "Model KINHOLDER\t2006.5", Members, Dims,
+                 IndexSets, Assignments);
 };
 
 // A reaction model as far as one rate law sees it: the members the law's externals stand for,
 // the shared sub-models, and the law chosen by `LAW` ("PowerLaw", "LHHW", "GLHHW" or "Equil") as
 // element 1 of its array.
-class RK_RATEHOLDER : public RK_GENERICMODEL {
+class RK_RATEHOLDER : public RK_REACTIONHOLDER {
 public:
-    RK_GLOBALSTRUCTUREREFNAME<RK_UVORXNCFG> IRXNCFG;
     RK_STRINGPARAMETER LAW;
     RK_STRINGSET PHASES;
-    RK_TEMPERATURE T;
-    RK_PRESSURE P;
-    RK_INTEGERPARAMETER ICFG;
     RK_INTEGERPARAMETER ICLS;
     RK_INTEGERPARAMETER ISUBCLS;
     RK_INTEGERPARAMETER IRXNCONCTYPE;
-    RK_STRINGPARAMETER IRXN;
-    RK_ARRAY_I<RK_UVORXNCFGMODEL, RK_UVORXNCFGMODEL> IRXNCFGMODEL;
-    RK_INTEGERSET RK_IRXNCFGMODEL_SET1;
-    RK_ARRAY_I<RK_MF2CONC, RK_MF2CONC> DRVFORCE;
-    RK_INTEGERSET RK_DRVFORCE_SET1;
-    RK_ARRAY_I<RK_UVOCLSDISTUNION, RK_UVOCLSDISTUNION> CLSDIST;
-    RK_INTEGERSET RK_CLSDIST_SET1;
     RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> K;
     RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> KREV;
     RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> DRVFORCETERM;
     RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE> DRVFORCETERMREV;
-    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> KEQ;
-    RK_ARRAY_S<RK_NOTYPE, RK_NOTYPE> LNKEQ;
     RK_ARRAY_S<RK_REACTION, RK_REACTION> RATE;
     RK_ARRAY_S<RK_FRACTION, RK_FRACTION> CATEFF;
     RK_ARRAY_S<RK_FRACTION, RK_FRACTION> HOLDUP;
@@ -131,6 +276,6 @@ public:
     // The law's model, or null when `LAW` names none.
     RK_ModelType* Law();
 
-    TOLVANE_TYPE(RK_RATEHOLDER, RK_GENERICMODEL, "Model RATEHOLDER\t2006.5", Members, Dims,
+    TOLVANE_TYPE(RK_RATEHOLDER, RK_REACTIONHOLDER, "Model RATEHOLDER\t2006.5", Members, Dims,
                  IndexSets, Assignments);
 };

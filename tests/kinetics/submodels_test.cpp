@@ -3,10 +3,7 @@
 // rows, the generic checks over their options, and a few values on the driver.
 #include "frame/engine/status.h"
 #include "kinetics_fixture.h"
-#include "sim/flowsheet.h"
 #include "support/engine_checks.h"
-#include "zebexp/components.h"
-#include "zebexp/globals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +21,6 @@ using namespace kintest;
 
 namespace {
 
-const std::vector<std::string> kComponents = {"WATER", "METHANOL", "ETHANOL"};
-
 struct Options {
     const char* rateLaw = "PowerLaw";
     const char* basis = "Molarity";
@@ -38,70 +33,32 @@ struct Options {
     int adsorptionTerms = 1;
 };
 
-// The configuration "CFG" among the simulation's globals, and a holder of the sub-models that
-// reads it.
-class Kinetics {
+// The configuration of R1 with activity classes, a reversible reaction and the options given, and
+// a holder of the sub-models that reads it.
+class Kinetics : public ReactionSetup<RK_KINHOLDER> {
 public:
-    explicit Kinetics(const Options& o = {}) : holder(*owned) {
-        owned->AddRef();
-        list.SetComponents(kComponents);
-        cfg = new RK_UVORXNCFG(true);
-        cfg->SetComponentList(&list);
-        EXPECT_EQ(registry.Define("CFG", cfg), 0);
-        UserSet(cfg->RXNSET, "R1\"");
-        UserInt(cfg->NCLS, 1);
-        UserInt(cfg->NCONCTYPE, 1);
-        UserSet(cfg->RXNACTDEF, "CAT\"AGE\"");
-        Settle(*cfg);
-        UserText(cfg->RXNLIST(1), "R1");
-        UserText(cfg->ACTIVECLS(1), o.rateLaw);
-        UserInt(cfg->RXNCLS("R1", 1), 1);
-        UserInt(cfg->RXNCLS("R1", 2), 1);
-        UserText(cfg->ACTIVECONCTYPE(1, 1), o.phase);
-        UserText(cfg->ACTIVECONCTYPE(1, 2), o.basis);
-        UserSet(cfg->ACTIVEACT("R1"), "CAT\"AGE\"");
-        UserText(cfg->POWMETHOD, o.powMethod);
-        RK_UVORXNPARAMUNION& r1 = cfg->RXNPARAM("R1");
-        UserText(r1.PHASE, "Vapor");
-        UserText(r1.REVERSIBLE, "Yes");
-        UserText(r1.KEQMETHOD, o.keqMethod);
-        UserText(r1.HASIONS, o.hasIons);
-        UserText(r1.DHOPT, o.dhopt);
-        UserText(r1.PHASE_DH, o.phaseDh);
-        UserSet(r1.REACTANTS, "METHANOL\"");
-        UserSet(r1.PRODUCTS, "ETHANOL\"WATER\"");
-        Settle(*cfg);
-        for (auto [c, coef] :
-             {std::pair{"METHANOL", -2.0}, std::pair{"ETHANOL", 1.0}, std::pair{"WATER", 1.0}}) {
-            UserSet(cfg->CSTOICH("Vapor", c).ACTIVERXN, "R1\"");
-            UserReal(cfg->COEF("R1", c), coef);
-        }
+    explicit Kinetics(const Options& o = {})
+        : ReactionSetup({.law = o.rateLaw,
+                         .concentrationPhase = o.phase,
+                         .basis = o.basis,
+                         .powMethod = o.powMethod},
+                        [&](RK_UVORXNCFG& cfg, RK_UVORXNPARAMUNION& r1) {
+                            UserSet(cfg.RXNACTDEF, "CAT\"AGE\"");
+                            UserSet(cfg.ACTIVEACT("R1"), "CAT\"AGE\"");
+                            UserText(r1.REVERSIBLE, "Yes");
+                            UserText(r1.KEQMETHOD, o.keqMethod);
+                            UserText(r1.HASIONS, o.hasIons);
+                            UserText(r1.DHOPT, o.dhopt);
+                            UserText(r1.PHASE_DH, o.phaseDh);
+                        }) {
         if (std::string(o.rateLaw) == "GLHHW") {
             Settle(*cfg);
             RK_GLHHWCLSPARAM& s = cfg->CLSPARAM(1).GLHHW(1);
             UserText(s.PHASE, o.phase);
             UserText(s.CBASIS, o.basis);
-            UserInt(s.NADSTERM, o.adsorptionTerms);
-            Settle(*cfg);
-            tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
-                UserSet(s.ADSPARAM(i).ACTIVECOMPS, "METHANOL\"WATER\"");
-                UserReal(s.KADSCOEF(i, 1), 0.5 * i);
-                UserReal(s.KADSCOEF(i, 2), 100.0);
-            });
-            Settle(*cfg);
-            tolvane::EachElement(s.ADSTERMSET.Value(), [&](int i) {
-                UserReal(s.ADSPARAM(i).EXPONENT("METHANOL"), 1.5);
-                UserReal(s.ADSPARAM(i).EXPONENT("WATER"), 0.5);
-            });
-            UserReal(s.ADS_POWER, 2.0);
+            Adsorption(*cfg, s, o.adsorptionTerms);
         }
         EXPECT_EQ(Settle(*cfg), 0);
-
-        holder.SetComponentList(&list);
-        UserText(holder.IRXNCFG, "CFG");
-        UserText(holder.IRXN, "R1");
-        UserReal(holder.T, 150.0);
-        UserReal(holder.P, 2.0);
     }
 
     RK_UVORXNCFGMODEL& CfgModel() { return holder.IRXNCFGMODEL(1); }
@@ -109,43 +66,7 @@ public:
     RK_MF2CONC& Concentrations() { return holder.DRVFORCE(1); }
     RK_CALCKEQ& Equilibrium() { return holder.EQUILCALC(1); }
     RK_GLHHWCLSDIST& ClassModel() { return holder.CLSDIST(1).GLHHW(1); }
-
-    // The tree dimensioned and assigned; answers the holder's status.
-    long Assign() { return Settle(holder); }
-
-    ~Kinetics() {
-        if (!adopted) owned->Release();
-    }
-    Kinetics(const Kinetics&) = delete;
-    Kinetics& operator=(const Kinetics&) = delete;
-
-    // Hands the holder to a flowsheet, which releases it.
-    bool AdoptInto(sim::Flowsheet& sheet) {
-        adopted = sheet.Adopt(owned, "H");
-        return adopted;
-    }
-
-    RK_GlobalRegistry registry;
-    RK_COMPONENTLISTNAME list{"LIST"};
-    RK_UVORXNCFG* cfg = nullptr; // the registry's
-    RK_KINHOLDER* owned = new RK_KINHOLDER;
-    bool adopted = false;
-    RK_KINHOLDER& holder;
 };
-
-std::vector<std::string> RowNames(const RK_ModelType& m) {
-    std::vector<std::string> names;
-    for (const auto& r : m.Book().rows) names.push_back(r.name);
-    return names;
-}
-
-// Every variable of the sub-model at a value of its own, so that finite differences see each.
-void Spread(RK_ModelType& m, double start) {
-    double v = start;
-    Walk(&m, 0, [&](RK_Containable* c, int) {
-        if (auto* x = dynamic_cast<RK_REALVARIABLE*>(c)) *x->RealCell() = (v += 0.037);
-    });
-}
 
 // Each variable of the members is free exactly where a row of the model reads it: what the
 // model's rows leave undetermined is fixed, so that no free variable stands in no row.
@@ -245,12 +166,12 @@ TEST(ConcentrationModel, PassesTheGenericChecksInEveryBasis) {
         Kinetics k(o);
         ASSERT_EQ(k.Assign(), 0);
         RK_MF2CONC& m = k.Concentrations();
-        for (const std::string& name : kComponents) {
+        for (const std::string& name : kReactionComponents) {
             UserReal(m.Z(name.c_str()), 0.2 + 0.1 * name.size() / 8.0);
             UserReal(k.CfgModel().MWS(name.c_str()), 18.0 + name.size());
         }
         const auto s = support::SetUp(m);
-        EXPECT_EQ(s.rows, c.rows * static_cast<int>(kComponents.size()));
+        EXPECT_EQ(s.rows, c.rows * static_cast<int>(kReactionComponents.size()));
         ExpectFreeExactlyInRows(m, {&m.GAMMA, &m.FUGA_COEFF_VAP, &m.FUGA_COEFF_LIQ});
         support::CheckEquations(m);
     }
@@ -289,7 +210,7 @@ TEST(ConcentrationModel, ReportsAZeroWaterFraction) {
         Kinetics k(Options{.basis = basis, .phase = "Liquid"});
         ASSERT_EQ(k.Assign(), 0);
         RK_MF2CONC& m = k.Concentrations();
-        for (const std::string& name : kComponents)
+        for (const std::string& name : kReactionComponents)
             UserReal(m.Z(name.c_str()), name == "WATER" ? 0.0 : 0.5);
         UserReal(k.CfgModel().MWS("WATER"), 18.0);
         support::SetUp(m);
@@ -493,28 +414,16 @@ TEST(GlhhwClassModel, ThePowerOfAnExpressionAtZeroOrBelowSaysSoOnce) {
     }
 }
 
-void FixSpec(RK_REALVARIABLE& v) {
-    User(v.SPEC(), RK_Value(RK_FIXED, RK_Value::kUserFlag));
-}
-
-// Fixes what a reaction model binds by equations of its own before solving: the state, the
-// composition, density and molecular weight of every concentration model at their values, and
-// the catalyst data and molecular weights of the configuration model; then builds the flowsheet
-// again. Every other variable is the sub-models' own to determine.
+// Fixes what a reaction model binds by equations of its own before solving: its state and the
+// composition of every concentration model at their values; then builds the flowsheet again.
+// Every other variable is the sub-models' own to determine.
 bool Complete(sim::Flowsheet& sheet, Kinetics& k) {
     if (!sheet.Build()) return false;
-    FixSpec(k.holder.T);
-    FixSpec(k.holder.P);
+    k.FixReactionState();
     tolvane::EachElement(k.holder.RK_DRVFORCE_SET1.Value(), [&](int t) {
-        RK_MF2CONC& m = k.holder.DRVFORCE(t);
-        FixSpec(m.RHO);
-        FixSpec(m.MW);
-        for (const std::string& c : kComponents) FixSpec(m.Z(c.c_str()));
+        for (const std::string& c : kReactionComponents)
+            FixAtValue(k.holder.DRVFORCE(t).Z(c.c_str()));
     });
-    RK_UVORXNCFGMODEL& cfg = k.CfgModel();
-    FixSpec(cfg.BEDVOIDAGE);
-    FixSpec(cfg.CATDENSITY);
-    for (const std::string& c : kComponents) FixSpec(cfg.MWS(c.c_str()));
     return sheet.Build();
 }
 
@@ -525,13 +434,14 @@ TEST(OnTheDriver, ConcentrationsFollowFromCompositionAndDensity) {
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     RK_MF2CONC& m = k.Concentrations();
     const double z[] = {0.2, 0.3, 0.5};
-    for (size_t i = 0; i < kComponents.size(); ++i) UserReal(m.Z(kComponents[i].c_str()), z[i]);
+    for (size_t i = 0; i < kReactionComponents.size(); ++i)
+        UserReal(m.Z(kReactionComponents[i].c_str()), z[i]);
     UserReal(m.RHO, 12.5);
     ASSERT_TRUE(Complete(sheet, k)) << sheet.Error();
     const auto report = sheet.Solve();
     ASSERT_TRUE(report.converged) << report.message;
-    for (size_t i = 0; i < kComponents.size(); ++i)
-        EXPECT_NEAR(m.CONC(kComponents[i].c_str()).Real(), z[i] * 12.5, 1e-9);
+    for (size_t i = 0; i < kReactionComponents.size(); ++i)
+        EXPECT_NEAR(m.CONC(kReactionComponents[i].c_str()).Real(), z[i] * 12.5, 1e-9);
 }
 
 // The ideal-gas heat of 2 METHANOL -> ETHANOL + WATER at 25 C from formation enthalpies:

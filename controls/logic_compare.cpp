@@ -30,12 +30,12 @@ struct Comparison {
     Expr (*holds)(RK_VarParam& a, RK_VarParam& b);
 };
 const Comparison kComparisons[] = {
-    {"GT", [](RK_VarParam& a, RK_VarParam& b) { return a > b; }},
-    {"LT", [](RK_VarParam& a, RK_VarParam& b) { return a < b; }},
-    {"GE", [](RK_VarParam& a, RK_VarParam& b) { return a >= b; }},
-    {"LE", [](RK_VarParam& a, RK_VarParam& b) { return a <= b; }},
-    {"EQ", [](RK_VarParam& a, RK_VarParam& b) { return a == b; }},
-    {"NEQ", [](RK_VarParam& a, RK_VarParam& b) { return a != b; }},
+    {"GT", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a > b; }},
+    {"LT", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a < b; }},
+    {"GE", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a >= b; }},
+    {"LE", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a <= b; }},
+    {"EQ", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a == b; }},
+    {"NEQ", [](RK_VarParam& a, RK_VarParam& b) -> Expr { return a != b; }},
 };
 } // namespace
 

@@ -218,9 +218,10 @@ int LeafBranch(Expr root, bool zero, const char* label, const Kernel* kernel) {
     return Builder::Current().AddChoice(std::move(c));
 }
 
-int TestBranch(Expr condition, int then, int otherwise) {
+int TestBranch(Expr condition, int then, int otherwise, const Kernel* kernel) {
     ChoiceRecord c;
     c.kind = ChoiceRecord::Kind::Test;
+    c.kernel = kernel;
     c.root = condition.Node();
     c.then = then;
     c.otherwise = otherwise;
@@ -327,7 +328,7 @@ void Model::EndCounting() {
     --m_builder.counting;
 }
 
-int Model::BeginBlock(Expr condition) {
+int Model::BeginBlock(Expr condition, const engine::Kernel* kernel) {
     engine::Builder& b = m_builder;
     const int saved = BeginGroup();
     const std::string name = "RK_If" + std::to_string(b.nextIf++);
@@ -340,6 +341,7 @@ int Model::BeginBlock(Expr condition) {
     } else {
         engine::ItemRecord item{engine::ItemRecord::Kind::Block, b.group};
         item.condition = condition.Node();
+        item.kernel = kernel;
         item.name = name;
         b.items.push_back(std::move(item));
         b.block = static_cast<int>(b.items.size()) - 1;

@@ -27,7 +27,7 @@ struct ChoiceRecord {
     int root = -1; // the row's expression, or the condition
     bool zero = false;
     bool holds = false;             // a pick's condition
-    const Kernel* kernel = nullptr; // a leaf's kernels, when its shape is known
+    const Kernel* kernel = nullptr; // a leaf's or a test's kernels, when its shape is known
     std::string label;
     int then = -1;
     int otherwise = -1;
@@ -39,10 +39,11 @@ struct ItemRecord {
     ItemRecord(Kind k, int g) : kind(k), group(g) {}
     Kind kind;
     int group;
-    int choice = -1;          // a row's or a conditional row's root choice
-    int condition = -1;       // a block's condition node
-    std::vector<int> rows[2]; // a block's rows (leaf choices) of each branch
-    std::string name;         // a block's condition name, a call's name
+    int choice = -1;                // a row's or a conditional row's root choice
+    int condition = -1;             // a block's condition node
+    const Kernel* kernel = nullptr; // its kernels, when its shape is known
+    std::vector<int> rows[2];       // a block's rows (leaf choices) of each branch
+    std::string name;               // a block's condition name, a call's name
     CallSite* site = nullptr;
     int id = 0;
     int flag = 0;

@@ -62,6 +62,9 @@ concept ExprLike = ExprOperand<T> || std::is_base_of_v<Expr, std::remove_cvref_t
 template <class T>
 concept ExprArg = ExprLike<T> ||
     (std::is_arithmetic_v<std::remove_cvref_t<T>> && !std::same_as<std::remove_cvref_t<T>, bool>);
+// An expression already built (not a bare operand or number).
+template <class T>
+concept ExprNode = std::is_base_of_v<Expr, std::remove_cvref_t<T>>;
 // At least one side must be an expression, so that plain arithmetic stays plain.
 template <class A, class B>
 concept ExprPair = ExprArg<A> && ExprArg<B> &&(ExprLike<A> || ExprLike<B>);
@@ -206,27 +209,23 @@ TOLVANE_EXPR_BINARY(+, EOp_Add)
 TOLVANE_EXPR_BINARY(-, EOp_Sub)
 TOLVANE_EXPR_BINARY(*, EOp_Mul)
 TOLVANE_EXPR_BINARY(/, EOp_Div)
+// Comparisons and logic, the operators of conditions. A comparison with a text has no shape (the
+// interpreter compares the texts); any other condition runs as native code too.
+TOLVANE_EXPR_BINARY(==, EOp_Eq)
+TOLVANE_EXPR_BINARY(!=, EOp_Ne)
+TOLVANE_EXPR_BINARY(>, EOp_Gt)
+TOLVANE_EXPR_BINARY(<, EOp_Lt)
+TOLVANE_EXPR_BINARY(>=, EOp_Ge)
+TOLVANE_EXPR_BINARY(<=, EOp_Le)
 #undef TOLVANE_EXPR_BINARY
 
-// Comparisons belong to conditions, which the interpreter evaluates: their shape is not kept.
-#define TOLVANE_EXPR_COMPARISON(SYMBOL, CODE)                                                      \
-    template <class A, class B>                                                                    \
-    requires tolvane::ExprPair<A, B> tolvane::Expr operator SYMBOL(A&& a, B&& b) {                 \
-        return tolvane::engine::OpNode(CODE, tolvane::ToExpr(a), tolvane::ToExpr(b));              \
-    }
-TOLVANE_EXPR_COMPARISON(==, EOp_Eq)
-TOLVANE_EXPR_COMPARISON(!=, EOp_Ne)
-TOLVANE_EXPR_COMPARISON(>, EOp_Gt)
-TOLVANE_EXPR_COMPARISON(<, EOp_Lt)
-TOLVANE_EXPR_COMPARISON(>=, EOp_Ge)
-TOLVANE_EXPR_COMPARISON(<=, EOp_Le)
-#undef TOLVANE_EXPR_COMPARISON
-
-inline tolvane::Expr operator&&(tolvane::Expr a, tolvane::Expr b) {
-    return tolvane::engine::OpNode(EOp_And, a, b);
+template <tolvane::ExprNode A, tolvane::ExprNode B>
+tolvane::BinaryOf<EOp_And, A, B> operator&&(A&& a, B&& b) {
+    return tolvane::BinaryOf<EOp_And, A, B>(tolvane::engine::OpNode(EOp_And, a, b));
 }
-inline tolvane::Expr operator||(tolvane::Expr a, tolvane::Expr b) {
-    return tolvane::engine::OpNode(EOp_Or, a, b);
+template <tolvane::ExprNode A, tolvane::ExprNode B>
+tolvane::BinaryOf<EOp_Or, A, B> operator||(A&& a, B&& b) {
+    return tolvane::BinaryOf<EOp_Or, A, B>(tolvane::engine::OpNode(EOp_Or, a, b));
 }
 
 template <tolvane::ExprLike A> tolvane::UnaryOf<EOp_Neg, A> operator-(A&& a) {

@@ -47,10 +47,10 @@ struct KernelWritten {
 
 struct Kernel {
     // The residuals of `rows` rows; answers whether all are finite.
-    bool (*residuals)(KernelRows at, int rows, double* out);
+    bool (*residuals)(const KernelRows& at, int rows, double* out);
     // The derivative values of `rows` rows; stops after a row whose power operator met a message
     // (which the interpreter then evaluates again, to print it), that row not counted.
-    KernelWritten (*jacobian)(KernelRows at, int rows, double* out);
+    KernelWritten (*jacobian)(const KernelRows& at, int rows, double* out);
     // The shape in the tape's notation, to check a row against.
     void (*shape)(std::string& out);
 };
@@ -215,7 +215,7 @@ struct HasOpaque<Binary<Op, A, B>>
     : std::bool_constant<HasOpaque<A>::value || HasOpaque<B>::value> {};
 template <int Op, class T> struct HasOpaque<Over<Op, T>> : HasOpaque<T> {};
 
-template <class S> bool Residuals(engine::KernelRows at, int rows, double* out) {
+template <class S> bool Residuals(const engine::KernelRows& at, int rows, double* out) {
     Cursor c{at.cells, at.constants, at.spans, nullptr, 0, 0};
     std::uint64_t bits = 0;
     for (int r = 0; r < rows; ++r) {
@@ -226,7 +226,8 @@ template <class S> bool Residuals(engine::KernelRows at, int rows, double* out) 
     return bits == 0;
 }
 
-template <class S> engine::KernelWritten Jacobian(engine::KernelRows at, int rows, double* out) {
+template <class S>
+engine::KernelWritten Jacobian(const engine::KernelRows& at, int rows, double* out) {
     Cursor c{at.cells, at.constants, at.spans, out, 0, 0};
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;

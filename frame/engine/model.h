@@ -46,7 +46,7 @@ namespace engine {
 class Builder;
 Expr SubtractNode(Expr a, Expr b);
 int LeafBranch(Expr root, bool zero, const char* label, const Kernel* kernel);
-int TestBranch(Expr condition, int then, int otherwise);
+int TestBranch(Expr condition, int then, int otherwise, const Kernel* kernel);
 int PickBranch(bool condition, int then, int otherwise);
 } // namespace engine
 
@@ -84,8 +84,9 @@ template <ExprLike E> Branch Res(const char* label, E&& e) {
     return Branch(engine::LeafBranch(ToExpr(e), false, label, shape::KernelOf<ShapeOf<E>>()));
 }
 // The row is `then` while the condition on variable values holds, else `otherwise`.
-inline Branch If(Expr condition, Branch then, Branch otherwise) {
-    return Branch(engine::TestBranch(condition, then.Index(), otherwise.Index()));
+template <ExprNode C> Branch If(C&& condition, Branch then, Branch otherwise) {
+    return Branch(engine::TestBranch(condition, then.Index(), otherwise.Index(),
+                                     shape::KernelOf<ShapeOf<C>>()));
 }
 // Inside a conditional row: `then` or `otherwise` by a condition on parameters. Both take their
 // numbers; only the chosen one is part of the row.
@@ -158,8 +159,9 @@ public:
     // Rows chosen by a condition on variable values: the rows of `then` while it holds, else
     // those of `otherwise`, the same number of rows in each (loops and `when` allowed inside;
     // conditional rows and procedure calls are not).
-    template <class F, class G> void conditional(Expr condition, F&& then, G&& otherwise) {
-        const int saved = BeginBlock(condition);
+    template <ExprNode C, class F, class G>
+    void conditional(C&& condition, F&& then, G&& otherwise) {
+        const int saved = BeginBlock(condition, shape::KernelOf<ShapeOf<C>>());
         then();
         NextBlockBranch();
         otherwise();
@@ -191,7 +193,7 @@ private:
     void EndGroup(int saved);
     void BeginCounting();
     void EndCounting();
-    int BeginBlock(Expr condition);
+    int BeginBlock(Expr condition, const engine::Kernel* kernel);
     void NextBlockBranch();
     void EndBlock(int saved);
     template <class F> void Walk(bool taken, F& part) {

@@ -80,6 +80,15 @@ TOLVANE_RULE(EOp_Max2, false, true, fmax2(a, b),
 TOLVANE_RULE(EOp_Min2, false, true, fmin2(a, b),
              (da = b - a >= 0.0 ? g : 0.0, db = b - a <= 0.0 ? g : 0.0))
 TOLVANE_RULE(EOp_Delay, false, false, a, (da = g, db = 0.0))
+// Comparisons and logic, the operators of conditions: a step has no slope.
+TOLVANE_RULE(EOp_Eq, false, false, a == b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Ne, false, false, a != b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Gt, false, false, a > b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Lt, false, false, a < b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Ge, false, false, a >= b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Le, false, false, a <= b, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_And, false, false, a != 0.0 && b != 0.0, (da = 0.0, db = 0.0))
+TOLVANE_RULE(EOp_Or, false, false, a != 0.0 || b != 0.0, (da = 0.0, db = 0.0))
 #undef TOLVANE_RULE
 
 // The operators over a set: the start of the fold and its step.

@@ -42,7 +42,11 @@ inline int SubmittedCode(int op) {
 #define TOLVANE_ENGINE_UNARY(X)                                                                    \
     X(EOp_Neg) X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round)
 #define TOLVANE_ENGINE_BINARY(X)                                                                   \
-    X(EOp_Add) X(EOp_Sub) X(EOp_Mul) X(EOp_Div) X(EOp_Pow) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay)
+    X(EOp_Add)                                                                                     \
+    X(EOp_Sub)                                                                                     \
+    X(EOp_Mul)                                                                                     \
+    X(EOp_Div) X(EOp_Pow) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt)       \
+        X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And) X(EOp_Or)
 
 template <int Op> double Fold(const double* v, const std::int32_t* terms, int n) {
     double acc = SetRule<Op>::kStart;
@@ -71,22 +75,6 @@ template <int Op> double Fold(const double* v, const std::int32_t* terms, int n)
         TOLVANE_ENGINE_CASE(EOp_Max)
         TOLVANE_ENGINE_CASE(EOp_Min)
 #undef TOLVANE_ENGINE_CASE
-    case EOp_Eq:
-        return v[in.a] == v[in.b];
-    case EOp_Ne:
-        return v[in.a] != v[in.b];
-    case EOp_Gt:
-        return v[in.a] > v[in.b];
-    case EOp_Lt:
-        return v[in.a] < v[in.b];
-    case EOp_Ge:
-        return v[in.a] >= v[in.b];
-    case EOp_Le:
-        return v[in.a] <= v[in.b];
-    case EOp_And:
-        return v[in.a] != 0.0 && v[in.b] != 0.0;
-    case EOp_Or:
-        return v[in.a] != 0.0 || v[in.b] != 0.0;
     default:
         return 0.0;
     }
@@ -128,9 +116,7 @@ inline void PrintPowerNote(unsigned char note) {
     case EOp_Min:
         for (int k = 0; k < in.b; ++k) d[terms[in.a + k]] = v[terms[in.a + k]] == self ? g : 0.0;
         return;
-    default: // iround, and comparisons written into a row: a step has no slope
-        d[in.a] = 0.0;
-        if (!IsUnary(in.op)) d[in.b] = 0.0;
+    default:
         return;
     }
 }
@@ -143,9 +129,12 @@ inline void PrintPowerNote(unsigned char note) {
     X(EOp_Div)                                                                                     \
     X(EOp_Pow)                                                                                     \
     X(EOp_Neg)                                                                                     \
-    X(EOp_Exp) X(EOp_Ln) X(EOp_Sqr) X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2)    \
-        X(EOp_Delay) X(EOp_Sum) X(EOp_Prod) X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt)    \
-            X(EOp_Lt) X(EOp_Ge) X(EOp_Le) X(EOp_And) X(EOp_Or)
+    X(EOp_Exp)                                                                                     \
+    X(EOp_Ln)                                                                                      \
+    X(EOp_Sqr)                                                                                     \
+    X(EOp_Sqrt) X(EOp_Abs) X(EOp_Round) X(EOp_Max2) X(EOp_Min2) X(EOp_Delay) X(EOp_Sum)            \
+        X(EOp_Prod) X(EOp_Max) X(EOp_Min) X(EOp_Eq) X(EOp_Ne) X(EOp_Gt) X(EOp_Lt) X(EOp_Ge)        \
+            X(EOp_Le) X(EOp_And) X(EOp_Or)
 
 // One operator over the rows of a batch: the operator's code is a constant here, so the rule
 // is chosen once for all rows.

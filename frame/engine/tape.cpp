@@ -141,7 +141,7 @@ struct Compiler {
         r.solo = r.solo || own;
         r.constantBegin = shape.constBegin;
         r.spanBegin = static_cast<int>(spans.size());
-        r.kernel = own ? nullptr : MatchKernel(c, r.spanBegin);
+        r.kernel = own ? nullptr : MatchKernel(c.root, c.kernel, r.spanBegin);
         rows.push_back(r);
         shape.constEnd = static_cast<int>(constants.size());
         shape.termEnd = static_cast<int>(terms.size());
@@ -151,12 +151,12 @@ struct Compiler {
 
     // The row's kernels when its expression has the shape they were compiled for, with its
     // spans recorded; else null (and no spans).
-    const engine::Kernel* MatchKernel(const ChoiceRecord& c, size_t spanBegin) {
-        if (!c.kernel) return nullptr;
+    const engine::Kernel* MatchKernel(int root, const engine::Kernel* kernel, size_t spanBegin) {
+        if (!kernel) return nullptr;
         std::string want;
-        c.kernel->shape(want);
+        kernel->shape(want);
         size_t at = 0;
-        if (Match(c.root, want, at) && at == want.size()) return c.kernel;
+        if (Match(root, want, at) && at == want.size()) return kernel;
         spans.resize(spanBegin);
         return nullptr;
     }
@@ -294,12 +294,16 @@ struct Compiler {
                           r.insEnd - r.insBegin, shape.termEnd - shape.termBegin}});
     }
 
-    int Condition(int node, const std::string& name) {
+    int Condition(int node, const std::string& name, const engine::Kernel* kernel) {
         ConditionCode cc{};
         cc.insBegin = static_cast<int>(ins.size());
+        cc.operandBegin = static_cast<int>(condition.size());
+        cc.constantBegin = static_cast<int>(constants.size());
         cc.root = Emit(node, true);
         cc.insEnd = static_cast<int>(ins.size());
         cc.name = Name(name);
+        cc.spanBegin = static_cast<int>(spans.size());
+        cc.kernel = MatchKernel(node, kernel, cc.spanBegin);
         conditions.push_back(cc);
         return static_cast<int>(conditions.size()) - 1;
     }
@@ -315,7 +319,7 @@ struct Compiler {
         } else {
             code.test = 1;
             code.then = Choice(c.then);
-            code.index = Condition(c.root, c.name);
+            code.index = Condition(c.root, c.name, c.kernel);
             code.otherwise = Choice(c.otherwise);
         }
         choices.push_back(code);
@@ -328,7 +332,7 @@ struct Compiler {
             code.rowBegin[branch] = static_cast<int>(rows.size());
             for (int leaf : item.rows[branch]) Row(b.choices[leaf]);
             code.rowEnd[branch] = static_cast<int>(rows.size());
-            if (branch == 0) code.condition = Condition(item.condition, item.name);
+            if (branch == 0) code.condition = Condition(item.condition, item.name, item.kernel);
         }
         blocks.push_back(code);
         return static_cast<int>(blocks.size()) - 1;
@@ -519,9 +523,17 @@ Tape* Tape::Compile(Builder& declaration) {
         if (RowCode& row = t->m_row[k]; row.kernel)
             row.at = {t->m_cell + row.leafBegin, t->m_value + t->m_conditionEnd + row.constantBegin,
                       t->m_span + row.spanBegin};
+    for (size_t k = 0; k < c.conditions.size(); ++k)
+        if (ConditionCode& cc = t->m_condition[k]; cc.kernel)
+            cc.at = {t->m_cell + t->m_entries + cc.operandBegin,
+                     t->m_value + t->m_conditionEnd + cc.constantBegin, t->m_span + cc.spanBegin};
     for (size_t k = 0; k < c.items.size(); ++k)
-        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels)
-            item.kernel = t->m_row[item.index].kernel;
+        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels) {
+            const RowCode& first = t->m_row[item.index];
+            item.kernel = first.kernel;
+            item.at = first.at;
+            item.entries = t->m_row[item.index + item.count - 1].leafEnd - first.leafBegin;
+        }
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
@@ -815,8 +827,13 @@ void Tape::Interpret(const RowCode& row) {
 }
 
 void Tape::Conditions(const ItemCode& item) {
-    for (int c = item.conditionBegin; c < item.conditionEnd; ++c)
-        Run(m_condition[c].insBegin, m_condition[c].insEnd);
+    for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
+        const ConditionCode& cc = m_condition[c];
+        if (cc.kernel)
+            cc.kernel->residuals(cc.at, 1, &m_value[cc.root]);
+        else
+            Run(cc.insBegin, cc.insEnd);
+    }
 }
 
 double Tape::RowResidual(const RowCode& row) {
@@ -868,45 +885,48 @@ void Tape::Sweep(const RowCode& row) {
     for (int p = row.noteBegin; p < row.noteEnd; ++p) m_note[m_notePoint[p].ins] = 0;
 }
 
-// The derivative values of a row whose values the interpreter has computed.
-void Tape::SweepRow(const RowCode& row, double* values, int& offset) {
+// The derivative values of a row whose values the interpreter has computed; answers how many.
+int Tape::SweepRow(const RowCode& row, double* out) {
     Sweep(row);
     const int n = row.leafEnd - row.leafBegin;
-    if (n > 0) std::memcpy(values + offset, m_adjoint + row.leafBegin, n * sizeof(double));
-    CheckFinite(&row, values + offset, n, true);
-    offset += n;
+    if (n > 0) std::memcpy(out, m_adjoint + row.leafBegin, n * sizeof(double));
+    CheckFinite(&row, out, n, true);
+    return n;
 }
 
-void Tape::WriteRow(const RowCode& row, double* values, int& offset) {
+int Tape::WriteRow(const RowCode& row, double* out) {
     if (row.kernel) {
-        if (const KernelWritten w = row.kernel->jacobian(row.at, 1, values + offset); w.rows == 1) {
-            if (!w.finite) MarkNonFinite(&row, values + offset, true);
-            offset += row.leafEnd - row.leafBegin;
-            return;
+        if (const KernelWritten w = row.kernel->jacobian(row.at, 1, out); w.rows == 1) {
+            if (!w.finite) MarkNonFinite(&row, out, true);
+            return row.leafEnd - row.leafBegin;
         }
     }
     Interpret(row);
-    SweepRow(row, values, offset);
+    return SweepRow(row, out);
 }
 
-// A run of kernel rows; a row whose power operator met a message is evaluated again by the
-// interpreter, which prints the messages in the order of the row's entries.
-void Tape::JacobianKernels(const ItemCode& item, double* values, int& offset) {
+// The rest of a run of kernel rows after the kernel's first call `w` stopped short or met a
+// value that is not finite; a row whose power operator met a message is evaluated again by the
+// interpreter, which prints the messages in the order of the row's entries. Answers the run's
+// count of values.
+int Tape::JacobianKernels(const ItemCode& item, KernelWritten w, double* out) {
+    double* at = out;
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        const KernelWritten w = item.kernel->jacobian(row.at, end - r, values + offset);
+        if (r > item.index) w = item.kernel->jacobian(row.at, end - r, at);
         // A row stopped at for its messages is written again by the interpreter, which
         // checks it anew.
-        if (!w.finite) MarkNonFinite(&row, values + offset, true);
+        if (!w.finite) MarkNonFinite(&row, at, true);
         if (w.rows > 0) {
-            offset += m_row[r + w.rows - 1].leafEnd - row.leafBegin;
+            at += m_row[r + w.rows - 1].leafEnd - row.leafBegin;
             r += w.rows;
         }
         if (r < end) {
             Interpret(m_row[r]);
-            SweepRow(m_row[r++], values, offset);
+            at += SweepRow(m_row[r++], at);
         }
     }
+    return static_cast<int>(at - out);
 }
 
 // Looked for only once a check found a value that is not finite; the first one found is kept.
@@ -951,34 +971,43 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
     return kEngineNonFinite;
 }
 
+// The evaluation keeps its offset in a local of its own, which no call it makes can reach, and
+// hands it to the host only where the host moves it.
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     Load(first, last);
-    for (int i = m_group[first - 1].itemBegin; i < m_group[last - 1].itemEnd; ++i) {
+    int o = offset;
+    const int end = m_group[last - 1].itemEnd;
+    for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
         switch (item.kind) {
         case ItemCode::Rows: {
             Forward(item);
             const int root = m_row[item.index].root;
             const int sr = Stride(item, root);
-            for (int r = 0; r < item.count; ++r) residuals[offset + r] = m_value[root + r * sr];
-            CheckFinite(&m_row[item.index], residuals + offset, item.count, false);
-            offset += item.count;
+            for (int r = 0; r < item.count; ++r) residuals[o + r] = m_value[root + r * sr];
+            CheckFinite(&m_row[item.index], residuals + o, item.count, false);
+            o += item.count;
             break;
         }
-        case ItemCode::Kernels: {
-            if (!item.kernel->residuals(m_row[item.index].at, item.count, residuals + offset))
-                MarkNonFinite(&m_row[item.index], residuals + offset, false);
-            offset += item.count;
+        case ItemCode::Kernels:
+            // Consecutive runs of kernel rows, the most common items, in a loop of their own.
+            for (;;) {
+                const ItemCode& run = m_item[i];
+                if (!run.kernel->residuals(run.at, run.count, residuals + o))
+                    MarkNonFinite(&m_row[run.index], residuals + o, false);
+                o += run.count;
+                if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
+                ++i;
+            }
             break;
-        }
         case ItemCode::Choice: {
             Conditions(item);
             int c = item.index;
             while (m_choice[c].test)
                 c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
             const RowCode& row = m_row[m_choice[c].index];
-            residuals[offset] = RowResidual(row);
-            CheckFinite(&row, residuals + offset++, 1, false);
+            residuals[o] = RowResidual(row);
+            CheckFinite(&row, residuals + o++, 1, false);
             break;
         }
         case ItemCode::Block: {
@@ -986,12 +1015,13 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             const BlockCode& b = m_block[item.index];
             const int branch = Holds(b.condition) ? 0 : 1;
             for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
-                residuals[offset] = RowResidual(m_row[row]);
-                CheckFinite(&m_row[row], residuals + offset++, 1, false);
+                residuals[o] = RowResidual(m_row[row]);
+                CheckFinite(&m_row[row], residuals + o++, 1, false);
             }
             break;
         }
         case ItemCode::Call: {
+            offset = o;
             // An evaluation that has failed calls no further procedure.
             if (m_nonFinite >= 0) return NonFinite(model, "residual");
             // A call the host answers no procedure for is passed over, the offset unmoved.
@@ -1000,38 +1030,52 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             if (RK_ProcedureType* p = model.ProcedureEquation(offset + 1, call.id))
                 if (int r = p->Residuals(residuals, offset); r < 0) return r;
             CheckCall(call, residuals + start, offset - start);
+            o = offset;
             break;
         }
         }
     }
+    offset = o;
     return m_nonFinite < 0 ? 0 : NonFinite(model, "residual");
 }
 
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     Load(first, last);
-    for (int i = m_group[first - 1].itemBegin; i < m_group[last - 1].itemEnd; ++i) {
+    int o = offset;
+    const int end = m_group[last - 1].itemEnd;
+    for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
         switch (item.kind) {
         case ItemCode::Rows:
             Forward(item);
             if (item.count == 1) {
-                SweepRow(m_row[item.index], values, offset);
+                o += SweepRow(m_row[item.index], values + o);
                 break;
             }
             Backward(item);
             if (const int n = item.count * item.stride.pattern; n > 0) {
-                std::memcpy(values + offset, m_adjoint + m_row[item.index].leafBegin,
+                std::memcpy(values + o, m_adjoint + m_row[item.index].leafBegin,
                             n * sizeof(double));
-                CheckFinite(&m_row[item.index], values + offset, n, true);
-                offset += n;
+                CheckFinite(&m_row[item.index], values + o, n, true);
+                o += n;
             }
             break;
         case ItemCode::Kernels:
-            JacobianKernels(item, values, offset);
+            for (;;) {
+                const ItemCode& run = m_item[i];
+                const KernelWritten w = run.kernel->jacobian(run.at, run.count, values + o);
+                o += w.rows == run.count && w.finite ? run.entries
+                                                     : JacobianKernels(run, w, values + o);
+                if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
+                ++i;
+            }
             break;
         case ItemCode::Choice:
             Conditions(item);
-            JacobianChoice(model, item.index, true, false, values, offset);
+            if (m_choice[item.index].test)
+                o = JacobianChoice(model, item.index, true, values, o);
+            else
+                o += WriteRow(m_row[m_choice[item.index].index], values + o);
             break;
         case ItemCode::Block: {
             Conditions(item);
@@ -1043,37 +1087,48 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
             for (int branch = 0; branch < 2; ++branch) {
                 if (branch == active)
                     for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row)
-                        WriteRow(m_row[row], values, offset);
-                model.SetConditionalNZCount(values, offset);
+                        o += WriteRow(m_row[row], values + o);
+                o = BranchEnd(model, values, o);
             }
             break;
         }
         case ItemCode::Call: {
+            offset = o;
             if (m_nonFinite >= 0) return NonFinite(model, "derivative");
             const int start = offset;
             if (RK_ProcedureType* p = model.ProcedureEquation(0, 0))
                 if (int r = p->Jacobian(values, offset); r < 0) return r;
             CheckCall(m_call[item.index], values + start, offset - start);
+            o = offset;
             break;
         }
         }
     }
+    offset = o;
     return m_nonFinite < 0 ? 0 : NonFinite(model, "derivative");
 }
 
+// Tells the host where a branch ends; answers the offset it moves to.
+int Tape::BranchEnd(RK_ModelType& model, double* values, int offset) {
+    model.SetConditionalNZCount(values, offset);
+    return offset;
+}
+
 // Only the branch in force writes its values; every branch end tells the host where the offset
-// stands, so that the host keeps the other branches' entries in their places.
-void Tape::JacobianChoice(RK_ModelType& model, int choice, bool active, bool branch, double* values,
-                          int& offset) {
+// stands, so that the host keeps the other branches' entries in their places. `choice` is a
+// test; its leaves are written here, its tests in turn.
+int Tape::JacobianChoice(RK_ModelType& model, int choice, bool active, double* values, int offset) {
     const ChoiceCode& c = m_choice[choice];
-    if (c.test) {
-        const bool holds = Holds(c.index);
-        JacobianChoice(model, c.then, active && holds, true, values, offset);
-        JacobianChoice(model, c.otherwise, active && !holds, true, values, offset);
-    } else if (active) {
-        WriteRow(m_row[c.index], values, offset);
+    const bool holds = Holds(c.index);
+    for (const auto& [next, taken] :
+         {std::pair{c.then, active && holds}, std::pair{c.otherwise, active && !holds}}) {
+        if (const ChoiceCode& n = m_choice[next]; n.test)
+            offset = JacobianChoice(model, next, taken, values, offset);
+        else if (taken)
+            offset += WriteRow(m_row[n.index], values + offset);
+        offset = BranchEnd(model, values, offset);
     }
-    if (branch) model.SetConditionalNZCount(values, offset);
+    return offset;
 }
 
 } // namespace tolvane::engine

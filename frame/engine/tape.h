@@ -57,6 +57,9 @@ struct ConditionCode {
     std::int32_t insBegin, insEnd;
     std::int32_t root;
     std::int32_t name;
+    std::int32_t operandBegin, constantBegin, spanBegin; // where its kernels read it
+    const Kernel* kernel;                                // null where the interpreter evaluates it
+    KernelRows at;
 };
 
 // A conditional row's branches and conditions, in source order: a test names its condition and
@@ -83,6 +86,8 @@ struct ItemCode {
     Strides stride;
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
     const Kernel* kernel = nullptr;                    // the kernels of a run of rows
+    KernelRows at = {};                                // where they read the run
+    std::int32_t entries = 0;                          // the run's pattern entries
 };
 
 struct GroupCode {
@@ -155,9 +160,10 @@ private:
     void Forward(const ItemCode& item);
     void Backward(const ItemCode& item);
     void Sweep(const RowCode& row);
-    void SweepRow(const RowCode& row, double* values, int& offset);
-    void WriteRow(const RowCode& row, double* values, int& offset);
-    void JacobianKernels(const ItemCode& item, double* values, int& offset);
+    int SweepRow(const RowCode& row, double* out);
+    int WriteRow(const RowCode& row, double* out);
+    int JacobianKernels(const ItemCode& item, KernelWritten w, double* out);
+    static int BranchEnd(RK_ModelType& model, double* values, int offset);
     // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
     // (one residual per row, or each row's derivative values); the evaluation then fails
     // naming that row.
@@ -198,8 +204,7 @@ private:
     void SubmitBlock(RK_ModelType& model, int group, const BlockCode& block, int& count, int*& rows,
                      int*& cols) const;
     void SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, int*& cols) const;
-    void JacobianChoice(RK_ModelType& model, int choice, bool active, bool branch, double* values,
-                        int& offset);
+    int JacobianChoice(RK_ModelType& model, int choice, bool active, double* values, int offset);
     const char* Name(int index) const { return m_names + index; }
 
     int m_groups;

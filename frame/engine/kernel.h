@@ -34,9 +34,12 @@ constexpr int kSpanSize = 4;
 constexpr int kKernelTerms = 64;
 
 // x * 0 is zero (of either sign) for every finite x and NaN otherwise: or-ing the bits of such
-// products tests many values with no branch per value.
+// products tests many values with no branch per value; the sign is dropped once, at the end.
 [[gnu::always_inline]] inline std::uint64_t NonFiniteBits(double x) {
-    return std::bit_cast<std::uint64_t>(x * 0.0) << 1;
+    return std::bit_cast<std::uint64_t>(x * 0.0);
+}
+[[gnu::always_inline]] inline bool AllFinite(std::uint64_t bits) {
+    return (bits << 1) == 0;
 }
 
 // How many rows a Jacobian kernel wrote, and whether all it wrote is finite.
@@ -223,7 +226,7 @@ template <class S> bool Residuals(const engine::KernelRows& at, int rows, double
         out[r] = v;
         bits |= engine::NonFiniteBits(v);
     }
-    return bits == 0;
+    return engine::AllFinite(bits);
 }
 
 template <class S>
@@ -232,9 +235,9 @@ engine::KernelWritten Jacobian(const engine::KernelRows& at, int rows, double* o
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;
         S::Backward(c, S::template Forward<false>(f), 1.0);
-        if (c.notes) return {r, c.bits == 0};
+        if (c.notes) return {r, engine::AllFinite(c.bits)};
     }
-    return {rows, c.bits == 0};
+    return {rows, engine::AllFinite(c.bits)};
 }
 
 template <class S>

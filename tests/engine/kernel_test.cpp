@@ -20,6 +20,11 @@ template <class E> Branch Row(bool erase, E e) {
     return erase ? Res(Expr(e)) : Res(e);
 }
 
+// A conditional row whose condition runs through its kernels or, erased, the interpreter.
+template <class C> Branch Choose(bool erase, C condition, Branch then, Branch otherwise) {
+    return erase ? If(Expr(condition), then, otherwise) : If(condition, then, otherwise);
+}
+
 TXValue Elements(int n) {
     std::vector<int> elements;
     for (int k = 1; k <= n; ++k) elements.push_back(k);
@@ -27,8 +32,9 @@ TXValue Elements(int n) {
 }
 
 // Several shapes alternating in one loop, sums over sets of different sizes (an empty one
-// included), conditional rows between kernel rows, a conditional block, power (a constant
-// exponent too, whose factor no one reads), fmax2 and fmin2, and every operator over a set.
+// included), conditional rows between kernel rows (their conditions with logic and every
+// comparison), a conditional block, power (a constant exponent too, whose factor no one reads),
+// fmax2 and fmin2, and every operator over a set.
 void Mixed(Probe& t, Model& m, bool erase) {
     auto& x = t.X;
     auto& y = t.Y;
@@ -38,7 +44,10 @@ void Mixed(Probe& t, Model& m, bool erase) {
         auto& a = t.ARR(i);
         m.add(Row(erase, a * x - sum(first, [&](int k) { return t.ARR(k) * log(t.ARR(k)); })));
         m.add(Row(erase, pow(a, y) - fmax2(x, a) + fmin2(z, 2.0) + pow(a, 2.0)));
-        m.add(If(x > a, Row(erase, a / x - 1), Row(erase, sqr(a - x) + k(3))));
+        m.add(Choose(erase, x > a, Row(erase, a / x - 1), Row(erase, sqr(a - x) + k(3))));
+        m.add(Choose(erase, (a < y && z != a) || (x == y && a >= 1.0),
+                     Choose(erase, z <= a, Row(erase, a - z), Row(erase, a * z)),
+                     Row(erase, a + y)));
         m.add(Row(erase, sum(
                              first, [&](int k) -> auto& { return t.ARR(k); }) -
                              element(i)));
@@ -51,16 +60,18 @@ void Mixed(Probe& t, Model& m, bool erase) {
     m.add(Row(erase, -sum(t.SET, [&](int i) {
                   return sum(Elements(i), [&](int k) { return t.ARR(k) * der(x) * k; });
               })));
-    m.conditional(
-        z >= 0,
-        [&] {
-            m.add(Row(erase, x * y - z));
-            m.each(t.SET, [&](int i) { m.add(Row(erase, t.ARR(i) - x * i)); });
-        },
-        [&] {
-            m.add(Row(erase, pow(x, 2) - y));
-            m.each(t.SET, [&](int i) { m.add(Row(erase, t.ARR(i) - fmin2(x, y))); });
-        });
+    const auto then = [&] {
+        m.add(Row(erase, x * y - z));
+        m.each(t.SET, [&](int i) { m.add(Row(erase, t.ARR(i) - x * i)); });
+    };
+    const auto otherwise = [&] {
+        m.add(Row(erase, pow(x, 2) - y));
+        m.each(t.SET, [&](int i) { m.add(Row(erase, t.ARR(i) - fmin2(x, y))); });
+    };
+    if (erase)
+        m.conditional(Expr(z >= 0), then, otherwise);
+    else
+        m.conditional(z >= 0, then, otherwise);
 }
 
 struct Point {

@@ -87,14 +87,7 @@ void RK_RATEHOLDER::Members(tolvane::Members& m) {
     TOLVANE_ADD(MW);
     TOLVANE_ADD(RHO);
     TOLVANE_ADD(Z);
-    TOLVANE_ADD(RK_POWERLAW_SET1);
-    TOLVANE_ADD(POWERLAW);
-    TOLVANE_ADD(RK_LHHW_SET1);
-    TOLVANE_ADD(LHHW);
-    TOLVANE_ADD(RK_GLHHW_SET1);
-    TOLVANE_ADD(GLHHW);
-    TOLVANE_ADD(RK_EQUIL_SET1);
-    TOLVANE_ADD(EQUIL);
+    tolvane::kinetics::RegisterRateLawArrays(*this, m);
 }
 
 void RK_RATEHOLDER::Dims() {
@@ -106,10 +99,7 @@ void RK_RATEHOLDER::Dims() {
     tolvane::BindToComponents(MW, *this);
     RHO.SetDim(PHASES);
     if (RK_COMPONENTLISTNAME* list = ComponentList()) Z.SetDim(PHASES, list->ComponentSet());
-    POWERLAW.SetDim(RK_POWERLAW_SET1);
-    LHHW.SetDim(RK_LHHW_SET1);
-    GLHHW.SetDim(RK_GLHHW_SET1);
-    EQUIL.SetDim(RK_EQUIL_SET1);
+    tolvane::kinetics::BindRateLawArrays(*this);
 }
 
 void RK_RATEHOLDER::IndexSets(tolvane::Assignments& a) {
@@ -125,10 +115,7 @@ void RK_RATEHOLDER::Assignments(tolvane::Assignments& a) {
     a(ICLS, 1);
     a(ISUBCLS, 1);
     a(IRXNCONCTYPE, 1);
-    a.each(RK_POWERLAW_SET1, [&](int i) { a(POWERLAW(i).IRXNCFG, name); });
-    a.each(RK_LHHW_SET1, [&](int i) { a(LHHW(i).IRXNCFG, name); });
-    a.each(RK_GLHHW_SET1, [&](int i) { a(GLHHW(i).IRXNCFG, name); });
-    a.each(RK_EQUIL_SET1, [&](int i) { a(EQUIL(i).IRXNCFG, name); });
+    tolvane::kinetics::NameRateLawConfiguration(*this, a, name);
 }
 
 RK_ModelType* RK_RATEHOLDER::Law() {

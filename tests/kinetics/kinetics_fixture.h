@@ -3,10 +3,7 @@
 // structures and models, the configuration of one reaction, and models that hold the shared
 // reaction sub-models or a rate law as a reaction-rate model does, with the members their
 // externals stand for.
-#include "kinetics/rate_laws/equilibrium_rate.h"
-#include "kinetics/rate_laws/glhhw_rate.h"
-#include "kinetics/rate_laws/lhhw_rate.h"
-#include "kinetics/rate_laws/power_law.h"
+#include "kinetics/rate_laws/rate_law_arrays.h"
 #include "kinetics/submodels/equilibrium_constant.h"
 #include "sim/flowsheet.h"
 #include "zebexp/components.h"
@@ -128,14 +125,12 @@ template <class S> void Adsorption(RK_UVORXNCFG& cfg, S& s, int terms) {
     UserReal(s.ADS_POWER, 2.0);
 }
 
-// The configuration "CFG" of R1 among the simulation's globals, and a holder `H` of what a test
-// looks at, which reads it at 150 C and 2 bar. `record(cfg, R1's record)` adds the test's own
-// settings before the record settles and the stoichiometry is given; the test completes the
-// configuration from there and settles it.
-template <class H> class ReactionSetup {
+// The configuration "CFG" of R1 among the simulation's globals, over the component list "LIST".
+// `record(cfg, R1's record)` adds the test's own settings before the record settles and the
+// stoichiometry is given; the test completes the configuration from there and settles it.
+class ReactionConfiguration {
 public:
-    template <class R> ReactionSetup(const ReactionChoice& o, R&& record) : holder(*owned) {
-        owned->AddRef();
+    template <class R> ReactionConfiguration(const ReactionChoice& o, R&& record) {
         list.SetComponents(kReactionComponents);
         cfg = new RK_UVORXNCFG(true);
         cfg->SetComponentList(&list);
@@ -162,6 +157,21 @@ public:
             UserSet(cfg->CSTOICH(o.phase, c).ACTIVERXN, "R1\"");
             UserReal(cfg->COEF("R1", c), coef);
         }
+    }
+
+    RK_GlobalRegistry registry;
+    RK_COMPONENTLISTNAME list{"LIST"};
+    RK_UVORXNCFG* cfg = nullptr; // the registry's
+};
+
+// The configuration of R1 and a holder `H` of what a test looks at, which reads it at 150 C and
+// 2 bar.
+template <class H> class ReactionSetup : public ReactionConfiguration {
+public:
+    template <class R>
+    ReactionSetup(const ReactionChoice& o, R&& record)
+        : ReactionConfiguration(o, std::forward<R>(record)), holder(*owned) {
+        owned->AddRef();
         holder.SetComponentList(&list);
         UserText(holder.IRXNCFG, "CFG");
         UserText(holder.IRXN, "R1");
@@ -199,9 +209,6 @@ public:
         for (const std::string& c : kReactionComponents) FixAtValue(model.MWS(c.c_str()));
     }
 
-    RK_GlobalRegistry registry;
-    RK_COMPONENTLISTNAME list{"LIST"};
-    RK_UVORXNCFG* cfg = nullptr; // the registry's
     H* owned = new H;
     bool adopted = false;
     H& holder;
@@ -264,14 +271,7 @@ public:
     RK_ARRAY_S<RK_MOLWEIGHT, RK_MOLWEIGHT> MW;
     RK_ARRAY_S<RK_DENS_MOL, RK_DENS_MOL> RHO;
     RK_ARRAY_SS<RK_MOLEFRACTION, RK_MOLEFRACTION> Z;
-    RK_ARRAY_I<RK_POWERLAWRXNRATE, RK_POWERLAWRXNRATE> POWERLAW;
-    RK_INTEGERSET RK_POWERLAW_SET1;
-    RK_ARRAY_I<RK_LHHWRXNRATE, RK_LHHWRXNRATE> LHHW;
-    RK_INTEGERSET RK_LHHW_SET1;
-    RK_ARRAY_I<RK_GLHHWRXNRATE, RK_GLHHWRXNRATE> GLHHW;
-    RK_INTEGERSET RK_GLHHW_SET1;
-    RK_ARRAY_I<RK_EQUILRXNRATE, RK_EQUILRXNRATE> EQUIL;
-    RK_INTEGERSET RK_EQUIL_SET1;
+    TOLVANE_RATE_LAW_ARRAYS;
 
     // The law's model, or null when `LAW` names none.
     RK_ModelType* Law();

@@ -33,49 +33,61 @@ inline std::string Describe(const RateLawCase& c) {
            c.distinctSteadyState;
 }
 
+// The choice of the configuration for a law's options.
+inline ReactionChoice LawChoice(const RateLawCase& o) {
+    return {.law = o.law, .basis = o.basis, .phase = o.phase, .powMethod = o.powMethod};
+}
+
+// The options of R1's record, set before the record settles.
+inline void LawRecord(const RateLawCase& o, RK_UVORXNPARAMUNION& r) {
+    UserText(r.CBASIS, o.basis);
+    UserText(r.PRESUNIT, o.presunit);
+    UserText(r.KMETHOD, o.kmethod);
+    UserText(r.REVERSIBLE, o.reversible);
+    UserText(r.REVPARAMCALC, o.revparam);
+    UserText(r.RBASIS, o.rbasis);
+    UserSet(r.ACTIVECOMPS, "METHANOL\"");
+}
+
 // The reaction's rate-law parameters: the Arrhenius form k = 2.5 T^0.5 exp(-1e4 / (R T)), or with
 // the reference temperature 100 C; METHANOL's forward exponent 2 and the products' reverse
 // exponents 1 (where a reversible driving-force law has them); the equilibrium constant 2 from its
-// correlation, and the equilibrium class's rate constant 3.
+// correlation, and the equilibrium class's rate constant 3. The configuration settles with them.
+inline void LawParameters(RK_UVORXNCFG& cfg, const RateLawCase& o) {
+    RK_UVORXNPARAMUNION& r = cfg.RXNPARAM("R1");
+    UserReal(r.PRE_EXP, 2.5);
+    UserReal(r.ACT_ENERGY, 0.01);
+    UserReal(r.TEMP_EXP, 0.5);
+    UserReal(r.TREF, 100.0);
+    UserReal(r.EXPONENT("METHANOL"), 2.0);
+    for (const char* product : {"ETHANOL", "WATER"})
+        if (r.EXPONENTREV.Lookup(product)) UserReal(r.EXPONENTREV(product), 1.0);
+    UserText(r.KEQMETHOD, o.keqMethod);
+    UserText(r.HASIONS, o.hasIons);
+    Settle(cfg);
+    if (r.KEQCOEF.Lookup(1, 1)) UserReal(r.KEQCOEF(1, 1), std::log(2.0));
+    if (std::string(o.law) == "Equil") {
+        UserText(cfg.CLSPARAM(1).EQUIL(1).USEDISTINCTSSRATEEQN, o.distinctSteadyState);
+        UserReal(cfg.CLSPARAM(1).EQUIL(1).K, 3.0);
+    }
+    if (std::string(o.law) == "LHHW") Adsorption(cfg, r.LHHW(1), o.terms);
+    if (std::string(o.law) == "GLHHW") {
+        RK_GLHHWCLSPARAM& s = cfg.CLSPARAM(1).GLHHW(1);
+        UserText(s.PHASE, "Vapor");
+        UserText(s.CBASIS, o.basis);
+        UserText(s.PRESUNIT, o.presunit);
+        Adsorption(cfg, s, o.terms);
+    }
+    EXPECT_EQ(Settle(cfg), 0);
+}
+
+// The law's configuration and a model that holds the law as a reaction model does.
 class RateLawSetup : public ReactionSetup<RK_RATEHOLDER> {
 public:
     explicit RateLawSetup(const RateLawCase& o)
-        : ReactionSetup(
-              {.law = o.law, .basis = o.basis, .phase = o.phase, .powMethod = o.powMethod},
-              [&](RK_UVORXNCFG&, RK_UVORXNPARAMUNION& r) {
-                  UserText(r.CBASIS, o.basis);
-                  UserText(r.PRESUNIT, o.presunit);
-                  UserText(r.KMETHOD, o.kmethod);
-                  UserText(r.REVERSIBLE, o.reversible);
-                  UserText(r.REVPARAMCALC, o.revparam);
-                  UserText(r.RBASIS, o.rbasis);
-                  UserSet(r.ACTIVECOMPS, "METHANOL\"");
-              }) {
-        RK_UVORXNPARAMUNION& r = cfg->RXNPARAM("R1");
-        UserReal(r.PRE_EXP, 2.5);
-        UserReal(r.ACT_ENERGY, 0.01);
-        UserReal(r.TEMP_EXP, 0.5);
-        UserReal(r.TREF, 100.0);
-        UserReal(r.EXPONENT("METHANOL"), 2.0);
-        for (const char* product : {"ETHANOL", "WATER"})
-            if (r.EXPONENTREV.Lookup(product)) UserReal(r.EXPONENTREV(product), 1.0);
-        UserText(r.KEQMETHOD, o.keqMethod);
-        UserText(r.HASIONS, o.hasIons);
-        Settle(*cfg);
-        if (r.KEQCOEF.Lookup(1, 1)) UserReal(r.KEQCOEF(1, 1), std::log(2.0));
-        if (std::string(o.law) == "Equil") {
-            UserText(cfg->CLSPARAM(1).EQUIL(1).USEDISTINCTSSRATEEQN, o.distinctSteadyState);
-            UserReal(cfg->CLSPARAM(1).EQUIL(1).K, 3.0);
-        }
-        if (std::string(o.law) == "LHHW") Adsorption(*cfg, r.LHHW(1), o.terms);
-        if (std::string(o.law) == "GLHHW") {
-            RK_GLHHWCLSPARAM& s = cfg->CLSPARAM(1).GLHHW(1);
-            UserText(s.PHASE, "Vapor");
-            UserText(s.CBASIS, o.basis);
-            UserText(s.PRESUNIT, o.presunit);
-            Adsorption(*cfg, s, o.terms);
-        }
-        EXPECT_EQ(Settle(*cfg), 0);
+        : ReactionSetup(LawChoice(o),
+                        [&](RK_UVORXNCFG&, RK_UVORXNPARAMUNION& r) { LawRecord(o, r); }) {
+        LawParameters(*cfg, o);
         UserText(holder.LAW, o.law);
     }
 

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
+#include <string>
+#include <typeinfo>
 
 using namespace flashtest;
 using testing::ElementsAre;
@@ -127,6 +130,17 @@ TEST(PropsSaturation, ClosesTheVapourAtTheBubbleAndTheLiquidAtTheDewPoint) {
     std::vector<double> r(empty.model.Book().rows.size(), std::nan(""));
     empty.model.Residuals(r.data(), empty.model.Level().m_iGroupBase + 2, 0);
     EXPECT_EQ(r[0], -1);
+}
+
+// Both models are exported with their classes, as every model type is.
+TEST(PropsSaturation, AreExportedWithTheirClasses) {
+    void* handle = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    for (const char* c : {typeid(RK_PROPS_BUB2).name(), typeid(RK_PROPS_DEW2).name()})
+        EXPECT_NE(dlsym(handle, (std::string("_ZTV") + c).c_str()), nullptr) << c;
+    for (const char* name : {"PROPS_BUB2Factory", "PROPS_DEW2Factory"})
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+    dlclose(handle);
 }
 
 } // namespace

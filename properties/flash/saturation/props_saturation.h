@@ -36,14 +36,15 @@ public:
                  Assignments, Equations);
 };
 
-// The bubble point: the vapour composition sums to one.
-struct RK_BubblePoint {
+// The bubble point: the vapour composition sums to one. The kinds are exported: an instance of
+// the template is no more visible than its arguments.
+struct TOLVANE_EXPORT RK_BubblePoint {
     static constexpr const char* kContainerId = "Model PROPS_BUB2\t2006.5";
     static constexpr bool kVapourCloses = true;
     static constexpr int kFirstCall = 130901;
 };
 // The dew point: the liquid composition sums to one.
-struct RK_DewPoint {
+struct TOLVANE_EXPORT RK_DewPoint {
     static constexpr const char* kContainerId = "Model PROPS_DEW2\t2006.5";
     static constexpr bool kVapourCloses = false;
     static constexpr int kFirstCall = 130951;

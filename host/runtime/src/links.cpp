@@ -55,8 +55,13 @@ RK_VirtualBase::~RK_VirtualBase() {
 RK_Type* RK_VirtualBase::AddProperty(RK_Containable* owner, const char* name,
                                      const char* description, RK_Direction direction, bool flag) {
     RK_Type* self = RK_STRINGPARAMETER::AddProperty(owner, name, description, direction, flag);
-    if (!m_link) Replace(NewDefaultVirtual());
+    EnsureObject();
     return self;
+}
+
+bool RK_VirtualBase::EnsureObject() {
+    if (!m_link) Replace(NewDefaultVirtual());
+    return m_link != nullptr;
 }
 
 void RK_VirtualBase::Replace(RK_Type* object) {

@@ -74,9 +74,22 @@ bool Flowsheet::CheckArrays() {
     return m_error.empty();
 }
 
+// A replaceable sub-model whose default could not be allocated when its owner was created gets it
+// now; one still without it leaves the structure unsound.
+bool Flowsheet::CheckVirtuals() {
+    for (const Root& r : Walked())
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            auto* wrapper = dynamic_cast<RK_VirtualBase*>(c);
+            if (wrapper && !wrapper->EnsureObject() && m_error.empty())
+                m_error = PathOf(wrapper) + ": the replaceable sub-model could not be created";
+        });
+    return m_error.empty();
+}
+
 bool Flowsheet::Build() {
     m_error.clear();
     m_built = false;
+    if (!CheckVirtuals()) return false;
     for (RK_ModelType* c : Containers()) c->SetDims();
 
     // Assignments decide which arrays have elements; repeat until no element appears or goes.

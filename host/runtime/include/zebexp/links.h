@@ -34,6 +34,9 @@ public:
     RK_Type* AddProperty(RK_Containable* owner, const char* name, const char* description,
                          RK_Direction direction, bool flag);
     RK_Type* VirtualLink() const { return m_link; }
+    // Creates the default sub-object when there is none (its creation ran out of memory); false
+    // while there still is none.
+    bool EnsureObject();
     // A new default sub-object constructed with initialisation on, or null without memory.
     virtual RK_Type* NewDefaultVirtual() = 0;
     // Replaces the sub-object (the wrapper owns it and deletes the one it had).

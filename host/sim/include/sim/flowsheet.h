@@ -149,6 +149,7 @@ private:
     // they share one value, which a solve would move although one of them is fixed.
     std::string SignalMismatch() const;
     bool CheckArrays();
+    bool CheckVirtuals();
     void Assemble();
     std::string RowName(int row) const;
     // What keeps a solve or, with `dynamic`, a dynamic run from starting, or "". In a dynamic

@@ -34,6 +34,7 @@
 #include "frame/assignments.h"
 #include "frame/builtins.h"
 #include "frame/engine/level.h"
+#include "frame/export.h"
 #include "frame/members.h"
 #include "frame/root_type.h"
 #include "types/parameters/parameter_type.h"
@@ -192,12 +193,10 @@ template <class T> struct Protocol {
 } // namespace tolvane
 
 // The hooks a type names in TOLVANE_TYPE, each declared with the protocol's signature. They are
-// the library's internals, hidden although their class is exported (the attribute is void, and
-// its warning silenced, for a type with internal linkage).
+// the library's internals, hidden although their class is exported.
 #define TOLVANE_HIDDEN_HOOK_(...)                                                                  \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattributes\"")              \
-        __attribute__((visibility("hidden"))) __VA_ARGS__;                                         \
-    _Pragma("GCC diagnostic pop")
+    TOLVANE_HIDDEN_BEGIN TOLVANE_HIDDEN __VA_ARGS__;                                               \
+    TOLVANE_HIDDEN_END
 #define TOLVANE_HOOK_DECLARE_Members TOLVANE_HIDDEN_HOOK_(void Members(::tolvane::Members& m))
 #define TOLVANE_HOOK_DECLARE_Dims TOLVANE_HIDDEN_HOOK_(void Dims())
 #define TOLVANE_HOOK_DECLARE_IndexSets                                                             \

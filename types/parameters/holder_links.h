@@ -15,6 +15,7 @@
 // A holder derived from another holder has its base's links, registered and assigned by the base
 // level; it declares none of its own.
 #include "frame/assignments.h"
+#include "frame/export.h"
 #include "frame/members.h"
 #include "types/parameters/simulation_globals.h"
 
@@ -48,17 +49,23 @@ constexpr bool AscendingCI(std::initializer_list<const char*> names) {
                                                                       a.Flags(), a.Next() - 1) +   \
              1);
 
+// The hooks are hidden even where the holder is a template instance, which an explicit
+// instantiation would otherwise export whole. (clang-format cannot lay out this macro.)
+// clang-format off
 #define TOLVANE_GLOBAL_LINKS(LIST)                                                                 \
 public:                                                                                            \
     LIST(TOLVANE_GLOBAL_LINK_MEMBER)                                                               \
     static_assert(::tolvane::AscendingCI({LIST(TOLVANE_GLOBAL_LINK_NAME)}),                        \
                   "global links stand in ascending order of their names, without regard to case"); \
-    void RK_RegisterLinks(::tolvane::Members& m) {                                                 \
+    TOLVANE_HIDDEN_BEGIN                                                                           \
+    TOLVANE_HIDDEN void RK_RegisterLinks(::tolvane::Members& m) {                                  \
         LIST(TOLVANE_GLOBAL_LINK_REGISTER)                                                         \
     }                                                                                              \
-    void RK_AssignLinks(::tolvane::Assignments& a) {                                               \
+    TOLVANE_HIDDEN void RK_AssignLinks(::tolvane::Assignments& a) {                                \
         LIST(TOLVANE_GLOBAL_LINK_ASSIGN)                                                           \
-    }
+    }                                                                                              \
+    TOLVANE_HIDDEN_END
+// clang-format on
 
 // The lists, each with the holders that use it.
 
@@ -122,16 +129,16 @@ public:                                                                         
     X(ASSMOM_SCALE)                                                                                \
     X(ASTMOM_SCALE)                                                                                \
     X(ATTSET)                                                                                      \
-    X(CATATTSET) X(CATSITEATTSET) X(CDSFLOW_SCALE) X(CIONFLOW_SCALE) X(CIS_FLOW_SCALE)             \
-        X(CISFLOW_SCALE) X(CPSFLOW_SCALE) X(CVSFLOW_SCALE) X(DISTRIBUTION) X(DISTTYPE)             \
-            X(DSEFLOW_SCALE) X(DSSFLOW_SCALE) X(DSSMOM_SCALE) X(DSTMOM_SCALE) X(FRAGFLOW_SCALE)    \
-                X(GLOBALFLASHBASIS) X(GLOBALMAX_SITES) X(GLOBALPDRIVEN) X(HTHFLOW_SCALE)           \
-                    X(LCB_SCALE) X(LEFLOW_SCALE) X(LSFLOW_SCALE) X(LSMOM_SCALE) X(LSTMOM_SCALE)    \
-                        X(NPTSMWD) X(P0FLOW_SCALE) X(POLYMERSTREAMATTS) X(PT0FLOW_SCALE)           \
-                            X(SATFLOW_SCALE) X(SCB_SCALE) X(SEGATTSET) X(SFLOW_SCALE)              \
-                                X(SITEATTSET) X(SITESEGATTSET) X(SMOM_SCALE) X(TDBFLOW_SCALE)      \
-                                    X(TMOM_SCALE) X(TRANSFLO_SCALE) X(UPDATEVERSION) X(UPPER)      \
-                                        X(XFLOW_SCALE) X(ZMOM_SCALE)
+    X(CATATTSET)                                                                                   \
+    X(CATSITEATTSET) X(CDSFLOW_SCALE) X(CIONFLOW_SCALE) X(CIS_FLOW_SCALE) X(CISFLOW_SCALE)         \
+        X(CPSFLOW_SCALE) X(CVSFLOW_SCALE) X(DISTRIBUTION) X(DISTTYPE) X(DSEFLOW_SCALE)             \
+            X(DSSFLOW_SCALE) X(DSSMOM_SCALE) X(DSTMOM_SCALE) X(FRAGFLOW_SCALE) X(GLOBALFLASHBASIS) \
+                X(GLOBALMAX_SITES) X(GLOBALPDRIVEN) X(HTHFLOW_SCALE) X(LCB_SCALE) X(LEFLOW_SCALE)  \
+                    X(LSFLOW_SCALE) X(LSMOM_SCALE) X(LSTMOM_SCALE) X(NPTSMWD) X(P0FLOW_SCALE)      \
+                        X(POLYMERSTREAMATTS) X(PT0FLOW_SCALE) X(SATFLOW_SCALE) X(SCB_SCALE)        \
+                            X(SEGATTSET) X(SFLOW_SCALE) X(SITEATTSET) X(SITESEGATTSET)             \
+                                X(SMOM_SCALE) X(TDBFLOW_SCALE) X(TMOM_SCALE) X(TRANSFLO_SCALE)     \
+                                    X(UPDATEVERSION) X(UPPER) X(XFLOW_SCALE) X(ZMOM_SCALE)
 
 // RK_POWERLAWRXNRATE, RK_LHHWRXNRATE, RK_GLHHWRXNRATE.
 #define TOLVANE_RATE_LAW_LINKS(X) X(BAR_TO_N_M2) X(C_TO_K) X(HR_TO_S) X(R)

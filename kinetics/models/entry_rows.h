@@ -25,6 +25,9 @@ struct EntryCalls {
     int vapour;
 };
 
+// The one configuration model of an entry model is element 1.
+inline const RK_IntSetValue kOneConfiguration(1, 1);
+
 // The component molecular weights, once for the model.
 template <class H> void MolecularWeightCall(Model& m, H& h, int id) {
     m.call(Procedure<RKProc_PMOLWEIGHTS>(0, h.ComponentList(),

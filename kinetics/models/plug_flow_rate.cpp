@@ -36,9 +36,6 @@ template <class H> void PointSets(tolvane::Assignments& a, H& h) {
         a.indexSet(*set, points);
 }
 
-// The one configuration model is element 1.
-const RK_IntSetValue kOneConfiguration(1, 1);
-
 // The descriptions of the members both plug-flow models declare, which differ by model.
 struct PlugFlowTexts {
     const char* points;

@@ -7,8 +7,8 @@ using namespace tolvane::kinetics;
 
 namespace {
 
-constexpr EntryCalls kPlainCalls{177565232, 177569600, 177570512};
-constexpr EntryCalls kCustomCalls{177589512, 177592776, 177593688};
+constexpr EntryCalls kSinglePointPlainCalls{177565232, 177569600, 177570512};
+constexpr EntryCalls kSinglePointCustomCalls{177589512, 177592776, 177593688};
 
 // The twelve groups of a single-point model: molecular weights, their binding, the catalyst
 // data, the state, the holdups, the density, the composition, the density binding and the
@@ -46,9 +46,6 @@ template <class H> void SinglePointDims(H& h) {
     if (auto* cfg = h.IRXNCFG.Get()) h.DHRXNREF.SetDim(cfg->RXNSET);
 }
 
-// The one configuration model is element 1.
-const RK_IntSetValue kOneConfiguration(1, 1);
-
 // The descriptions of the members both single-point models declare, which differ by model.
 struct SinglePointTexts {
     const char* phase;
@@ -56,10 +53,10 @@ struct SinglePointTexts {
     const char* voidage;
     const char* correction;
 };
-constexpr SinglePointTexts kPlainTexts{"Phase in which reaction occurs",
-                                       "Molar density in specified phase", "Bed voidage", nullptr};
-constexpr SinglePointTexts kCustomTexts{nullptr, "Molar density", "Reactor bed voidage",
-                                        "Heat of reaction correction to duty"};
+constexpr SinglePointTexts kSinglePointPlainTexts{
+    "Phase in which reaction occurs", "Molar density in specified phase", "Bed voidage", nullptr};
+constexpr SinglePointTexts kSinglePointCustomTexts{nullptr, "Molar density", "Reactor bed voidage",
+                                                   "Heat of reaction correction to duty"};
 
 template <class H>
 void RegisterSinglePointMembers(H& h, tolvane::Members& m, const SinglePointTexts& t) {
@@ -82,7 +79,7 @@ void RegisterSinglePointMembers(H& h, tolvane::Members& m, const SinglePointText
 
 void RK_UVORXNRATE::Members(tolvane::Members& m) {
     TOLVANE_ADD(IRXNCFG);
-    RegisterSinglePointMembers(*this, m, kPlainTexts);
+    RegisterSinglePointMembers(*this, m, kSinglePointPlainTexts);
     TOLVANE_ADD(RK_IRXNCFGMODEL_SET1);
     TOLVANE_ADD(IRXNCFGMODEL);
     TOLVANE_ADD(IRXNMODEL);
@@ -106,7 +103,7 @@ void RK_UVORXNRATE::Assignments(tolvane::Assignments& a) {
 
 void RK_UVORXNRATE::Equations(Model& m) {
     if (RK_UVORXNBASECFGMODEL* model = FirstConfigModel(IRXNCFGMODEL))
-        SinglePointRows(m, *this, *model, IRXNMODEL, kPlainCalls, false);
+        SinglePointRows(m, *this, *model, IRXNMODEL, kSinglePointPlainCalls, false);
 }
 
 void RK_UVORXNRATECUSTOM::Members(tolvane::Members& m) {
@@ -114,7 +111,7 @@ void RK_UVORXNRATECUSTOM::Members(tolvane::Members& m) {
     TOLVANE_ADD(IRXNCFGMODEL);
     TOLVANE_ADD(IRXNMODEL);
     TOLVANE_ADD(IRXNCFG);
-    RegisterSinglePointMembers(*this, m, kCustomTexts);
+    RegisterSinglePointMembers(*this, m, kSinglePointCustomTexts);
 }
 
 void RK_UVORXNRATECUSTOM::Dims() {
@@ -136,7 +133,7 @@ void RK_UVORXNRATECUSTOM::Assignments(tolvane::Assignments& a) {
 
 void RK_UVORXNRATECUSTOM::Equations(Model& m) {
     if (RK_UVORXNBASECFGMODEL* model = FirstConfigModel(*IRXNCFGMODEL))
-        SinglePointRows(m, *this, *model, *IRXNMODEL, kCustomCalls, true);
+        SinglePointRows(m, *this, *model, *IRXNMODEL, kSinglePointCustomCalls, true);
 }
 
 TOLVANE_DEFINE_ROOT(UVORXNRATE);

@@ -10,7 +10,7 @@ using namespace tolvane;
 using namespace tolvane::kinetics;
 
 namespace {
-constexpr int kSolutionModeCall = 178240001;
+constexpr int kEquilibriumSolutionModeCall = 178240001;
 constexpr int kConcentrationPowerCall = 178240002;
 constexpr int kFugacityVapourCall = 178240003;
 constexpr int kFugacityLiquidCall = 178240004;
@@ -209,7 +209,7 @@ void RK_EQUILRXNRATE::Equations(Model& m) {
     };
 
     m.call(Procedure<RKProc_PSOLMODE>(0, [&](auto& args) { args.Argument(SOLMODE); }),
-           kSolutionModeCall, 0);
+           kEquilibriumSolutionModeCall, 0);
     m.when(
         is(p.KEQMETHOD, "Correlation"),
         [&] {

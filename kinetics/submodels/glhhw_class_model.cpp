@@ -20,7 +20,7 @@ constexpr int kPowerCall = 177143960;
 constexpr double kScaleTemperature = 25.0;
 
 // The assignment statements after the global links, in their order.
-enum Statement : int {
+enum GlhhwStatement : int {
     kTerms,
     kComponents,
     kConcentrationFloor,
@@ -37,7 +37,7 @@ enum Statement : int {
     kActivePowerTermSpec,
     kScaleOfTerms,
     kScaleOne,
-    kStatements,
+    kGlhhwStatements,
 };
 
 // Partial pressures in N/sqm are scaled by their values at 1 bar.
@@ -82,7 +82,7 @@ void RK_GLHHWCLSDIST::Dims() {
 void RK_GLHHWCLSDIST::Assignments(tolvane::Assignments& a) {
     if (!ExternalsBound(ICLS)) return;
     const int first = a.Next();
-    const auto at = [&](Statement s) -> tolvane::Assignments& {
+    const auto at = [&](GlhhwStatement s) -> tolvane::Assignments& {
         a.number(first + s);
         return a;
     };
@@ -113,7 +113,7 @@ void RK_GLHHWCLSDIST::Assignments(tolvane::Assignments& a) {
     at(kScale)(ADSSCALE, 1.0);
     at(kTermScaleSpec).each(ADSTERMSET, [&](int i) { a(KADTERMSCALE(i).SPEC(), RK_FIXED); });
     at(kTermScale).each(ADSTERMSET, [&](int i) { a(KADTERMSCALE(i), 1.0); });
-    const auto eachTermAndComponent = [&](Statement st, auto&& body) {
+    const auto eachTermAndComponent = [&](GlhhwStatement st, auto&& body) {
         at(st).each(ADSTERMSET, [&](int i) {
             EachElement(components, [&](const char* c) { body(ADSCOMPDRVFORCETERM(i, c)); });
         });
@@ -139,7 +139,7 @@ void RK_GLHHWCLSDIST::Assignments(tolvane::Assignments& a) {
     } else {
         at(kScaleOne)(ADSSCALE, 1.0);
     }
-    a.number(first + kStatements);
+    a.number(first + kGlhhwStatements);
 }
 
 // Four groups: the adsorption constants, the concentrations in the user's units, the power terms

@@ -6,7 +6,7 @@
 using namespace tolvane;
 
 namespace {
-const eflash::Variant kVariant{{179401208, 179402056, 179402776, 179403272, 179409096,
+const eflash::Variant kPlainVariant{{179401208, 179402056, 179402776, 179403272, 179409096,
                                 179411848, 179412672, 179413464, 179414416, 179415240,
                                 179416088, 179416808, 179417304, 179418360, 179421144,
                                 179421976, 179422832, 179423616, 179424496, 179426824,
@@ -27,7 +27,7 @@ void RK_PROPS_EFLASH::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_EFLASH::Equations(Model& m) {
-    eflash::Equations(m, *this, kVariant);
+    eflash::Equations(m, *this, kPlainVariant);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_EFLASH);

@@ -8,7 +8,7 @@ using namespace tolvane;
 
 namespace {
 // No vapour-entropy call when all is vapour: its identifier is never used.
-const eflash::Variant kVariant{{179258456, 0,         179259152, 179259648, 179265464,
+const eflash::Variant kExternalStateVariant{{179258456, 0,         179259152, 179259648, 179265464,
                                 179268216, 179269040, 179269832, 179270784, 179271608,
                                 179272456, 179273176, 179273672, 179274728, 179277512,
                                 179278352, 179279208, 179279992, 179280872, 179283192,
@@ -36,7 +36,7 @@ void RK_PROPS_EFLASH_EXT::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_EFLASH_EXT::Equations(Model& m) {
-    if (Bound(*this)) eflash::Equations(m, *this, kVariant);
+    if (Bound(*this)) eflash::Equations(m, *this, kExternalStateVariant);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_EFLASH_EXT);

@@ -6,7 +6,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the model's call identifiers.
-constexpr int kFirstCall = 120301;
+constexpr int kLleFirstCall = 120301;
 } // namespace
 
 void RK_PROPS_LLE::Members(tolvane::Members& m) {
@@ -39,7 +39,7 @@ void RK_PROPS_LLE::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_LLE::Equations(Model& m) {
-    lle::Equations(m, *this, kFirstCall);
+    lle::Equations(m, *this, kLleFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LLE);

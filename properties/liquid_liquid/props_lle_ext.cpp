@@ -7,7 +7,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the variant's call identifiers, apart from the plain model's.
-constexpr int kFirstCall = 120351;
+constexpr int kLleExternalFirstCall = 120351;
 } // namespace
 
 void RK_PROPS_LLE_EXT::Members(tolvane::Members& m) {
@@ -41,7 +41,7 @@ void RK_PROPS_LLE_EXT::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_LLE_EXT::Equations(Model& m) {
     if (ExternalsOfTheirTypes(HL1, HL2, LF1, LF2, P, T, X1, X2))
-        lle::Equations(m, *this, kFirstCall);
+        lle::Equations(m, *this, kLleExternalFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LLE_EXT);

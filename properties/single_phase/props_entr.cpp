@@ -11,14 +11,14 @@ using namespace tolvane;
 
 namespace {
 
-using Composition = RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>;
+using MoleFractions = RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>;
 enum class Phase { kVapour, kLiquid, kFreeWater };
 
 // One phase of a phase set: its composition (none for free water), the variable its entropy
 // goes to, its data set in the local method, and the labels of its calls.
 struct PhaseEntropy {
     Phase phase;
-    Composition* composition;
+    MoleFractions* composition;
     RK_VarParam* entropy;
     RK_NOTYPE* dataSet;
     const char* rigorous;
@@ -171,14 +171,14 @@ void RK_PROPS_ENTR::Members(tolvane::Members& m) {
 }
 
 void RK_PROPS_ENTR::Dims() {
-    for (Composition* c : {&Y, &X, &X1, &X2}) BindToComponents(*c, *this);
+    for (MoleFractions* c : {&Y, &X, &X1, &X2}) BindToComponents(*c, *this);
 }
 
 // No polymer switch; the four compositions start even whatever VALIDPHASES says.
 void RK_PROPS_ENTR::Assignments(tolvane::Assignments& a) {
     a(PROPMODE, (*GLOBALPROPMODE).String());
     AssignStateBounds(a, *this);
-    for (Composition* c : {&Y, &X, &X1, &X2}) AssignEvenFractions(a, *c, Components(*this));
+    for (MoleFractions* c : {&Y, &X, &X1, &X2}) AssignEvenFractions(a, *c, Components(*this));
 }
 
 // One group. A VALIDPHASES that names no phase set would leave the model without equations and

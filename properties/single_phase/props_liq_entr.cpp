@@ -7,19 +7,19 @@ using namespace tolvane;
 namespace {
 // The call identifiers of the liquid model with entropy.
 enum : int {
-    kRigEnthalpy = 110601,
-    kRigDensity,
-    kRigEntropy,
-    kPolEnthalpy,
-    kPolDensity,
-    kPolEntropy,
-    kMolWeight,
-    kLocParameters,
-    kLocEntropyParameters,
-    kLocEnthalpy,
-    kLocMassDensity,
-    kLocMolWeight,
-    kLocEntropy,
+    kLiquidRigEnthalpy = 110601,
+    kLiquidRigDensity,
+    kLiquidRigEntropy,
+    kLiquidPolEnthalpy,
+    kLiquidPolDensity,
+    kLiquidPolEntropy,
+    kLiquidMolWeight,
+    kLiquidLocParameters,
+    kLiquidLocEntropyParameters,
+    kLiquidLocEnthalpy,
+    kLiquidLocMassDensity,
+    kLiquidLocMolWeight,
+    kLiquidLocEntropy,
 };
 } // namespace
 
@@ -61,28 +61,28 @@ void RK_PROPS_LIQ_ENTR::Equations(Model& m) {
             RigorousOrPolymer(
                 m, *this,
                 [&] {
-                    StateCall<RKProc_PENTH_MOL_LIQ>(m, *this, H, kRigEnthalpy, 0, 0,
+                    StateCall<RKProc_PENTH_MOL_LIQ>(m, *this, H, kLiquidRigEnthalpy, 0, 0,
                                                     "Rig_enth_mol_liq");
-                    StateCall<RKProc_PDENS_MOL_LIQ>(m, *this, RHO, kRigDensity, 0, 0,
+                    StateCall<RKProc_PDENS_MOL_LIQ>(m, *this, RHO, kLiquidRigDensity, 0, 0,
                                                     "Rig_dens_mol_liq");
-                    StateCall<RKProc_PENTR_MOL_LIQ>(m, *this, S, kRigEntropy, 0, 0,
+                    StateCall<RKProc_PENTR_MOL_LIQ>(m, *this, S, kLiquidRigEntropy, 0, 0,
                                                     "Rig_entr_mol_liq");
                 },
                 [&] {
-                    PolymerCall<RKProc_PENTH_MOL_LIQP>(m, *this, H, kPolEnthalpy);
-                    PolymerCall<RKProc_PDENS_MOL_LIQP>(m, *this, RHO, kPolDensity);
-                    PolymerCall<RKProc_PENTR_MOL_LIQP>(m, *this, S, kPolEntropy);
+                    PolymerCall<RKProc_PENTH_MOL_LIQP>(m, *this, H, kLiquidPolEnthalpy);
+                    PolymerCall<RKProc_PDENS_MOL_LIQP>(m, *this, RHO, kLiquidPolDensity);
+                    PolymerCall<RKProc_PENTR_MOL_LIQP>(m, *this, S, kLiquidPolEntropy);
                 });
-            MolWeight(m, *this, kMolWeight);
+            MolWeight(m, *this, kLiquidMolWeight);
             DensityTie(m, *this, "Rig_dens_mass_liq");
         },
         [&] {
-            StateCall<RKProc_PLIQUID_PAR>(m, *this, DSID, kLocParameters, 5, 1, "Loc_Params");
-            StateCall<RKProc_PLIQ_ENTR_PAR>(m, *this, DSID_ENTR, kLocEntropyParameters, 5, 1,
+            StateCall<RKProc_PLIQUID_PAR>(m, *this, DSID, kLiquidLocParameters, 5, 1, "Loc_Params");
+            StateCall<RKProc_PLIQ_ENTR_PAR>(m, *this, DSID_ENTR, kLiquidLocEntropyParameters, 5, 1,
                                             "Loc_entr_par");
-            LocalEnthalpy(m, *this, kLocEnthalpy);
-            LocalMassDensity(m, *this, kLocMassDensity);
-            LocalMolWeight(m, *this, kLocMolWeight);
+            LocalEnthalpy(m, *this, kLiquidLocEnthalpy);
+            LocalMassDensity(m, *this, kLiquidLocMassDensity);
+            LocalMolWeight(m, *this, kLiquidLocMolWeight);
             DensityTie(m, *this, "Loc_dens_mol_liq");
             m.call(Procedure<RKProc_PENTR_MOL_LIQL>(0,
                                                     [&](auto& p) {
@@ -91,7 +91,7 @@ void RK_PROPS_LIQ_ENTR::Equations(Model& m) {
                                                         p.Argument(DSID_ENTR);
                                                         p.Argument(S);
                                                     }),
-                   kLocEntropy, 0, "Loc_entr_mol_liq");
+                   kLiquidLocEntropy, 0, "Loc_entr_mol_liq");
         });
 }
 

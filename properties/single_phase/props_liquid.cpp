@@ -6,7 +6,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the liquid model's call identifiers.
-constexpr int kFirstCall = 110501;
+constexpr int kLiquidFirstCall = 110501;
 } // namespace
 
 void RK_PROPS_LIQUID::Members(tolvane::Members& m) {
@@ -36,7 +36,7 @@ void RK_PROPS_LIQUID::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_LIQUID::Equations(Model& m) {
-    liquid::LiquidEquations(m, *this, kFirstCall);
+    liquid::LiquidEquations(m, *this, kLiquidFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LIQUID);

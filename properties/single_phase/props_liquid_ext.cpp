@@ -7,7 +7,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the variant's call identifiers, apart from the plain model's.
-constexpr int kFirstCall = 110551;
+constexpr int kLiquidExternalFirstCall = 110551;
 } // namespace
 
 void RK_PROPS_LIQUID_EXT::Members(tolvane::Members& m) {
@@ -38,7 +38,7 @@ void RK_PROPS_LIQUID_EXT::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_LIQUID_EXT::Equations(Model& m) {
-    if (ExternalsOfTheirTypes(P, T, X)) liquid::LiquidEquations(m, *this, kFirstCall);
+    if (ExternalsOfTheirTypes(P, T, X)) liquid::LiquidEquations(m, *this, kLiquidExternalFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LIQUID_EXT);

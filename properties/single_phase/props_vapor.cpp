@@ -11,14 +11,14 @@ using namespace tolvane;
 namespace {
 // The call identifiers of the vapour model's statements.
 enum : int {
-    kRigEnthalpy = 110201,
-    kRigDensity,
-    kPolEnthalpy,
-    kPolDensity,
-    kLocParameters,
-    kLocEnthalpy,
-    kLocDensity,
-    kMolWeight,
+    kVaporRigEnthalpy = 110201,
+    kVaporRigDensity,
+    kVaporPolEnthalpy,
+    kVaporPolDensity,
+    kVaporLocParameters,
+    kVaporLocEnthalpy,
+    kVaporLocDensity,
+    kVaporMolWeight,
 };
 } // namespace
 
@@ -51,23 +51,23 @@ void RK_PROPS_VAPOR::Equations(Model& m) {
     PropertyMethodSwitch(
         m, *this,
         [&] {
-            StateCall<RKProc_PENTH_MOL_VAP>(m, *this, Y, H, kRigEnthalpy, 0, 0, "Rig_enth_mol_vap");
-            StateCall<RKProc_PDENS_MOL_VAP>(m, *this, Y, RHO, kRigDensity, 0, 0,
+            StateCall<RKProc_PENTH_MOL_VAP>(m, *this, Y, H, kVaporRigEnthalpy, 0, 0, "Rig_enth_mol_vap");
+            StateCall<RKProc_PDENS_MOL_VAP>(m, *this, Y, RHO, kVaporRigDensity, 0, 0,
                                             "Rig_dens_mol_vap");
         },
         [&] {
-            PolymerCall<RKProc_PENTH_MOL_VAPP>(m, *this, Y, H, kPolEnthalpy);
-            PolymerCall<RKProc_PDENS_MOL_VAPP>(m, *this, Y, RHO, kPolDensity);
+            PolymerCall<RKProc_PENTH_MOL_VAPP>(m, *this, Y, H, kVaporPolEnthalpy);
+            PolymerCall<RKProc_PDENS_MOL_VAPP>(m, *this, Y, RHO, kVaporPolDensity);
         },
         [&] {
-            StateCall<RKProc_PVAPOR_PAR>(m, *this, Y, DSID, kLocParameters, 5, 1, "Loc_vapor_par");
+            StateCall<RKProc_PVAPOR_PAR>(m, *this, Y, DSID, kVaporLocParameters, 5, 1, "Loc_vapor_par");
             m.call(Procedure<RKProc_PENTH_MOL_VAPL>(0,
                                                     [&](auto& p) {
                                                         StateArguments(p, *this, Y);
                                                         p.Argument(DSID);
                                                         p.Argument(H);
                                                     }),
-                   kLocEnthalpy, 0, "Loc_enth_mol_vap");
+                   kVaporLocEnthalpy, 0, "Loc_enth_mol_vap");
             m.call(Procedure<RKProc_PDENS_MOL_VAPL>(0,
                                                     [&](auto& p) {
                                                         p.Argument(T);
@@ -75,9 +75,9 @@ void RK_PROPS_VAPOR::Equations(Model& m) {
                                                         p.Argument(DSID);
                                                         p.Argument(RHO);
                                                     }),
-                   kLocDensity, 0, "Loc_dens_mol_vap");
+                   kVaporLocDensity, 0, "Loc_dens_mol_vap");
         });
-    MolWeightCall<RKProc_PMOLWEIGHT>(m, *this, Y, kMolWeight);
+    MolWeightCall<RKProc_PMOLWEIGHT>(m, *this, Y, kVaporMolWeight);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_VAPOR);

@@ -4,8 +4,7 @@
 #include "properties/flash/free_water/flash2w_assignments.h"
 
 using namespace tolvane;
-using namespace tolvane::flash2w;
-
+namespace tolvane::flash2w {
 namespace {
 
 // Every external stands for a member of the enclosing model of its own type; else the first
@@ -18,7 +17,7 @@ bool Bound(RK_PROPS_FLASH2W_EXT& f) {
 // The rigorous property method in the variant's order: the equilibrium of EFFTYPE first, then
 // the densities of the vapour, liquid 1 and the free water, the density links, the molecular
 // weights, the enthalpies of the three phases and the K-values.
-void RigorousProperties(Model& m, RK_PROPS_FLASH2W_EXT& h, const std::string& water) {
+void ExternalStateRigorousProperties(Model& m, RK_PROPS_FLASH2W_EXT& h, const std::string& water) {
     const Calls& ids = kFlash2WExt;
     auto& X1 = *h.X1;
     auto& Y = *h.Y;
@@ -44,7 +43,7 @@ void RigorousProperties(Model& m, RK_PROPS_FLASH2W_EXT& h, const std::string& wa
 // The flash by a procedure in the variant's order: the phase factors, the flash call, the
 // densities of the vapour, liquid 1 and the free water, the density links, the molecular
 // weights and the K-values.
-void ProcedureFlash(Model& m, RK_PROPS_FLASH2W_EXT& h, flash::FlashBasis basis) {
+void ExternalStateProcedureFlash(Model& m, RK_PROPS_FLASH2W_EXT& h, flash::FlashBasis basis) {
     const Calls& ids = kFlash2WExt;
     auto& X1 = *h.X1;
     auto& Y = *h.Y;
@@ -64,6 +63,7 @@ void ProcedureFlash(Model& m, RK_PROPS_FLASH2W_EXT& h, flash::FlashBasis basis) 
 }
 
 } // namespace
+} // namespace tolvane::flash2w
 
 void RK_PROPS_FLASH2W_EXT::Members(tolvane::Members& m) {
     TOLVANE_ADD(EFFTYPE);
@@ -118,18 +118,20 @@ void RK_PROPS_FLASH2W_EXT::Dims() {
 // EFFTYPE (the enclosing model's decides), compositions or polymer option. None without the
 // enclosing model's members.
 void RK_PROPS_FLASH2W_EXT::Assignments(tolvane::Assignments& a) {
-    if (!Bound(*this)) return;
-    AssignOptions(a, *this);
+    if (!flash2w::Bound(*this)) return;
+    flash2w::AssignOptions(a, *this);
     AssignStateBounds(a, *this);
-    AssignFreeWaterStarts(a, *this);
+    flash2w::AssignFreeWaterStarts(a, *this);
 }
 
 void RK_PROPS_FLASH2W_EXT::Equations(Model& m) {
-    if (!Bound(*this)) return;
-    Declare(
-        m, *this, kFlash2WExt,
-        [&](const std::string& water) { RigorousProperties(m, *this, water); },
-        [&](flash::FlashBasis basis) { ProcedureFlash(m, *this, basis); });
+    if (!flash2w::Bound(*this)) return;
+    flash2w::Declare(
+        m, *this, flash2w::kFlash2WExt,
+        [&](const std::string& water) {
+            flash2w::ExternalStateRigorousProperties(m, *this, water);
+        },
+        [&](flash::FlashBasis basis) { flash2w::ExternalStateProcedureFlash(m, *this, basis); });
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_EXT);

@@ -4,8 +4,7 @@
 #include "properties/flash/three_phase/flash3_members.h"
 
 using namespace tolvane;
-using namespace tolvane::flash3;
-
+namespace tolvane::flash3 {
 namespace {
 
 // Every external stands for a member of the enclosing model of its own type; else the first
@@ -18,7 +17,7 @@ bool Bound(RK_PROPS_FLASH3_EXT& f) {
 // The rigorous property method in the variant's order: the locks, the equilibrium of EFFTYPE,
 // the vapour's enthalpy and density, each liquid's enthalpy, density and density link, the
 // K-values and last the molecular weights.
-void RigorousProperties(Model& m, RK_PROPS_FLASH3_EXT& h) {
+void ExternalStateRigorousProperties(Model& m, RK_PROPS_FLASH3_EXT& h) {
     const Calls& ids = kFlash3Ext;
     StabilityOrLocks(m, h, ids);
     RigorousEquilibrium(m, h, ids);
@@ -39,7 +38,7 @@ void RigorousProperties(Model& m, RK_PROPS_FLASH3_EXT& h) {
 // The flash by a procedure in the variant's order: the phase factors, the flash call, the
 // vapour's density, each liquid's density and density link, the molecular weights and the
 // K-values.
-void ProcedureFlash(Model& m, RK_PROPS_FLASH3_EXT& h, flash::FlashBasis basis) {
+void ExternalStateProcedureFlash(Model& m, RK_PROPS_FLASH3_EXT& h, flash::FlashBasis basis) {
     const Calls& ids = kFlash3Ext;
     flash2w::PhaseFactorCalls(m, h, ids.procPhaseFactors);
     FlashCalls(m, h, ids, basis);
@@ -55,6 +54,7 @@ void ProcedureFlash(Model& m, RK_PROPS_FLASH3_EXT& h, flash::FlashBasis basis) {
 }
 
 } // namespace
+} // namespace tolvane::flash3
 
 void RK_PROPS_FLASH3_EXT::Members(tolvane::Members& m) {
     TOLVANE_ADD(EFFTYPE);
@@ -71,12 +71,12 @@ void RK_PROPS_FLASH3_EXT::Members(tolvane::Members& m) {
     TOLVANE_ADD(X1);
     TOLVANE_ADD(X2);
     TOLVANE_ADD(Y);
-    RegisterMembers(m, *this);
+    flash3::RegisterMembers(m, *this);
 }
 
 // X1, X2 and Y belong to the enclosing model, which sizes them.
 void RK_PROPS_FLASH3_EXT::Dims() {
-    BindArrays(*this);
+    flash3::BindArrays(*this);
 }
 
 void RK_PROPS_FLASH3_EXT::IndexSets(tolvane::Assignments& a) {
@@ -87,15 +87,15 @@ void RK_PROPS_FLASH3_EXT::IndexSets(tolvane::Assignments& a) {
 // EFFTYPE (the enclosing model's decides), compositions or polymer option. None without the
 // enclosing model's members.
 void RK_PROPS_FLASH3_EXT::Assignments(tolvane::Assignments& a) {
-    if (!Bound(*this)) return;
+    if (!flash3::Bound(*this)) return;
     flash3::Assign(a, *this);
 }
 
 void RK_PROPS_FLASH3_EXT::Equations(Model& m) {
-    if (!Bound(*this)) return;
-    Declare(
-        m, *this, kFlash3Ext, [&] { RigorousProperties(m, *this); },
-        [&](flash::FlashBasis basis) { ProcedureFlash(m, *this, basis); });
+    if (!flash3::Bound(*this)) return;
+    flash3::Declare(
+        m, *this, flash3::kFlash3Ext, [&] { flash3::ExternalStateRigorousProperties(m, *this); },
+        [&](flash::FlashBasis basis) { flash3::ExternalStateProcedureFlash(m, *this, basis); });
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3_EXT);

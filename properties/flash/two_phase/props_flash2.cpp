@@ -7,7 +7,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the model's call identifiers.
-constexpr int kFirstCall = 130101;
+constexpr int kFlash2FirstCall = 130101;
 } // namespace
 
 void RK_PROPS_FLASH2::Members(tolvane::Members& m) {
@@ -72,7 +72,7 @@ void RK_PROPS_FLASH2::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_FLASH2::Equations(Model& m) {
-    flash2::Equations(m, *this, kFirstCall);
+    flash2::Equations(m, *this, kFlash2FirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2);

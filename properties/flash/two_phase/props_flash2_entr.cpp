@@ -7,7 +7,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the model's call identifiers, apart from the other flash models'.
-constexpr int kFirstCall = 130301;
+constexpr int kFlash2EntropyFirstCall = 130301;
 } // namespace
 
 void RK_PROPS_FLASH2_ENTR::Members(tolvane::Members& m) {
@@ -79,7 +79,7 @@ void RK_PROPS_FLASH2_ENTR::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_FLASH2_ENTR::Equations(Model& m) {
-    flash2::Equations(m, *this, kFirstCall);
+    flash2::Equations(m, *this, kFlash2EntropyFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_ENTR);

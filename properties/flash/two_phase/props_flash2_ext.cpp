@@ -8,7 +8,7 @@ using namespace tolvane;
 
 namespace {
 // The first of the variant's call identifiers, apart from the plain model's.
-constexpr int kFirstCall = 130201;
+constexpr int kFlash2ExternalFirstCall = 130201;
 
 // Every external stands for a member of the enclosing model of its own type; else the first
 // that does not is reported to the running pass.
@@ -80,7 +80,7 @@ void RK_PROPS_FLASH2_EXT::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_FLASH2_EXT::Equations(Model& m) {
-    if (Bound(*this)) flash2::Equations(m, *this, kFirstCall);
+    if (Bound(*this)) flash2::Equations(m, *this, kFlash2ExternalFirstCall);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_EXT);

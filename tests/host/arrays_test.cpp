@@ -1,6 +1,8 @@
 #include "support/alloc_guard.h"
 #include "zebexp/arrays.h"
 #include "zebexp/components.h"
+#include "zebexp/equations.h"
+#include "zebexp/variables.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,47 @@ TEST(HostArrays, InternalIndexSetOfZeroOrOneElement) {
     RK_Value none(RK_IntSetValue(1, 0), 0u, 1, 2);
     set.Assign(&none);
     EXPECT_EQ(sub.Find(1), nullptr);
+}
+
+// An object's assignments may empty a set and fill it again in one call: the element comes back
+// with its value and its place among the array's properties, and no element was created or
+// deleted (equation structures that read it are stale all the same). Settle deletes what stayed
+// out.
+TEST(HostArrays, AnElementWhoseIndexReturnsBeforeSettleKeepsItsValue) {
+    support::AllocGuard guard;
+    {
+        RK_COMPONENTLISTNAME list("CL1");
+        list.SetComponents({"WATER", "METHANE"});
+        RealArray x;
+        x.SetDim(list.ComponentSet());
+        auto* water = dynamic_cast<RK_REALVARIABLE*>(x.Find("WATER"));
+        ASSERT_NE(water, nullptr);
+        *water->RealCell() = 0.25;
+        const long generation = zeb::ElementGeneration();
+        const long structure = zeb::StructureGeneration();
+
+        list.SetComponents({});
+        EXPECT_EQ(x.Find("WATER"), nullptr);
+        EXPECT_TRUE(x.Properties().empty());
+        list.SetComponents({"WATER", "METHANE"});
+        EXPECT_EQ(x.Find("WATER"), water);
+        EXPECT_EQ(water->fv(), 0.25);
+        ASSERT_EQ(x.Properties().size(), 2u);
+        EXPECT_EQ(x.Properties()[0], water);
+        EXPECT_EQ(zeb::ElementGeneration(), generation);
+        EXPECT_NE(zeb::StructureGeneration(), structure);
+
+        list.SetComponents({"METHANE"});
+        x.Settle();
+        EXPECT_NE(zeb::ElementGeneration(), generation);
+        list.SetComponents({"WATER", "METHANE"});
+        // Deleted at Settle: a new element, with no value of the old one.
+        auto* fresh = dynamic_cast<RK_REALVARIABLE*>(x.Find("WATER"));
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_NE(fresh->fv(), 0.25);
+        x.Settle();
+    }
+    EXPECT_EQ(guard.Leaked(), 0);
 }
 
 TEST(HostArrays, FailedAllocationLeavesAStatusAndNoElement) {

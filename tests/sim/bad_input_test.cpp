@@ -210,15 +210,6 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
          builtHeatChain,
          changedThenSolve([](sim::Flowsheet& s) { return s.Add("HEATSTREAM", "S4"); }),
          {"structure changed", "S4 was added"}},
-        {"free variable in no equation",
-         [](Sheet& t) {
-             auto* loose = new LooseStream;
-             loose->AddRef();
-             t.Feeding(loose);
-         },
-         solve,
-         {"appear in no equation", "N.EXTRA"}},
-
         // Values the equations read.
         {"fixed value not a number", built(set("S1.Q", kNan)), solve, {"S1.Q is nan"}},
         {"infinite start value", built(set("S2.Q", kInfinity)), solve, {"S2.Q is inf"}},
@@ -331,6 +322,20 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         for (const std::string& text : c.expected)
             EXPECT_NE(r.message.find(text), std::string::npos) << r.message;
     }
+}
+
+// A model may declare variables that none of its equations reads (a stream's phase enthalpies
+// in a configuration without their phase): they are no unknowns of the solve and keep their values.
+TEST(BadInput, AFreeVariableInNoEquationIsLeftOutOfTheSolve) {
+    Sheet t;
+    auto* loose = new LooseStream;
+    loose->AddRef();
+    t.Feeding(loose);
+    ASSERT_TRUE(t.sheet.SetValue("N.EXTRA", 7.0));
+    const Result r = t.Solve();
+    EXPECT_TRUE(r.accepted) << r.message;
+    EXPECT_EQ(dynamic_cast<RK_REALVARIABLE*>(t.sheet.Find("N.EXTRA"))->fv(), 7.0);
+    EXPECT_EQ(dynamic_cast<RK_REALVARIABLE*>(t.sheet.Find("N.Q"))->fv(), 5.0);
 }
 
 TEST(BadInput, AfterARefusalTheSameFlowsheetBuildsAndSolves) {

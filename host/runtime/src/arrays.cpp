@@ -16,14 +16,25 @@ RK_BASE::~RK_BASE() {
     for (RK_SetBase* s : m_sets) s->RemoveDependent(this);
 }
 
-void RK_BASE::Clear() {
+namespace {
+template <class Element> void DeleteAll(std::vector<Element>& elements) {
     // Equation structures that referred to these elements are stale from here on.
-    if (!m_elements.empty()) zeb::StructureChanged();
-    while (!m_elements.empty()) {
-        RK_Type* last = m_elements.back().object;
-        m_elements.pop_back();
+    if (!elements.empty()) zeb::ElementsCreatedOrDeleted();
+    while (!elements.empty()) {
+        RK_Type* last = elements.back().object;
+        elements.pop_back();
         delete last; // elements go from the last to the first
     }
+}
+} // namespace
+
+void RK_BASE::Clear() {
+    DeleteAll(m_setAside);
+    DeleteAll(m_elements);
+}
+
+void RK_BASE::Settle() {
+    DeleteAll(m_setAside);
 }
 
 void RK_BASE::Bind(std::vector<RK_SetBase*> sets) {
@@ -80,12 +91,21 @@ void RK_BASE::Refresh() {
         keys = std::move(next);
     }
     std::vector<Element> result;
+    bool returned = false;
     for (const auto& key : keys) {
         auto found = std::find_if(m_elements.begin(), m_elements.end(),
                                   [&](const Element& e) { return sameKey(e.key, key); });
         if (found != m_elements.end()) {
             result.push_back(*found);
             m_elements.erase(found);
+            continue;
+        }
+        auto aside = std::find_if(m_setAside.begin(), m_setAside.end(),
+                                  [&](const Element& e) { return sameKey(e.key, key); });
+        if (aside != m_setAside.end()) {
+            result.push_back(*aside);
+            m_setAside.erase(aside);
+            returned = true;
             continue;
         }
         RK_Type* object = NewElement();
@@ -95,10 +115,19 @@ void RK_BASE::Refresh() {
         }
         object->AddProperty(this, joined(key).c_str(), nullptr, 0, false);
         result.push_back({key, object});
-        zeb::StructureChanged();
+        zeb::ElementsCreatedOrDeleted();
     }
-    Clear(); // what is left has no index any more
+    // What is left has no index any more: set aside, out of the array's properties, until the
+    // host settles the array. Structures that read them are stale, as they are when one returns.
+    if (!m_elements.empty() || returned) zeb::StructureChanged();
+    for (const Element& e : m_elements) Unregister(e.object);
+    m_setAside.insert(m_setAside.end(), m_elements.begin(), m_elements.end());
     m_elements = std::move(result);
+    // Returning elements take their places again: the properties follow the elements' order.
+    if (returned) {
+        for (const Element& e : m_elements) Unregister(e.object);
+        for (const Element& e : m_elements) Reinstate(e.object);
+    }
 }
 
 RK_Type* RK_BASE::FindKey(const std::vector<std::string>& key) const {

@@ -5,6 +5,7 @@
 
 namespace {
 long g_generation = 0;
+long g_elementGeneration = 0;
 
 struct Registry {
     std::unordered_map<const RK_VarParam*, int> ids;
@@ -35,6 +36,13 @@ long StructureGeneration() {
 }
 void StructureChanged() {
     ++g_generation;
+}
+long ElementGeneration() {
+    return g_elementGeneration;
+}
+void ElementsCreatedOrDeleted() {
+    ++g_elementGeneration;
+    StructureChanged();
 }
 
 EquationBook::~EquationBook() {

@@ -47,6 +47,11 @@ void RK_Containable::Unregister(RK_Containable* property) {
     std::erase(m_properties, property);
 }
 
+void RK_Containable::Reinstate(RK_Containable* property) {
+    if (std::find(m_properties.begin(), m_properties.end(), property) == m_properties.end())
+        m_properties.push_back(property);
+}
+
 RK_VarParamProp::RK_VarParamProp(Kind kind) : m_kind(kind) {}
 
 RK_VarParamProp::RK_VarParamProp(const RK_VarParamProp& other)

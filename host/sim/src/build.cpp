@@ -94,12 +94,12 @@ bool Flowsheet::Build() {
 
     // Assignments decide which arrays have elements; repeat until no element appears or goes.
     long generation = -1;
-    for (int pass = 0; generation != zeb::StructureGeneration(); ++pass) {
+    for (int pass = 0; generation != zeb::ElementGeneration(); ++pass) {
         if (pass == kMaxAssignmentPasses) {
             m_error = "the assignments do not settle the structure";
             return false;
         }
-        generation = zeb::StructureGeneration();
+        generation = zeb::ElementGeneration();
         for (const Root& r : Walked()) {
             bool failed = false;
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {
@@ -114,6 +114,11 @@ bool Flowsheet::Build() {
             });
             if (failed) return false;
         }
+        // Elements whose index an object's assignments removed for good go now.
+        for (const Root& r : Walked())
+            Walk(r.object, 0, [&](RK_Containable* c, int) {
+                if (auto* array = dynamic_cast<RK_BASE*>(c)) array->Settle();
+            });
     }
     if (!CheckArrays() || !ShareConnections()) return false;
 

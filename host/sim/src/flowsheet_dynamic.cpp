@@ -62,7 +62,7 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     };
     if (std::string fault = OptionsFault(options); !fault.empty())
         return refuse("cannot run: " + fault);
-    if (std::string why = Refusal(true); !why.empty()) return refuse(why);
+    if (std::string why = Refusal(); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
     for (const std::string& path : options.record) {
         const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));

@@ -50,28 +50,11 @@ std::string Flowsheet::RowName(int row) const {
     return "row " + std::to_string(row);
 }
 
-std::string Flowsheet::Refusal(bool dynamic) const {
+std::string Flowsheet::Refusal() const {
     if (!m_built)
         return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
                                       : "the structure changed since the last Build (" +
                                             m_staleBecause + "): call Build again before Solve";
-
-    // A free variable in no row has nothing to determine it; connected variables share a cell,
-    // so one in a row counts for both.
-    std::set<const double*> inRows;
-    for (const Entry& e : m_entries) {
-        if (e.operand) inRows.insert(e.operand->RealCell());
-        if (dynamic && e.state) inRows.insert(e.state->RealCell());
-    }
-    std::vector<std::string> loose;
-    for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            auto* v = dynamic_cast<RK_Variable*>(c);
-            if (v && IsUnknown(v) && !inRows.count(v->RealCell())) loose.push_back(PathOf(v));
-        });
-    if (!loose.empty())
-        return "free variables that appear in no equation (fix them or connect them): " +
-               Joined(loose, ", ");
 
     if (std::string mismatch = SignalMismatch(); !mismatch.empty()) return mismatch;
 
@@ -154,58 +137,59 @@ std::string Flowsheet::StructureFault(const SparseSystem& system,
     return msg.str();
 }
 
-SolveReport Flowsheet::Solve(const SolveOptions& options) {
-    SolveReport report;
-    report.status = -1;
-    report.message = Refusal();
-    if (!report.message.empty()) {
-        m_error = report.message;
-        return report;
-    }
+int Flowsheet::CheckAndScatter(const double* x) {
+    for (size_t i = 0; i < m_unknowns.size(); ++i)
+        if (Check(x[i], m_unknownVariables[i], false) < 0) return -1;
+    Scatter(x);
+    return 0;
+}
 
-    SparseSystem system;
+int Flowsheet::Steady(SteadySystem& steady) {
+    m_error = Refusal();
+    if (!m_error.empty()) return -1;
+
+    SparseSystem& system = steady.system;
+    system = SparseSystem{};
     system.rows = m_rows;
     system.unknowns = Unknowns();
-    std::vector<int> used; // global entry index of each system entry
+    steady.used.clear();
     for (size_t e = 0; e < m_entries.size(); ++e)
         if (m_entries[e].unknown >= 0) {
-            used.push_back(static_cast<int>(e));
+            steady.used.push_back(static_cast<int>(e));
             system.entryRow.push_back(m_entries[e].row);
             system.entryUnknown.push_back(m_entries[e].unknown);
         }
 
-    std::vector<std::string> names;
-    for (const RK_VarParam* v : m_unknownVariables) names.push_back(PathOf(v));
-    report.message = StructureFault(system, names);
-    if (!report.message.empty()) {
-        m_error = report.message;
-        return report;
-    }
+    steady.names.clear();
+    for (const RK_VarParam* v : m_unknownVariables) steady.names.push_back(PathOf(v));
+    m_error = StructureFault(system, steady.names);
+    if (!m_error.empty()) return -1;
 
-    m_error.clear();
-    std::vector<double> all(m_entries.size());
-    // Every iterate the solver hands over is checked before an object reads it.
-    auto scatter = [&](const double* x) {
-        for (size_t i = 0; i < m_unknowns.size(); ++i)
-            if (Check(x[i], m_unknownVariables[i], false) < 0) return -1;
-        Scatter(x);
-        return 0;
+    steady.all.assign(m_entries.size(), 0.0);
+    system.residuals = [this](const double* x, double* r) {
+        return CheckAndScatter(x) < 0 ? -1 : EvaluateResiduals(r);
     };
-    system.residuals = [&](const double* x, double* r) {
-        return scatter(x) < 0 ? -1 : EvaluateResiduals(r);
+    system.jacobian = [this, &steady](const double* x, double* values) {
+        return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);
     };
-    system.jacobian = [&](const double* x, double* values) {
-        return scatter(x) < 0 ? -1 : EvaluateJacobian(all, used, values);
-    };
-    if (const int status = Precalls(); status < 0) {
+    // The procedures' pre-calls set the start of the outputs they prepare.
+    if (const int status = Precalls(); status < 0) return status;
+    steady.x.resize(m_unknowns.size());
+    for (size_t i = 0; i < steady.x.size(); ++i) steady.x[i] = *m_unknowns[i];
+    return 0;
+}
+
+SolveReport Flowsheet::Solve(const SolveOptions& options) {
+    SolveReport report;
+    report.status = -1;
+    SteadySystem steady;
+    if (const int status = Steady(steady); status < 0) {
         report.status = status;
         report.message = m_error;
         return report;
     }
-    std::vector<double> x(m_unknowns.size());
-    for (size_t i = 0; i < x.size(); ++i) x[i] = *m_unknowns[i];
-    report = sim::Solve(system, x, options);
-    Scatter(x.data());
+    report = sim::Solve(steady.system, steady.x, options);
+    Scatter(steady.x.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish

@@ -36,7 +36,10 @@ Layout Compress(int unknowns, const std::vector<int>& entryRow,
 void Fill(SUNMatrix matrix, const Layout& layout, const std::vector<double>& entryValues) {
     std::copy(layout.columnStart.begin(), layout.columnStart.end(), SM_INDEXPTRS_S(matrix));
     std::copy(layout.rowIndex.begin(), layout.rowIndex.end(), SM_INDEXVALS_S(matrix));
-    double* values = SM_DATA_S(matrix);
+    SumSlots(layout, entryValues, SM_DATA_S(matrix));
+}
+
+void SumSlots(const Layout& layout, const std::vector<double>& entryValues, double* values) {
     std::fill(values, values + layout.rowIndex.size(), 0.0);
     for (size_t e = 0; e < entryValues.size(); ++e) values[layout.slotOfEntry[e]] += entryValues[e];
 }

@@ -17,6 +17,9 @@ struct Layout {
 Layout Compress(int unknowns, const std::vector<int>& entryRow,
                 const std::vector<int>& entryUnknown);
 
+// Each slot's value: the sum of its entries' values.
+void SumSlots(const Layout& layout, const std::vector<double>& entryValues, double* values);
+
 // Writes the layout into a sparse matrix and adds up each slot's entry values.
 void Fill(SUNMatrix matrix, const Layout& layout, const std::vector<double>& entryValues);
 

@@ -32,8 +32,12 @@ public:
     // Negative when an element could not be created (no memory); the array keeps what it had.
     int Status() const { return m_status; }
 
-    // Creates and removes elements to match the current set values.
+    // Creates elements to match the current set values. An element whose index has left its set
+    // is set aside, not deleted, and comes back with its values if the index returns before
+    // Settle: an object's assignments may empty a set and fill it again in one call.
     void Refresh();
+    // Deletes the elements set aside; the host calls it after a walk of assignments.
+    void Settle();
     void ForgetSet(RK_SetBase* set);
 
 protected:
@@ -52,6 +56,7 @@ private:
 
     std::vector<RK_SetBase*> m_sets;
     std::vector<Element> m_elements;
+    std::vector<Element> m_setAside;
     int m_status = 0;
 };
 

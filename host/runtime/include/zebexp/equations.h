@@ -85,10 +85,14 @@ namespace zeb {
 int VariableId(const RK_VarParam& operand);
 RK_VarParam* VariableAt(int id);
 
-// Bumped whenever the elements of an array change; equation structures built before a change
-// are stale until the host builds them again.
+// Bumped whenever the elements of an array change (an element created, set aside, back or
+// deleted); equation structures built before a change are stale until the host builds them again.
 long StructureGeneration();
 void StructureChanged();
+// Bumped only when an element is created or deleted: an element set aside and back within one
+// pass of assignments leaves it unchanged, so that the host's passes can settle.
+long ElementGeneration();
+void ElementsCreatedOrDeleted();
 
 // One token of a submitted prefix expression.
 struct Token {

@@ -48,8 +48,10 @@ protected:
     // Registers `this` as property `name` of `owner`.
     RK_Containable* Register(RK_Containable* owner, const char* name, const char* description,
                              RK_Direction direction);
-    // Forgets a property (used when an array element is removed).
+    // Forgets a property (used when an array element is removed or set aside).
     void Unregister(RK_Containable* property);
+    // Puts a property that Unregister forgot back, last (an array element set aside returning).
+    void Reinstate(RK_Containable* property);
 
 private:
     std::string m_name;

@@ -120,6 +120,20 @@ public:
     // Every real variable of the flowsheet with its path, value and spec, in tree order.
     std::vector<VariableReport> Variables() const;
 
+    // The square system that Solve hands its solver, for measuring its parts: the procedures'
+    // pre-calls are made, `x` holds the unknowns' values from which a solve starts, and the
+    // system's callbacks set the unknowns and evaluate every object's rows (they refer to this
+    // flowsheet and to the steady system, which must stay where it is). Answers 0, or the
+    // negative status with which Solve refuses (Error() saying why).
+    struct SteadySystem {
+        SparseSystem system;
+        std::vector<double> x;
+        std::vector<std::string> names; // each unknown's variable by path
+        std::vector<int> used;          // each system entry's index among all pattern entries
+        std::vector<double> all;        // every pattern entry's value, scratch of the Jacobian
+    };
+    int Steady(SteadySystem& steady);
+
 private:
     struct Root {
         std::string name;
@@ -152,10 +166,12 @@ private:
     bool CheckVirtuals();
     void Assemble();
     std::string RowName(int row) const;
-    // What keeps a solve or, with `dynamic`, a dynamic run from starting, or "". In a dynamic
-    // run a free variable whose derivative is in a row is in the rows.
-    std::string Refusal(bool dynamic = false) const;
+    // What keeps a solve or a dynamic run from starting, or "". A free variable in no row is
+    // no unknown: nothing determines it, and it keeps its value.
+    std::string Refusal() const;
     void Scatter(const double* x) const;
+    // Checks every unknown the solver hands over before an object reads it, then scatters them.
+    int CheckAndScatter(const double* x);
     // The evaluation both solves and the dynamic run share. Each answers 0, or a negative status
     // with Error() saying why (the first reason kept).
     int Stop(std::string why);

@@ -2,6 +2,7 @@
 // A square sparse nonlinear system as the driver assembles it from the library's objects, and its
 // solution by Newton's method with line search (KINSOL) on a sparse direct solver (KLU).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ struct Block {
 // The blocks of a structurally nonsingular square system, in an order in which the rows of each
 // read only unknowns of that block and of the blocks before it; any other system is one block.
 std::vector<Block> Blocks(const SparseSystem& system);
+
+// The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
+// step, its symbolic analysis made once at construction: for measuring the linear algebra alone.
+class Factorization {
+public:
+    explicit Factorization(const SparseSystem& system);
+    ~Factorization();
+    Factorization(const Factorization&) = delete;
+    Factorization& operator=(const Factorization&) = delete;
+    // Factors the matrix of these values, one per pattern entry; false when the matrix is
+    // singular or the system is not square.
+    bool Factor(const std::vector<double>& entryValues);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,

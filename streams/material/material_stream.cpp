@@ -1,6 +1,7 @@
 #include "streams/material/material_stream.h"
 
 #include "frame/vocabulary/components.h"
+#include "streams/material/stream_groups.h"
 
 using namespace tolvane;
 
@@ -160,8 +161,12 @@ void RK_MATERIALSTREAM::Dims() {
     SSENSOR.SetDim(RK_SSENSOR_SET1);
 }
 
-// The stream declares no equation groups yet: its equations come with its own set-up.
-void RK_MATERIALSTREAM::Equations(Model&) {}
+void RK_MATERIALSTREAM::Equations(Model& m) {
+    stream::BindingGroups(*this, m);
+    stream::PassThroughGroups(*this, m);
+    stream::FeedGroups(*this, m);
+    stream::OutletSideGroups(*this, m);
+}
 
 // Copies the stream's computed composition on the current composition basis into the
 // specification of that basis.

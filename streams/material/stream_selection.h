@@ -61,7 +61,14 @@ inline bool Selects(RK_MATERIALSTREAM& s, const SubModel& kind, bool reverse) {
     return side && is(s.VALIDPHASES, kind.phase) && SwitchHolds(s, kind.which);
 }
 
-inline bool SensorActive(RK_MATERIALSTREAM& s) {
+// The feed is specified on a standard-liquid-volume basis, of its total or of its composition.
+inline bool StdVolInUse(RK_MATERIALSTREAM& s) {
+    return is(s.FLOWBASIS, "StdVol") || is(s.COMPBASIS, "StdVol-Flow") ||
+           is(s.COMPBASIS, "StdVol-Frac");
+}
+
+// Of the material and the polymer stream alike.
+template <class S> bool SensorActive(S& s) {
     return is(s.SENSORACTIVE, "Yes");
 }
 

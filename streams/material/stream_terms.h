@@ -60,4 +60,30 @@ inline TXValue OutletShared(RK_MATERIALSTREAM& s) {
 TXValue AssayNames(RK_MATERIALSTREAM& s);
 TXValue BlendNames(RK_MATERIALSTREAM& s);
 
+// An iterator standing on one element: what the terms that read the element of an equation's
+// loop (Part, FeedElement) take while the engine walks that loop by its elements.
+class StandingOn {
+public:
+    explicit StandingOn(const char* element) : m_set(TXValue::StringSet({element})), m_at(m_set) {
+        m_at.Next();
+    }
+    StandingOn(const StandingOn&) = delete;
+    StandingOn& operator=(const StandingOn&) = delete;
+    RK_StringSetIter& operator*() { return m_at; }
+
+private:
+    TXValue m_set;
+    RK_StringSetIter m_at;
+};
+
+// The quantity of component i that the specified array `spec` assembles: its own element when i
+// is a feed name, then the parts of the assays and of the blends through their compositions
+// `assay` and `blend` (ZN, ZMN or ZVLSTDN), summed in that order.
+template <class A, class MA, class MB>
+auto Assembled(RK_MATERIALSTREAM& s, A& spec, MA assay, MB blend, RK_StringSetIter& i) {
+    return helper::Sum(FeedElement(s, i), Of(spec)) +
+           helper::Sum(AssayNames(s), Part(spec, s.ASSAYS, assay, i)) +
+           helper::Sum(BlendNames(s), Part(spec, s.BLENDS, blend, i));
+}
+
 } // namespace tolvane::stream

@@ -126,4 +126,53 @@ struct Stream {
     std::vector<int> numbers;
 };
 
+// ---- The stream's equations built as the host builds them ----
+
+// Assigns the stream, then dimensions and assigns each sub-model element that exists after it, as
+// the host walks them (`list`, when given, becomes each element's own component list first);
+// sets up the stream's equations and answers the group counter as the set-up found it.
+inline int BuildEquations(Stream& t, RK_COMPONENTLISTNAME* list = nullptr) {
+    RK_MATERIALSTREAM& s = t.s();
+    EXPECT_EQ(t.Assign(), 0);
+    for (RK_Containable* p : s.Properties())
+        if (auto* array = dynamic_cast<RK_BASE*>(p))
+            for (int k = 0; k < array->ElementCount(); ++k)
+                if (auto* sub = dynamic_cast<RK_ModelType*>(array->ElementAt(k))) {
+                    if (list) sub->SetComponentList(list);
+                    sub->SetDims();
+                    sub->ExecuteAssignments(20, 3);
+                }
+    const int base = RK_ModelType::m_stLastGroup;
+    const support::Structure built = support::SetUp(s);
+    EXPECT_EQ(built.setUp, built.rows);
+    return base;
+}
+
+// Every operand of the stream's rows at a value of its own, apart from the others.
+inline void SpreadOperands(RK_MATERIALSTREAM& s) {
+    double v = 0.2;
+    for (const zeb::EntryRecord& e : s.Book().entries)
+        if (e.operand) *e.operand->RealCell() = (v += 0.037);
+}
+
+// The number n of a row named "RK_Eqn<n>", else 0.
+inline int EquationNumber(const std::string& name) {
+    return name.rfind("RK_Eqn", 0) == 0 ? std::atoi(name.c_str() + 6) : 0;
+}
+
+// ---- The groups before those under test ----
+
+// What the stream's groups before the ones under test take, without a row: `groups` groups, the
+// first of which uses up `statements` statement numbers and `conditions` condition numbers. A
+// model that states this and then the groups under test gives them their names and groups
+// whatever the earlier groups hold.
+inline void StreamGroupsBefore(tolvane::Model& m, RK_MATERIALSTREAM& s, int groups, int statements,
+                               int conditions) {
+    m.each(TXValue::StringSet({}), [&](const char*) {
+        for (int k = 0; k < statements; ++k) m.eq(s.F, s.F);
+        for (int k = 0; k < conditions; ++k) m.when(false, [] {});
+    });
+    for (int k = 1; k < groups; ++k) m.group([] {});
+}
+
 } // namespace streamtest

@@ -1,0 +1,220 @@
+// The feed specification of a stream that nothing upstream fixes (its inlet free, or the
+// connection cut): the true-component relations, the total flow on its basis, the mixture
+// density and the mixture relations; the composition follows in FeedCompositionSteps.
+#include "frame/vocabulary/numbering.h"
+#include "frame/vocabulary/options.h"
+#include "frame/vocabulary/ports.h"
+#include "procedures/transport/transport_procedures.h"
+#include "properties/common/property_method.h"
+#include "streams/material/stream_groups.h"
+#include "streams/material/stream_selection.h"
+#include "streams/material/stream_terms.h"
+
+namespace tolvane::stream {
+
+namespace {
+
+// The options that decide which rows exist, read once per walk.
+struct FeedCase {
+    bool tc;
+    bool reverse;
+};
+
+// A specified total counts as given when the user fixed it or a connection supplies it.
+bool Given(RK_REALVARIABLE& total) {
+    return total.CurrSpec() == RK_FIXED || total.ISCONNECTED().Logical();
+}
+
+// The row `form(factor)` with the inlet's flow factor while `total` is not negative, and with
+// the outlet's reverse-flow factor while it is.
+template <class Form>
+void ByDirection(RK_MATERIALSTREAM& s, Model& m, RK_VarParam& total, const Form& form) {
+    m.add(If(total >= 0, form(s.IN_F.AV), form(s.OUT_P.AVREV)));
+}
+
+// The feed of true components: the specified total and composition against the true flow, the
+// chemistry's generation and the inlet's composition, and the specified feed's molar weight.
+void TrueComponentFeed(RK_MATERIALSTREAM& s, Model& m) {
+    const TXValue& c = Components(s);
+    m.eq(s.FR, s.F_T * (1.0 - helper::Sum(c, Of(s.GEN))));
+    m.each(Intersection(InletShared(s), c),
+           [&](const char* i) { m.eq(s.FR * s.ZR_N(i), s.F_T * (s.IN_F.Z(i) - s.GEN(i))); });
+    m.call(Procedure<RKProc_PMOLWEIGHT>(0, s.ComponentList(),
+                                        [&](auto& p) {
+                                            ArrayArgument(p, s.ZR_N, c);
+                                            p.Argument(s.MW_A);
+                                        }),
+           180859712, 0);
+}
+
+// A specified total on the mole or standard-volume basis. Given, it drives `flow` through the
+// inlet's flow factor (on true components the true flow drives F in its place), under reverse
+// flow through the outlet's while it is negative: conditional rows numbered from `block`. Not
+// given, it reports `flow` (on true components F reports the true flow).
+void DrivenTotal(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k, RK_REALVARIABLE& total,
+                 RK_VarParam& flow, int block) {
+    const auto trueForm = [&](RK_VarParam& factor) { return Eq(s.F_T * factor, s.F); };
+    const auto plainForm = [&](RK_VarParam& factor) { return Eq(total * factor, flow); };
+    m.when(
+        Given(total),
+        [&] {
+            m.when(
+                k.reverse,
+                [&] {
+                    m.when(
+                        k.tc,
+                        [&] {
+                            m.ifNumber(block);
+                            ByDirection(s, m, total, trueForm);
+                        },
+                        [&] {
+                            m.ifNumber(block + 1);
+                            ByDirection(s, m, total, plainForm);
+                        });
+                },
+                [&] { m.add(Pick(k.tc, trueForm(s.IN_F.AV), plainForm(s.IN_F.AV))); });
+        },
+        [&] { m.add(Pick(k.tc, Eq(s.F_T, s.F), Eq(total, flow))); });
+}
+
+void MoleBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
+    DrivenTotal(s, m, k, s.FR, s.F, 46);
+    // Absolute component mass flows of true components weigh the specified feed.
+    const bool feedWeight = k.tc && is(s.COMPBASIS, "Mass-Flow") && !s.TOTFLOWSPEC.Logical();
+    m.add(Pick(feedWeight, Eq(s.FMR, s.FR * s.MW_A), Eq(s.FMR, s.FR * s.MW)));
+    m.eq(s.FR, s.FVR * s.RHO);
+}
+
+void MassBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
+    const auto form = [&](RK_VarParam& factor) { return Eq(s.FMR * factor, s.FM); };
+    m.when(
+        Given(s.FMR),
+        [&] {
+            m.when(
+                k.reverse,
+                [&] {
+                    m.ifNumber(54);
+                    ByDirection(s, m, s.FMR, form);
+                },
+                [&] { m.eq(s.FMR * s.IN_F.AV, s.FM); });
+        },
+        [&] { m.add(Pick(k.tc, Eq(s.F_T, s.F), Eq(s.FMR, s.FM))); });
+    m.add(Pick(k.tc, Eq(s.FMR, s.FR * s.MW_A), Eq(s.FMR, s.FR * s.MW)));
+    m.eq(s.FR, s.FVR * s.RHO);
+}
+
+// A given volume flow is carried by the flow factors as the totals of the other bases are, the
+// direction chosen by its sign under reverse flow. Both forms take the same numbers (a reserved
+// condition, a condition and two statements), so that every later statement keeps its name.
+void VolumeBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
+    const auto trueForm = [&](RK_VarParam& factor) { return Eq(s.F_T * factor, s.FV * s.RHO); };
+    const auto plainForm = [&](RK_VarParam& factor) { return Eq(s.FVR * factor, s.FV); };
+    const auto form = [&](RK_VarParam& factor) {
+        return k.tc ? trueForm(factor) : plainForm(factor);
+    };
+    m.when(
+        Given(s.FVR),
+        [&] {
+            ReserveConditions(m, 1);
+            if (k.reverse)
+                ByDirection(s, m, s.FVR, form);
+            else
+                m.add(Pick(k.tc, trueForm(s.IN_F.AV), plainForm(s.IN_F.AV)));
+        },
+        [&] { m.add(Pick(k.tc, Eq(s.F_T, s.F), Eq(s.FVR, s.FV))); });
+    m.eq(s.FMR, s.FR * s.MW);
+    m.eq(s.FR, s.FVR * s.RHO);
+}
+
+// The total flow on the specified basis; any other basis states nothing here.
+void TotalFlow(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
+    m.when(
+        is(s.FLOWBASIS, "Mole"), [&] { MoleBasis(s, m, k); },
+        [&] {
+            m.when(
+                is(s.FLOWBASIS, "Mass"), [&] { MassBasis(s, m, k); },
+                [&] {
+                    m.when(
+                        is(s.FLOWBASIS, "Volume"), [&] { VolumeBasis(s, m, k); },
+                        [&] {
+                            m.when(is(s.FLOWBASIS, "StdVol"),
+                                   [&] { DrivenTotal(s, m, k, s.FVLSTDR, s.FVLSTD, 66); });
+                        });
+                });
+        });
+}
+
+// The molar density of the mixture from its phases' fractions and densities; a single phase
+// states none.
+void MixtureDensity(RK_MATERIALSTREAM& s, Model& m) {
+    m.when(
+        is(s.VALIDPHASES, kLiquidFreeWater),
+        [&] { m.eq(1, s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2)); },
+        [&] {
+            m.when(
+                is(s.VALIDPHASES, kVaporLiquid),
+                [&] { m.eq(1, s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL)); },
+                [&] {
+                    m.when(is(s.VALIDPHASES, kVaporLiquidFreeWater) ||
+                               is(s.VALIDPHASES, kVaporLiquidLiquid),
+                           [&] {
+                               m.eq(1, s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 +
+                                                (1 - s.VF - s.LF1) / s.RHOL2));
+                           });
+                });
+        });
+}
+
+// The inlet's molar volume, the volume and mass totals, the standard-liquid-volume total, the
+// mass fractions and the standard-liquid-volume fractions.
+void MixtureRelations(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
+    const TXValue& c = Components(s);
+    m.eq(1.0, s.IN_F.V * s.RHO);
+    m.eq(s.F, s.FV * s.RHO);
+    m.eq(s.FM, s.F * s.MW);
+    m.when(StdVolInUse(s), [&] {
+        m.when(
+            k.tc,
+            [&] {
+                m.eq(s.FVLSTDR, s.FR * helper::Sum(c, Times(s.ZR_N, s.VLSTDC)));
+                m.when(is(s.COMPBASIS, "StdVol-Flow") && !s.TOTFLOWSPEC.Logical() &&
+                           !s.PDRIVEN.Logical(),
+                       [&] { m.eq(s.F, s.F_T); });
+            },
+            [&] { m.eq(s.FVLSTD, s.F * helper::Sum(c, Times(s.ZN, s.VLSTDC))); });
+    });
+    m.when(
+        k.tc,
+        [&] {
+            m.each(c, [&](const char* i) {
+                m.eq(s.ZMN(i) * helper::Sum(c, Times(s.MWC, s.ZN)),
+                     helper::Sum(c, Of(s.ZN)) * s.ZN(i) * s.MWC(i));
+            });
+        },
+        [&] { m.each(c, [&](const char* i) { m.eq(s.ZMN(i) * s.MW, s.ZN(i) * s.MWC(i)); }); });
+    m.when(is(s.TRUECOMPS, "No") && StdVolInUse(s), [&] {
+        m.each(Intersection(c, FeedIndex1(s)), [&](const char* i) {
+            m.eq(s.ZN(i) * helper::Sum(FeedComponents1(s), Over(s.ZVLSTDN, s.VLSTDC)) * s.VLSTDC(i),
+                 fabs(s.ZVLSTDN(i)));
+        });
+    });
+}
+
+} // namespace
+
+void FeedGroups(RK_MATERIALSTREAM& s, Model& m) {
+    const FeedCase k{is(s.TRUECOMPS, "Yes"), ReverseFlow(s)};
+    m.number(185);
+    m.ifNumber(29);
+    m.when(!Connected(s.IN_F) || is(s.PASSTHROUGH, "Cut"), [&] {
+        // The conditions between the stream's totals and the feed that declare nothing here.
+        ReserveConditions(m, 11);
+        m.when(k.tc, [&] { TrueComponentFeed(s, m); });
+        TotalFlow(s, m, k);
+        MixtureDensity(s, m);
+        MixtureRelations(s, m, k);
+        FeedCompositionSteps(s, m);
+    });
+}
+
+} // namespace tolvane::stream

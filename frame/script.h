@@ -56,6 +56,12 @@ template <class T> const unsigned short* StaticScript(const unsigned short* name
 #define TOLVANE_SCRIPT(T)                                                                          \
 public:                                                                                            \
     static const char* kScriptLines[];                                                             \
+    TOLVANE_SCRIPT_REQUEST(T)
+
+// The request alone, for a type whose line table is another type's (kScriptLines, a pointer to
+// that table, declared by the type itself).
+#define TOLVANE_SCRIPT_REQUEST(T)                                                                  \
+public:                                                                                            \
     const unsigned short* Script(const unsigned short* name, int n) override {                     \
         return StaticScript(name, n);                                                              \
     }                                                                                              \

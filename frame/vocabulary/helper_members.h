@@ -25,6 +25,7 @@
 #include "frame/vocabulary/sets.h"
 
 #include <cfloat>
+#include <utility>
 
 namespace tolvane::helper {
 
@@ -117,6 +118,24 @@ double Min(const TXValue& set, int position, double value, Term term) {
     if (position == -1)
         return Fold<Element>(set, DBL_MAX, term, [](double r, double t) { return fmin2(r, t); });
     return Indicator<Element>("Min", set, position, value, term);
+}
+
+// The set a union member answers, kept by each object: no object reads or overwrites another's.
+class UnionSet : public RK_SetValue {
+public:
+    UnionSet() : RK_SetValue(TXValue::IntegerSet({})) {}
+    UnionSet& operator=(TXValue value) {
+        m_value = std::move(value);
+        return *this;
+    }
+};
+
+// The union of the one-element sets {term(e)} over the elements of `set` in the set's order, the
+// term answering an integer: each value once, where it first occurs; empty over an empty set.
+template <class Element = int, class Term> TXValue Union(const TXValue& set, Term term) {
+    TXValue united = TXValue::IntegerSet({});
+    EachElement(set, [&](Element e) { united += TXValue::IntegerSet({term(e)}); });
+    return united;
 }
 
 } // namespace tolvane::helper

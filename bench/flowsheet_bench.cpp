@@ -1,0 +1,125 @@
+// Flowsheets of N material streams in a chain on the stand-in host: a benzene/toluene feed in the
+// two-phase region and N - 1 streams each connected to the one before it. For N = 10, 100 and
+// 1000: the time to build the structure, one residual evaluation, one Jacobian evaluation, one
+// sparse LU factorisation of the Jacobian and a whole solve, each per stream too, and how each
+// grows from 100 to 1000 streams against linear growth.
+#include "sim/flowsheet.h"
+#include "timing.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsOf(const std::function<bool()>& step, bool& ok) {
+    const auto start = Clock::now();
+    ok = step() && ok;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The median of 5 timings of an evaluation, each repeated for about 10 ms.
+double MedianSeconds(const std::function<void()>& call) {
+    std::vector<double> t;
+    const long calls = bench::Calls(call);
+    for (int r = 0; r < 5; ++r) t.push_back(bench::NanosecondsPerCall(call, calls) * 1e-9);
+    return bench::Median(t);
+}
+
+struct Figures {
+    double build, residuals, jacobian, factor, solve;
+    int rows, entries;
+    long iterations;
+};
+
+std::string Name(int k) {
+    return "S" + std::to_string(k + 1);
+}
+
+bool Chain(sim::Flowsheet& sheet, int n) {
+    bool ok = true;
+    for (int k = 0; k < n; ++k) ok = ok && sheet.Add("MATERIALSTREAM", Name(k));
+    for (int k = 0; k + 1 < n; ++k)
+        ok = ok && sheet.Connect(Name(k) + ".OUT_P", Name(k + 1) + ".IN_F");
+    for (int k = 0; k < n; ++k) ok = ok && sheet.SetComponents(Name(k), {"BENZENE", "TOLUENE"});
+    for (int k = 0; k < n; ++k) ok = ok && sheet.SetText(Name(k) + ".VALIDPHASES", "Vapor-Liquid");
+    // The feed: 100 kmol/h of 40 % benzene at 100 degC and 1.2 bar, inside its two-phase region.
+    // Its specified fractions exist once the structure is built.
+    return ok && sheet.SetValue("S1.T", 100.0) && sheet.SetValue("S1.P", 1.2) &&
+           sheet.SetValue("S1.FR", 100.0) && sheet.Build() &&
+           sheet.SetValue("S1.ZR.BENZENE", 0.4) && sheet.SetValue("S1.ZR.TOLUENE", 0.6);
+}
+
+bool Measure(sim::Library& library, int n, Figures& f) {
+    sim::Flowsheet sheet(&library);
+    bool ok = true;
+    f.build = SecondsOf([&] { return Chain(sheet, n); }, ok);
+    sim::Flowsheet::SteadySystem steady;
+    if (!ok || sheet.Steady(steady) < 0) {
+        std::fprintf(stderr, "N = %d: %s\n", n, sheet.Error().c_str());
+        return false;
+    }
+    const sim::SparseSystem& system = steady.system;
+    f.rows = system.rows;
+    f.entries = static_cast<int>(system.entryRow.size());
+    std::vector<double> residuals(system.rows), values(system.entryRow.size());
+    f.residuals = MedianSeconds([&] { system.residuals(steady.x.data(), residuals.data()); });
+    f.jacobian = MedianSeconds([&] { system.jacobian(steady.x.data(), values.data()); });
+    sim::Factorization lu(system);
+    bool factored = true;
+    f.factor = MedianSeconds([&] { factored = lu.Factor(values) && factored; });
+    sim::SolveReport report;
+    f.solve = SecondsOf(
+        [&] {
+            report = sheet.Solve();
+            return report.converged;
+        },
+        ok);
+    f.iterations = report.iterations;
+    if (!ok || !factored) {
+        std::fprintf(stderr, "N = %d: %s\n", n,
+                     factored ? report.message.c_str() : "the Jacobian could not be factored");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main() {
+    sim::Library library(TOLVANE_LIBRARY_PATH);
+    if (!library.IsOpen()) {
+        std::fprintf(stderr, "cannot open the library: %s\n", library.Error().c_str());
+        return 1;
+    }
+    const std::vector<int> sizes = {10, 100, 1000};
+    std::vector<Figures> figures(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (!Measure(library, sizes[i], figures[i])) return 1;
+
+    std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
+                "microseconds per stream\n");
+    std::printf("%6s %7s %8s %10s %10s %10s %10s %10s %6s\n", "N", "rows", "entries", "build",
+                "residuals", "Jacobian", "LU", "solve", "iters");
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const Figures& f = figures[i];
+        std::printf("%6d %7d %8d %10.3g %10.3g %10.3g %10.3g %10.3g %6ld\n", sizes[i], f.rows,
+                    f.entries, f.build, f.residuals, f.jacobian, f.factor, f.solve, f.iterations);
+        const double us = 1e6 / sizes[i];
+        std::printf("%6s %7s %8s %10.3g %10.3g %10.3g %10.3g %10.3g\n", "", "", "per stream",
+                    f.build * us, f.residuals * us, f.jacobian * us, f.factor * us, f.solve * us);
+    }
+    // Linear growth gives 1; the figure is (time at 1000 / time at 100) / 10.
+    const Figures& a = figures[1];
+    const Figures& b = figures[2];
+    std::printf("growth from 100 to 1000 over linear: build %.2f, residuals %.2f, Jacobian %.2f, "
+                "LU %.2f, solve %.2f\n",
+                b.build / a.build / 10, b.residuals / a.residuals / 10,
+                b.jacobian / a.jacobian / 10, b.factor / a.factor / 10, b.solve / a.solve / 10);
+    return 0;
+}

@@ -3,6 +3,9 @@
 // fixed inputs; the rest are connected and follow. The library is opened by path and every
 // object is created by name through its exported factory, as a simulation host does.
 //
+// Then material streams: a two-phase benzene/toluene feed, two streams downstream of it and a
+// stream sensor, printed as a stream table.
+//
 // Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
 // band, and the run prints its time table.
 #include "sim/flowsheet.h"
@@ -10,8 +13,11 @@
 #include "brenik/generic.h"
 #include "frame/container.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 // A stirred tank whose temperature T lags, with time constant TAU hours, toward the ambient
 // temperature TAMB plus GAIN per percent of its heater's power Q.
@@ -79,6 +85,62 @@ bool TemperatureControl(sim::Library& library) {
     return run.completed;
 }
 
+double Value(const sim::Flowsheet& sheet, const std::string& path) {
+    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+    return v ? v->fv() : std::nan("");
+}
+
+// A benzene/toluene feed at 104 degC and 1.2 bar, inside its two-phase region, and two streams
+// downstream of it, the last with a stream sensor: solved, then printed as a stream table. The
+// flash solves on its smooth equation basis, which needs no start near the split.
+bool StreamTable(sim::Library& library) {
+    sim::Flowsheet sheet(&library);
+    const std::vector<std::string> streams = {"FEED", "S2", "S3"};
+    bool ok = true;
+    for (const std::string& s : streams)
+        ok = ok && check(sheet.Add("MATERIALSTREAM", s), sheet) &&
+             check(sheet.SetComponents(s, {"BENZENE", "TOLUENE"}), sheet) &&
+             check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet) &&
+             check(sheet.SetText(s + ".FLASHBASIS", "SmoothEquation"), sheet);
+    ok = ok && check(sheet.Connect("FEED.OUT_P", "S2.IN_F"), sheet) &&
+         check(sheet.Connect("S2.OUT_P", "S3.IN_F"), sheet) &&
+         check(sheet.SetText("S3.SENSORACTIVE", "Yes"), sheet) &&
+         check(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"), sheet) &&
+         check(sheet.SetValue("FEED.T", 104.0), sheet) &&
+         check(sheet.SetValue("FEED.P", 1.2), sheet) &&
+         check(sheet.SetValue("FEED.FR", 100.0), sheet) && check(sheet.Build(), sheet) &&
+         // The specified fractions exist once the structure is built.
+         check(sheet.SetValue("FEED.ZR.BENZENE", 0.4), sheet) &&
+         check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet);
+    if (!ok) return false;
+    sim::SolveReport report = sheet.Solve();
+    // Then the sensor on S3 computes the phase split of the stream it sits on, starting from the
+    // state the streams have reached.
+    ok = report.converged && check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
+         check(sheet.Build(), sheet);
+    if (ok) report = sheet.Solve();
+    std::printf("\nbenzene/toluene streams: %d equations, Newton iterations %ld, residual "
+                "max-norm %.3g: %s\n",
+                sheet.Rows(), report.iterations, report.residualNorm,
+                report.converged ? "converged" : report.message.c_str());
+    std::printf("%-8s %9s %7s %10s %9s %12s %9s %9s %9s\n", "stream", "T degC", "P bar", "F kmol/h",
+                "z benz", "H", "vap frac", "x benz", "y benz");
+    // The feed's split is its flash's, S3's its sensor's; S2 passes the state on.
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"FEED", "FEED."}, {"S2", ""}, {"S3", "S3.SSENSOR.1."}};
+    for (const auto& [s, split] : rows) {
+        std::printf("%-8s %9.3f %7.3f %10.3f %9.5f %12.6g", s.c_str(), Value(sheet, s + ".T"),
+                    Value(sheet, s + ".P"), Value(sheet, s + ".F"), Value(sheet, s + ".ZN.BENZENE"),
+                    Value(sheet, s + ".H"));
+        if (split.empty())
+            std::printf(" %9s %9s %9s\n", "-", "-", "-");
+        else
+            std::printf(" %9.5f %9.5f %9.5f\n", Value(sheet, split + "VF"),
+                        Value(sheet, split + "X.BENZENE"), Value(sheet, split + "Y.BENZENE"));
+    }
+    return report.converged;
+}
+
 } // namespace
 
 int main() {
@@ -112,5 +174,5 @@ int main() {
                 sheet.Unknowns(), sheet.Unknowns() - sheet.Rows());
     std::printf("Newton iterations %ld, residual max-norm %.3g: %s\n", report.iterations,
                 report.residualNorm, report.converged ? "converged" : report.message.c_str());
-    return report.converged && TemperatureControl(library) ? 0 : 1;
+    return report.converged && StreamTable(library) && TemperatureControl(library) ? 0 : 1;
 }

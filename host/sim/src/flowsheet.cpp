@@ -10,7 +10,14 @@
 #include <sstream>
 
 namespace sim {
+
 namespace {
+
+// Root names compare without regard to case.
+std::string Lower(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> parts;
@@ -71,6 +78,7 @@ bool Flowsheet::Adopt(RK_Type* object, const std::string& name) {
     }
     object->AddProperty(nullptr, name.c_str(), nullptr, 0, false);
     m_roots.push_back({name, object});
+    m_byName[Lower(name)] = object;
     StructureChanged("object " + name + " was added");
     return true;
 }
@@ -97,6 +105,7 @@ bool Flowsheet::AddGlobal(const std::string& type, const std::string& name) {
         return false;
     }
     m_globals.push_back({name, object});
+    m_byName[Lower(name)] = object;
     StructureChanged("global " + name + " was added");
     return true;
 }
@@ -110,9 +119,8 @@ std::vector<Flowsheet::Root> Flowsheet::Walked() const {
 RK_Containable* Flowsheet::Find(const std::string& path) const {
     auto parts = Split(path);
     if (parts.empty()) return nullptr;
-    RK_Containable* found = nullptr;
-    for (const Root& r : Walked())
-        if (ZebCompareCI(r.name.c_str(), parts[0].c_str()) == 0) found = r.object;
+    const auto root = m_byName.find(Lower(parts[0]));
+    RK_Containable* found = root == m_byName.end() ? nullptr : root->second;
     for (size_t i = 1; found && i < parts.size(); ++i) {
         found = found->FindProperty(parts[i].c_str());
         // A replaceable sub-object is reached through its wrapper.

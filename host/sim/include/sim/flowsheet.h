@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class RK_COMPONENTLISTNAME;
@@ -195,6 +196,8 @@ private:
 
     Library* m_library;
     std::vector<Root> m_roots;
+    // Every root and global by its name in lower case: names are unique without regard to case.
+    std::unordered_map<std::string, RK_Type*> m_byName;
     std::vector<Root> m_globals; // owned by the registry of globals
     std::vector<std::pair<std::string, std::string>> m_connections;
     std::vector<std::pair<std::string, std::string>> m_signals;

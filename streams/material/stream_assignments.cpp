@@ -185,22 +185,23 @@ void RK_MATERIALSTREAM::Assignments(tolvane::Assignments& a) {
         a.number(number);
         if (variable.ISMATCHED().Logical() == matched) a(variable.SPEC(), RK_FIXED);
     };
-    const auto fixMatchedEach = [&](int number, auto& array, bool matched) {
+    // Over the port's own components: a connected port's list need not hold all of the stream's.
+    const auto fixMatchedEach = [&](int number, auto& port, auto& array, bool matched) {
         a.number(number);
-        a.each(c, [&](const char* i) {
+        a.each(Components(port), [&](const char* i) {
             if (array(i).ISMATCHED().Logical() == matched) a(array(i).SPEC(), RK_FIXED);
         });
     };
     if (reverse && outlet) {
         fixMatched(156, OUT_P.TREV, false);
-        fixMatchedEach(157, OUT_P.ZREV, false);
+        fixMatchedEach(157, OUT_P, OUT_P.ZREV, false);
         fixMatched(158, OUT_P.HREV, false);
         fixMatched(159, OUT_P.AVREV, false);
     }
     if (!reverse && inlet) {
         fixMatched(160, IN_F.TREV, true);
         fixMatched(161, IN_F.HREV, true);
-        fixMatchedEach(162, IN_F.ZREV, true);
+        fixMatchedEach(162, IN_F, IN_F.ZREV, true);
         fixMatched(163, IN_F.AVREV, true);
     }
 

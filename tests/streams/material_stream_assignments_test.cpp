@@ -390,4 +390,23 @@ TEST(MaterialStreamAssignments, ForgetAChemistryThatIsGone) {
     EXPECT_EQ(FilledIndexSets(t.s()), std::vector<std::string>{"RK_PFLASH2_SET1"});
 }
 
+// A connected outlet whose list lacks one of the stream's components, under reverse flow: its
+// reverse-flow composition is fixed over its own components, and the assignments succeed.
+TEST(MaterialStreamAssignments, FixAConnectedOutletsReverseCompositionOverItsOwnComponents) {
+    Stream t;
+    RK_COMPONENTLISTNAME outlet("OUTLET");
+    outlet.SetComponents({"WATER", "ETHANOL"});
+    t.s().OUT_P.SetComponentList(&outlet);
+    t.s().OUT_P.SetDims();
+    t.s().OUT_P.SetConnected(true);
+    UserLogical(*t.s().GLOBALPDRIVEN, true);
+    UserLogical(*t.s().GLOBALRFLOW, true);
+    ASSERT_EQ(t.Assign(), 0);
+    for (const char* c : {"WATER", "ETHANOL"}) {
+        auto* z = dynamic_cast<RK_Variable*>(&Member(t.s(), std::string("OUT_P.ZREV(") + c + ")"));
+        ASSERT_NE(z, nullptr) << c;
+        EXPECT_EQ(z->CurrSpec(), RK_FIXED) << c;
+    }
+}
+
 } // namespace

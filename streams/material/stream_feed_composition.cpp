@@ -163,7 +163,7 @@ void FractionBasis(RK_MATERIALSTREAM& s, Model& m, const FractionSets& sets, Tar
 
 // The members of a mole or mass flow basis: the assembled and the stream's component flows, the
 // specified component flows and total, the stream's fractions and total, and the compositions of
-// the assays and blends that the specification brings.
+// the assays and blends that the user's feed names.
 template <class Built, class Flows, class Spec, class Fractions, class MA, class MB>
 struct FlowBasis {
     Built& assembled;

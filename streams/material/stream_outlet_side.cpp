@@ -81,7 +81,7 @@ void MassFlow(RK_MATERIALSTREAM& s, Model& m, const OutletCase& k) {
         });
 }
 
-// `total` from the specification `spec` of each component and of the assays and blends.
+// `total` from the given values `spec` of each component and of the assays and blends.
 template <class Total, class Spec, class AssayPart, class BlendPart>
 void Blended(RK_MATERIALSTREAM& s, Model& m, Total& total, Spec& spec, AssayPart assay,
              BlendPart blend) {
@@ -109,7 +109,7 @@ void MoleRow(Model& m, Own& own, Spec& spec, const TXValue& specSet, const char*
 }
 
 // One basis of the composition entering through the outlet: through the assays and blends, or
-// from the specification of the true or the plain components (over `plain`).
+// from the given values of the true or the plain components (over `plain`).
 template <class Row, class Total, class Spec, class AssayPart, class BlendPart>
 void ReverseBasis(RK_MATERIALSTREAM& s, Model& m, const OutletCase& k, Row row, Total& total,
                   Spec& spec, AssayPart assay, BlendPart blend, const TXValue& plain) {
@@ -164,7 +164,7 @@ void OutletSideGroups(RK_MATERIALSTREAM& s, Model& m) {
     m.number(292);
     m.ifNumber(133);
     m.when(Connected(s.IN_F), [&] {
-        // With the connection cut the feed specification states these rows already; stating
+        // With the connection cut the feed's own group states these rows already; stating
         // them twice would leave the system singular.
         m.when(k.tc && k.reverse && !k.cut,
                [&] { TrueComponentRows(s, m, OutletShared(s), s.OUT_P.ZREV, 180979320); });

@@ -19,6 +19,7 @@
 #include "properties/single_phase/props_vapor.h"
 #include "sensor/strmsensor.h"
 #include "streams/material/assay_blend.h"
+#include "streams/material/stream_helper_members.h"
 #include "streams/material/stream_helper_table.h"
 #include "types/parameters/global_structure_ref.h"
 #include "types/parameters/holder_links.h"
@@ -164,7 +165,7 @@ public:
 
     // The sums and maxima of the feed-specification and connected-inlet equations
     // (stream_helper_table.h).
-    TOLVANE_MATERIALSTREAM_HELPERS(TOLVANE_MATERIALSTREAM_DECLARE_HELPER)
+    TOLVANE_MATERIALSTREAM_HELPERS(TOLVANE_STREAM_DECLARE_HELPER)
 
     TOLVANE_SCRIPT(RK_MATERIALSTREAM);
     TOLVANE_TYPE(RK_MATERIALSTREAM, RK_GENERICSTREAM, "Model MATERIALSTREAM\t2006.5", Members, Dims,

@@ -2,11 +2,7 @@
 // The material stream's sums and maxima over its feed and component sets, its assays and its
 // blends, one public member each: KIND, number, parameters, the set and the term (both written
 // with `s` for the stream and `i` for the current element of the equation's loop over the
-// components; stream_terms.h). The members are thin wrappers over the shared helper members
-// (frame/vocabulary/helper_members.h).
-//
-// Parameters: NONE, ITER (the iterator of the equation's loop), MAX (the iterator, a position and
-// a value).
+// components; stream_terms.h), declared and defined as stream_helper_members.h says.
 #define TOLVANE_MATERIALSTREAM_HELPERS(X)                                                          \
     X(Sigma, 180858488, NONE, Components(s), Of(s.GEN))                                            \
     X(Sigma, 180890632, NONE, Components(s), Times(s.ZR_N, s.VLSTDC))                              \
@@ -93,10 +89,3 @@
     X(Sigma, 181009992, ITER, Components(s), Of(s.Z))                                              \
     X(Sigma, 181010760, ITER, FeedIndex(s), Of(s.ZR))                                              \
     X(Sigma, 181011392, ITER, FeedIndex(s), Of(s.ZR))
-
-#define TOLVANE_MATERIALSTREAM_HELPER_PARAMS_NONE
-#define TOLVANE_MATERIALSTREAM_HELPER_PARAMS_ITER [[maybe_unused]] RK_StringSetIter& i
-#define TOLVANE_MATERIALSTREAM_HELPER_PARAMS_MAX                                                   \
-    [[maybe_unused]] RK_StringSetIter &i, int position, double value
-#define TOLVANE_MATERIALSTREAM_DECLARE_HELPER(KIND, NUMBER, PARAMS, SET, TERM)                     \
-    double KIND##NUMBER(TOLVANE_MATERIALSTREAM_HELPER_PARAMS_##PARAMS);

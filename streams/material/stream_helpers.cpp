@@ -40,17 +40,7 @@ TXValue tolvane::stream::BlendNames(RK_MATERIALSTREAM& s) {
     return UsableNames(s, s.BLENDNAMES, s.BLENDS, "blend");
 }
 
-#define TOLVANE_MATERIALSTREAM_DEFINE_Sigma(NUMBER, PARAMS, SET, TERM)                             \
-    double RK_MATERIALSTREAM::Sigma##NUMBER(TOLVANE_MATERIALSTREAM_HELPER_PARAMS_##PARAMS) {       \
-        RK_MATERIALSTREAM& s = *this;                                                              \
-        return helper::Sigma(SET, TERM);                                                           \
-    }
-#define TOLVANE_MATERIALSTREAM_DEFINE_Max(NUMBER, PARAMS, SET, TERM)                               \
-    double RK_MATERIALSTREAM::Max##NUMBER(TOLVANE_MATERIALSTREAM_HELPER_PARAMS_##PARAMS) {         \
-        RK_MATERIALSTREAM& s = *this;                                                              \
-        return helper::Max(SET, position, value, TERM);                                            \
-    }
 #define TOLVANE_MATERIALSTREAM_DEFINE(KIND, NUMBER, PARAMS, SET, TERM)                             \
-    TOLVANE_MATERIALSTREAM_DEFINE_##KIND(NUMBER, PARAMS, SET, TERM)
+    TOLVANE_STREAM_DEFINE_HELPER(RK_MATERIALSTREAM, KIND, NUMBER, PARAMS, SET, TERM)
 
 TOLVANE_MATERIALSTREAM_HELPERS(TOLVANE_MATERIALSTREAM_DEFINE)

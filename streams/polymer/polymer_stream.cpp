@@ -1,6 +1,7 @@
 #include "streams/polymer/polymer_stream.h"
 
 #include "frame/vocabulary/components.h"
+#include "streams/polymer/polymer_groups.h"
 #include "streams/polymer/polymer_stream_steps.h"
 
 using namespace tolvane;
@@ -85,8 +86,14 @@ void RK_POLYMERSTREAM::Assignments(tolvane::Assignments& a) {
     polymer::AttributeSpecifications(a, *this);
 }
 
-// The equations come with their own set-up.
-void RK_POLYMERSTREAM::Equations(Model&) {}
+void RK_POLYMERSTREAM::Equations(Model& m) {
+    polymer::BindingGroups(*this, m);
+    polymer::PassThroughGroups(*this, m);
+    polymer::FeedGroup(*this, m);
+    polymer::ProductSideGroups(*this, m);
+    polymer::AttributeGroup(*this, m);
+    polymer::MomentGroup(*this, m);
+}
 
 RK_SetValue& RK_POLYMERSTREAM::UnionFn175455376() {
     m_samplePoints =

@@ -8,6 +8,11 @@
 // may hold the stream sensor, assays and blends.
 #include "frame/vocabulary/helper_members.h"
 #include "streams/material/material_stream.h"
+#include "streams/material/stream_helper_members.h"
+#include "streams/polymer/polymer_derived_sums.h"
+#include "streams/polymer/polymer_feed_sums.h"
+#include "streams/polymer/polymer_product_sums.h"
+#include "streams/polymer/polymer_site_sums.h"
 #include "streams/polymer/polymer_stream_members.h"
 
 // The sub-models of the material stream's table that the polymer stream holds: those whose kind
@@ -43,6 +48,11 @@ public:
     // The distinct sampled chain lengths, RARRAY(1..points): the set RSET takes. Each stream keeps
     // its own answer, valid until its next call.
     RK_SetValue& UnionFn175455376();
+
+    TOLVANE_POLYMERSTREAM_FEED_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
+    TOLVANE_POLYMERSTREAM_PRODUCT_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
+    TOLVANE_POLYMERSTREAM_DERIVED_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
+    TOLVANE_POLYMERSTREAM_SITE_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
 
     // The reconciliation script is the material stream's, word for word.
     static constexpr const char* const* kScriptLines = RK_MATERIALSTREAM::kScriptLines;

@@ -130,9 +130,10 @@ struct Stream {
 
 // Assigns the stream, then dimensions and assigns each sub-model element that exists after it, as
 // the host walks them (`list`, when given, becomes each element's own component list first);
-// sets up the stream's equations and answers the group counter as the set-up found it.
-inline int BuildEquations(Stream& t, RK_COMPONENTLISTNAME* list = nullptr) {
-    RK_MATERIALSTREAM& s = t.s();
+// sets up the stream's equations and answers the group counter as the set-up found it. A holder
+// of a stream of another type (`s()`, `Assign()`) is built the same way.
+template <class Holder> int BuildEquations(Holder& t, RK_COMPONENTLISTNAME* list = nullptr) {
+    auto& s = t.s();
     EXPECT_EQ(t.Assign(), 0);
     for (RK_Containable* p : s.Properties())
         if (auto* array = dynamic_cast<RK_BASE*>(p))
@@ -149,7 +150,7 @@ inline int BuildEquations(Stream& t, RK_COMPONENTLISTNAME* list = nullptr) {
 }
 
 // Every operand of the stream's rows at a value of its own, apart from the others.
-inline void SpreadOperands(RK_MATERIALSTREAM& s) {
+inline void SpreadOperands(RK_ModelType& s) {
     double v = 0.2;
     for (const zeb::EntryRecord& e : s.Book().entries)
         if (e.operand) *e.operand->RealCell() = (v += 0.037);

@@ -23,11 +23,18 @@ bool inside(Fractions f) {
     return f.vapour > 0.0 && f.liquid2 > 0.0 && f.vapour + f.liquid2 < 1.0;
 }
 
+// A point with its objective.
+struct Scored {
+    Fractions f;
+    double q;
+};
+
 // Damped Newton on the stationary point, kept strictly inside; empty when the minimum is not
 // inside. The gradient is judged against the size of its terms, which large K-values make large.
-std::optional<Fractions> interior_minimum(std::span<const double> z, std::span<const double> k,
-                                          std::span<const double> r, Fractions f) {
+std::optional<Scored> interior_minimum(std::span<const double> z, std::span<const double> k,
+                                       std::span<const double> r, Fractions f) {
     double gradient = 0.0, scale = 0.0;
+    double q = objective(z, k, r, f);
     for (int iter = 0; iter < 200; ++iter) {
         double g1 = 0.0, g2 = 0.0, h11 = 0.0, h12 = 0.0, h22 = 0.0;
         scale = 0.0;
@@ -42,24 +49,52 @@ std::optional<Fractions> interior_minimum(std::span<const double> z, std::span<c
             h22 += z[i] * b * b / (d * d);
         }
         gradient = std::abs(g1) + std::abs(g2);
-        if (gradient <= 1e-15 * scale) return f;
+        if (gradient <= 1e-15 * scale) return Scored{f, q};
         const double det = h11 * h22 - h12 * h12;
         if (!(det > 0.0)) return std::nullopt;
         const double dv = (h22 * g1 - h12 * g2) / det, dl = (h11 * g2 - h12 * g1) / det;
-        const double q = objective(z, k, r, f);
         double step = 1.0;
         bool moved = false;
         for (int cut = 0; cut < 60 && !moved; ++cut, step *= 0.5) {
             const Fractions next{f.vapour + step * dv, f.liquid2 + step * dl};
-            if (inside(next) && objective(z, k, r, next) <= q) {
+            // A step too small to move f leaves nothing to gain by cutting it further.
+            if (next.vapour == f.vapour && next.liquid2 == f.liquid2) break;
+            if (!inside(next)) continue;
+            const double qn = objective(z, k, r, next);
+            if (qn <= q) {
                 f = next;
+                q = qn;
                 moved = true;
             }
         }
         if (!moved) break;
     }
-    if (gradient <= 1e-11 * scale) return f;
+    if (gradient <= 1e-11 * scale) return Scored{f, q};
     return std::nullopt;
+}
+
+// Whether f, inside one edge of the triangle of fractions and a minimum along it, rises into the
+// triangle: then, the objective being convex, it is the minimum and no interior point can be.
+// Rounding-level slopes count as level, so that the interior search decides those.
+bool edge_minimum(std::span<const double> z, std::span<const double> k, std::span<const double> r,
+                  Fractions f) {
+    double g1 = 0.0, g2 = 0.0, scale = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const double a = k[i] - 1.0, b = r[i] - 1.0;
+        const double d = 1.0 + f.vapour * a + f.liquid2 * b;
+        g1 += z[i] * a / d;
+        g2 += z[i] * b / d;
+        scale += z[i] * (std::abs(a) + std::abs(b)) / d;
+    }
+    const double level = 1e-9 * scale, rising = 1e-6 * scale;
+    const double liquid1 = 1.0 - f.vapour - f.liquid2;
+    if (f.liquid2 == 0.0 && f.vapour > 0.0 && f.vapour < 1.0)
+        return std::abs(g1) <= level && -g2 > rising;
+    if (f.vapour == 0.0 && f.liquid2 > 0.0 && f.liquid2 < 1.0)
+        return std::abs(g2) <= level && -g1 > rising;
+    if (liquid1 == 0.0 && f.vapour > 0.0 && f.liquid2 > 0.0)
+        return std::abs(g1 - g2) <= level && g1 + g2 > rising;
+    return false;
 }
 
 } // namespace
@@ -73,15 +108,18 @@ Fractions three_phase_fractions(std::span<const double> z, std::span<const doubl
     const std::array<Fractions, 3> edges{Fractions{rachford_rice(z, k), 0.0},
                                          Fractions{0.0, rachford_rice(z, r)},
                                          Fractions{1.0 - lf2_without_l1, lf2_without_l1}};
-    Fractions best = edges[0];
-    for (const Fractions& e : edges)
-        if (objective(z, k, r, e) < objective(z, k, r, best)) best = e;
+    Scored best{edges[0], objective(z, k, r, edges[0])};
+    for (std::size_t e = 1; e < edges.size(); ++e) {
+        const double q = objective(z, k, r, edges[e]);
+        if (q < best.q) best = Scored{edges[e], q};
+    }
+    if (edge_minimum(z, k, r, best.f)) return best.f;
     for (const Fractions from : {start, Fractions{1.0 / 3.0, 1.0 / 3.0}}) {
         if (!inside(from)) continue;
         const auto in = interior_minimum(z, k, r, from);
-        if (in && objective(z, k, r, *in) <= objective(z, k, r, best)) return *in;
+        if (in && in->q <= best.q) return in->f;
     }
-    return best;
+    return best.f;
 }
 
 std::optional<std::vector<double>> unstable_liquid(const ComponentSet& set, double t,

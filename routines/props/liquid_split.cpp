@@ -23,6 +23,28 @@ bool inside(Fractions f) {
     return f.vapour > 0.0 && f.liquid2 > 0.0 && f.vapour + f.liquid2 < 1.0;
 }
 
+// The objective's gradient (negated: g1 along the vapour, g2 along the second liquid), the size
+// of its terms, and its Hessian.
+struct Slopes {
+    double g1 = 0.0, g2 = 0.0, scale = 0.0, h11 = 0.0, h12 = 0.0, h22 = 0.0;
+};
+
+Slopes slopes(std::span<const double> z, std::span<const double> k, std::span<const double> r,
+              Fractions f) {
+    Slopes s;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const double a = k[i] - 1.0, b = r[i] - 1.0;
+        const double d = 1.0 + f.vapour * a + f.liquid2 * b;
+        s.g1 += z[i] * a / d;
+        s.g2 += z[i] * b / d;
+        s.scale += z[i] * (std::abs(a) + std::abs(b)) / d;
+        s.h11 += z[i] * a * a / (d * d);
+        s.h12 += z[i] * a * b / (d * d);
+        s.h22 += z[i] * b * b / (d * d);
+    }
+    return s;
+}
+
 // A point with its objective.
 struct Scored {
     Fractions f;
@@ -36,18 +58,8 @@ std::optional<Scored> interior_minimum(std::span<const double> z, std::span<cons
     double gradient = 0.0, scale = 0.0;
     double q = objective(z, k, r, f);
     for (int iter = 0; iter < 200; ++iter) {
-        double g1 = 0.0, g2 = 0.0, h11 = 0.0, h12 = 0.0, h22 = 0.0;
-        scale = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) {
-            const double a = k[i] - 1.0, b = r[i] - 1.0;
-            const double d = 1.0 + f.vapour * a + f.liquid2 * b;
-            g1 += z[i] * a / d;
-            g2 += z[i] * b / d;
-            scale += z[i] * (std::abs(a) + std::abs(b)) / d;
-            h11 += z[i] * a * a / (d * d);
-            h12 += z[i] * a * b / (d * d);
-            h22 += z[i] * b * b / (d * d);
-        }
+        const auto [g1, g2, scaled, h11, h12, h22] = slopes(z, k, r, f);
+        scale = scaled;
         gradient = std::abs(g1) + std::abs(g2);
         if (gradient <= 1e-15 * scale) return Scored{f, q};
         const double det = h11 * h22 - h12 * h12;
@@ -78,14 +90,8 @@ std::optional<Scored> interior_minimum(std::span<const double> z, std::span<cons
 // Rounding-level slopes count as level, so that the interior search decides those.
 bool edge_minimum(std::span<const double> z, std::span<const double> k, std::span<const double> r,
                   Fractions f) {
-    double g1 = 0.0, g2 = 0.0, scale = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) {
-        const double a = k[i] - 1.0, b = r[i] - 1.0;
-        const double d = 1.0 + f.vapour * a + f.liquid2 * b;
-        g1 += z[i] * a / d;
-        g2 += z[i] * b / d;
-        scale += z[i] * (std::abs(a) + std::abs(b)) / d;
-    }
+    const Slopes g = slopes(z, k, r, f);
+    const double g1 = g.g1, g2 = g.g2, scale = g.scale;
     const double level = 1e-9 * scale, rising = 1e-6 * scale;
     const double liquid1 = 1.0 - f.vapour - f.liquid2;
     if (f.liquid2 == 0.0 && f.vapour > 0.0 && f.vapour < 1.0)

@@ -127,6 +127,8 @@ RK_Containable* Flowsheet::Find(const std::string& path) const {
         if (auto* wrapper = dynamic_cast<RK_VirtualBase*>(found); wrapper && i + 1 < parts.size())
             found = wrapper->VirtualLink();
     }
+    // A global link stands for the global it reaches, which every holder of the name shares.
+    if (auto* link = dynamic_cast<RK_GlobalBase*>(found)) return link->GlobalLink();
     return found;
 }
 

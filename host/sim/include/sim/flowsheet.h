@@ -66,7 +66,8 @@ public:
     // path like a root object's, and Build dimensions and assigns it before every root object.
     // Refused as Add refuses, and for a name the registry holds already.
     bool AddGlobal(const std::string& type, const std::string& name);
-    // An object by dotted path ("S1.IN_WS.W"), or null.
+    // An object by dotted path ("S1.IN_WS.W"), or null. A global link ("S1.GLOBALRFLOW") answers
+    // the global it reaches.
     RK_Containable* Find(const std::string& path) const;
 
     // Connects an outlet port to an inlet port of the same port type: both raise their connection

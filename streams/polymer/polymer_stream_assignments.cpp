@@ -12,11 +12,12 @@ void tolvane::polymer::StreamAssignments(Assignments& a, RK_POLYMERSTREAM& s) {
 
     OptionDefaults(a, s);
     EvenPortCompositions(a, s);
+    // The feed names: the stream specifies its own feed with nothing at the inlet, and also when
+    // the inlet is cut off from it.
     a.number(77);
-    if (!inlet) {
-        FeedSets(a, s, 77);
-        PhaseSets(a, s, 80);
-    }
+    if (!inlet || cut) FeedSets(a, s, 77);
+    a.number(80);
+    if (!inlet) PhaseSets(a, s, 80);
     a.number(92);
     RecordsAndEvenCompositions(a, s);
 

@@ -118,6 +118,19 @@ const PolymerStreamCase kPolymerStreamCases[] = {
      {{"POLYMER_IN_STREAM", "Yes"}},
      {106, 126, 246, 263},
      {114, 266, 319}},
+    {"polymer behind a connected inlet cut off",
+     [](PolymerStream& t) {
+         t.Polymer({"ZMOM", "SFLOW"});
+         t.s().IN_F.SetConnected(true);
+         SetOption(t.s().PASSTHROUGH, "Cut");
+     },
+     {},
+     {{"FEEDINDEX", 3}, {"VCOMPS", 0}},
+     {{"FCR(PS)", RK_FIXED}, {"T", RK_FIXED}, {"FR", RK_FREE}},
+     {},
+     {},
+     {78, 114, 119},
+     {80}},
     {"the sensor on",
      [](PolymerStream& t) {
          t.Polymer({"ZMOM", "SFLOW"});

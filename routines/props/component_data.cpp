@@ -91,10 +91,53 @@ constexpr ComponentData kComponents[] = {
     // clang-format on
 };
 
+// A species of which the package knows the formula only.
+constexpr ComponentData ByFormula(std::string_view name, std::string_view alias, double mw) {
+    return {name,
+            {alias},
+            mw,
+            kNoValue,
+            kNoValue,
+            kNoValue,
+            kNoValue,
+            kNoValue,
+            kNoValue,
+            {kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue},
+            {{kNoValue, kNoValue, kNoValue, kNoValue, kNoValue}, kNoValue, kNoValue},
+            kNoValue,
+            kNoValue,
+            kNoValue,
+            kNoValue};
+}
+
+// The species of polymer systems: a monomer, a polymer counted per mole of its repeat segment,
+// and a catalyst. Molecular weights from the standard atomic weights (C 12.011, H 1.008,
+// Cl 35.453, Ti 47.867); no other property of theirs is in the package, so a routine that needs
+// one gives no finite value for them.
+constexpr ComponentData kByFormula[] = {
+    ByFormula("STYRENE", "C8H8", 104.152),
+    ByFormula("PS", "POLYSTYRENE", 104.152),
+    ByFormula("TICL4", "", 189.679),
+};
+
+// Polymer segments, by the same atomic weights.
+constexpr SegmentData kSegments[] = {
+    {"STY", 104.152}, // styrene repeat unit, C8H8
+    {"BD", 54.092},   // butadiene repeat unit, C4H6
+};
+
 } // namespace
 
 std::span<const ComponentData> component_table() {
     return kComponents;
+}
+
+std::span<const ComponentData> formula_only_table() {
+    return kByFormula;
+}
+
+std::span<const SegmentData> segment_table() {
+    return kSegments;
 }
 
 } // namespace props

@@ -38,6 +38,16 @@ struct ComponentData {
     double gf;               // ideal-gas Gibbs energy of formation at 298.15 K and 1 bar, GJ/kmol
 };
 
+// The components with their published data.
 std::span<const ComponentData> component_table();
+// Species known by formula only: their molecular weight, every other property not a number.
+std::span<const ComponentData> formula_only_table();
+
+// A polymer segment (repeat unit) and its molecular weight, kg/kmol.
+struct SegmentData {
+    std::string_view name;
+    double mw;
+};
+std::span<const SegmentData> segment_table();
 
 } // namespace props

@@ -23,10 +23,18 @@ std::string normalised(std::string_view name) {
 
 const ComponentData* find_component(std::string_view name) {
     const std::string key = normalised(name);
-    for (const ComponentData& c : component_table()) {
-        if (c.name == key || std::find(c.aliases.begin(), c.aliases.end(), key) != c.aliases.end())
-            return &c;
-    }
+    for (const auto table : {component_table(), formula_only_table()})
+        for (const ComponentData& c : table)
+            if (c.name == key ||
+                std::find(c.aliases.begin(), c.aliases.end(), key) != c.aliases.end())
+                return &c;
+    return nullptr;
+}
+
+const SegmentData* find_segment(std::string_view name) {
+    const std::string key = normalised(name);
+    for (const SegmentData& s : segment_table())
+        if (s.name == key) return &s;
     return nullptr;
 }
 

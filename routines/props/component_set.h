@@ -13,6 +13,8 @@ namespace props {
 
 // The table row of a component name (case and surrounding blanks ignored), or null.
 const ComponentData* find_component(std::string_view name);
+// A polymer segment by name (any letter case), or null.
+const SegmentData* find_segment(std::string_view name);
 
 // A component list resolved once to table rows, in the list's order, with the activity-model
 // parameters of its pairs. Every calculation takes one.

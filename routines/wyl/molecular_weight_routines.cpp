@@ -2,8 +2,11 @@
 #include "phase_adapters.h"
 
 #include "props/routine_support/failure.h"
+#include "routine_abi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace wyl {
 namespace {
@@ -31,12 +34,21 @@ const routine::Routine kComponentMolecularWeights{{{}, {1}}, [](routine::Call& c
                                                       c.set(0, mw);
                                                   }};
 
-// No input -> the molecular weight of each polymer segment. The package defines no segments, so
-// only a call for no segment can be answered.
+// No input -> the molecular weight of each segment that the component list's "Segments" option
+// names, in its order.
 const routine::Routine kSegmentMolecularWeights{
     {{}, {1}}, [](routine::Call& c) {
-        if (c.output_count(0) != 0)
-            throw routine::Failure("the property package defines no polymer segments");
+        const int n = RK_ActiveOptionCount("Segments");
+        c.expect_output_count(0, static_cast<std::size_t>(std::max(n, 0)));
+        for (int k = 0; k < n; ++k) {
+            const char* name = RK_ActiveOptionElement("Segments", k);
+            const props::SegmentData* segment = props::find_segment(name ? name : "");
+            if (!segment)
+                throw routine::Failure(std::string("unknown polymer segment \"") +
+                                       (name ? name : "") +
+                                       "\": not in the property package's table");
+            c.set(0, static_cast<std::size_t>(k), segment->mw);
+        }
     }};
 
 } // namespace

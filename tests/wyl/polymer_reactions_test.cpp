@@ -14,16 +14,50 @@ using routine_test::Library;
 
 const std::vector<std::string> kReactingList{"WATER", "ETHANOL", "N-HEPTANE"};
 
-TEST(PolymerRoutines, NoSegmentsInThePackage) {
+// The segments the list names, in its order, by their formula weights; a segment the package
+// does not know, or an output that does not match the list, fails the call.
+TEST(PolymerRoutines, SegmentWeightsFollowTheListsSegments) {
     const Library wyl("wyl");
-    const ActiveComponents list(kReactingList);
-    Block none;
-    none.outs(0);
-    EXPECT_EQ(none.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
-    Block two;
-    two.outs(2);
-    EXPECT_NE(two.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
-    EXPECT_FALSE(wyl.last_failure().empty());
+    {
+        const ActiveComponents list({"STYRENE", "PS"}, {{"Segments", {"BD", "sty"}}});
+        Block two;
+        two.outs(2);
+        const Block::Result r = two.call(wyl.routine("TX55IF_gpizsp"));
+        ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
+        EXPECT_DOUBLE_EQ(r.outputs[0], 4 * 12.011 + 6 * 1.008);
+        EXPECT_DOUBLE_EQ(r.outputs[1], 8 * 12.011 + 8 * 1.008);
+        Block one;
+        one.outs(1);
+        EXPECT_NE(one.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
+    }
+    {
+        const ActiveComponents list(kReactingList);
+        Block none;
+        none.outs(0);
+        EXPECT_EQ(none.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
+    }
+    {
+        const ActiveComponents list({"PS"}, {{"Segments", {"STY", "SEG-X"}}});
+        Block two;
+        two.outs(2);
+        EXPECT_NE(two.call(wyl.routine("TX55IF_gpizsp")).ifail, RK_IFAIL_SUCCESS);
+        EXPECT_NE(wyl.last_failure().find("SEG-X"), std::string::npos) << wyl.last_failure();
+    }
+}
+
+// Monomer, polymer and catalyst are known by their formula weights; properties that need more
+// data give no finite value for them.
+TEST(PolymerRoutines, PolymerSpeciesHaveTheirFormulaWeights) {
+    const Library wyl("wyl");
+    const ActiveComponents list({"STYRENE", "PS", "TICL4", "WATER"});
+    Block weights;
+    weights.outs(4);
+    const Block::Result r = weights.call(wyl.routine("TX55IF_gpizw0"));
+    ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
+    EXPECT_DOUBLE_EQ(r.outputs[0], 104.152);
+    EXPECT_DOUBLE_EQ(r.outputs[1], 104.152);
+    EXPECT_DOUBLE_EQ(r.outputs[2], 47.867 + 4 * 35.453);
+    EXPECT_DOUBLE_EQ(r.outputs[3], 18.015);
 }
 
 TEST(PolymerRoutines, VaporisationRelationIsTheOrdinaryOne) {

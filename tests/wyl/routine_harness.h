@@ -16,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace routine_test {
@@ -68,8 +69,13 @@ private:
 // The component list of the calls made while the object lives.
 class ActiveComponents {
 public:
-    explicit ActiveComponents(const std::vector<std::string>& names) : list_("CL") {
+    // The list's named options, each a set of names ("Segments" -> {"STY", "BD"}).
+    using Options = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    explicit ActiveComponents(const std::vector<std::string>& names, const Options& options = {})
+        : list_("CL") {
         list_.SetComponents(names);
+        for (const auto& [option, values] : options)
+            list_.Options().Set(option.c_str(), TXValue::StringSet(values));
         zeb::BeginPropertiesCall(&list_);
     }
     ~ActiveComponents() { zeb::EndPropertiesCall(&list_); }

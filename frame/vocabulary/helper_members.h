@@ -25,6 +25,7 @@
 #include "frame/vocabulary/sets.h"
 
 #include <cfloat>
+#include <type_traits>
 #include <utility>
 
 namespace tolvane::helper {
@@ -44,18 +45,30 @@ struct AsValue {
     }
 };
 
+// The element a reduction hands its term when the call names none (`Sum(set, term)` rather than
+// `Sum<int>(set, term)`): a name, unless the term takes integers only.
+struct ByTerm {};
+template <class Element, class Term>
+using ElementFor = std::conditional_t<
+    !std::is_same_v<Element, ByTerm>, Element,
+    std::conditional_t<std::is_invocable_v<Term&, AsValue, const char*>, const char*, int>>;
+
 // The engine's reductions of a term.
-template <class Element = const char*, class Term> auto Sum(const TXValue& set, Term term) {
-    return sum(set, [&](Element e) -> decltype(auto) { return term(AsOperand{}, e); });
+template <class Element = ByTerm, class Term> auto Sum(const TXValue& set, Term term) {
+    return sum(set,
+               [&](ElementFor<Element, Term> e) -> decltype(auto) { return term(AsOperand{}, e); });
 }
-template <class Element = const char*, class Term> auto Product(const TXValue& set, Term term) {
-    return product(set, [&](Element e) -> decltype(auto) { return term(AsOperand{}, e); });
+template <class Element = ByTerm, class Term> auto Product(const TXValue& set, Term term) {
+    return product(
+        set, [&](ElementFor<Element, Term> e) -> decltype(auto) { return term(AsOperand{}, e); });
 }
-template <class Element = const char*, class Term> auto Maximum(const TXValue& set, Term term) {
-    return maximum(set, [&](Element e) -> decltype(auto) { return term(AsOperand{}, e); });
+template <class Element = ByTerm, class Term> auto Maximum(const TXValue& set, Term term) {
+    return maximum(
+        set, [&](ElementFor<Element, Term> e) -> decltype(auto) { return term(AsOperand{}, e); });
 }
-template <class Element = const char*, class Term> auto Minimum(const TXValue& set, Term term) {
-    return minimum(set, [&](Element e) -> decltype(auto) { return term(AsOperand{}, e); });
+template <class Element = ByTerm, class Term> auto Minimum(const TXValue& set, Term term) {
+    return minimum(
+        set, [&](ElementFor<Element, Term> e) -> decltype(auto) { return term(AsOperand{}, e); });
 }
 
 // The running value of a reduction over the terms at positions 0, 1, ..., with `combine`.
@@ -67,17 +80,17 @@ double Fold(const TXValue& set, double start, Term& term, Combine combine) {
 }
 
 // The sum of the terms.
-template <class Element = const char*, class Term> double Sigma(const TXValue& set, Term term) {
-    return Fold<Element>(set, 0.0, term, [](double r, double t) { return t + r; });
+template <class Element = ByTerm, class Term> double Sigma(const TXValue& set, Term term) {
+    return Fold<ElementFor<Element, Term>>(set, 0.0, term,
+                                           [](double r, double t) { return t + r; });
 }
 
 // The product of the terms, without the factor at position `skip` (counted from 0); every factor
 // with -1 or a position past the last.
-template <class Element = const char*, class Term>
-double Prod(const TXValue& set, int skip, Term term) {
+template <class Element = ByTerm, class Term> double Prod(const TXValue& set, int skip, Term term) {
     double r = 1.0;
     int counter = skip;
-    EachElement(set, [&](Element e) {
+    EachElement(set, [&](ElementFor<Element, Term> e) {
         if (counter-- != 0) r = term(AsValue{}, e) * r;
     });
     return r;
@@ -105,19 +118,21 @@ double Indicator(const char* kind, const TXValue& set, int position, double valu
 }
 
 // The maximum of the terms (position -1), or the indicator of the term at `position` (0, 1, ...).
-template <class Element = const char*, class Term>
+template <class Element = ByTerm, class Term>
 double Max(const TXValue& set, int position, double value, Term term) {
     if (position == -1)
-        return Fold<Element>(set, -DBL_MAX, term, [](double r, double t) { return fmax2(r, t); });
-    return Indicator<Element>("Max", set, position, value, term);
+        return Fold<ElementFor<Element, Term>>(set, -DBL_MAX, term,
+                                               [](double r, double t) { return fmax2(r, t); });
+    return Indicator<ElementFor<Element, Term>>("Max", set, position, value, term);
 }
 
 // The minimum of the terms (position -1), or the indicator of the term at `position`.
-template <class Element = const char*, class Term>
+template <class Element = ByTerm, class Term>
 double Min(const TXValue& set, int position, double value, Term term) {
     if (position == -1)
-        return Fold<Element>(set, DBL_MAX, term, [](double r, double t) { return fmin2(r, t); });
-    return Indicator<Element>("Min", set, position, value, term);
+        return Fold<ElementFor<Element, Term>>(set, DBL_MAX, term,
+                                               [](double r, double t) { return fmin2(r, t); });
+    return Indicator<ElementFor<Element, Term>>("Min", set, position, value, term);
 }
 
 // The set a union member answers, kept by each object: no object reads or overwrites another's.

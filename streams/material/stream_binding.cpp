@@ -7,6 +7,7 @@
 #include "frame/vocabulary/numbering.h"
 #include "streams/material/stream_groups.h"
 #include "streams/material/stream_selection.h"
+#include "streams/material/stream_submodel_bindings.h"
 
 namespace tolvane::stream {
 namespace {
@@ -14,14 +15,6 @@ namespace {
 using sensor::Block;
 using sensor::Composition;
 using sensor::Scalar;
-
-// A composition binding over the components that the sub-model shares with `other`, in the
-// order of the sub-model's: S.V(c) - W(c).
-template <class E, class V, class W> auto BindOver(V E::*member, W& own, const TXValue& other) {
-    return [member, &own, &other](Model& m, E& e, const TXValue&) {
-        Composition(member, own)(m, e, other);
-    };
-}
 
 // A block of bindings of the sub-model `kind`; a generation binding (Composition) runs over the
 // components that the sub-model shares with the stream. The sub-model's existence test is one
@@ -37,25 +30,11 @@ void Bindings(Model& m, RK_MATERIALSTREAM& s, A& array, const SubModel& kind, bo
     Block(m, array, exists, Components(s), tested, bindings...);
 }
 
-// A vapour or liquid sub-model: its composition is the inlet's, its enthalpy the inlet's and its
-// density the stream's.
-template <class E, class A, class C, class H, class R>
-void SinglePhase(Model& m, RK_MATERIALSTREAM& s, A& array, const SubModel& kind, C E::*z, H E::*h,
-                 R E::*rho) {
-    Bindings(m, s, array, kind, false, Scalar(&E::T, s.T), Scalar(&E::P, s.P),
-             BindOver(z, s.IN_F.Z, Components(s.IN_F)), Scalar(h, s.IN_F.H), Scalar(rho, s.RHO));
-}
-
-// A flash with a vapour and two liquids (free water or a second liquid), the same for both.
-template <class E, class A>
-void ThreePhase(Model& m, RK_MATERIALSTREAM& s, A& array, const SubModel& kind) {
-    Bindings(m, s, array, kind, false, Scalar(&E::T, s.T), Scalar(&E::P, s.P),
-             BindOver(&E::Z, s.IN_F.Z, Components(s.IN_F)),
-             BindOver(&E::X1, s.X1, s.L1COMPS.Value()), BindOver(&E::X2, s.X2, s.L2COMPS.Value()),
-             BindOver(&E::Y, s.Y, s.VCOMPS.Value()), Scalar(&E::VF, s.VF), Scalar(&E::VFR, s.VFR),
-             Scalar(&E::LF1, s.LF1), Scalar(&E::LF2, s.LF2), Scalar(&E::H, s.IN_F.H),
-             Scalar(&E::RHOV, s.RHOV), Scalar(&E::RHOL1, s.RHOL1), Scalar(&E::RHOL2, s.RHOL2),
-             Scalar(&E::MWV, s.MWV), Scalar(&E::MWL1, s.MWL1), Scalar(&E::MWL2, s.MWL2));
+// The bindings handed to it as the block of the sub-model `kind`, forward.
+template <class A> auto Forward(Model& m, RK_MATERIALSTREAM& s, A& array, const SubModel& kind) {
+    return [&m, &s, &array, &kind](auto... bindings) {
+        Bindings(m, s, array, kind, false, bindings...);
+    };
 }
 
 // A reverse-flow twin: its temperature, composition and enthalpy are the outlet's reverse-flow
@@ -82,39 +61,31 @@ void BindingGroups(RK_MATERIALSTREAM& s, Model& m) {
     using F2 = RK_PROPS_FLASH2;
     using E = RK_PROPS_EFLASH;
     const TXValue& inlet = Components(s.IN_F);
-    const TXValue& liquid = s.LCOMPS.Value();
-    const TXValue& vapour = s.VCOMPS.Value();
+    const Feed feed{s.IN_F.Z, inlet, s.IN_F.H};
     m.number(1);
     m.ifNumber(1);
-    SinglePhase(m, s, s.PVAP, submodel::PVAP, &V::Y, &V::H, &V::RHO);
-    SinglePhase(m, s, s.PEVAP, submodel::PEVAP, &E::Y, &E::HV, &E::RHOV);
-    SinglePhase(m, s, s.PLIQ, submodel::PLIQ, &L::X, &L::H, &L::RHO);
+    SinglePhaseBindings<V>(Forward(m, s, s.PVAP, submodel::PVAP), s, feed, &V::Y, &V::H, &V::RHO);
+    SinglePhaseBindings<E>(Forward(m, s, s.PEVAP, submodel::PEVAP), s, feed, &E::Y, &E::HV,
+                           &E::RHOV);
+    SinglePhaseBindings<L>(Forward(m, s, s.PLIQ, submodel::PLIQ), s, feed, &L::X, &L::H, &L::RHO);
     m.number(16);
     Bindings(m, s, s.PELIQ, submodel::PELIQ, false, Scalar(&E::T, s.T), Scalar(&E::P, s.P),
              BindOver(&E::XS, s.IN_F.Z, inlet), Scalar(&E::RHOLS, s.RHO), Scalar(&E::RHOL, s.RHO_A),
              Scalar(&E::HLS, s.IN_F.H), Composition(&E::GEN, s.GEN));
     m.number(23);
-    Bindings(m, s, s.PLIQW, submodel::PLIQW, false, Scalar(&W::T, s.T), Scalar(&W::P, s.P),
-             BindOver(&W::Z, s.IN_F.Z, inlet), BindOver(&W::X1, s.X1, s.L1COMPS.Value()),
-             BindOver(&W::X2, s.X2, s.L2COMPS.Value()), Scalar(&W::LF1, s.LF1),
-             Scalar(&W::LF2, s.LF2), Scalar(&W::H, s.IN_F.H), Scalar(&W::RHOL1, s.RHOL1),
-             Scalar(&W::RHOL2, s.RHOL2), Scalar(&W::MWL1, s.MWL1), Scalar(&W::MWL2, s.MWL2));
+    FreeWaterLiquidBindings(Forward(m, s, s.PLIQW, submodel::PLIQW), s, feed);
     m.number(35);
-    Bindings(m, s, s.PFLASH2, submodel::PFLASH2, false, Scalar(&F2::T, s.T), Scalar(&F2::P, s.P),
-             BindOver(&F2::Z, s.IN_F.Z, inlet), BindOver(&F2::X, s.X, liquid),
-             BindOver(&F2::Y, s.Y, vapour), Scalar(&F2::VF, s.VF), Scalar(&F2::VFR, s.VFR),
-             Scalar(&F2::LF, s.LF), Scalar(&F2::H, s.IN_F.H), Scalar(&F2::RHOV, s.RHOV),
-             Scalar(&F2::RHOL, s.RHOL), Scalar(&F2::MWV, s.MWV), Scalar(&F2::MWL, s.MWL));
+    TwoPhaseBindings(Forward(m, s, s.PFLASH2, submodel::PFLASH2), s, feed);
     m.number(48);
     Bindings(m, s, s.PEFLASH2, submodel::PEFLASH2, false, Scalar(&E::T, s.T), Scalar(&E::P, s.P),
-             BindOver(&E::ZT, s.IN_F.Z, inlet), BindOver(&E::XS, s.X, liquid),
-             BindOver(&E::Y, s.Y, vapour), Scalar(&E::VF, s.VF), Scalar(&E::VFR, s.VFR),
+             BindOver(&E::ZT, s.IN_F.Z, inlet), BindOver(&E::XS, s.X, s.LCOMPS.Value()),
+             BindOver(&E::Y, s.Y, s.VCOMPS.Value()), Scalar(&E::VF, s.VF), Scalar(&E::VFR, s.VFR),
              Scalar(&E::LSF, s.LF), Scalar(&E::HT, s.IN_F.H), Scalar(&E::RHOV, s.RHOV),
              Scalar(&E::RHOLS, s.RHOL), Scalar(&E::RHOL, s.RHO_A), Scalar(&E::MWV, s.MWV),
              Scalar(&E::MWLS, s.MWL), Composition(&E::GEN, s.GEN));
     m.number(63);
-    ThreePhase<RK_PROPS_FLASH2W>(m, s, s.PFLASH2W, submodel::PFLASH2W);
-    ThreePhase<RK_PROPS_FLASH3>(m, s, s.PFLASH3, submodel::PFLASH3);
+    ThreePhaseBindings<RK_PROPS_FLASH2W>(Forward(m, s, s.PFLASH2W, submodel::PFLASH2W), s, feed);
+    ThreePhaseBindings<RK_PROPS_FLASH3>(Forward(m, s, s.PFLASH3, submodel::PFLASH3), s, feed);
     m.number(97);
     m.ifNumber(10);
     Reverse(m, s, s.PVAP_REV, submodel::PVAP, true, &V::Y, &V::H);

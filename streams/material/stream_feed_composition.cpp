@@ -6,11 +6,8 @@
 #include "frame/vocabulary/ports.h"
 #include "streams/material/stream_groups.h"
 #include "streams/material/stream_selection.h"
+#include "streams/material/stream_shared_rows.h"
 #include "streams/material/stream_terms.h"
-
-#include <functional>
-#include <utility>
-#include <vector>
 
 namespace tolvane::stream {
 
@@ -78,10 +75,7 @@ void WithAssays(RK_MATERIALSTREAM& s, Model& m, Target& target, Spec& spec, MA a
     m.when(
         s.ASSAYBLEND.Logical(),
         [&] {
-            m.each(Components(s), [&](const char* c) {
-                StandingOn on(c);
-                m.eq(target(c), Assembled(s, spec, assay, blend, *on));
-            });
+            AssembledRows(s, m, target, spec, assay, blend);
             assembled();
         },
         otherwise);
@@ -245,13 +239,6 @@ void AbsoluteStdVolFlows(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& 
     m.when(ApparentComps(s), [&] { m.eq(s.FVLSTD, helper::Sum(k.fi1, Of(s.FVLSTDCN))); });
 }
 
-// The first case whose condition holds, from `from` on; the others are walked for their numbers.
-using BasisCase = std::pair<bool, std::function<void()>>;
-void FirstCase(Model& m, const std::vector<BasisCase>& cases, size_t from = 0) {
-    if (from == cases.size()) return;
-    m.when(cases[from].first, cases[from].second, [&] { FirstCase(m, cases, from + 1); });
-}
-
 // The composition basis, its first case that holds; a concentration basis has no rows here.
 void CompositionBasis(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& k) {
     const TXValue fc = FeedComponents(s);
@@ -329,21 +316,8 @@ void ReportedQuantities(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& k
             [&] { m.each(fc, [&](const char* c) { m.eq(s.ZR(c), s.ZN(c)); }); });
     });
     m.number(288);
-    m.when(is(s.VALIDPHASES, kVaporLiquid) || is(s.VALIDPHASES, kVaporLiquidFreeWater) ||
-               is(s.VALIDPHASES, kVaporLiquidLiquid),
-           [&] {
-               m.eq(s.VFMR * helper::Sum(InletShared(s), Times(s.MWC, s.IN_F.Z)),
-                    s.VFR * s.MWV * helper::Sum(k.in, Of(s.IN_F.Z)));
-           });
-    // The outlet's slip: the inlet's where it is matched, else 1.
-    m.when(
-        Connected(s.IN_F),
-        [&] {
-            m.when(
-                s.IN_F.SLIP.ISMATCHED().Logical(), [&] { m.eq(s.OUT_P.SLIP, s.IN_F.SLIP); },
-                [&] { m.res(-1.0 + s.OUT_P.SLIP); });
-        },
-        [&] { m.res(-1.0 + s.OUT_P.SLIP); });
+    MassVapourFraction(s, m);
+    OutletSlip(s, m);
 }
 
 } // namespace

@@ -4,10 +4,9 @@
 #include "frame/vocabulary/numbering.h"
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/ports.h"
-#include "procedures/transport/transport_procedures.h"
-#include "properties/common/property_method.h"
 #include "streams/material/stream_groups.h"
 #include "streams/material/stream_selection.h"
+#include "streams/material/stream_shared_rows.h"
 #include "streams/material/stream_terms.h"
 
 namespace tolvane::stream {
@@ -20,33 +19,6 @@ struct FeedCase {
     bool reverse;
 };
 
-// A specified total counts as given when the user fixed it or a connection supplies it.
-bool Given(RK_REALVARIABLE& total) {
-    return total.CurrSpec() == RK_FIXED || total.ISCONNECTED().Logical();
-}
-
-// The row `form(factor)` with the inlet's flow factor while `total` is not negative, and with
-// the outlet's reverse-flow factor while it is.
-template <class Form>
-void ByDirection(RK_MATERIALSTREAM& s, Model& m, RK_VarParam& total, const Form& form) {
-    m.add(If(total >= 0, form(s.IN_F.AV), form(s.OUT_P.AVREV)));
-}
-
-// The feed of true components: the specified total and composition against the true flow, the
-// chemistry's generation and the inlet's composition, and the specified feed's molar weight.
-void TrueComponentFeed(RK_MATERIALSTREAM& s, Model& m) {
-    const TXValue& c = Components(s);
-    m.eq(s.FR, s.F_T * (1.0 - helper::Sum(c, Of(s.GEN))));
-    m.each(Intersection(InletShared(s), c),
-           [&](const char* i) { m.eq(s.FR * s.ZR_N(i), s.F_T * (s.IN_F.Z(i) - s.GEN(i))); });
-    m.call(Procedure<RKProc_PMOLWEIGHT>(0, s.ComponentList(),
-                                        [&](auto& p) {
-                                            ArrayArgument(p, s.ZR_N, c);
-                                            p.Argument(s.MW_A);
-                                        }),
-           180859712, 0);
-}
-
 // A specified total on the mole or standard-volume basis. Given, it drives `flow` through the
 // inlet's flow factor (on true components the true flow drives F in its place), under reverse
 // flow through the outlet's while it is negative: conditional rows numbered from `block`. Not
@@ -56,7 +28,7 @@ void DrivenTotal(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k, RK_REALVARIA
     const auto trueForm = [&](RK_VarParam& factor) { return Eq(s.F_T * factor, s.F); };
     const auto plainForm = [&](RK_VarParam& factor) { return Eq(total * factor, flow); };
     m.when(
-        Given(total),
+        GivenTotal(total),
         [&] {
             m.when(
                 k.reverse,
@@ -65,11 +37,11 @@ void DrivenTotal(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k, RK_REALVARIA
                         k.tc,
                         [&] {
                             m.ifNumber(block);
-                            ByDirection(s, m, total, trueForm);
+                            DirectedRow(s, m, total, trueForm);
                         },
                         [&] {
                             m.ifNumber(block + 1);
-                            ByDirection(s, m, total, plainForm);
+                            DirectedRow(s, m, total, plainForm);
                         });
                 },
                 [&] { m.add(Pick(k.tc, trueForm(s.IN_F.AV), plainForm(s.IN_F.AV))); });
@@ -88,13 +60,13 @@ void MoleBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
 void MassBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
     const auto form = [&](RK_VarParam& factor) { return Eq(s.FMR * factor, s.FM); };
     m.when(
-        Given(s.FMR),
+        GivenTotal(s.FMR),
         [&] {
             m.when(
                 k.reverse,
                 [&] {
                     m.ifNumber(54);
-                    ByDirection(s, m, s.FMR, form);
+                    DirectedRow(s, m, s.FMR, form);
                 },
                 [&] { m.eq(s.FMR * s.IN_F.AV, s.FM); });
         },
@@ -113,11 +85,11 @@ void VolumeBasis(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
         return k.tc ? trueForm(factor) : plainForm(factor);
     };
     m.when(
-        Given(s.FVR),
+        GivenTotal(s.FVR),
         [&] {
             ReserveConditions(m, 1);
             if (k.reverse)
-                ByDirection(s, m, s.FVR, form);
+                DirectedRow(s, m, s.FVR, form);
             else
                 m.add(Pick(k.tc, trueForm(s.IN_F.AV), plainForm(s.IN_F.AV)));
         },
@@ -140,27 +112,6 @@ void TotalFlow(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
                             m.when(is(s.FLOWBASIS, "StdVol"),
                                    [&] { DrivenTotal(s, m, k, s.FVLSTDR, s.FVLSTD, 66); });
                         });
-                });
-        });
-}
-
-// The molar density of the mixture from its phases' fractions and densities; a single phase
-// states none.
-void MixtureDensity(RK_MATERIALSTREAM& s, Model& m) {
-    m.when(
-        is(s.VALIDPHASES, kLiquidFreeWater),
-        [&] { m.eq(1, s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2)); },
-        [&] {
-            m.when(
-                is(s.VALIDPHASES, kVaporLiquid),
-                [&] { m.eq(1, s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL)); },
-                [&] {
-                    m.when(is(s.VALIDPHASES, kVaporLiquidFreeWater) ||
-                               is(s.VALIDPHASES, kVaporLiquidLiquid),
-                           [&] {
-                               m.eq(1, s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 +
-                                                (1 - s.VF - s.LF1) / s.RHOL2));
-                           });
                 });
         });
 }
@@ -209,7 +160,7 @@ void FeedGroups(RK_MATERIALSTREAM& s, Model& m) {
     m.when(!Connected(s.IN_F) || is(s.PASSTHROUGH, "Cut"), [&] {
         // The conditions between the stream's totals and the feed that declare nothing here.
         ReserveConditions(m, 11);
-        m.when(k.tc, [&] { TrueComponentFeed(s, m); });
+        m.when(k.tc, [&] { TrueComponentRows(s, m, InletShared(s), s.IN_F.Z, 180859712); });
         TotalFlow(s, m, k);
         MixtureDensity(s, m);
         MixtureRelations(s, m, k);

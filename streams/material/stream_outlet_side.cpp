@@ -5,6 +5,7 @@
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/ports.h"
 #include "streams/material/stream_groups.h"
+#include "streams/material/stream_product_rows.h"
 #include "streams/material/stream_selection.h"
 #include "streams/material/stream_shared_rows.h"
 
@@ -22,19 +23,6 @@ struct OutletCase {
 bool MassBasis(RK_MATERIALSTREAM& s) {
     const TXValue mass = TXValue::StringSet({"Mass-Conc", "Mass-Flow", "Mass-Frac"});
     return set_contains(s.COMPBASIS.String(), &mass) != 0;
-}
-
-// Component and mass flows, mass fractions, volume flow and density from the stream's own state.
-void DerivedFlows(RK_MATERIALSTREAM& s, Model& m) {
-    const TXValue& c = Components(s);
-    m.each(c, [&](const char* i) { m.eq(s.FCN(i), s.F * s.ZN(i)); });
-    m.each(c, [&](const char* i) {
-        m.eq(s.ZMN(i) * helper::Sum(c, Times(s.ZN, s.MWC)), s.ZN(i) * s.MWC(i));
-    });
-    m.each(c, [&](const char* i) { m.eq(s.FMCN(i), s.FCN(i) * s.MWC(i)); });
-    m.eq(s.FM, helper::Sum(c, Of(s.FMCN)));
-    m.eq(s.F, s.FV * s.RHO);
-    m.eq(1.0, s.IN_F.V * s.RHO);
 }
 
 // A given mole flow follows the inlet's availability while it runs forward and the outlet's
@@ -173,9 +161,7 @@ void OutletSideGroups(RK_MATERIALSTREAM& s, Model& m) {
             MoleFlow(s, m, k);
             MassFlow(s, m, k);
             m.when(!Connected(s.OUT_P) && k.reverse, [&] { ReverseFeed(s, m, k); });
-            m.when(
-                s.IN_F.SLIP.ISMATCHED().Logical(), [&] { m.eq(s.OUT_P.SLIP, s.IN_F.SLIP); },
-                [&] { m.res(-1.0 + s.OUT_P.SLIP); });
+            MatchedSlip(s, m);
         });
     });
 }

@@ -4,7 +4,13 @@
 #include "frame/container.h"
 #include "procedures/transport/transport_procedures.h"
 #include "properties/common/property_method.h"
+#include "streams/material/stream_product_rows.h"
+#include "streams/material/stream_selection.h"
 #include "streams/material/stream_terms.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace tolvane::stream {
 
@@ -35,6 +41,63 @@ void TrueComponentRows(RK_MATERIALSTREAM& s, Model& m, const TXValue& shared, Z&
                                             p.Argument(s.MW_A);
                                         }),
            id, 0);
+}
+
+// ---- Rows of the feed specification that the material and the polymer stream state alike ----
+
+// The molar density of the mixture from its phases' fractions and densities; a single phase
+// states none.
+template <class S> void MixtureDensity(S& s, Model& m) {
+    m.when(
+        is(s.VALIDPHASES, kLiquidFreeWater),
+        [&] { m.eq(1, s.RHO * (s.LF1 / s.RHOL1 + (1 - s.LF1) / s.RHOL2)); },
+        [&] {
+            m.when(
+                is(s.VALIDPHASES, kVaporLiquid),
+                [&] { m.eq(1, s.RHO * (s.VF / s.RHOV + (1 - s.VF) / s.RHOL)); },
+                [&] {
+                    m.when(is(s.VALIDPHASES, kVaporLiquidFreeWater) ||
+                               is(s.VALIDPHASES, kVaporLiquidLiquid),
+                           [&] {
+                               m.eq(1, s.RHO * (s.VF / s.RHOV + s.LF1 / s.RHOL1 +
+                                                (1 - s.VF - s.LF1) / s.RHOL2));
+                           });
+                });
+        });
+}
+
+// For c in the components: target(c) is what `spec` assembles of c from its own element and the
+// assays' and blends' compositions `assay` and `blend` (ZN, ZMN or ZVLSTDN).
+template <class S, class Target, class Spec, class MA, class MB>
+void AssembledRows(S& s, Model& m, Target& target, Spec& spec, MA assay, MB blend) {
+    m.each(Components(s), [&](const char* c) {
+        StandingOn on(c);
+        m.eq(target(c), Assembled(s, spec, assay, blend, *on));
+    });
+}
+
+// The specified mass vapour fraction against the molar one, through the inlet's composition,
+// while the stream has a vapour and a liquid phase.
+template <class S> void MassVapourFraction(S& s, Model& m) {
+    m.when(is(s.VALIDPHASES, kVaporLiquid) || is(s.VALIDPHASES, kVaporLiquidFreeWater) ||
+               is(s.VALIDPHASES, kVaporLiquidLiquid),
+           [&] {
+               m.eq(s.VFMR * helper::Sum(InletShared(s), Times(s.MWC, s.IN_F.Z)),
+                    s.VFR * s.MWV * helper::Sum(Components(s.IN_F), Of(s.IN_F.Z)));
+           });
+}
+
+// The outlet's slip: the inlet's where it is connected and matched, else 1.
+template <class S> void OutletSlip(S& s, Model& m) {
+    m.when(
+        Connected(s.IN_F), [&] { MatchedSlip(s, m); }, [&] { m.res(-1.0 + s.OUT_P.SLIP); });
+}
+
+// The first case whose condition holds, from `from` on; the others are walked for their numbers.
+using BasisCase = std::pair<bool, std::function<void()>>;
+inline void FirstCase(Model& m, const std::vector<BasisCase>& cases, size_t from = 0) {
+    if (from == cases.size()) return;
+    m.when(cases[from].first, cases[from].second, [&] { FirstCase(m, cases, from + 1); });
 }
 
 } // namespace tolvane::stream

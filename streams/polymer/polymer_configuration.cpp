@@ -58,12 +58,12 @@ void CheckClasses(RK_POLYMERSTREAM& s, const TXValue& needed) {
 
 // The scale of each attribute, from the scale global of its own or of its stream-wide
 // counterpart, in assignment order.
-struct Scale {
+struct ScaleLink {
     const char* attribute;
     RK_Global<RK_REALPARAMETER> RK_POLYMERSTREAM::*global;
 };
 using S = RK_POLYMERSTREAM;
-const Scale kScales[] = {
+const ScaleLink kScales[] = {
     {"ZMOM", &S::ZMOM_SCALE},         {"SFLOW", &S::SFLOW_SCALE},
     {"SMOM", &S::SMOM_SCALE},         {"TMOM", &S::TMOM_SCALE},
     {"LCB", &S::LCB_SCALE},           {"SCB", &S::SCB_SCALE},
@@ -182,7 +182,7 @@ void tolvane::polymer::PolymerConfiguration(Assignments& a, RK_POLYMERSTREAM& s)
     CheckClasses(s, needed);
 
     // The scales of the tracked attributes; an attribute that is not tracked has no element.
-    for (const Scale& scale : kScales) {
+    for (const ScaleLink& scale : kScales) {
         const int number = a.Next();
         if (RK_REALPARAMETER* element = s.POLSCALES.Lookup(scale.attribute))
             a(*element, (*(s.*scale.global)).Real());

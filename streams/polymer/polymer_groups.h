@@ -51,11 +51,4 @@ void DerivedSiteMoments(RK_POLYMERSTREAM& s, Model& m);
 // RK_Eqn362 to RK_Eqn394: the live, aggregate, dissociated and catalyst site attributes.
 void DerivedSiteAttributes(RK_POLYMERSTREAM& s, Model& m);
 
-// Takes `statements` statement numbers without rows: the place of a family still being written.
-inline void Pending(RK_POLYMERSTREAM& s, Model& m, int statements) {
-    m.when(false, [&] {
-        for (int k = 0; k < statements; ++k) m.eq(s.T, s.T);
-    });
-}
-
 } // namespace tolvane::polymer

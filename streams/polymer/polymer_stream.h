@@ -9,8 +9,10 @@
 #include "frame/vocabulary/helper_members.h"
 #include "streams/material/material_stream.h"
 #include "streams/material/stream_helper_members.h"
+#include "streams/polymer/polymer_derived_inlet_sums.h"
 #include "streams/polymer/polymer_derived_sums.h"
 #include "streams/polymer/polymer_feed_sums.h"
+#include "streams/polymer/polymer_inlet_sums.h"
 #include "streams/polymer/polymer_product_sums.h"
 #include "streams/polymer/polymer_site_sums.h"
 #include "streams/polymer/polymer_stream_members.h"
@@ -51,8 +53,10 @@ public:
 
     TOLVANE_POLYMERSTREAM_FEED_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
     TOLVANE_POLYMERSTREAM_PRODUCT_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
+    TOLVANE_POLYMERSTREAM_DERIVED_INLET_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
     TOLVANE_POLYMERSTREAM_DERIVED_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
     TOLVANE_POLYMERSTREAM_SITE_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
+    TOLVANE_POLYMERSTREAM_INLET_SUMS(TOLVANE_STREAM_DECLARE_HELPER)
 
     // The reconciliation script is the material stream's, word for word.
     static constexpr const char* const* kScriptLines = RK_MATERIALSTREAM::kScriptLines;

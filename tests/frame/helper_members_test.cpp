@@ -166,6 +166,17 @@ TEST(HelperMembers, TheEnginesReductionIsTheMembersValue) {
     support::CheckEquations(h);
 }
 
+// A term written for integers takes a set's integers without the call naming their kind.
+TEST(HelperMembers, ATermOverIntegersTakesTheSetsIntegers) {
+    const auto twice = [](auto, int k) { return 2.0 * k; };
+    const TXValue set = TXValue::IntegerSet({3, 1, 4});
+    EXPECT_EQ(tolvane::helper::Sigma(set, twice), 16.0);
+    EXPECT_EQ(tolvane::helper::Prod(set, 0, twice), 16.0);
+    EXPECT_EQ(tolvane::helper::Max(set, -1, 0.0, twice), 8.0);
+    EXPECT_EQ(tolvane::helper::Min(set, 1, 2.0, twice), 1.0);
+    EXPECT_EQ(tolvane::helper::Sigma(TXValue::StringSet({"A"}), twice), 0.0);
+}
+
 // A term over names on a set of integers has no terms: the start value.
 TEST(HelperMembers, ASetOfAnotherKindHasNoTerms) {
     HelperTerms t{{{"A", {7}}}};

@@ -7,6 +7,7 @@
 #include "streams/polymer/polymer_stream_steps.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 using namespace tolvane;
@@ -33,13 +34,22 @@ int SiteCount(int count) {
 }
 
 // The attributes the polymer relations read whatever the selection: the zeroth moment and the
-// segment flows (of each site, with sites), and the second moment wherever the third is tracked.
+// segment flows (of each site, with sites), and, wherever a higher moment is tracked, what its
+// average divides it by: the second moment for the third, the segment flows of the same polymer
+// (live, aggregate, dissociated) for its second.
 TXValue NeededAttributes(RK_POLYMERSTREAM& s, const TXValue& selected) {
     const bool sites = set_size(&s.SITES.Value()) > 0;
-    const char* third = sites ? "STMOM" : "TMOM";
     TXValue needed =
         sites ? TXValue::StringSet({"SZMOM", "SSFLOW"}) : TXValue::StringSet({"ZMOM", "SFLOW"});
-    if (set_contains(third, &selected)) needed += TXValue::StringSet({sites ? "SSMOM" : "SMOM"});
+    struct Divisor {
+        const char* moment;
+        const char* divisor;
+    };
+    static constexpr Divisor kComposite[] = {{"TMOM", "SMOM"}, {"LSMOM", "LSFLOW"}};
+    static constexpr Divisor kSites[] = {
+        {"STMOM", "SSMOM"}, {"LSSMOM", "LSSFLOW"}, {"ASSMOM", "ASSFLOW"}, {"DSSMOM", "DSSFLOW"}};
+    for (const Divisor& d : sites ? std::span<const Divisor>(kSites) : kComposite)
+        if (set_contains(d.moment, &selected)) needed += TXValue::StringSet({d.divisor});
     return needed;
 }
 

@@ -268,6 +268,18 @@ TEST(PolymerStreamAssignments, TrackTheAttributesThePolymerRelationsNeed) {
     EXPECT_EQ(sites.s().SITEATTS.Value(), TXValue::StringSet({"STMOM", "SZMOM", "SSMOM"}));
     EXPECT_EQ(sites.s().SITESEGATTS.Value(), TXValue::StringSet({"SSFLOW"}));
 
+    // A second moment of live, aggregate or dissociated polymer brings its segment flows.
+    PolymerStream split;
+    split.Polymer({"LSSMOM", "ASSMOM", "DSSMOM"});
+    split.Option("SITES", {"2"});
+    ASSERT_EQ(split.Assign(), 0);
+    EXPECT_EQ(split.s().SITESEGATTS.Value(),
+              TXValue::StringSet({"SSFLOW", "LSSFLOW", "ASSFLOW", "DSSFLOW"}));
+    PolymerStream live;
+    live.Polymer({"LSMOM"});
+    ASSERT_EQ(live.Assign(), 0);
+    EXPECT_EQ(live.s().SEGATTS.Value(), TXValue::StringSet({"SFLOW", "LSFLOW"}));
+
     PolymerStream none;
     none.Option("POLY-ATT", {"TMOM"});
     ASSERT_EQ(none.Assign(), 0);

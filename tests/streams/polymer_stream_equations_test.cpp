@@ -176,4 +176,19 @@ TEST(PolymerStreamMatrix, EveryConfigurationDeclaresItsGroupsAndPassesTheGeneric
     }
 }
 
+// A second moment selected without its segment flows still derives its average: the selection
+// brings the flows it divides by.
+TEST(PolymerStreamMatrix, ASecondMomentAloneBringsItsSegmentFlows) {
+    PolymerStream t;
+    RK_POLYMERSTREAM& s = t.s();
+    t.Option("SITES", {"2"});
+    t.Polymer({"SZMOM", "SSFLOW", "LSSMOM", "ASSMOM", "DSSMOM"});
+    s.IN_F.SetConnected(true);
+    SetOption(s.DERIVEDATTRIBUTES, "Yes");
+    const int base = BuildEquations(t);
+    EXPECT_EQ(RK_ModelType::m_stLastGroup - base, 83);
+    SpreadOperands(s);
+    support::CheckEquations(s);
+}
+
 } // namespace

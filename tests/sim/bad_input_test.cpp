@@ -264,6 +264,26 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
              [](sim::Flowsheet& s) { return s.Adopt(dynamic_cast<RK_Type*>(s.Find("S1")), "S9"); }),
          {"in the flowsheet already"}},
 
+        // Component lists.
+        {"list option on an object without a list",
+         heatChain,
+         called([](sim::Flowsheet& s) {
+             return s.SetListOption("S1", "Polymer", TXValue::StringSet({"PS"}));
+         }),
+         {"cannot set the list option Polymer of S1", "no component list attached"}},
+        {"list option on an object below the one with the list",
+         [](Sheet& t) { t.BuiltCorvexPair(); },
+         called([](sim::Flowsheet& s) {
+             return s.SetListOption("F.EXPORT", "Polymer", TXValue::StringSet({"WATER"}));
+         }),
+         {"cannot set the list option Polymer of F.EXPORT"}},
+        {"list option on no object",
+         heatChain,
+         called([](sim::Flowsheet& s) {
+             return s.SetListOption("NOSUCH", "Segments", TXValue::StringSet({"STY"}));
+         }),
+         {"cannot set the list option Segments of NOSUCH"}},
+
         // Connections.
         {"two outlets on one inlet",
          heatChain,

@@ -52,6 +52,28 @@ TEST_F(Flowsheets, HeatStreamsPassTheirInputsDownTheChain) {
     EXPECT_DOUBLE_EQ(value("S3.OUT_HS.Q"), -3.5);
 }
 
+// After a Build the variables read cells of the flowsheet's own; an object someone else still
+// holds keeps the values it showed when the flowsheet goes.
+TEST(FlowsheetCells, AnObjectHeldBeyondItsFlowsheetKeepsItsValues) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    auto* held = new RK_HEATSTREAM;
+    held->AddRef(); // ours
+    held->AddRef(); // the one the flowsheet takes
+    {
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("HEATSTREAM", "S1"));
+        ASSERT_TRUE(sheet.Adopt(held, "S2"));
+        ASSERT_TRUE(sheet.Connect("S1.OUT_HS", "S2.IN_HS"));
+        ASSERT_TRUE(sheet.SetValue("S1.Q", 4.25));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.Solve().converged);
+    }
+    EXPECT_EQ(held->Q.fv(), 4.25);
+    EXPECT_EQ(held->IN_HS.Q.fv(), 4.25);
+    held->Release();
+}
+
 TEST_F(Flowsheets, OneVariableTooManyFixedIsNamed) {
     chain("HEATSTREAM", "IN_HS", "OUT_HS");
     ASSERT_TRUE(sheet.SetSpec("S2.Q", RK_FIXED));

@@ -131,3 +131,40 @@ TEST(SparseSolver, BlocksComeInTheirOrderOfSolving) {
     EXPECT_EQ(blocks[2].rows, std::vector<int>{3});
     EXPECT_EQ(blocks[2].unknowns, std::vector<int>{3});
 }
+
+// sqrt(sign * x) = 1, whose evaluation refuses the side of zero it is not defined on. From
+// |x| = 9 the full Newton step (-12 sign) crosses zero; kept on the start's side by the sign
+// bound, the iteration finds the root without leaving it.
+TEST(SparseSolver, ASignBoundKeepsEveryStepOnItsSideOfZero) {
+    for (const double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        double reached = sign * 9;
+        sim::SparseSystem s;
+        s.rows = s.unknowns = 1;
+        s.entryRow = {0};
+        s.entryUnknown = {0};
+        s.residuals = [&](const double* x, double* r) {
+            if (sign * x[0] <= 0) return -3;
+            if (sign * x[0] < sign * reached) reached = x[0];
+            r[0] = std::sqrt(sign * x[0]) - 1;
+            return 0;
+        };
+        s.jacobian = [&](const double* x, double* v) {
+            v[0] = sign / (2 * std::sqrt(sign * x[0]));
+            return 0;
+        };
+        std::vector<double> x{sign * 9};
+        const auto free = sim::Solve(s, x);
+        EXPECT_FALSE(free.converged);
+        EXPECT_EQ(free.status, -3);
+
+        s.signs = {2 * sign};
+        x = {sign * 9};
+        reached = x[0];
+        const auto bounded = sim::Solve(s, x);
+        ASSERT_TRUE(bounded.converged) << bounded.message;
+        EXPECT_NEAR(x[0], sign, 1e-9);
+        EXPECT_GT(sign * reached, 0);
+        EXPECT_LT(sign * reached, 1);
+    }
+}

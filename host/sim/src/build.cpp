@@ -6,6 +6,8 @@
 #include "tree.h"
 #include "zebexp/container.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace sim {
@@ -20,8 +22,7 @@ constexpr int kMaxAssignmentPasses = 20;
 
 } // namespace
 
-bool Flowsheet::ShareConnections() {
-    // Sharing starts afresh: every variable takes back its own cell with the value it shows.
+void Flowsheet::ReturnCells() {
     for (const Root& r : m_roots)
         Walk(r.object, 0, [](RK_Containable* c, int) {
             if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
@@ -31,6 +32,21 @@ bool Flowsheet::ShareConnections() {
             }
         });
     m_cells.clear();
+}
+
+void Flowsheet::PackCells() {
+    for (const Root& r : m_roots)
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
+            if (!v || v->SharesRealCell()) return;
+            m_cells.push_back(v->fv());
+            v->ShareRealCell(&m_cells.back());
+        });
+}
+
+bool Flowsheet::ShareConnections() {
+    // Sharing starts afresh: every variable takes back its own cell with the value it shows.
+    ReturnCells();
     for (const auto& [from, to] : m_connections) {
         // Members match by name, array elements by index, at every level of the port.
         RK_Containable* outlet = Find(from);
@@ -121,6 +137,7 @@ bool Flowsheet::Build() {
             });
     }
     if (!CheckArrays() || !ShareConnections()) return false;
+    PackCells();
 
     RK_ModelType::m_stLastGroup = 0;
     m_driven.clear();
@@ -180,9 +197,13 @@ void Flowsheet::Assemble() {
             m_entries.push_back({row + e.row, unknown, e.operand,
                                  state == variableOfDerivative.end() ? nullptr : state->second});
         }
-        row += static_cast<int>(book.rows.size());
+        d.rows = static_cast<int>(book.rows.size());
+        row += d.rows;
     }
     m_rows = row;
+    m_evaluated.clear();
+    std::copy_if(m_driven.begin(), m_driven.end(), std::back_inserter(m_evaluated),
+                 [](const Driven& d) { return d.rows > 0; });
 }
 
 } // namespace sim

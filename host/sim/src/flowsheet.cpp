@@ -29,6 +29,8 @@ std::vector<std::string> Split(const std::string& path) {
 } // namespace
 
 Flowsheet::~Flowsheet() {
+    // An object someone else still holds keeps its values, not cells that go with the flowsheet.
+    ReturnCells();
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) it->object->Release();
 }
 
@@ -255,6 +257,22 @@ bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::st
     }
     own->second->SetComponents(names);
     StructureChanged("the components of " + path + " changed");
+    return true;
+}
+
+bool Flowsheet::SetListOption(const std::string& path, const std::string& option,
+                              const TXValue& value) {
+    m_error.clear();
+    const RK_Containable* object = Find(path);
+    auto own = std::find_if(m_lists.begin(), m_lists.end(),
+                            [&](const auto& entry) { return object && entry.first == object; });
+    if (own == m_lists.end()) {
+        m_error = "cannot set the list option " + option + " of " + path +
+                  ": no component list attached to it";
+        return false;
+    }
+    own->second->Options().Set(option.c_str(), value);
+    StructureChanged("the list option " + option + " of " + path + " changed");
     return true;
 }
 

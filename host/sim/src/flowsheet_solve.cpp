@@ -4,12 +4,14 @@
 
 #include "tree.h"
 #include "zebexp/container.h"
+#include "zebexp/procedures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -31,6 +33,18 @@ std::string Fault(double x) {
     if (std::fabs(x) > kRealRange)
         return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
     return "";
+}
+
+// The sign bound of a variable that its bounds give and its start satisfies (see
+// SparseSystem::signs): a step may then not cross zero where the variable's type forbids it, as
+// a moment or a fraction driven negative by a full Newton step would fail the routines that read
+// it. The driver keeps no other bounds, and these only when a solve without them was refused.
+double SignBound(double lower, double upper, double start) {
+    if (lower > 0 && start > 0) return 2;
+    if (lower >= 0 && start >= 0) return 1;
+    if (upper < 0 && start < 0) return -2;
+    if (upper <= 0 && start <= 0) return -1;
+    return 0;
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
@@ -85,8 +99,8 @@ int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
 }
 
 int Flowsheet::EvaluateResiduals(double* r) {
-    for (const Driven& d : m_driven) {
-        const int rows = static_cast<int>(d.object->Book().rows.size());
+    for (const Driven& d : m_evaluated) {
+        const int rows = d.rows;
         int end = d.object->Residuals(r, 0, d.firstRow);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
@@ -105,7 +119,7 @@ int Flowsheet::EvaluateResiduals(double* r) {
 int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used,
                                 double* values) {
     std::fill(all.begin(), all.end(), 0.0);
-    for (const Driven& d : m_driven) {
+    for (const Driven& d : m_evaluated) {
         int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
@@ -176,6 +190,10 @@ int Flowsheet::Steady(SteadySystem& steady) {
     if (const int status = Precalls(); status < 0) return status;
     steady.x.resize(m_unknowns.size());
     for (size_t i = 0; i < steady.x.size(); ++i) steady.x[i] = *m_unknowns[i];
+    system.signs.resize(steady.x.size());
+    for (size_t i = 0; i < steady.x.size(); ++i)
+        system.signs[i] = SignBound(zeb::LowerBound(*m_unknownVariables[i]),
+                                    zeb::UpperBound(*m_unknownVariables[i]), steady.x[i]);
     return 0;
 }
 
@@ -188,7 +206,26 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
         report.message = m_error;
         return report;
     }
+    // First without the sign bounds: KINSOL's constraints shorten the whole step to keep every
+    // bounded unknown on its side, so unknowns whose solution lies on zero (the phase factors of
+    // a flash) creep towards it, and the Jacobian there may be singular. Only when an object
+    // refuses a state the free iteration reached (a moment driven negative) does the solve start
+    // again, with the bounds and the iterations left.
+    const std::vector<double> start = steady.x;
+    const std::vector<double> signs = std::exchange(steady.system.signs, {});
     report = sim::Solve(steady.system, steady.x, options);
+    const bool bounded = std::any_of(signs.begin(), signs.end(), [](double s) { return s != 0; });
+    if (!report.converged && !m_error.empty() && bounded &&
+        report.iterations < options.maxIterations) {
+        const long iterations = report.iterations;
+        SolveOptions rest = options;
+        rest.maxIterations -= iterations;
+        m_error.clear();
+        steady.x = start;
+        steady.system.signs = signs;
+        report = sim::Solve(steady.system, steady.x, rest);
+        report.iterations += iterations;
+    }
     Scatter(steady.x.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
     if (const int status = Postcalls(); status < 0) {

@@ -109,6 +109,12 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     // the line search, not a step cap relative to the start, keeps the iteration in bounds.
     KINSetMaxNewtonStep(kin, 1e20);
     KINSetErrFile(kin, nullptr);
+    N_Vector signs = nullptr;
+    if (!system.signs.empty()) {
+        signs = N_VNew_Serial(system.unknowns, ctx);
+        std::copy(system.signs.begin(), system.signs.end(), N_VGetArrayPointer(signs));
+        KINSetConstraints(kin, signs);
+    }
 
     int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
     KINGetNumNonlinSolvIters(kin, &report.iterations);
@@ -133,6 +139,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     KINFree(&kin);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);
+    if (signs) N_VDestroy(signs);
     N_VDestroy(scale);
     N_VDestroy(u);
     SUNContext_Free(&ctx);
@@ -180,6 +187,8 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         };
         std::vector<double> y;
         for (int u : b.unknowns) y.push_back(x[u]);
+        if (!system.signs.empty())
+            for (int u : b.unknowns) part.signs.push_back(system.signs[u]);
         bool stalled = false;
         const long before = report.iterations;
         report = SolveWhole(part, y, options, stalled);

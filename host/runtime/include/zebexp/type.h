@@ -102,6 +102,7 @@ public:
     // The cell that holds the real value. Connected port variables share one cell.
     double* RealCell() const { return m_real; }
     void ShareRealCell(double* cell) { m_real = cell ? cell : &m_own; }
+    bool SharesRealCell() const { return m_real != &m_own; }
 
 protected:
     // Hook for types that validate a value before it is stored; negative refuses it.

@@ -92,6 +92,10 @@ public:
     // everything below it that has no list of its own. The flowsheet owns the list; a second
     // call replaces the components of the same list.
     bool SetComponents(const std::string& path, const std::vector<std::string>& names);
+    // Sets an option of the component list attached to the object by SetComponents (a
+    // polymer's "Polymer", "Segments" and "POLY-ATT", say). Refused for an object with no list
+    // of the flowsheet's.
+    bool SetListOption(const std::string& path, const std::string& option, const TXValue& value);
 
     // The host's walk over every container; false (with Error()) when an object's pattern does
     // not match its declaration or returns a negative status, or an array element could not be
@@ -100,8 +104,10 @@ public:
     // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
     // changed) before a successful Build, after a change of structure since it (objects,
     // connections, component lists, specs, parameters), when a free variable appears in no row,
-    // and when a value in the rows is not finite or beyond the range of real values. A failed
-    // solve leaves the unknowns at the last iterate the solver accepted.
+    // and when a value in the rows is not finite or beyond the range of real values. When an
+    // object refuses a state the iteration reaches, the solve starts again with the sign bounds
+    // of Steady's system (the iterations of both counted). A failed solve leaves the unknowns at
+    // the last iterate the solver accepted.
     SolveReport Solve(const SolveOptions& options = {});
     // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
     // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an
@@ -145,6 +151,7 @@ private:
         RK_ModelType* object;
         int firstRow;
         int firstEntry;
+        int rows = 0;
     };
     struct Entry {
         int row;
@@ -160,6 +167,13 @@ private:
     bool RefuseRootName(const std::string& name);
     void StructureChanged(const std::string& what);
     bool ShareConnections();
+    // Every variable not sharing a cell takes one of the flowsheet's own, in tree order: the
+    // values an object's rows read then lie together, as a host keeps its variables in one
+    // vector, and an evaluation of a large flowsheet does not fetch a cache line for each value
+    // from objects spread over the heap.
+    void PackCells();
+    // Every variable takes back its own cell with the value it shows.
+    void ReturnCells();
     bool ShareSignals();
     // The signals whose reader is fixed and source free or the other way round, named, or "":
     // they share one value, which a solve would move although one of them is fixed.
@@ -208,7 +222,8 @@ private:
     using OwnedList = std::unique_ptr<RK_COMPONENTLISTNAME, ListDeleter>;
     std::vector<std::pair<RK_Containable*, OwnedList>> m_lists;
     // Connected variables share a cell of the flowsheet's own, so that no variable is left
-    // pointing into an object that a change of structure deleted.
+    // pointing into an object that a change of structure deleted; after a Build every other
+    // variable of the root objects has one too (PackCells).
     std::deque<double> m_cells;
     // Solve refuses until Build runs again after any change of structure: the driver's rows,
     // unknowns and cells belong to the structure of the last Build, and objects they point to may
@@ -216,6 +231,9 @@ private:
     bool m_built = false;
     std::string m_staleBecause; // the change since the last Build, for the refusal
     std::vector<Driven> m_driven;
+    // Those of m_driven with rows, which every evaluation asks: in a large flowsheet most
+    // containers hold none, and asking each of them costs a cache miss for nothing.
+    std::vector<Driven> m_evaluated;
     std::vector<Entry> m_entries;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;

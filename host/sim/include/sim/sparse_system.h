@@ -17,6 +17,9 @@ struct SparseSystem {
     // Both return a negative status to stop the solve.
     std::function<int(const double* x, double* residuals)> residuals;
     std::function<int(const double* x, double* entryValues)> jacobian;
+    // Empty, or one sign bound per unknown that every Newton step keeps: 1 (>= 0), 2 (> 0),
+    // -1 (<= 0), -2 (< 0) or 0 (none). The start must satisfy them.
+    std::vector<double> signs;
 };
 
 struct SolveOptions {

@@ -38,7 +38,41 @@ const SegmentData* find_segment(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// Every routine call resolves its component list by name; a flowsheet's calls name a few lists
+// over and over, so the last lists resolved are kept (the tables never change).
+struct ResolvedList {
+    std::vector<std::string> names;
+    ComponentSet set;
+};
+constexpr std::size_t kResolvedLists = 8;
+
+const ComponentSet* recalled(const std::vector<ResolvedList>& lists,
+                             std::span<const std::string_view> names) {
+    for (const ResolvedList& list : lists)
+        if (std::equal(list.names.begin(), list.names.end(), names.begin(), names.end()))
+            return &list.set;
+    return nullptr;
+}
+
+} // namespace
+
 Result<ComponentSet> ComponentSet::resolve(std::span<const std::string_view> names) {
+    thread_local std::vector<ResolvedList> lists;
+    thread_local std::size_t next = 0;
+    if (const ComponentSet* known = recalled(lists, names)) return *known;
+    Result<ComponentSet> set = resolve_names(names);
+    if (!set) return set;
+    ResolvedList list{{names.begin(), names.end()}, set.value()};
+    if (lists.size() < kResolvedLists)
+        lists.push_back(std::move(list));
+    else
+        lists[next++ % kResolvedLists] = std::move(list);
+    return set;
+}
+
+Result<ComponentSet> ComponentSet::resolve_names(std::span<const std::string_view> names) {
     ComponentSet set;
     for (std::string_view name : names) {
         const ComponentData* c = find_component(name);

@@ -33,6 +33,8 @@ public:
     double alpha(std::size_t i, std::size_t j) const { return alpha_[i * size() + j]; }
 
 private:
+    static Result<ComponentSet> resolve_names(std::span<const std::string_view> names);
+
     std::vector<const ComponentData*> components_;
     std::vector<double> b_;
     std::vector<double> alpha_;

@@ -8,12 +8,14 @@
 // inlined and writes one value per operand occurrence in prefix order, as the interpreter does,
 // with the same rules (operators.h) and therefore the same values.
 //
+// Kernels do not test what they write for finiteness: the tape tests each stretch of values once
+// it is written, in one pass that vectorises, and looks for the row only when the test fails.
+//
 // A forward pass computes only the values that some factor reads: an operand of a sum needs no
 // value of the sum, so a sum whose value nobody reads costs nothing until its terms are
 // differentiated, each term then evaluated once more for its own factors.
 #include "frame/engine/operators.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -33,27 +35,13 @@ constexpr int kSpanSize = 4;
 // Products, maxima and minima keep their terms' values; longer sets go to the interpreter.
 constexpr int kKernelTerms = 64;
 
-// x * 0 is zero (of either sign) for every finite x and NaN otherwise: or-ing the bits of such
-// products tests many values with no branch per value; the sign is dropped once, at the end.
-[[gnu::always_inline]] inline std::uint64_t NonFiniteBits(double x) {
-    return std::bit_cast<std::uint64_t>(x * 0.0);
-}
-[[gnu::always_inline]] inline bool AllFinite(std::uint64_t bits) {
-    return (bits << 1) == 0;
-}
-
-// How many rows a Jacobian kernel wrote, and whether all it wrote is finite.
-struct KernelWritten {
-    int rows;
-    bool finite;
-};
-
 struct Kernel {
-    // The residuals of `rows` rows; answers whether all are finite.
-    bool (*residuals)(const KernelRows& at, int rows, double* out);
+    // The residuals of `rows` rows.
+    void (*residuals)(const KernelRows& at, int rows, double* out);
     // The derivative values of `rows` rows; stops after a row whose power operator met a message
-    // (which the interpreter then evaluates again, to print it), that row not counted.
-    KernelWritten (*jacobian)(const KernelRows& at, int rows, double* out);
+    // (which the interpreter then evaluates again, to print it), that row not counted. Answers
+    // the rows written.
+    int (*jacobian)(const KernelRows& at, int rows, double* out);
     // The shape in the tape's notation, to check a row against.
     void (*shape)(std::string& out);
 };
@@ -64,7 +52,6 @@ struct Cursor {
     const std::int32_t* span;
     double* out;
     unsigned char notes;
-    std::uint64_t bits; // NonFiniteBits of the values written
 };
 
 } // namespace tolvane::engine
@@ -86,7 +73,6 @@ struct Leaf {
     [[gnu::always_inline]] static void Backward(Cursor& c, const Val&, double g) {
         ++c.cell;
         *c.out++ = g;
-        c.bits |= engine::NonFiniteBits(g);
     }
     static void Shape(std::string& s) { s += 'L'; }
 };
@@ -218,26 +204,19 @@ struct HasOpaque<Binary<Op, A, B>>
     : std::bool_constant<HasOpaque<A>::value || HasOpaque<B>::value> {};
 template <int Op, class T> struct HasOpaque<Over<Op, T>> : HasOpaque<T> {};
 
-template <class S> bool Residuals(const engine::KernelRows& at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, nullptr, 0, 0};
-    std::uint64_t bits = 0;
-    for (int r = 0; r < rows; ++r) {
-        const double v = S::template Forward<true>(c).v;
-        out[r] = v;
-        bits |= engine::NonFiniteBits(v);
-    }
-    return engine::AllFinite(bits);
+template <class S> void Residuals(const engine::KernelRows& at, int rows, double* out) {
+    Cursor c{at.cells, at.constants, at.spans, nullptr, 0};
+    for (int r = 0; r < rows; ++r) out[r] = S::template Forward<true>(c).v;
 }
 
-template <class S>
-engine::KernelWritten Jacobian(const engine::KernelRows& at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, out, 0, 0};
+template <class S> int Jacobian(const engine::KernelRows& at, int rows, double* out) {
+    Cursor c{at.cells, at.constants, at.spans, out, 0};
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;
         S::Backward(c, S::template Forward<false>(f), 1.0);
-        if (c.notes) return {r, engine::AllFinite(c.bits)};
+        if (c.notes) return r;
     }
-    return {rows, engine::AllFinite(c.bits)};
+    return rows;
 }
 
 template <class S>

@@ -300,6 +300,7 @@ struct Compiler {
         cc.operandBegin = static_cast<int>(condition.size());
         cc.constantBegin = static_cast<int>(constants.size());
         cc.root = Emit(node, true);
+        cc.operandEnd = static_cast<int>(condition.size());
         cc.insEnd = static_cast<int>(ins.size());
         cc.name = Name(name);
         cc.spanBegin = static_cast<int>(spans.size());
@@ -343,7 +344,6 @@ struct Compiler {
         for (int k = 1; k <= b.groups; ++k) {
             GroupCode g{};
             g.itemBegin = static_cast<int>(items.size());
-            g.conditionBegin = static_cast<int>(condition.size());
             for (; s < b.items.size() && b.items[s].group == k; ++s) {
                 ItemRecord& item = b.items[s];
                 const int first = static_cast<int>(conditions.size());
@@ -383,7 +383,6 @@ struct Compiler {
                 }
             }
             g.itemEnd = static_cast<int>(items.size());
-            g.conditionEnd = static_cast<int>(condition.size());
             groups.push_back(g);
         }
     }
@@ -751,12 +750,6 @@ void Tape::SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, 
     if (!IsUnary(in.op)) SubmitExpression(model, in.b, row, rows, cols);
 }
 
-// The groups' condition operands; the interpreted rows load their own.
-void Tape::Load(int first, int last) {
-    LoadLeaves(m_entries + m_group[first - 1].conditionBegin,
-               m_entries + m_group[last - 1].conditionEnd);
-}
-
 void Tape::LoadLeaves(int begin, int end) {
     double* __restrict v = m_value;
     const double* const* __restrict cell = m_cell;
@@ -793,10 +786,6 @@ const char* Tape::TextOf(int slot) const {
     return "";
 }
 
-bool Tape::Holds(int condition) const {
-    return m_value[m_condition[condition].root] != 0.0;
-}
-
 // Each operator once for all rows of the item, the rows' operands found by their strides.
 void Tape::Forward(const ItemCode& item) {
     LoadLeaves(m_row[item.index].leafBegin, m_row[item.index + item.count - 1].leafEnd);
@@ -829,10 +818,13 @@ void Tape::Interpret(const RowCode& row) {
 void Tape::Conditions(const ItemCode& item) {
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
-        if (cc.kernel)
+        if (cc.kernel) {
             cc.kernel->residuals(cc.at, 1, &m_value[cc.root]);
-        else
-            Run(cc.insBegin, cc.insEnd);
+            continue;
+        }
+        // The interpreter reads the condition's operands from their slots.
+        LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
+        Run(cc.insBegin, cc.insEnd);
     }
 }
 
@@ -890,43 +882,50 @@ int Tape::SweepRow(const RowCode& row, double* out) {
     Sweep(row);
     const int n = row.leafEnd - row.leafBegin;
     if (n > 0) std::memcpy(out, m_adjoint + row.leafBegin, n * sizeof(double));
+    return n;
+}
+
+// One row's derivative values, tested; answers how many.
+int Tape::WriteRow(const RowCode& row, double* out) {
+    if (!row.kernel || row.kernel->jacobian(row.at, 1, out) != 1) {
+        Interpret(row);
+        SweepRow(row, out);
+    }
+    const int n = row.leafEnd - row.leafBegin;
     CheckFinite(&row, out, n, true);
     return n;
 }
 
-int Tape::WriteRow(const RowCode& row, double* out) {
-    if (row.kernel) {
-        if (const KernelWritten w = row.kernel->jacobian(row.at, 1, out); w.rows == 1) {
-            if (!w.finite) MarkNonFinite(&row, out, true);
-            return row.leafEnd - row.leafBegin;
-        }
-    }
-    Interpret(row);
-    return SweepRow(row, out);
-}
-
-// The rest of a run of kernel rows after the kernel's first call `w` stopped short or met a
-// value that is not finite; a row whose power operator met a message is evaluated again by the
-// interpreter, which prints the messages in the order of the row's entries. Answers the run's
-// count of values.
-int Tape::JacobianKernels(const ItemCode& item, KernelWritten w, double* out) {
-    double* at = out;
+// The rest of a run of kernel rows after the kernel's first call stopped short, `written` rows
+// in: a row whose power operator met a message is evaluated again by the interpreter, which
+// prints the messages in the order of the row's entries.
+void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        if (r > item.index) w = item.kernel->jacobian(row.at, end - r, at);
-        // A row stopped at for its messages is written again by the interpreter, which
-        // checks it anew.
-        if (!w.finite) MarkNonFinite(&row, at, true);
-        if (w.rows > 0) {
-            at += m_row[r + w.rows - 1].leafEnd - row.leafBegin;
-            r += w.rows;
+        if (r > item.index) written = item.kernel->jacobian(row.at, end - r, out);
+        if (written > 0) {
+            out += m_row[r + written - 1].leafEnd - row.leafBegin;
+            r += written;
         }
         if (r < end) {
             Interpret(m_row[r]);
-            at += SweepRow(m_row[r++], at);
+            out += SweepRow(m_row[r++], out);
         }
     }
-    return static_cast<int>(at - out);
+}
+
+// Marks the first row of the kernel runs `first` to `last` whose values at `v` (residuals, or
+// derivative values with `entries`) are not all finite.
+void Tape::MarkRuns(int first, int last, const double* v, bool entries) {
+    for (int i = first; i <= last; ++i) {
+        const ItemCode& run = m_item[i];
+        const int n = entries ? run.entries : run.count;
+        if (!Finite(v, n)) {
+            MarkNonFinite(&m_row[run.index], v, entries);
+            return;
+        }
+        v += n;
+    }
 }
 
 // Looked for only once a check found a value that is not finite; the first one found is kept.
@@ -974,7 +973,6 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 // The evaluation keeps its offset in a local of its own, which no call it makes can reach, and
 // hands it to the host only where the host moves it.
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
-    Load(first, last);
     int o = offset;
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
@@ -989,17 +987,20 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             o += item.count;
             break;
         }
-        case ItemCode::Kernels:
-            // Consecutive runs of kernel rows, the most common items, in a loop of their own.
+        case ItemCode::Kernels: {
+            // Consecutive runs of kernel rows, the most common items, in a loop of their own;
+            // the values they write are tested together, in one pass.
+            const int from = o, firstRun = i;
             for (;;) {
                 const ItemCode& run = m_item[i];
-                if (!run.kernel->residuals(run.at, run.count, residuals + o))
-                    MarkNonFinite(&m_row[run.index], residuals + o, false);
+                run.kernel->residuals(run.at, run.count, residuals + o);
                 o += run.count;
                 if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
             }
+            if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from, false);
             break;
+        }
         case ItemCode::Choice: {
             Conditions(item);
             int c = item.index;
@@ -1040,7 +1041,6 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 }
 
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
-    Load(first, last);
     int o = offset;
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
@@ -1049,7 +1049,9 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
         case ItemCode::Rows:
             Forward(item);
             if (item.count == 1) {
-                o += SweepRow(m_row[item.index], values + o);
+                const int n = SweepRow(m_row[item.index], values + o);
+                CheckFinite(&m_row[item.index], values + o, n, true);
+                o += n;
                 break;
             }
             Backward(item);
@@ -1060,23 +1062,40 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
                 o += n;
             }
             break;
-        case ItemCode::Kernels:
+        case ItemCode::Kernels: {
+            const int from = o, firstRun = i;
             for (;;) {
                 const ItemCode& run = m_item[i];
-                const KernelWritten w = run.kernel->jacobian(run.at, run.count, values + o);
-                o += w.rows == run.count && w.finite ? run.entries
-                                                     : JacobianKernels(run, w, values + o);
+                if (const int w = run.kernel->jacobian(run.at, run.count, values + o);
+                    w < run.count)
+                    JacobianKernels(run, w, values + o);
+                o += run.entries;
                 if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
             }
+            if (!Finite(values + from, o - from)) MarkRuns(firstRun, i, values + from, true);
             break;
-        case ItemCode::Choice:
+        }
+        case ItemCode::Choice: {
             Conditions(item);
-            if (m_choice[item.index].test)
+            const ChoiceCode& c = m_choice[item.index];
+            if (!c.test) {
+                o += WriteRow(m_row[c.index], values + o);
+                break;
+            }
+            const ChoiceCode &then = m_choice[c.then], &otherwise = m_choice[c.otherwise];
+            if (then.test || otherwise.test) {
                 o = JacobianChoice(model, item.index, true, values, o);
-            else
-                o += WriteRow(m_row[m_choice[item.index].index], values + o);
+                break;
+            }
+            // One condition between two rows, the common case, without the general walk.
+            const bool holds = Holds(c.index);
+            if (holds) o += WriteRow(m_row[then.index], values + o);
+            o = BranchEnd(model, values, o);
+            if (!holds) o += WriteRow(m_row[otherwise.index], values + o);
+            o = BranchEnd(model, values, o);
             break;
+        }
         case ItemCode::Block: {
             Conditions(item);
             const BlockCode& b = m_block[item.index];

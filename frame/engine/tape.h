@@ -58,6 +58,7 @@ struct ConditionCode {
     std::int32_t root;
     std::int32_t name;
     std::int32_t operandBegin, constantBegin, spanBegin; // where its kernels read it
+    std::int32_t operandEnd;                             // where the interpreter's operands end
     const Kernel* kernel;                                // null where the interpreter evaluates it
     KernelRows at;
 };
@@ -92,7 +93,6 @@ struct ItemCode {
 
 struct GroupCode {
     std::int32_t itemBegin, itemEnd;
-    std::int32_t conditionBegin, conditionEnd; // condition operands
 };
 
 struct CallCode {
@@ -149,7 +149,6 @@ public:
     int Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset);
 
 private:
-    void Load(int first, int last);
     void LoadLeaves(int begin, int end);
     void Run(int insBegin, int insEnd);
     void Interpret(const RowCode& row);
@@ -162,7 +161,8 @@ private:
     void Sweep(const RowCode& row);
     int SweepRow(const RowCode& row, double* out);
     int WriteRow(const RowCode& row, double* out);
-    int JacobianKernels(const ItemCode& item, KernelWritten w, double* out);
+    void JacobianKernels(const ItemCode& item, int written, double* out);
+    void MarkRuns(int first, int last, const double* v, bool entries);
     static int BranchEnd(RK_ModelType& model, double* values, int offset);
     // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
     // (one residual per row, or each row's derivative values); the evaluation then fails
@@ -190,7 +190,7 @@ private:
     void MarkNonFinite(const RowCode* row, const double* v, bool entries);
     void CheckCall(const CallCode& call, const double* v, int n);
     int NonFinite(RK_ModelType& model, const char* what);
-    bool Holds(int condition) const;
+    bool Holds(int condition) const { return m_value[m_condition[condition].root] != 0.0; }
     const char* TextOf(int slot) const;
     void DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const;
     void DeclareOperand(RK_ModelType& model, int slot) const;

@@ -164,7 +164,9 @@ TEST(BadInput, EvaluationAllocatesNothing) {
 
 // A value that is not finite fails the evaluation with the equation's name instead of reaching
 // the host as a number: in plain rows, in batched rows (the bad row named, not the first), in
-// conditional rows, and for a derivative that is not finite where the residual is.
+// conditional rows, in the later of consecutive statements, in a row the interpreter writes
+// within a run of kernel rows (after a power message), and for a derivative that is not finite
+// where the residual is.
 TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
     struct Case {
         const char* what;
@@ -190,6 +192,19 @@ TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
         {"conditional row",
          [](Probe& t, Model& m) { m.add(If(t.X > t.Y, Eq(t.Z / t.Y, 1.0), Eq0(t.Z))); }, 1, 0, 1,
          kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"third of consecutive statements",
+         [](Probe& t, Model& m) {
+             m.eq(t.X, 1.0);
+             m.eq(t.Y * t.Z, 1.0);
+             m.eq(t.X / t.Z, 1.0);
+             m.eq(t.Y / t.Z, 2.0);
+         },
+         1, 1, 0, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn3\" (its row 1)"},
+        {"row after a power message",
+         [](Probe& t, Model& m) {
+             m.each(t.SET, [&](int i) { m.eq(pow(t.X - i, t.Y), t.Z / (t.Y - i)); });
+         },
+         1, 2, 1, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 2)"},
         {"finite values", [](Probe& t, Model& m) { m.eq(t.X / t.Y, 1.0); }, 1, 2, 0, 1, 2, ""},
     };
     for (const Case& c : cases) {

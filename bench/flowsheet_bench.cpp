@@ -47,9 +47,7 @@ bool Chain(sim::Flowsheet& sheet, int n) {
     for (int k = 0; k + 1 < n; ++k)
         ok = ok && sheet.Connect(Name(k) + ".OUT_P", Name(k + 1) + ".IN_F");
     for (int k = 0; k < n; ++k) ok = ok && sheet.SetComponents(Name(k), {"BENZENE", "TOLUENE"});
-    for (int k = 0; k < n; ++k)
-        ok = ok && sheet.SetText(Name(k) + ".VALIDPHASES", "Vapor-Liquid") &&
-             sheet.SetText(Name(k) + ".FLASHBASIS", "SmoothEquation");
+    for (int k = 0; k < n; ++k) ok = ok && sheet.SetText(Name(k) + ".VALIDPHASES", "Vapor-Liquid");
     // The feed: 100 kmol/h of 40 % benzene at 104 degC and 1.2 bar, inside its two-phase region.
     // Its specified fractions exist once the structure is built.
     return ok && sheet.SetValue("S1.T", 104.0) && sheet.SetValue("S1.P", 1.2) &&

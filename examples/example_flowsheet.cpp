@@ -100,8 +100,7 @@ bool StreamTable(sim::Library& library) {
     for (const std::string& s : streams)
         ok = ok && check(sheet.Add("MATERIALSTREAM", s), sheet) &&
              check(sheet.SetComponents(s, {"BENZENE", "TOLUENE"}), sheet) &&
-             check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet) &&
-             check(sheet.SetText(s + ".FLASHBASIS", "SmoothEquation"), sheet);
+             check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet);
     ok = ok && check(sheet.Connect("FEED.OUT_P", "S2.IN_F"), sheet) &&
          check(sheet.Connect("S2.OUT_P", "S3.IN_F"), sheet) &&
          check(sheet.SetText("S3.SENSORACTIVE", "Yes"), sheet) &&

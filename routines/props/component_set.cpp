@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <string>
 
 namespace props {
@@ -59,12 +60,19 @@ const ComponentSet* recalled(const std::vector<ResolvedList>& lists,
 } // namespace
 
 Result<ComponentSet> ComponentSet::resolve(std::span<const std::string_view> names) {
-    thread_local std::vector<ResolvedList> lists;
-    thread_local std::size_t next = 0;
-    if (const ComponentSet* known = recalled(lists, names)) return *known;
+    // Shared by every thread, not kept per thread: the routine libraries that hold this package
+    // are loaded and unloaded, and the thread-local storage of an unloaded library is left behind.
+    static std::mutex guard;
+    static std::vector<ResolvedList> lists;
+    static std::size_t next = 0;
+    {
+        const std::lock_guard lock(guard);
+        if (const ComponentSet* known = recalled(lists, names)) return *known;
+    }
     Result<ComponentSet> set = resolve_names(names);
     if (!set) return set;
     ResolvedList list{{names.begin(), names.end()}, set.value()};
+    const std::lock_guard lock(guard);
     if (lists.size() < kResolvedLists)
         lists.push_back(std::move(list));
     else

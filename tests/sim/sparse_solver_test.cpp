@@ -84,13 +84,63 @@ TEST(SparseSolver, StructuralCheckFindsWhatIsUnmatched) {
     EXPECT_TRUE(sim::CheckStructure(smallSystem()).Sound());
 }
 
+// The whole system's Newton iteration crawls along its line search; it gives up after 50
+// steps, not after the 200 the solve may take, and the blocks then take a step or two each.
 TEST(SparseSolver, SolvesADecomposableSystemBlockByBlockWhereItStallsAsAWhole) {
+    sim::SparseSystem s = steepSystem();
+    int jacobians = 0;
+    s.jacobian = [&, steep = s.jacobian](const double* x, double* v) {
+        ++jacobians;
+        return steep(x, v);
+    };
     std::vector<double> x{1.0, 1.0};
-    const auto report = sim::Solve(steepSystem(), x);
+    const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 200});
     ASSERT_TRUE(report.converged) << report.message;
     EXPECT_NEAR(x[0], 22.0, 1e-12);
     EXPECT_NEAR(x[1], std::exp(22.0), 1e-9);
     EXPECT_LE(report.residualNorm, 1e-9);
+    EXPECT_LE(jacobians, 55);
+}
+
+// (x - 2)^9 = 0 from x = 1000: Newton's method converges linearly (each step takes the error
+// to 8/9 of itself), in about 80 steps. With no blocks to turn to, the iteration goes on past
+// the whole system's first 50 steps up to the solve's limit.
+TEST(SparseSolver, ASingleBlockKeepsTheWholeIterationLimit) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 1;
+    s.entryRow = {0};
+    s.entryUnknown = {0};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = std::pow(x[0] - 2, 9);
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = 9 * std::pow(x[0] - 2, 8);
+        return 0;
+    };
+    std::vector<double> x{1000.0};
+    const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 200});
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_GT(report.iterations, 50);
+    EXPECT_LE(report.iterations, 200);
+    EXPECT_NEAR(x[0], 2.0, 0.1);
+}
+
+// x1 = exp(x0) with x0 = 800: exp overflows at every trial point past x0 = 709. A residual that
+// is not finite makes the solver shorten its step, and the solve ends with a failure instead of
+// searching along its line forever.
+TEST(SparseSolver, AResidualBeyondTheRangeOfRealsEndsTheSolve) {
+    sim::SparseSystem s = steepSystem();
+    s.residuals = [](const double* x, double* r) {
+        r[0] = x[1] - std::exp(x[0]);
+        r[1] = x[0] - 800;
+        return 0;
+    };
+    std::vector<double> x{1.0, 1.0};
+    const auto report = sim::Solve(s, x);
+    EXPECT_FALSE(report.converged);
+    EXPECT_FALSE(report.message.empty());
+    EXPECT_TRUE(std::isfinite(x[0]) && std::isfinite(x[1]));
 }
 
 // A block that cannot be solved ends the solve: the block before it keeps its solution, the

@@ -23,11 +23,17 @@ struct Callbacks {
     int failure = 0;
 };
 
+// A residual that is not finite at a trial point is a recoverable failure: the solver shortens
+// the step (a norm that is not finite would keep its line search from ever ending).
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
-    int status = cb->system->residuals(N_VGetArrayPointer(u), N_VGetArrayPointer(f));
-    if (status < 0) cb->failure = status;
-    return status < 0 ? -1 : 0;
+    double* r = N_VGetArrayPointer(f);
+    const int status = cb->system->residuals(N_VGetArrayPointer(u), r);
+    if (status < 0) {
+        cb->failure = status;
+        return -1;
+    }
+    return std::all_of(r, r + cb->system->rows, [](double v) { return std::isfinite(v); }) ? 0 : 1;
 }
 
 int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
@@ -209,7 +215,11 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
 // downstream that is steep at the start (a constant as the exponential of a logarithm not yet
 // found) holds back the line search of every other row. The solve then starts again from the same
 // point block by block, in the order the pattern gives, as an equation-oriented host solves a
-// decomposable flowsheet.
+// decomposable flowsheet. Newton's method that has not converged as a whole within
+// kWholeIterations is crawling along its line search (a flash near the edge of its phase region,
+// say): it goes on from where it stopped only when there are no blocks to turn to.
+constexpr long kWholeIterations = 50;
+
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
     if (system.rows != system.unknowns) {
         SolveReport report;
@@ -219,10 +229,21 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     }
     const std::vector<double> start = x;
     bool stalled = false;
-    SolveReport report = SolveWhole(system, x, options, stalled);
+    SolveOptions first = options;
+    first.maxIterations = std::min(options.maxIterations, kWholeIterations);
+    SolveReport report = SolveWhole(system, x, first, stalled);
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
-    if (blocks.size() < 2) return report;
+    if (blocks.size() < 2) {
+        if (report.status != KIN_MAXITER_REACHED || first.maxIterations == options.maxIterations)
+            return report;
+        SolveOptions rest = options;
+        rest.maxIterations -= report.iterations;
+        const long iterations = report.iterations;
+        report = SolveWhole(system, x, rest, stalled);
+        report.iterations += iterations;
+        return report;
+    }
     x = start;
     return SolveByBlocks(system, blocks, x, options);
 }

@@ -1,19 +1,14 @@
 // The polymer configuration handed to both ports; for a feed, the attributes that are fixed
 // inputs; and the polymer switches of the property sub-model and the sensor that exist.
 #include "streams/material/stream_assignment_steps.h"
+#include "streams/polymer/polymer_attribute_terms.h"
+#include "streams/polymer/polymer_site_states.h"
 #include "streams/polymer/polymer_stream_steps.h"
 
 using namespace tolvane;
 using namespace tolvane::polymer;
 
 namespace {
-
-bool Holds(const RK_STRINGSET& set, const char* name) {
-    return set_contains(name, &set.Value());
-}
-bool HoldsBoth(const RK_STRINGSET& set, const char* first, const char* second) {
-    return Holds(set, first) && Holds(set, second);
-}
 
 // One assignment statement, numbered `number`: every element of `target` fixed, when `holds`.
 template <class A>
@@ -25,35 +20,47 @@ void FixIf(Assignments& a, RK_POLYMERSTREAM& s, int number, bool holds, A& targe
 // The catalyst site states and initiator flows of a feed that its selection tracks (first to
 // first + 6).
 void CatalystSpecifications(Assignments& a, RK_POLYMERSTREAM& s, int first) {
-    FixIf(a, s, first, Holds(s.CATATTS, "CPSFLOW"), s.CPSFRAC);
-    FixIf(a, s, first + 1, Holds(s.CATATTS, "CDSFLOW"), s.CDSFRAC);
-    FixIf(a, s, first + 2, Holds(s.CATSITEATTS, "CVSFLOW"), s.CVSFRAC);
-    FixIf(a, s, first + 3, Holds(s.CATSITEATTS, "CISFLOW"), s.CISFRAC);
-    FixIf(a, s, first + 4, Holds(s.CATSITEATTS, "P0FLOW"), s.P0FLOW);
-    FixIf(a, s, first + 5, Holds(s.CATSITEATTS, "PT0FLOW"), s.PT0FLOW);
-    FixIf(a, s, first + 6, Holds(s.CATSITEATTS, "CIONFLOW"), s.CIONFLOW);
+    FixIf(a, s, first, Selected(s.CATATTS, "CPSFLOW"), s.CPSFRAC);
+    FixIf(a, s, first + 1, Selected(s.CATATTS, "CDSFLOW"), s.CDSFRAC);
+    FixIf(a, s, first + 2, Selected(s.CATSITEATTS, "CVSFLOW"), s.CVSFRAC);
+    FixIf(a, s, first + 3, Selected(s.CATSITEATTS, "CISFLOW"), s.CISFRAC);
+    FixIf(a, s, first + 4, Selected(s.CATSITEATTS, "P0FLOW"), s.P0FLOW);
+    FixIf(a, s, first + 5, Selected(s.CATSITEATTS, "PT0FLOW"), s.PT0FLOW);
+    FixIf(a, s, first + 6, Selected(s.CATSITEATTS, "CIONFLOW"), s.CIONFLOW);
 }
 
 // The stream-wide attributes of a feed without catalyst sites (266 to 282).
 void CompositeSpecifications(Assignments& a, RK_POLYMERSTREAM& s) {
-    const bool live = HoldsBoth(s.SEGATTS, "LSFLOW", "LEFLOW");
+    const bool live = BothSelected(s.SEGATTS, "LSFLOW", "LEFLOW");
     FixIf(a, s, 266, true, s.DPN);
     FixIf(a, s, 267, true, s.SFRAC);
-    FixIf(a, s, 268, Holds(s.ATTS, "SMOM"), s.DPW);
-    FixIf(a, s, 269, Holds(s.ATTS, "TMOM"), s.DPZ);
-    FixIf(a, s, 270, Holds(s.ATTS, "LCB"), s.FLCB);
-    FixIf(a, s, 271, Holds(s.ATTS, "SCB"), s.FSCB);
-    FixIf(a, s, 272, Holds(s.ATTS, "FRAGFLOW"), s.FRAGFLOW);
-    FixIf(a, s, 273, Holds(s.ATTS, "HTHFLOW"), s.HTHFRAC);
-    FixIf(a, s, 274, Holds(s.SEGATTS, "CIS-FLOW"), s.CIS_FRAC);
-    FixIf(a, s, 275, Holds(s.SEGATTS, "TRANSFLO"), s.TRANSFRA);
-    FixIf(a, s, 276, Holds(s.SEGATTS, "TDBFLOW"), s.TDBFRAC);
-    FixIf(a, s, 277, Holds(s.SEGATTS, "XFLOW"), s.XDENSITY);
+    FixIf(a, s, 268, Selected(s.ATTS, "SMOM"), s.DPW);
+    FixIf(a, s, 269, Selected(s.ATTS, "TMOM"), s.DPZ);
+    FixIf(a, s, 270, Selected(s.ATTS, "LCB"), s.FLCB);
+    FixIf(a, s, 271, Selected(s.ATTS, "SCB"), s.FSCB);
+    FixIf(a, s, 272, Selected(s.ATTS, "FRAGFLOW"), s.FRAGFLOW);
+    FixIf(a, s, 273, Selected(s.ATTS, "HTHFLOW"), s.HTHFRAC);
+    FixIf(a, s, 274, Selected(s.SEGATTS, "CIS-FLOW"), s.CIS_FRAC);
+    FixIf(a, s, 275, Selected(s.SEGATTS, "TRANSFLO"), s.TRANSFRA);
+    FixIf(a, s, 276, Selected(s.SEGATTS, "TDBFLOW"), s.TDBFRAC);
+    FixIf(a, s, 277, Selected(s.SEGATTS, "XFLOW"), s.XDENSITY);
     FixIf(a, s, 278, live, s.LEFRAC);
     FixIf(a, s, 279, live, s.LSFRAC);
     FixIf(a, s, 280, live, s.LPFRAC);
     FixIf(a, s, 281, live, s.LDPN);
-    FixIf(a, s, 282, Holds(s.ATTS, "LSMOM"), s.LDPW);
+    FixIf(a, s, 282, Selected(s.ATTS, "LSMOM"), s.LDPW);
+}
+
+// A state of the site polymer (first to first + 4): its segment and end-segment fractions, its
+// share and its number-average degree, then its weight-average degree.
+void SiteStateSpecifications(Assignments& a, RK_POLYMERSTREAM& s, int first,
+                             const SiteState& state) {
+    const bool tracked = BothSelected(s.SITESEGATTS, state.segments, state.ends);
+    FixIf(a, s, first, tracked, s.*state.segmentFractions);
+    FixIf(a, s, first + 1, tracked, s.*state.endFractions);
+    FixIf(a, s, first + 2, tracked, s.*state.share);
+    FixIf(a, s, first + 3, tracked, s.*state.numberAverage);
+    FixIf(a, s, first + 4, Selected(s.SITEATTS, state.second), s.*state.weightAverage);
 }
 
 // The site attributes of a feed with catalyst sites (283 to 312).
@@ -61,41 +68,14 @@ void SiteSpecifications(Assignments& a, RK_POLYMERSTREAM& s) {
     FixIf(a, s, 283, true, s.SDPN);
     FixIf(a, s, 284, true, s.SSFRAC);
     FixIf(a, s, 285, true, s.SPFRAC);
-    FixIf(a, s, 286, Holds(s.SITEATTS, "SSMOM"), s.SDPW);
-    FixIf(a, s, 287, Holds(s.SITEATTS, "STMOM"), s.SDPZ);
-    FixIf(a, s, 288, Holds(s.SITEATTS, "SLCB"), s.SFLCB);
-    FixIf(a, s, 289, Holds(s.SITEATTS, "SSCB"), s.SFSCB);
-    FixIf(a, s, 290, Holds(s.SITEATTS, "SATFLOW"), s.SATFRAC);
-    // Each state of the site polymer: its segment and end-segment fractions, its share and its
-    // number-average degree, then its weight-average degree.
-    struct State {
-        int first;
-        const char* segments;
-        const char* ends;
-        const char* second;
-        RK_ARRAY_SI<RK_MOLEFRACTION, RK_MOLEFRACTION> RK_POLYMERSTREAM::*segmentFractions;
-        RK_ARRAY_SI<RK_MOLEFRACTION, RK_MOLEFRACTION> RK_POLYMERSTREAM::*endFractions;
-        RK_ARRAY_I<RK_MOLEFRACTION, RK_MOLEFRACTION> RK_POLYMERSTREAM::*share;
-        RK_ARRAY_I<RK_POSITIVE, RK_POSITIVE> RK_POLYMERSTREAM::*numberAverage;
-        RK_ARRAY_I<RK_POSITIVE, RK_POSITIVE> RK_POLYMERSTREAM::*weightAverage;
-    };
-    using S = RK_POLYMERSTREAM;
-    const State states[] = {
-        {291, "LSSFLOW", "LSEFLOW", "LSSMOM", &S::LSSFRAC, &S::LSEFRAC, &S::LSPFRAC, &S::LSDPN,
-         &S::LSDPW},
-        {296, "ASSFLOW", "ASEFLOW", "ASSMOM", &S::ASSFRAC, &S::ASEFRAC, &S::ASPFRAC, &S::ASDPN,
-         &S::ASDPW},
-        {301, "DSSFLOW", "DSEFLOW", "DSSMOM", &S::DSSFRAC, &S::DSEFRAC, &S::DSPFRAC, &S::DSDPN,
-         &S::DSDPW},
-    };
-    for (const State& state : states) {
-        const bool tracked = HoldsBoth(s.SITESEGATTS, state.segments, state.ends);
-        FixIf(a, s, state.first, tracked, s.*state.segmentFractions);
-        FixIf(a, s, state.first + 1, tracked, s.*state.endFractions);
-        FixIf(a, s, state.first + 2, tracked, s.*state.share);
-        FixIf(a, s, state.first + 3, tracked, s.*state.numberAverage);
-        FixIf(a, s, state.first + 4, Holds(s.SITEATTS, state.second), s.*state.weightAverage);
-    }
+    FixIf(a, s, 286, Selected(s.SITEATTS, "SSMOM"), s.SDPW);
+    FixIf(a, s, 287, Selected(s.SITEATTS, "STMOM"), s.SDPZ);
+    FixIf(a, s, 288, Selected(s.SITEATTS, "SLCB"), s.SFLCB);
+    FixIf(a, s, 289, Selected(s.SITEATTS, "SSCB"), s.SFSCB);
+    FixIf(a, s, 290, Selected(s.SITEATTS, "SATFLOW"), s.SATFRAC);
+    SiteStateSpecifications(a, s, 291, kLiveSites);
+    SiteStateSpecifications(a, s, 296, kAggregateSites);
+    SiteStateSpecifications(a, s, 301, kDissociatedSites);
     CatalystSpecifications(a, s, 306);
 }
 

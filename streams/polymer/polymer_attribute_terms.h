@@ -13,6 +13,11 @@ inline bool Selected(const RK_STRINGSET& set, const char* name) {
     return set_contains(name, &set.Value()) != 0;
 }
 
+// Whether both attributes of a pair are elements of `set`.
+inline bool BothSelected(const RK_STRINGSET& set, const char* first, const char* second) {
+    return Selected(set, first) && Selected(set, second);
+}
+
 // The scale of the attribute `name`: a port attribute times its scale is the stream's quantity.
 inline RK_REALPARAMETER& Scale(RK_POLYMERSTREAM& s, const char* name) {
     return s.POLSCALES(name);

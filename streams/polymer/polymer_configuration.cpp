@@ -4,6 +4,7 @@
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/sets.h"
+#include "streams/polymer/polymer_site_states.h"
 #include "streams/polymer/polymer_stream_steps.h"
 
 #include <cmath>
@@ -116,21 +117,13 @@ void DerivedAttributeStarts(Assignments& a, RK_POLYMERSTREAM& s) {
     value(s.LPFRAC, 0);
     value(s.SATFRAC, 0);
     value(s.ATFRAC, 0);
-    value(s.ASSFRAC, 1);
-    value(s.ASEFRAC, 1);
-    lower(s.ASMWN);
-    lower(s.ASMWW);
-    value(s.ASPFRAC, 0);
-    value(s.DSSFRAC, 1);
-    value(s.DSEFRAC, 1);
-    lower(s.DSMWN);
-    lower(s.DSMWW);
-    value(s.DSPFRAC, 0);
-    value(s.LSSFRAC, 1);
-    value(s.LSEFRAC, 1);
-    lower(s.LSMWN);
-    lower(s.LSMWW);
-    value(s.LSPFRAC, 0);
+    for (const SiteState* state : {&kAggregateSites, &kDissociatedSites, &kLiveSites}) {
+        value(s.*state->segmentFractions, 1);
+        value(s.*state->endFractions, 1);
+        lower(s.*state->numberWeight);
+        lower(s.*state->weightWeight);
+        value(s.*state->share, 0);
+    }
     value(s.SSFRAC, 1);
     lower(s.SMWN);
     lower(s.SMWW);

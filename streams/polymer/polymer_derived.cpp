@@ -80,7 +80,7 @@ void polymer::DerivedCompositeAttributes(RK_POLYMERSTREAM& s, Model& m) {
         Polydispersity(m, s.LPDI, s.LDPN, s.LDPW);
     });
     m.number(324);
-    m.when(Selected(s.SEGATTS, "LEFLOW") && Selected(s.SEGATTS, "LSFLOW"), [&] {
+    m.when(BothSelected(s.SEGATTS, "LEFLOW", "LSFLOW"), [&] {
         m.eq(s.LMWSEG, helper::Sum(s.SEGMENTS.Value(), stream::Times(s.LSFRAC, s.MWSEGS)));
         m.each(s.SEGMENTS, [&](const char* g) {
             InletTie(s, m, s.LEFLOW(g), "LEFLOW", s.IN_F.POLSEG(g, "LEFLOW"));

@@ -5,6 +5,7 @@
 #include "streams/polymer/polymer_attribute_terms.h"
 #include "streams/polymer/polymer_derived_inlet_terms.h"
 #include "streams/polymer/polymer_groups.h"
+#include "streams/polymer/polymer_site_states.h"
 
 #include <utility>
 
@@ -22,10 +23,6 @@ using S = RK_POLYMERSTREAM;
 // double next above 1e-6, as the stream has always carried them.
 constexpr double kBelowOne = 0.9999999999999999;
 constexpr double kAboveMicro = 1.0000000000000002e-06;
-
-bool SelectedPair(const RK_STRINGSET& set, const char* a, const char* b) {
-    return Selected(set, a) && Selected(set, b);
-}
 
 // n / (EPS + d): a quotient whose denominator EPS keeps from zero.
 template <class N, class D> auto Guarded(S& s, N&& n, D&& d) {
@@ -85,7 +82,7 @@ void CompositeAverages(S& s, Model& m) {
             m.eq(s.*frequency, Scaled(s, Guarded(s, 1000.0 * s.IN_F.POLSCALAR(attribute), flows()),
                                       attribute, "SFLOW"));
         });
-    m.when(SelectedPair(s.SEGATTS, "LSFLOW", "LEFLOW"), [&] {
+    m.when(BothSelected(s.SEGATTS, "LSFLOW", "LEFLOW"), [&] {
         m.eq(0.001 * s.LDPN, Scaled(s,
                                     Guarded(s, 0.001 * helper::Sum(s.SEGMENTS.Value(), live),
                                             helper::Sum(s.SEGMENTS.Value(), liveEnds)),
@@ -145,43 +142,28 @@ void CompositeStructure(S& s, Model& m) {
     });
 }
 
-// The members and attribute names of the aggregate or the dissociated polymer of a site.
-struct SplitPolymer {
-    const char* segments;
-    const char* ends;
-    const char* second;
-    RK_ARRAY_I<RK_POSITIVE, RK_POSITIVE> S::*dpn;
-    RK_ARRAY_I<RK_MOLEFRACTION, RK_MOLEFRACTION> S::*share;
-    RK_ARRAY_SI<RK_MOLEFRACTION, RK_MOLEFRACTION> S::*segmentFractions;
-    RK_ARRAY_SI<RK_MOLEFRACTION, RK_MOLEFRACTION> S::*endFractions;
-    RK_ARRAY_I<RK_POSITIVE, RK_POSITIVE> S::*dpw;
-};
-constexpr SplitPolymer kSplitPolymers[] = {
-    {"ASSFLOW", "ASEFLOW", "ASSMOM", &S::ASDPN, &S::ASPFRAC, &S::ASSFRAC, &S::ASEFRAC, &S::ASDPW},
-    {"DSSFLOW", "DSEFLOW", "DSSMOM", &S::DSDPN, &S::DSPFRAC, &S::DSSFRAC, &S::DSEFRAC, &S::DSDPW},
-};
-
 // The site's averages and fractions of its aggregate or dissociated polymer; the port carries
 // these attributes with fixed factors rather than scales.
-void SplitPolymerAverages(S& s, Model& m, int i, const SplitPolymer& split) {
-    const auto segments = InletSegmentAtSite(s, split.segments, i);
-    const auto ends = InletSegmentAtSite(s, split.ends, i);
-    m.when(SelectedPair(s.SITESEGATTS, split.segments, split.ends), [&] {
-        m.eq(0.001 * (s.*split.dpn)(i),
+void BoundSiteAverages(S& s, Model& m, int i, const SiteState& state) {
+    const auto segments = InletSegmentAtSite(s, state.segments, i);
+    const auto ends = InletSegmentAtSite(s, state.ends, i);
+    m.when(BothSelected(s.SITESEGATTS, state.segments, state.ends), [&] {
+        m.eq(0.001 * (s.*state.numberAverage)(i),
              Guarded(s, kBelowOne * helper::Sum(s.SEGMENTS.Value(), segments),
                      helper::Sum(s.SEGMENTS.Value(), ends)));
-        m.eq((s.*split.share)(i), Guarded(s, kAboveMicro * helper::Sum(s.SEGMENTS.Value(), ends),
+        m.eq((s.*state.share)(i), Guarded(s, kAboveMicro * helper::Sum(s.SEGMENTS.Value(), ends),
                                           s.IN_F.POLSITE(i, "SZMOM")));
         SegmentShares(
             s, m, s.SEGMENTS.Value(),
-            [&](const char* j) -> auto& { return (s.*split.segmentFractions)(j, i); }, segments);
+            [&](const char* j) -> auto& { return (s.*state.segmentFractions)(j, i); }, segments);
         SegmentShares(
             s, m, s.SEGMENTS.Value(),
-            [&](const char* j) -> auto& { return (s.*split.endFractions)(j, i); }, ends);
+            [&](const char* j) -> auto& { return (s.*state.endFractions)(j, i); }, ends);
     });
-    m.when(Selected(s.SITEATTS, split.second), [&] {
-        m.eq(0.001 * (s.*split.dpw)(i), Guarded(s, s.IN_F.POLSITE(i, split.second),
-                                                helper::Sum(s.SEGMENTS.Value(), segments)));
+    m.when(Selected(s.SITEATTS, state.second), [&] {
+        m.eq(
+            0.001 * (s.*state.weightAverage)(i),
+            Guarded(s, s.IN_F.POLSITE(i, state.second), helper::Sum(s.SEGMENTS.Value(), segments)));
     });
 }
 
@@ -217,7 +199,7 @@ void SiteAverages(S& s, Model& m, int i) {
         m.eq(s.SATFRAC(i),
              Scaled(s, Guarded(s, s.IN_F.POLSITE(i, "SATFLOW"), flows()), "SATFLOW", "SSFLOW"));
     });
-    m.when(SelectedPair(s.SITESEGATTS, "LSSFLOW", "LSEFLOW"), [&] {
+    m.when(BothSelected(s.SITESEGATTS, "LSSFLOW", "LSEFLOW"), [&] {
         m.eq(0.001 * s.LSDPN(i), Scaled(s,
                                         Guarded(s, 0.001 * helper::Sum(s.SEGMENTS.Value(), live),
                                                 helper::Sum(s.SEGMENTS.Value(), liveEnds)),
@@ -238,7 +220,7 @@ void SiteAverages(S& s, Model& m, int i) {
                                                 helper::Sum(s.SEGMENTS.Value(), live)),
                                         "LSSMOM", "LSSFLOW"));
     });
-    for (const SplitPolymer& split : kSplitPolymers) SplitPolymerAverages(s, m, i, split);
+    for (const SiteState* state : kBoundSites) BoundSiteAverages(s, m, i, *state);
     m.eq(s.SMWSEG(i),
          helper::Sum(s.SEGMENTS.Value(), TimesTerm(stream::Of(s.MWSEGS), AtSite(s.SSFRAC, i))));
 }
@@ -250,7 +232,7 @@ void LiveComposites(S& s, Model& m) {
         return helper::Sum(PairsOf(s.SEGMENTS, s.SITES),
                            PairAttribute(s.IN_F.POLSITESEG, attribute));
     };
-    m.when(SelectedPair(s.SITESEGATTS, "LSSFLOW", "LSEFLOW"), [&] {
+    m.when(BothSelected(s.SITESEGATTS, "LSSFLOW", "LSEFLOW"), [&] {
         m.each(s.SEGMENTS, [&](const char* j) {
             m.eq(s.LEFLOW(j), helper::Sum(s.SITES.Value(), AtSegment(s.LSEFLOW, j)));
             m.eq(s.LSFLOW(j), helper::Sum(s.SITES.Value(), AtSegment(s.LSSFLOW, j)));

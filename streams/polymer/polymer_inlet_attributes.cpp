@@ -132,7 +132,7 @@ void polymer::InletCompositeAttributes(S& s, Model& m) {
     PerSegment(s, m, "XFLOW",
                [&](auto& inlet, const char* g) { m.eq(inlet, s.XDENSITY(g) / Scale(s, "XFLOW")); });
     m.number(222);
-    m.when(Selected(s.SEGATTS, "LSFLOW") && Selected(s.SEGATTS, "LEFLOW"), [&] {
+    m.when(BothSelected(s.SEGATTS, "LSFLOW", "LEFLOW"), [&] {
         m.each(segments, [&](const char* g) {
             m.eq(in.POLSEG(g, "LSFLOW"),
                  ((s.LSFRAC(g) * s.LDPN) * ((s.LPFRAC * in.POLSCALAR("ZMOM")) * Scale(s, "ZMOM"))) /

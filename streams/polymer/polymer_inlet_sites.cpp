@@ -5,6 +5,7 @@
 #include "streams/material/stream_terms.h"
 #include "streams/polymer/polymer_attribute_terms.h"
 #include "streams/polymer/polymer_groups.h"
+#include "streams/polymer/polymer_site_states.h"
 #include "streams/polymer/polymer_site_terms.h"
 
 using namespace tolvane;
@@ -76,16 +77,11 @@ void SiteBranching(RK_POLYMERSTREAM& s, Model& m) {
     });
 }
 
-// Whether both attributes of a pair are selected among the site-segment attributes.
-bool PairSelected(RK_POLYMERSTREAM& s, const char* first, const char* second) {
-    return Selected(s.SITESEGATTS, first) && Selected(s.SITESEGATTS, second);
-}
-
 // The live polymer at each site, through the scales of the zeroth moment and its own attributes.
 void InletLiveSites(RK_POLYMERSTREAM& s, Model& m) {
     auto& in = s.IN_F;
     m.number(237);
-    m.when(PairSelected(s, "LSSFLOW", "LSEFLOW"), [&] {
+    m.when(BothSelected(s.SITESEGATTS, "LSSFLOW", "LSEFLOW"), [&] {
         m.each(s.SITES, [&](int i) {
             m.each(s.SEGMENTS, [&](const char* g) {
                 m.eq(in.POLSITESEG(g, i, "LSSFLOW"),
@@ -113,26 +109,28 @@ void InletLiveSites(RK_POLYMERSTREAM& s, Model& m) {
 
 // The aggregate or dissociated polymer at each site: its segment flows (factor 1000), end-segment
 // flows (factor 1e6) and second moment, without scales.
-template <class Fraction, class Share, class Degree>
-void BoundSites(RK_POLYMERSTREAM& s, Model& m, const char* const (&names)[3], Fraction& segments,
-                Fraction& ends, Share& share, Degree& number, Degree& weight) {
+void InletBoundSites(RK_POLYMERSTREAM& s, Model& m, const SiteState& state) {
     auto& in = s.IN_F;
-    m.when(PairSelected(s, names[0], names[1]), [&] {
+    auto& segments = s.*state.segmentFractions;
+    auto& ends = s.*state.endFractions;
+    auto& share = s.*state.share;
+    auto& number = s.*state.numberAverage;
+    m.when(BothSelected(s.SITESEGATTS, state.segments, state.ends), [&] {
         m.each(s.SITES, [&](int i) {
             m.each(s.SEGMENTS, [&](const char* g) {
-                m.eq(in.POLSITESEG(g, i, names[0]),
+                m.eq(in.POLSITESEG(g, i, state.segments),
                      1000.0 * ((segments(g, i) * number(i)) * (share(i) * in.POLSITE(i, "SZMOM"))));
             });
             m.each(s.SEGMENTS, [&](const char* g) {
-                m.eq(in.POLSITESEG(g, i, names[1]),
+                m.eq(in.POLSITESEG(g, i, state.ends),
                      1e6 * ((ends(g, i) * share(i)) * in.POLSITE(i, "SZMOM")));
             });
         });
     });
-    m.when(Selected(s.SITEATTS, names[2]), [&] {
+    m.when(Selected(s.SITEATTS, state.second), [&] {
         m.each(s.SITES, [&](int i) {
-            m.eq(in.POLSITE(i, names[2]),
-                 (number(i) * share(i)) * (in.POLSITE(i, "SZMOM") * weight(i)));
+            m.eq(in.POLSITE(i, state.second),
+                 (number(i) * share(i)) * (in.POLSITE(i, "SZMOM") * (s.*state.weightAverage)(i)));
         });
     });
 }
@@ -145,10 +143,7 @@ void polymer::InletSiteAttributes(RK_POLYMERSTREAM& s, Model& m) {
     SiteBranching(s, m);
     InletLiveSites(s, m);
     m.number(240);
-    BoundSites(s, m, {"ASSFLOW", "ASEFLOW", "ASSMOM"}, s.ASSFRAC, s.ASEFRAC, s.ASPFRAC, s.ASDPN,
-               s.ASDPW);
-    BoundSites(s, m, {"DSSFLOW", "DSEFLOW", "DSSMOM"}, s.DSSFRAC, s.DSEFRAC, s.DSPFRAC, s.DSDPN,
-               s.DSDPW);
+    for (const SiteState* state : kBoundSites) InletBoundSites(s, m, *state);
     m.number(246);
     CatalystSiteFractions(s, m);
     InitiatorFlows(s, m);

@@ -4,6 +4,7 @@
 #include "streams/material/stream_terms.h"
 #include "streams/polymer/polymer_attribute_terms.h"
 #include "streams/polymer/polymer_groups.h"
+#include "streams/polymer/polymer_site_states.h"
 #include "streams/polymer/polymer_site_terms.h"
 
 using namespace tolvane;
@@ -67,7 +68,7 @@ void AtacticFraction(RK_POLYMERSTREAM& s, Model& m) {
 // flows with their moments; each block while its attributes are selected.
 void LiveSites(RK_POLYMERSTREAM& s, Model& m) {
     auto& in = s.IN_F;
-    const bool segments = Selected(s.SITESEGATTS, "LSEFLOW") && Selected(s.SITESEGATTS, "LSSFLOW");
+    const bool segments = BothSelected(s.SITESEGATTS, "LSEFLOW", "LSSFLOW");
     m.number(363);
     m.when(Selected(s.SITEATTS, "LSSMOM") && segments, [&] {
         m.each(s.SITES, [&](int i) {
@@ -95,44 +96,38 @@ void LiveSites(RK_POLYMERSTREAM& s, Model& m) {
     });
 }
 
-// The names of a bound family's attributes: second moment, end-segment flow, segment flow.
-struct BoundNames {
-    const char* moment;
-    const char* ends;
-    const char* segments;
-};
-
 // The aggregate or dissociated polymer at each site, through fixed factors: the second moment
 // (1000), the end-segment flows (1e9) and the segment flows (1e6).
-template <class Moment, class Flow, class Degree, class Weight, class Fraction>
-void BoundSites(RK_POLYMERSTREAM& s, Model& m, BoundNames names, Moment& moment, Flow& ends,
-                Flow& segmentFlows, Moment& zeroth, Moment& first, Fraction& fractions,
-                Weight& segmentWeight, Weight& numberWeight, Weight& weightWeight, Degree& number,
-                Degree& weight, Degree& index) {
+void DerivedBoundSites(RK_POLYMERSTREAM& s, Model& m, const SiteState& state) {
     auto& in = s.IN_F;
-    const bool segments =
-        Selected(s.SITESEGATTS, names.ends) && Selected(s.SITESEGATTS, names.segments);
-    m.when(Selected(s.SITEATTS, names.moment) && segments, [&] {
+    auto& ends = s.*state.endFlows;
+    auto& segmentFlows = s.*state.segmentFlows;
+    auto& segmentWeight = s.*state.segmentWeight;
+    const bool segments = BothSelected(s.SITESEGATTS, state.ends, state.segments);
+    m.when(Selected(s.SITEATTS, state.second) && segments, [&] {
         m.each(s.SITES, [&](int i) {
-            m.eq(PerPolymerFlow(s, 1000.0, moment(i)), in.POLSITE(i, names.moment));
+            m.eq(PerPolymerFlow(s, 1000.0, (s.*state.secondMoment)(i)),
+                 in.POLSITE(i, state.second));
         });
-        Polydispersity(s, m, index, number, weight);
-        DegreeFromWeight(s, m, weightWeight, segmentWeight, weight);
+        Polydispersity(s, m, s.*state.polydispersity, s.*state.numberAverage,
+                       s.*state.weightAverage);
+        DegreeFromWeight(s, m, s.*state.weightWeight, segmentWeight, s.*state.weightAverage);
     });
     m.when(segments, [&] {
-        DegreeFromWeight(s, m, numberWeight, segmentWeight, number);
+        DegreeFromWeight(s, m, s.*state.numberWeight, segmentWeight, s.*state.numberAverage);
         m.each(s.SEGMENTS, [&](const char* g) {
             m.each(s.SITES, [&](int i) {
-                m.eq(PerPolymerFlow(s, 1e9, ends(g, i)), in.POLSITESEG(g, i, names.ends));
+                m.eq(PerPolymerFlow(s, 1e9, ends(g, i)), in.POLSITESEG(g, i, state.ends));
             });
         });
         m.each(s.SEGMENTS, [&](const char* g) {
             m.each(s.SITES, [&](int i) {
                 m.eq(PerPolymerFlow(s, 1e6, segmentFlows(g, i)),
-                     in.POLSITESEG(g, i, names.segments));
+                     in.POLSITESEG(g, i, state.segments));
             });
         });
-        SiteMomentSums(s, m, zeroth, first, ends, segmentFlows, fractions, segmentWeight);
+        SiteMomentSums(s, m, s.*state.zerothMoment, s.*state.firstMoment, ends, segmentFlows,
+                       s.*state.segmentFractions, segmentWeight);
     });
 }
 
@@ -166,11 +161,9 @@ void polymer::DerivedSiteAttributes(RK_POLYMERSTREAM& s, Model& m) {
     AtacticFraction(s, m);
     LiveSites(s, m);
     m.number(373);
-    BoundSites(s, m, {"ASSMOM", "ASEFLOW", "ASSFLOW"}, s.ASSMOM, s.ASEFLOW, s.ASSFLOW, s.ASZMOM,
-               s.ASFMOM, s.ASSFRAC, s.ASMWSEG, s.ASMWN, s.ASMWW, s.ASDPN, s.ASDPW, s.ASPDI);
+    DerivedBoundSites(s, m, kAggregateSites);
     m.number(382);
-    BoundSites(s, m, {"DSSMOM", "DSEFLOW", "DSSFLOW"}, s.DSSMOM, s.DSEFLOW, s.DSSFLOW, s.DSZMOM,
-               s.DSFMOM, s.DSSFRAC, s.DSMWSEG, s.DSMWN, s.DSMWW, s.DSDPN, s.DSDPW, s.DSPDI);
+    DerivedBoundSites(s, m, kDissociatedSites);
     CatalystSites(s, m);
     m.number(395);
 }

@@ -137,14 +137,7 @@ struct BindingStream {
     RK_MATERIALSTREAM& s() { return t.s(); }
     // Rows per binding group 1 to 134, by group number.
     std::map<int, int> Rows() {
-        std::map<int, int> rows;
-        for (const zeb::RowRecord& row : s().Book().rows) {
-            const int n = EquationNumber(row.name);
-            if (n < 1 || n > 134) continue;
-            EXPECT_EQ(row.group - base, n) << row.name;
-            ++rows[n];
-        }
-        return rows;
+        return RowsPerStatement(s(), base, 1, 134, [](int n) { return n; });
     }
     RK_COMPONENTLISTNAME inletList;
     RK_COMPONENTLISTNAME outletList;
@@ -153,39 +146,16 @@ struct BindingStream {
     int base = 0;
 };
 
-int BindingShared(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    return static_cast<int>(std::count_if(a.begin(), a.end(), [&](const std::string& x) {
-        return std::find(b.begin(), b.end(), x) != b.end();
-    }));
-}
-
-// The rows of a block's groups, the stream's and ports' sets being those above.
+// The rows of a block's groups, the stream's and ports' sets being those above: 'Z' the inlet's
+// forward, the outlet's reverse.
 void BindingExpect(std::map<int, int>& rows, const BindingBlock& block, bool reverse) {
-    for (int k = 0; block.groups[k]; ++k) {
-        const std::vector<std::string>* other = nullptr;
-        switch (block.groups[k]) {
-        case 'Z':
-            other = reverse ? &kBindingOutlet : &kBindingInlet;
-            break;
-        case 'L':
-            other = &kBindingLiquid;
-            break;
-        case 'V':
-            other = &kBindingVapour;
-            break;
-        case '1':
-            other = &kBindingLiquid1;
-            break;
-        case '2':
-            other = &kBindingLiquid2;
-            break;
-        case 'G':
-            other = &kThree;
-            break;
-        }
-        const int n = other ? BindingShared(kBindingSubModel, *other) : 1;
-        if (n > 0) rows[block.first + k] = n;
-    }
+    rows.merge(BindingRows(block.first, block.groups, kBindingSubModel,
+                           {{'Z', reverse ? &kBindingOutlet : &kBindingInlet},
+                            {'L', &kBindingLiquid},
+                            {'V', &kBindingVapour},
+                            {'1', &kBindingLiquid1},
+                            {'2', &kBindingLiquid2},
+                            {'G', &kThree}}));
 }
 
 // Every phase option with each value of the switches, in every kind of connection: the rows of
@@ -259,23 +229,7 @@ TEST(MaterialStreamBinding, BindsEachSubModelMemberToItsCounterpart) {
         "126 PEFLASH2_REV(1).GEN(ETHANOL) GEN(ETHANOL)",
         "126 PEFLASH2_REV(1).GEN(WATER) GEN(WATER)",
     };
-    const auto& book = t.s().Book();
-    std::map<int, std::vector<RK_VarParam*>> operands;
-    for (const zeb::EntryRecord& e : book.entries) operands[e.row].push_back(e.operand);
-    std::vector<std::string> rows;
-    for (size_t r = 0; r < book.rows.size(); ++r) {
-        const int n = EquationNumber(book.rows[r].name);
-        if (n < 1 || n > 134) continue;
-        // The expected paths of this row, found by its place in the list.
-        ASSERT_LT(rows.size(), expected.size());
-        const std::string& line = expected[rows.size()];
-        const size_t a = line.find(' '), b = line.rfind(' ');
-        ASSERT_EQ(operands[r].size(), 2u) << line;
-        EXPECT_EQ(operands[r][0], &Member(t.s(), line.substr(a + 1, b - a - 1))) << line;
-        EXPECT_EQ(operands[r][1], &Member(t.s(), line.substr(b + 1))) << line;
-        rows.push_back(std::to_string(n) + line.substr(a));
-    }
-    EXPECT_EQ(rows, expected);
+    ExpectBindingOperands(t.s(), 1, 134, expected);
 }
 
 int BindingNonZeros(BindingStream& t, int first, int last) {

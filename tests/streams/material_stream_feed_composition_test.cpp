@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,12 +122,7 @@ struct FeedCompositionStream {
         }
         SetOption(s.COMPBASIS, c.basis);
         UserLogical(s.TOTFLOWSPEC, c.normalised);
-        UserLogical(s.ASSAYBLEND, c.assays);
-        if (c.assays) {
-            UserSet(s.FEEDCOMPS, {"WATER", "METHANOL", "CRUDE", "MIX"});
-            UserSet(s.ASSAYNAMES, {"CRUDE"});
-            UserSet(s.BLENDNAMES, {"MIX"});
-        }
+        UseAssaysAndBlends(s, c.assays);
     }
     int Build() { return BuildEquations(t); }
     void Spread() { SpreadOperands(t.s()); }
@@ -138,25 +132,10 @@ struct FeedCompositionStream {
     }
     // The composition steps' rows as the table writes them.
     std::string Rows() {
-        std::ostringstream text;
-        std::string last;
-        int count = 0;
-        const auto flush = [&] {
-            if (count == 0) return;
-            text << (text.tellp() > 0 ? " " : "") << last.substr(6);
-            if (count > 1) text << "x" << count;
-        };
-        for (const zeb::RowRecord& row : t.s().Book().rows) {
-            if (!Mine(row)) continue;
-            if (row.name != last) {
-                flush();
-                last = row.name;
-                count = 0;
-            }
-            ++count;
-        }
-        flush();
-        return text.str();
+        std::vector<std::string> names;
+        for (const zeb::RowRecord& row : t.s().Book().rows)
+            if (Mine(row)) names.push_back(row.name);
+        return RowRuns(names);
     }
     RK_MATERIALSTREAM& s() { return t.s(); }
     Stream t;

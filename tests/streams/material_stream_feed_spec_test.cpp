@@ -634,11 +634,7 @@ TEST(MaterialStreamFeedSpec, WriteTheClosedFormDerivatives) {
         f.State(c.direction);
         const V value = [&](const std::string& path) { return FeedSpecValue(f, path); };
         const std::vector<double> expected = c.expected(value);
-        const std::vector<double> actual = FeedSpecDerivatives(f, c.row, c.element);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (size_t e = 0; e < expected.size(); ++e)
-            EXPECT_NEAR(actual[e], expected[e], 1e-13 * std::max(1.0, std::fabs(expected[e])))
-                << "entry " << e;
+        ExpectNearEach(FeedSpecDerivatives(f, c.row, c.element), expected);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// What the material stream tests share: a stream with a component list of its own, members
-// reached by their paths ("IN_F.AV", "ZR(WATER)", "PEVAP(1).CHEMISTRYNAME"), and a probe that
-// sees the internal index sets gain their element in each pass.
+// What the material stream tests share, and the polymer stream tests with them: a stream with a
+// component list of its own, members reached by their paths ("IN_F.AV", "ZR(WATER)",
+// "PEVAP(1).CHEMISTRYNAME"), a probe that sees the internal index sets gain their element in each
+// pass, the equations built as the host builds them, and the checks of bindings and derivatives.
 #include "properties/property_model_fixture.h"
 #include "streams/material/material_stream.h"
+#include "support/engine_checks.h"
 #include "support/recording.h"
 
 #include "frame/vocabulary/components.h"
@@ -11,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,9 +163,144 @@ inline void SpreadOperands(RK_ModelType& s) {
         if (e.operand) *e.operand->RealCell() = (v += 0.037);
 }
 
+// Builds the stream's equations, which declare `groups` groups, and runs the generic checks with
+// every operand at a value of its own.
+template <class Holder> void ExpectGroupsAndGenericChecks(Holder& t, int groups) {
+    const int base = BuildEquations(t);
+    EXPECT_EQ(RK_ModelType::m_stLastGroup - base, groups);
+    SpreadOperands(t.s());
+    support::CheckEquations(t.s());
+}
+
 // The number n of a row named "RK_Eqn<n>", else 0.
 inline int EquationNumber(const std::string& name) {
     return name.rfind("RK_Eqn", 0) == 0 ? std::atoi(name.c_str() + 6) : 0;
+}
+
+// ---- What the tests of both streams' configurations, bindings and derivatives share ----
+
+// A configuration of its defaults with `change` made.
+template <class Options> Options OptionsWith(const std::function<void(Options&)>& change) {
+    Options o;
+    change(o);
+    return o;
+}
+
+// A variable's specification as the user gives it.
+inline void UserSpec(RK_REALVARIABLE& v, RK_SpecType spec) {
+    RK_Value value(spec, RK_Value::kUserFlag);
+    EXPECT_GE(v.SPEC().Assign(&value), 0);
+}
+
+// The total flows as the user specifies them: FR and FMR given or free, FR read from a signal or
+// not, the inlet's slip matched or not.
+template <class S>
+void UserFlowSpecs(S& s, bool frGiven, bool fmrGiven, bool frConnected, bool slipMatched) {
+    UserSpec(s.FR, frGiven ? RK_FIXED : RK_FREE);
+    UserSpec(s.FMR, fmrGiven ? RK_FIXED : RK_FREE);
+    UserLogical(s.FR.ISCONNECTED(), frConnected);
+    UserLogical(s.IN_F.SLIP.ISMATCHED(), slipMatched);
+}
+
+// With `assays`, assays and blends take part: the feed names water, methanol, the assay CRUDE and
+// the blend MIX.
+template <class S> void UseAssaysAndBlends(S& s, bool assays) {
+    UserLogical(s.ASSAYBLEND, assays);
+    if (!assays) return;
+    UserSet(s.FEEDCOMPS, {"WATER", "METHANOL", "CRUDE", "MIX"});
+    UserSet(s.ASSAYNAMES, {"CRUDE"});
+    UserSet(s.BLENDNAMES, {"MIX"});
+}
+
+// How many elements of `a` `b` holds.
+inline int SharedCount(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return static_cast<int>(std::count_if(a.begin(), a.end(), [&](const std::string& x) {
+        return std::find(b.begin(), b.end(), x) != b.end();
+    }));
+}
+
+// The rows of a sub-model block by statement, `letters` one letter per statement from `first`: a
+// letter of `sets` a binding over the components the sub-model shares with that set, any other
+// letter one row; a statement without a row is left out.
+inline std::map<int, int> BindingRows(int first, const char* letters,
+                                      const std::vector<std::string>& subModel,
+                                      const std::map<char, const std::vector<std::string>*>& sets) {
+    std::map<int, int> rows;
+    for (int k = 0; letters[k]; ++k) {
+        const auto set = sets.find(letters[k]);
+        const int n = set == sets.end() ? 1 : SharedCount(subModel, *set->second);
+        if (n > 0) rows[first + k] = n;
+    }
+    return rows;
+}
+
+// The rows of statements `first` to `last` by statement, each checked to stand in the group that
+// `groupOf` gives its statement, counted from `base`.
+inline std::map<int, int> RowsPerStatement(RK_ModelType& s, int base, int first, int last,
+                                           const std::function<int(int)>& groupOf) {
+    std::map<int, int> rows;
+    for (const zeb::RowRecord& row : s.Book().rows) {
+        const int n = EquationNumber(row.name);
+        if (n < first || n > last) continue;
+        EXPECT_EQ(row.group - base, groupOf(n)) << row.name;
+        ++rows[n];
+    }
+    return rows;
+}
+
+// The binding rows of statements `first` to `last`, in order, against the lines of `expected`:
+// "<statement> <the sub-model's member> <the stream's member>", the members by their paths and
+// each row's two operands.
+inline void ExpectBindingOperands(RK_ModelType& s, int first, int last,
+                                  const std::vector<std::string>& expected) {
+    const auto& book = s.Book();
+    std::map<int, std::vector<RK_VarParam*>> operands;
+    for (const zeb::EntryRecord& e : book.entries) operands[e.row].push_back(e.operand);
+    std::vector<std::string> rows;
+    for (size_t r = 0; r < book.rows.size(); ++r) {
+        const int n = EquationNumber(book.rows[r].name);
+        if (n < first || n > last) continue;
+        // The expected paths of this row, found by its place in the list.
+        ASSERT_LT(rows.size(), expected.size());
+        const std::string& line = expected[rows.size()];
+        const size_t a = line.find(' '), b = line.rfind(' ');
+        ASSERT_EQ(operands[r].size(), 2u) << line;
+        EXPECT_EQ(operands[r][0], &Member(s, line.substr(a + 1, b - a - 1))) << line;
+        EXPECT_EQ(operands[r][1], &Member(s, line.substr(b + 1))) << line;
+        rows.push_back(std::to_string(n) + line.substr(a));
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+// Rows named "RK_Eqn<n>" as a table writes them: each number once, "x<count>" after one that
+// repeats, separated by spaces.
+inline std::string RowRuns(const std::vector<std::string>& names) {
+    std::ostringstream text;
+    std::string last;
+    int count = 0;
+    const auto flush = [&] {
+        if (count == 0) return;
+        text << (text.tellp() > 0 ? " " : "") << last.substr(6);
+        if (count > 1) text << "x" << count;
+    };
+    for (const std::string& name : names) {
+        if (name != last) {
+            flush();
+            last = name;
+            count = 0;
+        }
+        ++count;
+    }
+    flush();
+    return text.str();
+}
+
+// Each value against its closed form, within a relative 1e-13 (an absolute 1e-13 below 1).
+inline void ExpectNearEach(const std::vector<double>& actual, const std::vector<double>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t k = 0; k < actual.size(); ++k)
+        EXPECT_NEAR(actual[k], expected[k], 1e-13 * std::max(1.0, std::fabs(expected[k])))
+            << "entry " << k;
 }
 
 // ---- The groups before those under test ----

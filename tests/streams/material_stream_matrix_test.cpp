@@ -100,16 +100,8 @@ TEST(MaterialStreamMatrix, EveryConfigurationDeclaresItsGroupsAndPassesTheGeneri
             SetOption(s.EFLASH, "Yes");
             SetOption(s.TRUECOMPS, "Yes");
         }
-        UserLogical(s.ASSAYBLEND, c.assays);
-        if (c.assays) {
-            UserSet(s.FEEDCOMPS, {"WATER", "METHANOL", "CRUDE", "MIX"});
-            UserSet(s.ASSAYNAMES, {"CRUDE"});
-            UserSet(s.BLENDNAMES, {"MIX"});
-        }
-        const int base = BuildEquations(t);
-        EXPECT_EQ(RK_ModelType::m_stLastGroup - base, 144);
-        SpreadOperands(s);
-        support::CheckEquations(s);
+        UseAssaysAndBlends(s, c.assays);
+        ExpectGroupsAndGenericChecks(t, 144);
     }
 }
 

@@ -67,16 +67,7 @@ std::string OutletSideText(const OutletSideOptions& o) {
            (o.slipMatched ? "/matched" : "") + (o.direction < 0 ? "/backward" : "");
 }
 
-OutletSideOptions OutletSideWith(const std::function<void(OutletSideOptions&)>& change) {
-    OutletSideOptions o;
-    change(o);
-    return o;
-}
-
-void OutletSideSpec(RK_REALVARIABLE& v, RK_SpecType spec) {
-    RK_Value value(spec, RK_Value::kUserFlag);
-    EXPECT_GE(v.SPEC().Assign(&value), 0);
-}
+constexpr auto OutletSideWith = OptionsWith<OutletSideOptions>;
 
 // A stream of three components in the configuration, its outlet side stated by the harness (or
 // by the stream itself, `whole`) and built, at a state where every row is defined.
@@ -96,10 +87,7 @@ struct OutletSide {
         UserLogical(s.PDRIVEN, o.reverse);
         SetOption(s.TRUECOMPS, o.trueComps ? "Yes" : "No");
         SetOption(s.COMPBASIS, o.compBasis);
-        OutletSideSpec(s.FR, o.frGiven ? RK_FIXED : RK_FREE);
-        OutletSideSpec(s.FMR, o.fmrGiven ? RK_FIXED : RK_FREE);
-        UserLogical(s.FR.ISCONNECTED(), o.frConnected);
-        UserLogical(s.IN_F.SLIP.ISMATCHED(), o.slipMatched);
+        UserFlowSpecs(s, o.frGiven, o.fmrGiven, o.frConnected, o.slipMatched);
         State(o.direction);
         h.stream = &s;
         base = RK_ModelType::m_stLastGroup;

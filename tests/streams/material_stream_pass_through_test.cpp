@@ -411,11 +411,7 @@ TEST(MaterialStreamPassThrough, WritesTheClosedFormDerivatives) {
         SCOPED_TRACE(c.name);
         PassThrough p(c.options);
         p.State(c.flow);
-        const std::vector<double> values = p.Derivatives(c.group);
-        ASSERT_EQ(values.size(), c.expected.size());
-        for (size_t k = 0; k < values.size(); ++k)
-            EXPECT_NEAR(values[k], c.expected[k], 1e-13 * std::max(1.0, std::fabs(c.expected[k])))
-                << "entry " << k;
+        ExpectNearEach(p.Derivatives(c.group), c.expected);
     }
 }
 

@@ -182,12 +182,7 @@ struct PolymerAttributesStream {
     int base = 0;
 };
 
-PolymerAttributesOptions
-PolymerAttributesWith(const std::function<void(PolymerAttributesOptions&)>& change) {
-    PolymerAttributesOptions o;
-    change(o);
-    return o;
-}
+constexpr auto PolymerAttributesWith = OptionsWith<PolymerAttributesOptions>;
 
 // A catalyst with two sites and no polymer.
 PolymerAttributesOptions

@@ -92,14 +92,7 @@ struct PolymerBindingStream {
 
     // Rows per statement from `first` to `last`, each checked to stand in its group.
     std::map<int, int> Rows(int first, int last) {
-        std::map<int, int> rows;
-        for (const zeb::RowRecord& row : Book().rows) {
-            const int n = EquationNumber(row.name);
-            if (n < first || n > last) continue;
-            EXPECT_EQ(row.group - base, PolymerBindingGroupOf(n)) << row.name;
-            ++rows[n];
-        }
-        return rows;
+        return RowsPerStatement(s(), base, first, last, PolymerBindingGroupOf);
     }
 
     // Residuals and Jacobian values of the whole stream at its present values.
@@ -126,12 +119,6 @@ struct PolymerBindingStream {
                 taken.push_back(residuals[r]);
         return taken;
     }
-    // The operands of each row.
-    std::map<int, std::vector<RK_VarParam*>> Operands() {
-        std::map<int, std::vector<RK_VarParam*>> operands;
-        for (const zeb::EntryRecord& e : Book().entries) operands[e.row].push_back(e.operand);
-        return operands;
-    }
     // Each operand at `path` at its value.
     void Set(const std::vector<std::pair<std::string, double>>& cells) {
         for (const auto& [path, value] : cells) {
@@ -149,13 +136,6 @@ struct PolymerBindingStream {
     std::vector<double> residuals;
     std::vector<double> values;
 };
-
-// How many of the sub-model's components `set` holds.
-int PolymerBindingShared(const std::vector<std::string>& set) {
-    return static_cast<int>(std::count_if(
-        kPolymerBindingSubModel.begin(), kPolymerBindingSubModel.end(),
-        [&](const std::string& x) { return std::find(set.begin(), set.end(), x) != set.end(); }));
-}
 
 // A sub-model block: its phase option, its first statement and one letter per statement, the
 // set that a composition binding runs over besides the sub-model's own components: '.' none (one
@@ -175,17 +155,13 @@ const PolymerBindingBlock kPolymerBindingBlocks[] = {
 };
 
 std::map<int, int> PolymerBindingExpected(const PolymerBindingBlock& block) {
-    const std::map<char, const std::vector<std::string>*> sets = {
-        {'S', &kPolymerBindingComponents}, {'Z', &kPolymerBindingInlet},
-        {'L', &kPolymerBindingLiquid},     {'V', &kPolymerBindingVapour},
-        {'1', &kPolymerBindingLiquid1},    {'2', &kPolymerBindingLiquid2}};
-    std::map<int, int> rows;
-    for (int k = 0; block.statements[k]; ++k) {
-        const auto set = sets.find(block.statements[k]);
-        const int n = set == sets.end() ? 1 : PolymerBindingShared(*set->second);
-        if (n > 0) rows[block.first + k] = n;
-    }
-    return rows;
+    return BindingRows(block.first, block.statements, kPolymerBindingSubModel,
+                       {{'S', &kPolymerBindingComponents},
+                        {'Z', &kPolymerBindingInlet},
+                        {'L', &kPolymerBindingLiquid},
+                        {'V', &kPolymerBindingVapour},
+                        {'1', &kPolymerBindingLiquid1},
+                        {'2', &kPolymerBindingLiquid2}});
 }
 
 std::string PolymerBindingUpper(std::string text) {
@@ -255,20 +231,7 @@ TEST(PolymerBinding, BindEachSubModelMemberToItsCounterpart) {
         c.phases = phases;
         SCOPED_TRACE(PolymerBindingText(c));
         PolymerBindingStream t(c);
-        auto operands = t.Operands();
-        std::vector<std::string> rows;
-        for (size_t r = 0; r < t.Book().rows.size(); ++r) {
-            const int n = EquationNumber(t.Book().rows[r].name);
-            if (n < 1 || n > 69) continue;
-            ASSERT_LT(rows.size(), expected.size());
-            const std::string& line = expected[rows.size()];
-            const size_t a = line.find(' '), b = line.rfind(' ');
-            ASSERT_EQ(operands[r].size(), 2u) << line;
-            EXPECT_EQ(operands[r][0], &Member(t.s(), line.substr(a + 1, b - a - 1))) << line;
-            EXPECT_EQ(operands[r][1], &Member(t.s(), line.substr(b + 1))) << line;
-            rows.push_back(std::to_string(n) + line.substr(a));
-        }
-        EXPECT_EQ(rows, expected);
+        ExpectBindingOperands(t.s(), 1, 69, expected);
     }
 }
 
@@ -439,11 +402,7 @@ TEST(PolymerBinding, WriteTheClosedFormDerivatives) {
         PolymerBindingStream t(PolymerBindingWith(c.passThrough));
         SpreadOperands(t.s());
         t.Set({{"MW", 104.0}, {"RHO", 9.5}});
-        const std::vector<double> values = t.Derivatives(c.group);
-        ASSERT_EQ(values.size(), c.expected.size());
-        for (size_t k = 0; k < values.size(); ++k)
-            EXPECT_NEAR(values[k], c.expected[k], 1e-13 * std::max(1.0, std::fabs(c.expected[k])))
-                << "entry " << k;
+        ExpectNearEach(t.Derivatives(c.group), c.expected);
     }
 }
 

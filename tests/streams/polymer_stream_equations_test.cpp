@@ -169,10 +169,7 @@ TEST(PolymerStreamMatrix, EveryConfigurationDeclaresItsGroupsAndPassesTheGeneric
         SetOption(s.SENSORACTIVE, c.sensor ? "Yes" : "No");
         SetOption(s.DERIVEDATTRIBUTES, c.derived ? "Yes" : "No");
         UserGlobal(*s.DISTRIBUTION, c.distribution ? "On" : "Off");
-        const int base = BuildEquations(t);
-        EXPECT_EQ(RK_ModelType::m_stLastGroup - base, 83);
-        SpreadOperands(s);
-        support::CheckEquations(s);
+        ExpectGroupsAndGenericChecks(t, 83);
     }
 }
 
@@ -185,10 +182,7 @@ TEST(PolymerStreamMatrix, ASecondMomentAloneBringsItsSegmentFlows) {
     t.Polymer({"SZMOM", "SSFLOW", "LSSMOM", "ASSMOM", "DSSMOM"});
     s.IN_F.SetConnected(true);
     SetOption(s.DERIVEDATTRIBUTES, "Yes");
-    const int base = BuildEquations(t);
-    EXPECT_EQ(RK_ModelType::m_stLastGroup - base, 83);
-    SpreadOperands(s);
-    support::CheckEquations(s);
+    ExpectGroupsAndGenericChecks(t, 83);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,12 +106,7 @@ struct PolymerFeedStream {
         SetOption(st.COMPBASIS, c.compBasis);
         SetOption(st.VALIDPHASES, c.phases);
         UserLogical(st.TOTFLOWSPEC, c.normalised);
-        UserLogical(st.ASSAYBLEND, c.assays);
-        if (c.assays) {
-            UserSet(st.FEEDCOMPS, {"WATER", "METHANOL", "CRUDE", "MIX"});
-            UserSet(st.ASSAYNAMES, {"CRUDE"});
-            UserSet(st.BLENDNAMES, {"MIX"});
-        }
+        UseAssaysAndBlends(st, c.assays);
         if (c.inlet != PolymerFeedInlet::kFree) st.IN_F.SetConnected(true);
         if (c.inlet == PolymerFeedInlet::kCut || c.inlet == PolymerFeedInlet::kCutMatched)
             SetOption(st.PASSTHROUGH, "Cut");
@@ -125,25 +119,12 @@ struct PolymerFeedStream {
     RK_POLYMERSTREAM& s() { return p.s(); }
     // The feed side's rows as the table writes them, and their groups from the base.
     std::string Rows(std::set<int>& groups) {
-        std::ostringstream text;
-        std::string last;
-        int count = 0;
-        const auto flush = [&] {
-            if (count == 0) return;
-            text << (text.tellp() > 0 ? " " : "") << last.substr(6);
-            if (count > 1) text << "x" << count;
-        };
+        std::vector<std::string> names;
         for (const auto& [name, group] : StatementRows(s(), base, 102, 163)) {
             groups.insert(group);
-            if (name != last) {
-                flush();
-                last = name;
-                count = 0;
-            }
-            ++count;
+            names.push_back(name);
         }
-        flush();
-        return text.str();
+        return RowRuns(names);
     }
     // The values of every row named "RK_Eqn<number>", each as its group's evaluation writes it.
     std::vector<RowValues> Values(int number) {

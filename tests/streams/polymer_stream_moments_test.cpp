@@ -30,11 +30,7 @@ struct PolymerMomentsOptions {
     std::vector<std::string> subSegments;
 };
 
-PolymerMomentsOptions PolymerMomentsWith(const std::function<void(PolymerMomentsOptions&)>& f) {
-    PolymerMomentsOptions o;
-    f(o);
-    return o;
-}
+constexpr auto PolymerMomentsWith = OptionsWith<PolymerMomentsOptions>;
 
 // A stream of two segments in the configuration, built as the host builds it, every operand at
 // a value of its own.

@@ -33,16 +33,7 @@ struct PolymerProductOptions {
     bool segments = true; // the segments STY and BD, else none
 };
 
-PolymerProductOptions PolymerProductWith(const std::function<void(PolymerProductOptions&)>& f) {
-    PolymerProductOptions o;
-    f(o);
-    return o;
-}
-
-void PolymerProductSpec(RK_REALVARIABLE& v, RK_SpecType spec) {
-    RK_Value value(spec, RK_Value::kUserFlag);
-    EXPECT_GE(v.SPEC().Assign(&value), 0);
-}
+constexpr auto PolymerProductWith = OptionsWith<PolymerProductOptions>;
 
 // A polymer stream of three components in the configuration, built as the host builds it,
 // every operand at a value of its own.
@@ -67,12 +58,8 @@ struct PolymerProductSide {
             UserGlobal(*s.UPPER, 1000);
         }
         UserGlobal(*s.DISTTYPE, o.distType);
-        base = BuildPolymerStream(t, [&] {
-            PolymerProductSpec(s.FR, o.frGiven ? RK_FIXED : RK_FREE);
-            PolymerProductSpec(s.FMR, o.fmrGiven ? RK_FIXED : RK_FREE);
-            UserLogical(s.FR.ISCONNECTED(), o.frConnected);
-            UserLogical(s.IN_F.SLIP.ISMATCHED(), o.slipMatched);
-        });
+        base = BuildPolymerStream(
+            t, [&] { UserFlowSpecs(s, o.frGiven, o.fmrGiven, o.frConnected, o.slipMatched); });
         SpreadOperands(s);
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -114,6 +115,40 @@ TEST(MaterialStreamOnDriver, AFeedSplitsAsTheFlashRoutineAndTheStreamsAfterItCar
                 EXPECT_NEAR(ChainValue(sheet, std::string(s) + "." + member),
                             ChainValue(sheet, "FEED." + member), 1e-9)
                     << s << "." << member;
+    }
+}
+
+// The driver's Jacobian of the solved chain against central differences of its residuals, every
+// (row, unknown) pair: a connected stream reads its inlet's members (IN_F.AV, fixed by its own
+// assignments where nothing matches it) in the cell of the outlet before it, and its rows must
+// move with that unknown too.
+TEST(MaterialStreamOnDriver, TheChainsJacobianIsTheDerivativeOfItsResiduals) {
+    ChainSheet chain;
+    ASSERT_TRUE(chain.library.IsOpen()) << chain.library.Error();
+    sim::Flowsheet& sheet = chain.sheet;
+    Chain(sheet, kChainBases[0]);
+    ASSERT_TRUE(sheet.Solve().converged);
+    sim::Flowsheet::SteadySystem steady;
+    ASSERT_EQ(sheet.Steady(steady), 0) << sheet.Error();
+    const sim::SparseSystem& system = steady.system;
+    std::vector<double> values(system.entryRow.size());
+    ASSERT_EQ(system.jacobian(steady.x.data(), values.data()), 0);
+    std::vector<std::vector<double>> analytic(system.rows, std::vector<double>(system.unknowns));
+    for (size_t e = 0; e < values.size(); ++e)
+        analytic[system.entryRow[e]][system.entryUnknown[e]] += values[e];
+    std::vector<double> up(system.rows), down(system.rows);
+    for (int u = 0; u < system.unknowns; ++u) {
+        std::vector<double> x = steady.x;
+        const double h = 1e-6 * std::max(1.0, std::fabs(x[u]));
+        x[u] = steady.x[u] + h;
+        ASSERT_EQ(system.residuals(x.data(), up.data()), 0) << steady.names[u];
+        x[u] = steady.x[u] - h;
+        ASSERT_EQ(system.residuals(x.data(), down.data()), 0) << steady.names[u];
+        for (int r = 0; r < system.rows; ++r) {
+            const double difference = (up[r] - down[r]) / (2 * h);
+            EXPECT_NEAR(analytic[r][u], difference, 1e-5 * std::max(1.0, std::fabs(difference)))
+                << "row " << r << ", " << steady.names[u];
+        }
     }
 }
 

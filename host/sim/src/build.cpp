@@ -173,26 +173,30 @@ void Flowsheet::Assemble() {
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* v = dynamic_cast<RK_Variable*>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
         });
+    // The unknowns are cells, in the order their first free operand comes. Connected variables
+    // share one cell, and a row that reads it through a variable its own object fixed (an
+    // inlet's member the stream fixes when nothing matches it) still moves with the unknown.
     std::map<double*, int> unknownOfCell;
     m_unknowns.clear();
     m_unknownVariables.clear();
     m_entries.clear();
+    for (const Driven& d : m_driven)
+        for (const zeb::EntryRecord& e : d.object->Book().entries)
+            if (e.operand && IsUnknown(e.operand) &&
+                unknownOfCell.emplace(e.operand->RealCell(), static_cast<int>(m_unknowns.size()))
+                    .second) {
+                m_unknowns.push_back(e.operand->RealCell());
+                m_unknownVariables.push_back(e.operand);
+            }
     int row = 0;
     for (Driven& d : m_driven) {
         const zeb::EquationBook& book = d.object->Book();
         d.firstRow = row;
         d.firstEntry = static_cast<int>(m_entries.size());
         for (const zeb::EntryRecord& e : book.entries) {
-            int unknown = -1;
-            if (e.operand && IsUnknown(e.operand)) {
-                auto [it, inserted] = unknownOfCell.emplace(e.operand->RealCell(),
-                                                            static_cast<int>(m_unknowns.size()));
-                if (inserted) {
-                    m_unknowns.push_back(e.operand->RealCell());
-                    m_unknownVariables.push_back(e.operand);
-                }
-                unknown = it->second;
-            }
+            const auto cell =
+                e.operand ? unknownOfCell.find(e.operand->RealCell()) : unknownOfCell.end();
+            const int unknown = cell == unknownOfCell.end() ? -1 : cell->second;
             const auto state = variableOfDerivative.find(e.operand);
             m_entries.push_back({row + e.row, unknown, e.operand,
                                  state == variableOfDerivative.end() ? nullptr : state->second});

@@ -215,9 +215,11 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
 // downstream that is steep at the start (a constant as the exponential of a logarithm not yet
 // found) holds back the line search of every other row. The solve then starts again from the same
 // point block by block, in the order the pattern gives, as an equation-oriented host solves a
-// decomposable flowsheet. Newton's method that has not converged as a whole within
-// kWholeIterations is crawling along its line search (a flash near the edge of its phase region,
-// say): it goes on from where it stopped only when there are no blocks to turn to.
+// decomposable flowsheet. A whole iteration that has not converged in kWholeIterations steps is
+// crawling along its line search (a flash near the edge of its phase region, say). The blocks
+// take over then unless there are more of them than steps left (each block evaluates the whole
+// system at each of its own steps, so a large flowsheet's blocks cost more than the steps the
+// whole iteration may still take); otherwise the whole iteration goes on from where it stopped.
 constexpr long kWholeIterations = 50;
 
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
@@ -234,14 +236,16 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     SolveReport report = SolveWhole(system, x, first, stalled);
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
-    if (blocks.size() < 2) {
-        if (report.status != KIN_MAXITER_REACHED || first.maxIterations == options.maxIterations)
-            return report;
-        SolveOptions rest = options;
-        rest.maxIterations -= report.iterations;
+    const bool cut =
+        report.status == KIN_MAXITER_REACHED && first.maxIterations < options.maxIterations;
+    SolveOptions rest = options;
+    rest.maxIterations -= report.iterations;
+    if (cut && (blocks.size() < 2 || static_cast<long>(blocks.size()) > rest.maxIterations)) {
         const long iterations = report.iterations;
         report = SolveWhole(system, x, rest, stalled);
         report.iterations += iterations;
+        if (!stalled || blocks.size() < 2) return report;
+    } else if (blocks.size() < 2) {
         return report;
     }
     x = start;

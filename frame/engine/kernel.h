@@ -8,8 +8,12 @@
 // inlined and writes one value per operand occurrence in prefix order, as the interpreter does,
 // with the same rules (operators.h) and therefore the same values.
 //
-// Kernels do not test what they write for finiteness: the tape tests each stretch of values once
-// it is written, in one pass that vectorises, and looks for the row only when the test fails.
+// A residual kernel does not test what it writes for finiteness: the tape tests each stretch of
+// residuals once it is written, in one pass, and looks for the row only when the test fails. The
+// Jacobian kernel tests as it writes: each node's reverse pass answers the sum of the derivative
+// values it wrote (a sum is finite only where every term is), leaving out the values that are
+// +-1 or 0 by construction (Rule::kUnit); a row whose sum is not finite goes to the interpreter,
+// which writes it again and tests each value (the sum of finite values may overflow).
 //
 // A forward pass computes only the values that some factor reads: an operand of a sum needs no
 // value of the sum, so a sum whose value nobody reads costs nothing until its terms are
@@ -39,8 +43,8 @@ struct Kernel {
     // The residuals of `rows` rows.
     void (*residuals)(const KernelRows& at, int rows, double* out);
     // The derivative values of `rows` rows; stops after a row whose power operator met a message
-    // (which the interpreter then evaluates again, to print it), that row not counted. Answers
-    // the rows written.
+    // or whose values may not all be finite (which the interpreter then evaluates again, to print
+    // the message or find the value), that row not counted. Answers the rows written.
     int (*jacobian)(const KernelRows& at, int rows, double* out);
     // The shape in the tape's notation, to check a row against.
     void (*shape)(std::string& out);
@@ -64,15 +68,22 @@ struct Scalar {
     double v = 0.0;
 };
 
+// What a reverse pass that wrote no tested value answers: x + -0.0 is x for every x, so the
+// compiler drops the addition.
+constexpr double kNoneTested = -0.0;
+
 // An operand: a pattern entry.
 struct Leaf {
     using Val = Scalar;
     template <bool Need> [[gnu::always_inline]] static Val Forward(Cursor& c) {
         return {**c.cell++};
     }
-    [[gnu::always_inline]] static void Backward(Cursor& c, const Val&, double g) {
+    // Unit: g is +-1 or 0 (see Rule::kUnit), so the value needs no test.
+    template <bool Unit>
+    [[gnu::always_inline]] static double Backward(Cursor& c, const Val&, double g) {
         ++c.cell;
         *c.out++ = g;
+        return Unit ? kNoneTested : g;
     }
     static void Shape(std::string& s) { s += 'L'; }
 };
@@ -82,7 +93,11 @@ struct Constant {
     template <bool Need> [[gnu::always_inline]] static Val Forward(Cursor& c) {
         return {*c.constant++};
     }
-    [[gnu::always_inline]] static void Backward(Cursor& c, const Val&, double) { ++c.constant; }
+    template <bool Unit>
+    [[gnu::always_inline]] static double Backward(Cursor& c, const Val&, double) {
+        ++c.constant;
+        return kNoneTested;
+    }
     static void Shape(std::string& s) { s += 'C'; }
 };
 
@@ -103,10 +118,12 @@ template <int Op, class A> struct Unary {
         if constexpr (own) x.v = R::Value(x.a.v, 0.0);
         return x;
     }
-    [[gnu::always_inline]] static void Backward(Cursor& c, const Val& x, double g) {
+    template <bool Unit>
+    [[gnu::always_inline]] static double Backward(Cursor& c, const Val& x, double g) {
         double da = 0.0, db = 0.0;
         R::Factors(x.a.v, 0.0, x.v, g, da, db, c.notes);
-        A::Backward(c, x.a, da);
+        constexpr bool unit = Unit && R::kUnit;
+        return A::template Backward<unit>(c, x.a, da);
     }
     static void Shape(std::string& s) {
         s += static_cast<char>(Op);
@@ -129,11 +146,13 @@ template <int Op, class A, class B> struct Binary {
         if constexpr (own) x.v = R::Value(x.a.v, x.b.v);
         return x;
     }
-    [[gnu::always_inline]] static void Backward(Cursor& c, const Val& x, double g) {
+    template <bool Unit>
+    [[gnu::always_inline]] static double Backward(Cursor& c, const Val& x, double g) {
         double da = 0.0, db = 0.0;
         R::template Factors<!std::is_same_v<B, Constant>>(x.a.v, x.b.v, x.v, g, da, db, c.notes);
-        A::Backward(c, x.a, da);
-        B::Backward(c, x.b, db);
+        constexpr bool unit = Unit && R::kUnit;
+        const double tested = A::template Backward<unit>(c, x.a, da);
+        return tested + B::template Backward<unit>(c, x.b, db);
     }
     static void Shape(std::string& s) {
         s += static_cast<char>(Op);
@@ -164,11 +183,13 @@ template <int Op, class T> struct Over {
             return {acc};
         }
     }
-    static void Backward(Cursor& c, const Val&, double g) {
+    template <bool Unit> static double Backward(Cursor& c, const Val&, double g) {
+        constexpr bool unit = Unit && R::kUnit;
         const int n = c.span[0];
+        double sum = kNoneTested;
         if constexpr (Op == EOp_Sum) {
             c.span += engine::kSpanSize;
-            for (int k = 0; k < n; ++k) Term(c, g);
+            for (int k = 0; k < n; ++k) sum += Term<unit>(c, g);
         } else {
             // The terms' values, kept for the factors of all of them.
             double t[engine::kKernelTerms];
@@ -179,15 +200,16 @@ template <int Op, class T> struct Over {
             c.span += engine::kSpanSize;
             for (int k = 0; k < n; ++k) {
                 if constexpr (Op == EOp_Prod)
-                    Term(c, g * engine::Others([&](int j) { return t[j]; }, n, k));
+                    sum += Term<unit>(c, g * engine::Others([&](int j) { return t[j]; }, n, k));
                 else
-                    Term(c, t[k] == self ? g : 0.0);
+                    sum += Term<unit>(c, t[k] == self ? g : 0.0);
             }
         }
+        return sum;
     }
-    [[gnu::always_inline]] static void Term(Cursor& c, double g) {
+    template <bool Unit> [[gnu::always_inline]] static double Term(Cursor& c, double g) {
         Cursor f = c;
-        T::Backward(c, T::template Forward<false>(f), g);
+        return T::template Backward<Unit>(c, T::template Forward<false>(f), g);
     }
     static void Shape(std::string& s) {
         s += 'S';
@@ -213,8 +235,9 @@ template <class S> int Jacobian(const engine::KernelRows& at, int rows, double* 
     Cursor c{at.cells, at.constants, at.spans, out, 0};
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;
-        S::Backward(c, S::template Forward<false>(f), 1.0);
-        if (c.notes) return r;
+        const double sum = S::template Backward<true>(c, S::template Forward<false>(f), 1.0);
+        // sum - sum is 0 for a finite sum and NaN otherwise.
+        if (c.notes || !(sum - sum == 0.0)) return r;
     }
     return rows;
 }

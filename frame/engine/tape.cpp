@@ -885,20 +885,20 @@ int Tape::SweepRow(const RowCode& row, double* out) {
     return n;
 }
 
-// One row's derivative values, tested; answers how many.
+// One row's derivative values, tested (by its kernel, or here); answers how many.
 int Tape::WriteRow(const RowCode& row, double* out) {
+    const int n = row.leafEnd - row.leafBegin;
     if (!row.kernel || row.kernel->jacobian(row.at, 1, out) != 1) {
         Interpret(row);
         SweepRow(row, out);
+        CheckFinite(&row, out, n, true);
     }
-    const int n = row.leafEnd - row.leafBegin;
-    CheckFinite(&row, out, n, true);
     return n;
 }
 
 // The rest of a run of kernel rows after the kernel's first call stopped short, `written` rows
-// in: a row whose power operator met a message is evaluated again by the interpreter, which
-// prints the messages in the order of the row's entries.
+// in: the row it stopped at is evaluated again by the interpreter, which prints its power
+// messages in the order of the row's entries, and tested value by value.
 void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
@@ -908,23 +908,24 @@ void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
             r += written;
         }
         if (r < end) {
-            Interpret(m_row[r]);
-            out += SweepRow(m_row[r++], out);
+            const RowCode& stopped = m_row[r++];
+            Interpret(stopped);
+            const int n = SweepRow(stopped, out);
+            CheckFinite(&stopped, out, n, true);
+            out += n;
         }
     }
 }
 
-// Marks the first row of the kernel runs `first` to `last` whose values at `v` (residuals, or
-// derivative values with `entries`) are not all finite.
-void Tape::MarkRuns(int first, int last, const double* v, bool entries) {
+// Marks the first row of the kernel runs `first` to `last` whose residual at `v` is not finite.
+void Tape::MarkRuns(int first, int last, const double* v) {
     for (int i = first; i <= last; ++i) {
         const ItemCode& run = m_item[i];
-        const int n = entries ? run.entries : run.count;
-        if (!Finite(v, n)) {
-            MarkNonFinite(&m_row[run.index], v, entries);
+        if (!Finite(v, run.count)) {
+            MarkNonFinite(&m_row[run.index], v, false);
             return;
         }
-        v += n;
+        v += run.count;
     }
 }
 
@@ -998,7 +999,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
                 if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
             }
-            if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from, false);
+            if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from);
             break;
         }
         case ItemCode::Choice: {
@@ -1045,6 +1046,15 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
+        // A run of kernel rows, the most common item, by a branch of its own rather than through
+        // the switch's jump; the kernels test what they write.
+        if (item.kind == ItemCode::Kernels) {
+            if (const int w = item.kernel->jacobian(item.at, item.count, values + o);
+                w < item.count)
+                JacobianKernels(item, w, values + o);
+            o += item.entries;
+            continue;
+        }
         switch (item.kind) {
         case ItemCode::Rows:
             Forward(item);
@@ -1062,20 +1072,8 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
                 o += n;
             }
             break;
-        case ItemCode::Kernels: {
-            const int from = o, firstRun = i;
-            for (;;) {
-                const ItemCode& run = m_item[i];
-                if (const int w = run.kernel->jacobian(run.at, run.count, values + o);
-                    w < run.count)
-                    JacobianKernels(run, w, values + o);
-                o += run.entries;
-                if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
-                ++i;
-            }
-            if (!Finite(values + from, o - from)) MarkRuns(firstRun, i, values + from, true);
+        case ItemCode::Kernels: // run above
             break;
-        }
         case ItemCode::Choice: {
             Conditions(item);
             const ChoiceCode& c = m_choice[item.index];

@@ -152,7 +152,9 @@ private:
     void LoadLeaves(int begin, int end);
     void Run(int insBegin, int insEnd);
     void Interpret(const RowCode& row);
-    void Conditions(const ItemCode& item);
+    // These two run once per conditional row, inlined into the evaluations: a call each cost
+    // measurably.
+    [[gnu::always_inline]] inline void Conditions(const ItemCode& item);
     double RowResidual(const RowCode& row);
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;
@@ -160,9 +162,9 @@ private:
     void Backward(const ItemCode& item);
     void Sweep(const RowCode& row);
     int SweepRow(const RowCode& row, double* out);
-    int WriteRow(const RowCode& row, double* out);
+    [[gnu::always_inline]] inline int WriteRow(const RowCode& row, double* out);
     void JacobianKernels(const ItemCode& item, int written, double* out);
-    void MarkRuns(int first, int last, const double* v, bool entries);
+    void MarkRuns(int first, int last, const double* v);
     static int BranchEnd(RK_ModelType& model, double* values, int offset);
     // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
     // (one residual per row, or each row's derivative values); the evaluation then fails

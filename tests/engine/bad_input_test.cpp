@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -165,8 +166,9 @@ TEST(BadInput, EvaluationAllocatesNothing) {
 // A value that is not finite fails the evaluation with the equation's name instead of reaching
 // the host as a number: in plain rows, in batched rows (the bad row named, not the first), in
 // conditional rows, in the later of consecutive statements, in a row the interpreter writes
-// within a run of kernel rows (after a power message), and for a derivative that is not finite
-// where the residual is.
+// within a run of kernel rows (after a power message), for a derivative that is not finite where
+// the residual is, and for an operand that is not finite where a value written depends on it.
+// Finite values whose sum is beyond the range of reals are no failure.
 TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
     struct Case {
         const char* what;
@@ -205,7 +207,19 @@ TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
              m.each(t.SET, [&](int i) { m.eq(pow(t.X - i, t.Y), t.Z / (t.Y - i)); });
          },
          1, 2, 1, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 2)"},
+        {"product beyond the range of reals",
+         [](Probe& t, Model& m) { m.eq(t.X * t.Y * t.Z, 1.0); }, 1e200, 1e-300, 1e200, 1,
+         kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"operand not finite, its derivative read",
+         [](Probe& t, Model& m) { m.eq(t.X * t.Y, 1.0); }, 1, INFINITY, 0, kEngineNonFinite,
+         kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"operand not finite, its derivatives constant", [](Probe& t, Model& m) { m.eq(t.X, t.Y); },
+         INFINITY, 1, 0, kEngineNonFinite, 2, "\"RK_Eqn1\" (its row 1)"},
+        {"operand not finite, no value depending on it",
+         [](Probe& t, Model& m) { m.eq(fmax2(t.X, t.Y) - t.Z, 1.0); }, NAN, 1, 0, 1, 3, ""},
         {"finite values", [](Probe& t, Model& m) { m.eq(t.X / t.Y, 1.0); }, 1, 2, 0, 1, 2, ""},
+        {"finite values summing beyond the range of reals",
+         [](Probe& t, Model& m) { m.eq(t.X * t.Y + t.X * t.Z, 1.0); }, 1e308, 1, -1, 1, 4, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

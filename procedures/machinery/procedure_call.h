@@ -48,7 +48,7 @@ bool RK_PROCEDURE_TEMPLATE_CLASS::PackVarReal() {
         m_iDim += n;
         return m_bCallNeeded;
     }
-    return PackVal((*m_pVarCursor++)->Real());
+    return PackVal(*m_pArgCells[m_pVarCursor++ - m_pArgVars]);
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD
@@ -63,6 +63,7 @@ bool RK_PROCEDURE_TEMPLATE_CLASS::PackVarString() {
 
 RK_PROCEDURE_TEMPLATE_HEAD
 void RK_PROCEDURE_TEMPLATE_CLASS::PackInputVars() {
+    this->ResolveCells();
     m_iDim = 0;
     m_iArg = 0;
     m_pVarCursor = m_pArgVars;

@@ -101,6 +101,7 @@ void RK_PROCEDURE_TEMPLATE_CLASS::Element(RK_VarParam& v) {
                 return;
             }
             m_pArgVars[m_nInputVars] = &v;
+            m_cellEpoch = 0;
             m_pSolverInput[m_nInputVars] = zeb::IsSolverVariable(v);
         }
         ++m_nInputVars;
@@ -113,6 +114,7 @@ void RK_PROCEDURE_TEMPLATE_CLASS::Element(RK_VarParam& v) {
             return;
         }
         Outputs()[m_nOutputs] = &v;
+        m_cellEpoch = 0;
     }
     ++m_nOutputs;
 }

@@ -14,8 +14,9 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Residuals(double* residuals, int& pos) {
         return result;
     }
     const double* slots = OutputSlots();
-    RK_VarParam** outputVars = Outputs();
-    for (int o = 0; o < m_nOutputValues; ++o) residuals[pos++] = outputVars[o]->Real() - slots[o];
+    this->ResolveCells();
+    double* const* cells = m_pArgCells + this->InputCapacity();
+    for (int o = 0; o < m_nOutputValues; ++o) residuals[pos++] = *cells[o] - slots[o];
     return result;
 }
 

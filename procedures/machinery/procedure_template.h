@@ -102,6 +102,7 @@ public:
 
 protected:
     using kind::m_bCallNeeded;
+    using kind::m_cellEpoch;
     using kind::m_iRoutineInt;
     using kind::m_nInputValues;
     using kind::m_nInputVars;
@@ -110,6 +111,7 @@ protected:
     using kind::m_nRoutineCount;
     using kind::m_nSolverInputs;
     using kind::m_nWorkspace;
+    using kind::m_pArgCells;
     using kind::m_pArgVars;
     using kind::m_pBlock;
     using kind::m_pDerivatives;

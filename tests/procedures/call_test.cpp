@@ -128,6 +128,30 @@ TEST_F(ProcedureModel, AFailedCallNeverPassesItsOutputsOffAsSuccess) {
     EXPECT_DOUBLE_EQ(r[0], 1.0 - (5.0 + 2.0));
 }
 
+// A procedure reads its variables through their value cells, which a host moves when it connects
+// or packs variables: after a move it reads the new cells (and calls the routine again where an
+// input's value changed with it), and after the move back its variables' own cells again.
+TEST_F(ProcedureModel, AVariableWhoseCellMovedIsReadInItsNewCell) {
+    RK_REALVARIABLE a, b, y;
+    proctest::Set(a, 1.0);
+    proctest::Set(b, 2.0);
+    proctest::Set(y, 1.0);
+    ASSERT_NE(Scalars<TProc_Two>(a, b, y), nullptr);
+    std::vector<double> r(1);
+    ASSERT_EQ(Residuals(r), 0);
+    EXPECT_DOUBLE_EQ(r[0], 1.0 - (1.0 + 2.0));
+    double aCell = 5.0, yCell = 10.0;
+    a.ShareRealCell(&aCell);
+    y.ShareRealCell(&yCell);
+    ASSERT_EQ(Residuals(r), 0);
+    EXPECT_DOUBLE_EQ(r[0], 10.0 - (5.0 + 2.0));
+    a.ShareRealCell(nullptr);
+    y.ShareRealCell(nullptr);
+    ASSERT_EQ(Residuals(r), 0);
+    EXPECT_DOUBLE_EQ(r[0], 1.0 - (1.0 + 2.0));
+    EXPECT_EQ(routines.Count(), 3);
+}
+
 // The failure flag holds 1 on entry; only 0 is success. A routine that leaves it is failing.
 struct FlagCase {
     const char* name;

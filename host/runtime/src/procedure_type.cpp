@@ -48,10 +48,12 @@ RK_ProcedureType::~RK_ProcedureType() {
 void RK_ProcedureType::FreeArrays() {
     Free(m_pBlock);
     Free(m_pArgVars);
+    Free(m_pArgCells);
     Free(m_pSolverInput);
     Free(m_pDerivatives);
     Free(m_pWorkspace);
     m_pVarCursor = nullptr;
+    m_cellEpoch = 0;
     m_pRoutineReals = nullptr;
 }
 
@@ -60,6 +62,8 @@ void RK_ProcedureType::CopyFrom(const RK_ProcedureType& other) {
     const long vars = other.m_nInputCapacity + other.m_nOutputValues;
     m_pBlock = Duplicate(other.m_pBlock, other.m_nSlots);
     m_pArgVars = Duplicate(other.m_pArgVars, vars);
+    m_pArgCells = Duplicate(other.m_pArgCells, vars);
+    m_cellEpoch = 0;
     m_pVarCursor = m_pArgVars && other.m_pVarCursor
                        ? m_pArgVars + (other.m_pVarCursor - other.m_pArgVars)
                        : m_pArgVars;
@@ -109,6 +113,7 @@ long RK_ProcedureType::ElementCount(int dimensions, const int* sizes) {
 int RK_ProcedureType::FinalizeConstruction(int firstOutputSlot, int slots) {
     Free(m_pBlock);
     Free(m_pArgVars);
+    Free(m_pArgCells);
     Free(m_pSolverInput);
     Free(m_pWorkspace);
     m_firstOutputSlot = firstOutputSlot;
@@ -117,11 +122,13 @@ int RK_ProcedureType::FinalizeConstruction(int firstOutputSlot, int slots) {
     m_nInputCapacity = m_nInputVars;
     m_pBlock = Allocate<double>(slots);
     m_pArgVars = Allocate<RK_VarParam*>(static_cast<long>(m_nInputVars) + m_nOutputs);
+    m_pArgCells = Allocate<double*>(static_cast<long>(m_nInputVars) + m_nOutputs);
+    m_cellEpoch = 0;
     m_pSolverInput = Allocate<bool>(m_nInputVars);
     m_pWorkspace = Allocate<double>(RK_ROUTINE_WORKSPACE);
     m_nWorkspace = RK_ROUTINE_WORKSPACE;
     m_pVarCursor = m_pArgVars;
-    if (m_pBlock && m_pArgVars && m_pSolverInput && m_pWorkspace) return 0;
+    if (m_pBlock && m_pArgVars && m_pArgCells && m_pSolverInput && m_pWorkspace) return 0;
     FreeArrays();
     m_nWorkspace = 0;
     m_nSlots = 0;
@@ -159,11 +166,22 @@ void RK_ProcedureType::PackIntegerArray(int* slot, int dimensions, const int* si
     }
 }
 
+void RK_ProcedureType::ResolveCells() {
+    const unsigned long epoch = zeb::CellEpoch();
+    if (m_cellEpoch == epoch || !m_pArgCells) return;
+    for (int k = 0; k < m_nInputVars; ++k) m_pArgCells[k] = m_pArgVars[k]->RealCell();
+    for (int o = 0; o < m_nOutputs; ++o)
+        m_pArgCells[m_nInputCapacity + o] = m_pArgVars[m_nInputCapacity + o]->RealCell();
+    m_cellEpoch = epoch;
+}
+
 // Reals compare exactly; a stored NaN never equals anything, so it always counts as a change.
 void RK_ProcedureType::PackRealArray(double* slot, int dimensions, const int* sizes) {
     const long n = ElementCount(dimensions, sizes);
+    double* const* cells = m_pArgCells + (m_pVarCursor - m_pArgVars);
+    m_pVarCursor += n;
     for (long k = 0; k < n; ++k) {
-        const double x = (*m_pVarCursor++)->Real();
+        const double x = *cells[k];
         if (!(slot[k] == x)) {
             slot[k] = x;
             m_bCallNeeded = true;

@@ -3,7 +3,22 @@
 #include "zebexp/recorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+namespace {
+// Starts at 1: a keeper's 0 means never renewed.
+std::atomic<unsigned long> g_cellEpoch{1};
+} // namespace
+
+unsigned long zeb::CellEpoch() {
+    return g_cellEpoch.load(std::memory_order_relaxed);
+}
+
+void RK_VarParamProp::ShareRealCell(double* cell) {
+    m_real = cell ? cell : &m_own;
+    g_cellEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 RK_Containable::~RK_Containable() {
     if (m_owner) m_owner->Unregister(this);

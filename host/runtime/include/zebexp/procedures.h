@@ -148,9 +148,17 @@ protected:
     int InputCapacity() const { return m_nInputCapacity; }
     static long ElementCount(int dimensions, const int* sizes);
 
+    // Renews m_pArgCells unless no variable's cell moved since they were taken.
+    void ResolveCells();
+
     double* m_pBlock = nullptr;
     RK_VarParam** m_pArgVars = nullptr;
     RK_VarParam** m_pVarCursor = nullptr;
+    // The value cell of each variable of m_pArgVars, at the same index: evaluations read values
+    // through them, not through the variables, whose objects a large flowsheet no longer keeps
+    // in cache. Valid while m_cellEpoch equals zeb::CellEpoch().
+    double** m_pArgCells = nullptr;
+    unsigned long m_cellEpoch = 0;
     // Per input element: whether it was a solver variable when declared. Pattern, Jacobian and
     // forward differences all go by it, so a status change without a rebuild moves nothing.
     bool* m_pSolverInput = nullptr;

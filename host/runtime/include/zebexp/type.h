@@ -63,6 +63,12 @@ private:
     std::vector<RK_Containable*> m_properties;
 };
 
+namespace zeb {
+// Counts the moves of any variable's value cell (ShareRealCell): a cell address kept from an
+// earlier count may be stale.
+unsigned long CellEpoch();
+} // namespace zeb
+
 // An assignable value or attribute.
 //
 // Precedence of assignments: every library assignment is a default. A value the user sets
@@ -99,9 +105,10 @@ public:
     // Stores a system-attribute default: it carries the lowest rank and counts as no assignment.
     void SetSystemDefault(const RK_Value& value);
 
-    // The cell that holds the real value. Connected port variables share one cell.
+    // The cell that holds the real value. Connected port variables share one cell; whoever keeps
+    // a variable's cell address renews it once zeb::CellEpoch() moved on.
     double* RealCell() const { return m_real; }
-    void ShareRealCell(double* cell) { m_real = cell ? cell : &m_own; }
+    void ShareRealCell(double* cell);
     bool SharesRealCell() const { return m_real != &m_own; }
 
 protected:

@@ -118,6 +118,28 @@ TEST(MaterialStreamOnDriver, AFeedSplitsAsTheFlashRoutineAndTheStreamsAfterItCar
     }
 }
 
+// Connected ports match member for member: the driver marks both variables of each pair, so a
+// connected stream leaves its inlet's vapour fraction to the stream before it instead of fixing
+// it as it fixes an inlet member that nothing matches.
+TEST(MaterialStreamOnDriver, AConnectedInletsMembersAreMatched) {
+    ChainSheet chain;
+    ASSERT_TRUE(chain.library.IsOpen()) << chain.library.Error();
+    sim::Flowsheet& sheet = chain.sheet;
+    Chain(sheet, kChainBases[0]);
+    for (const char* path : {"FEED.OUT_P.AV", "S2.IN_F.AV", "S2.IN_F.Z.BENZENE", "S2.IN_F.T"}) {
+        auto* v = dynamic_cast<RK_REALVARIABLE*>(sheet.Find(path));
+        ASSERT_NE(v, nullptr) << path;
+        EXPECT_TRUE(v->ISMATCHED().Logical()) << path;
+    }
+    auto* feedInlet = dynamic_cast<RK_REALVARIABLE*>(sheet.Find("FEED.IN_F.AV"));
+    ASSERT_NE(feedInlet, nullptr);
+    EXPECT_FALSE(feedInlet->ISMATCHED().Logical());
+    auto* inletAV = dynamic_cast<RK_REALVARIABLE*>(sheet.Find("S2.IN_F.AV"));
+    EXPECT_NE(inletAV->CurrSpec(), RK_FIXED);
+    ASSERT_TRUE(sheet.Solve().converged);
+    EXPECT_NEAR(ChainValue(sheet, "S3.OUT_P.AV"), ChainValue(sheet, "FEED.OUT_P.AV"), 1e-12);
+}
+
 // The driver's Jacobian of the solved chain against central differences of its residuals, every
 // (row, unknown) pair: a connected stream reads its inlet's members (IN_F.AV, fixed by its own
 // assignments where nothing matches it) in the cell of the outlet before it, and its rows must

@@ -44,9 +44,8 @@ void Flowsheet::PackCells() {
         });
 }
 
-bool Flowsheet::ShareConnections() {
-    // Sharing starts afresh: every variable takes back its own cell with the value it shows.
-    ReturnCells();
+bool Flowsheet::EachConnectedPair(
+    const std::function<void(RK_REALVARIABLE& outlet, RK_REALVARIABLE& inlet)>& pair) {
     for (const auto& [from, to] : m_connections) {
         // Members match by name, array elements by index, at every level of the port.
         RK_Containable* outlet = Find(from);
@@ -64,18 +63,37 @@ bool Flowsheet::ShareConnections() {
                 if (!twin) continue;
                 auto* x = dynamic_cast<RK_REALVARIABLE*>(member);
                 auto* y = dynamic_cast<RK_REALVARIABLE*>(twin);
-                if (x && y) {
-                    // The outlet's value is the connection's.
-                    m_cells.push_back(x->fv());
-                    x->ShareRealCell(&m_cells.back());
-                    y->ShareRealCell(&m_cells.back());
-                } else {
+                if (x && y)
+                    pair(*x, *y);
+                else
                     pending.emplace_back(member, twin);
-                }
             }
         }
     }
-    return ShareSignals();
+    return true;
+}
+
+bool Flowsheet::MatchConnections() {
+    // A variable the other port of its connection has a twin of is matched, as the host marks it:
+    // the objects' assignments tell a matched inlet member from one nothing gives a value.
+    return EachConnectedPair([](RK_REALVARIABLE& x, RK_REALVARIABLE& y) {
+        for (RK_REALVARIABLE* v : {&x, &y}) {
+            RK_Value matched(true, RK_Value::kUserFlag);
+            v->ISMATCHED().Assign(&matched);
+        }
+    });
+}
+
+bool Flowsheet::ShareConnections() {
+    // Sharing starts afresh: every variable takes back its own cell with the value it shows.
+    ReturnCells();
+    // The outlet's value is the connection's.
+    return EachConnectedPair([this](RK_REALVARIABLE& x, RK_REALVARIABLE& y) {
+               m_cells.push_back(x.fv());
+               x.ShareRealCell(&m_cells.back());
+               y.ShareRealCell(&m_cells.back());
+           }) &&
+           ShareSignals();
 }
 
 // An array whose element the host could not allocate has a row or a variable missing: the
@@ -116,6 +134,7 @@ bool Flowsheet::Build() {
             return false;
         }
         generation = zeb::ElementGeneration();
+        if (!MatchConnections()) return false;
         for (const Root& r : Walked()) {
             bool failed = false;
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {

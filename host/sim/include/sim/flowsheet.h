@@ -6,6 +6,7 @@
 #include "sim/sparse_system.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,7 @@ class RK_ModelType;
 class RK_Type;
 class RK_VarParam;
 class RK_Variable;
+class RK_REALVARIABLE;
 
 namespace sim {
 
@@ -167,6 +169,12 @@ private:
     bool RefuseRootName(const std::string& name);
     void StructureChanged(const std::string& what);
     bool ShareConnections();
+    // Calls `pair` with each outlet variable and its inlet twin of every port connection; false
+    // (with Error()) when a connection lost a port.
+    bool EachConnectedPair(
+        const std::function<void(RK_REALVARIABLE& outlet, RK_REALVARIABLE& inlet)>& pair);
+    // Raises ISMATCHED on both variables of every connected pair.
+    bool MatchConnections();
     // Every variable not sharing a cell takes one of the flowsheet's own, in tree order: the
     // values an object's rows read then lie together, as a host keeps its variables in one
     // vector, and an evaluation of a large flowsheet does not fetch a cache line for each value

@@ -32,7 +32,8 @@ void RK_GlobalBase::Bind() {
     if (!object) {
         m_status = kNoGlobal;
     } else if (global) {
-        m_status = typeid(*object) == typeid(*global) ? kBound : kWrongType;
+        const RK_Containable& probe = *object;
+        m_status = typeid(probe) == typeid(*global) ? kBound : kWrongType;
     } else {
         global = object.get();
         m_status = registry.Define(name, object.release()) == 0 ? kBound : kNoGlobal;

@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace tolvane::engine {
@@ -439,12 +444,154 @@ template <class T> T* Copy(char* block, size_t at, const std::vector<T>& from) {
     return to;
 }
 
+// The shared code is compared byte for byte, so its records must have no padding.
+static_assert(std::has_unique_object_representations_v<GroupCode> &&
+              std::has_unique_object_representations_v<ItemCode> &&
+              std::has_unique_object_representations_v<RowCode> &&
+              std::has_unique_object_representations_v<ConditionCode> &&
+              std::has_unique_object_representations_v<ChoiceCode> &&
+              std::has_unique_object_representations_v<BlockCode> &&
+              std::has_unique_object_representations_v<Instruction> &&
+              std::has_unique_object_representations_v<NotePoint> &&
+              std::has_unique_object_representations_v<RuleCode>);
+// Constants compare by their bits: equal bits are equal code.
+static_assert(sizeof(ConstantCode) == sizeof(double) + 2 * sizeof(std::int32_t));
+
+std::mutex& CodeMutex() {
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+// Every shared code block in use, by the hash of its bytes.
+std::unordered_multimap<size_t, SharedCode*>& Codes() {
+    static auto* codes = new std::unordered_multimap<size_t, SharedCode*>;
+    return *codes;
+}
+
+} // namespace
+
+// The header of a shared code block; the bytes after it are the code.
+struct SharedCode {
+    size_t size; // the whole block's
+    size_t hash;
+    long refs;
+
+    const char* Bytes() const { return reinterpret_cast<const char*>(this) + sizeof(SharedCode); }
+    size_t Length() const { return size - sizeof(SharedCode); }
+
+    // `fresh`, or the block in use with the same bytes, which then takes `fresh`'s place.
+    static SharedCode* Share(SharedCode* fresh) {
+        fresh->hash = std::hash<std::string_view>{}({fresh->Bytes(), fresh->Length()});
+        fresh->refs = 1;
+        std::lock_guard lock(CodeMutex());
+        auto [first, last] = Codes().equal_range(fresh->hash);
+        for (auto it = first; it != last; ++it)
+            if (SharedCode* code = it->second;
+                code->size == fresh->size &&
+                !std::memcmp(code->Bytes(), fresh->Bytes(), fresh->Length())) {
+                ++code->refs;
+                MyFree(fresh);
+                return code;
+            }
+        Codes().emplace(fresh->hash, fresh);
+        return fresh;
+    }
+
+    static void Release(SharedCode* code) {
+        std::lock_guard lock(CodeMutex());
+        if (--code->refs > 0) return;
+        auto [first, last] = Codes().equal_range(code->hash);
+        for (auto it = first; it != last; ++it)
+            if (it->second == code) {
+                Codes().erase(it);
+                break;
+            }
+        MyFree(code);
+    }
+};
+
+namespace {
+
+// The counts that fix the shared code's layout; they lead its bytes, so that equal bytes mean
+// equal layouts.
+struct CodeCounts {
+    std::int32_t groups, items, rows, conditions, choices, blocks, ins, terms, constants, spans,
+        notes, rules, names, entries, conditionEnd, constantEnd;
+};
+
+// Where each array lies in the shared block, from its counts.
+struct CodeLayout {
+    Layout l;
+    size_t self = l.Reserve<SharedCode>(1), counts = l.Reserve<CodeCounts>(1);
+    size_t group, item, row, condition, choice, block, ins, terms, constant, span, notePoint, rule,
+        names;
+    explicit CodeLayout(const CodeCounts& n)
+        : group(l.Reserve<GroupCode>(n.groups)), item(l.Reserve<ItemCode>(n.items)),
+          row(l.Reserve<RowCode>(n.rows)), condition(l.Reserve<ConditionCode>(n.conditions)),
+          choice(l.Reserve<ChoiceCode>(n.choices)), block(l.Reserve<BlockCode>(n.blocks)),
+          ins(l.Reserve<Instruction>(n.ins)), terms(l.Reserve<std::int32_t>(n.terms)),
+          constant(l.Reserve<ConstantCode>(n.constants)), span(l.Reserve<std::int32_t>(n.spans)),
+          notePoint(l.Reserve<NotePoint>(n.notes)), rule(l.Reserve<RuleCode>(n.rules)),
+          names(l.Reserve<char>(n.names)) {}
+};
+
+CodeCounts CountsOf(const Compiler& c, const std::vector<RuleCode>& rules, int conditionEnd) {
+    const auto count = [](size_t n) { return static_cast<std::int32_t>(n); };
+    return {count(c.groups.size()),
+            count(c.items.size()),
+            count(c.rows.size()),
+            count(c.conditions.size()),
+            count(c.choices.size()),
+            count(c.blocks.size()),
+            count(c.ins.size()),
+            count(c.terms.size()),
+            count(c.constants.size()),
+            count(c.spans.size()),
+            count(c.notes.size()),
+            count(rules.size()),
+            count(c.names.size()),
+            count(c.pattern.size()),
+            conditionEnd,
+            conditionEnd + count(c.constants.size())};
+}
+
+// The code of a compiled declaration in a zeroed block of its own, so that padding between its
+// arrays compares equal too; null when the host allocator has no memory.
+SharedCode* WriteCode(const Compiler& c, const std::vector<RuleCode>& rules, const CodeCounts& n) {
+    const CodeLayout at(n);
+    char* memory = static_cast<char*>(zeb::AllocateBlock(at.l.size, 1));
+    if (!memory) return nullptr;
+    std::memset(memory, 0, at.l.size);
+    SharedCode* code = new (memory + at.self) SharedCode{at.l.size, 0, 0};
+    std::memcpy(memory + at.counts, &n, sizeof n);
+    Copy(memory, at.group, c.groups);
+    Copy(memory, at.item, c.items);
+    Copy(memory, at.row, c.rows);
+    Copy(memory, at.condition, c.conditions);
+    Copy(memory, at.choice, c.choices);
+    Copy(memory, at.block, c.blocks);
+    Copy(memory, at.ins, c.ins);
+    Copy(memory, at.terms, c.terms);
+    Copy(memory, at.constant, c.constants);
+    Copy(memory, at.span, c.spans);
+    Copy(memory, at.notePoint, c.notes);
+    Copy(memory, at.rule, rules);
+    Copy(memory, at.names, std::vector<char>(c.names.begin(), c.names.end()));
+    return code;
+}
+
 } // namespace
 
 Tape* Tape::Compile(Builder& declaration) {
     Compiler c(declaration);
     c.Compile();
     c.Place();
+    for (ItemCode& item : c.items)
+        if (item.kind == ItemCode::Kernels) {
+            const RowCode& first = c.rows[item.index];
+            item.kernel = first.kernel;
+            item.entries = c.rows[item.index + item.count - 1].leafEnd - first.leafBegin;
+        }
     const size_t slots = c.pattern.size() + c.condition.size() + c.constants.size() + c.ins.size();
     std::vector<Operand> operands = c.pattern;
     operands.insert(operands.end(), c.condition.begin(), c.condition.end());
@@ -452,49 +599,54 @@ Tape* Tape::Compile(Builder& declaration) {
     std::vector<RuleCode> rules;
     for (const auto& [op, rule] : declaration.rules) rules.push_back({op, rule});
 
+    const CodeCounts counts = CountsOf(c, rules, static_cast<int>(operands.size()));
+    SharedCode* fresh = WriteCode(c, rules, counts);
+    if (!fresh) return nullptr;
+    SharedCode* code = SharedCode::Share(fresh);
+
+    // The level's own block, in the order an evaluation reads it.
     Layout l;
     const size_t self = l.Reserve<Tape>(1);
-    const size_t group = l.Reserve<GroupCode>(c.groups.size());
-    const size_t item = l.Reserve<ItemCode>(c.items.size());
-    const size_t row = l.Reserve<RowCode>(c.rows.size());
-    const size_t condition = l.Reserve<ConditionCode>(c.conditions.size());
-    const size_t choice = l.Reserve<ChoiceCode>(c.choices.size());
-    const size_t block = l.Reserve<BlockCode>(c.blocks.size());
-    const size_t call = l.Reserve<CallCode>(c.calls.size());
-    const size_t ins = l.Reserve<Instruction>(c.ins.size());
-    const size_t terms = l.Reserve<std::int32_t>(c.terms.size());
-    const size_t operand = l.Reserve<RK_VarParam*>(operands.size());
     const size_t cell = l.Reserve<const double*>(operands.size());
-    const size_t element = l.Reserve<double>(operands.size());
-    const size_t constant = l.Reserve<ConstantCode>(c.constants.size());
-    const size_t span = l.Reserve<std::int32_t>(c.spans.size());
+    const size_t call = l.Reserve<CallCode>(c.calls.size());
     const size_t value = l.Reserve<double>(slots);
+    const size_t operand = l.Reserve<RK_VarParam*>(operands.size());
+    const size_t element = l.Reserve<double>(operands.size());
     const size_t adjoint = l.Reserve<double>(slots);
-    const size_t notePoint = l.Reserve<NotePoint>(c.notes.size());
     const size_t note = l.Reserve<unsigned char>(c.ins.size());
     const size_t watch = l.Reserve<ArrayWatch>(watches.size());
-    const size_t rule = l.Reserve<RuleCode>(rules.size());
-    const size_t names = l.Reserve<char>(c.names.size());
 
     char* memory = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
-    if (!memory) return nullptr;
+    if (!memory) {
+        SharedCode::Release(code);
+        return nullptr;
+    }
     Tape* t = new (memory + self) Tape;
+    const char* shared = reinterpret_cast<const char*>(code);
+    const CodeLayout at(counts);
     t->m_groups = static_cast<int>(c.groups.size());
     t->m_entries = static_cast<int>(c.pattern.size());
     t->m_conditionEnd = static_cast<int>(operands.size());
     t->m_constantEnd = static_cast<int>(operands.size() + c.constants.size());
     t->m_generation = zeb::StructureGeneration();
     t->m_stale = false;
-    t->m_group = Copy(memory, group, c.groups);
-    t->m_item = Copy(memory, item, c.items);
-    t->m_row = Copy(memory, row, c.rows);
-    t->m_condition = Copy(memory, condition, c.conditions);
-    t->m_choice = Copy(memory, choice, c.choices);
-    t->m_block = Copy(memory, block, c.blocks);
+    t->m_code = code;
+    t->m_group = reinterpret_cast<const GroupCode*>(shared + at.group);
+    t->m_item = reinterpret_cast<const ItemCode*>(shared + at.item);
+    t->m_row = reinterpret_cast<const RowCode*>(shared + at.row);
+    t->m_condition = reinterpret_cast<const ConditionCode*>(shared + at.condition);
+    t->m_choice = reinterpret_cast<const ChoiceCode*>(shared + at.choice);
+    t->m_block = reinterpret_cast<const BlockCode*>(shared + at.block);
+    t->m_ins = reinterpret_cast<const Instruction*>(shared + at.ins);
+    t->m_terms = reinterpret_cast<const std::int32_t*>(shared + at.terms);
+    t->m_constant = reinterpret_cast<const ConstantCode*>(shared + at.constant);
+    t->m_span = reinterpret_cast<const std::int32_t*>(shared + at.span);
+    t->m_notePoint = reinterpret_cast<const NotePoint*>(shared + at.notePoint);
+    t->m_rule = reinterpret_cast<const RuleCode*>(shared + at.rule);
+    t->m_rules = static_cast<int>(rules.size());
+    t->m_names = shared + at.names;
     t->m_call = Copy(memory, call, c.calls);
     t->m_calls = static_cast<int>(c.calls.size());
-    t->m_ins = Copy(memory, ins, c.ins);
-    t->m_terms = Copy(memory, terms, c.terms);
     t->m_operand = reinterpret_cast<RK_VarParam**>(memory + operand);
     t->m_cell = reinterpret_cast<const double**>(memory + cell);
     t->m_elementValue = reinterpret_cast<double*>(memory + element);
@@ -504,35 +656,14 @@ Tape* Tape::Compile(Builder& declaration) {
         t->m_cell[k] =
             operands[k].operand ? operands[k].operand->RealCell() : &t->m_elementValue[k];
     }
-    t->m_constant = Copy(memory, constant, c.constants);
-    t->m_span = Copy(memory, span, c.spans);
     t->m_value = reinterpret_cast<double*>(memory + value);
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
-    t->m_notePoint = Copy(memory, notePoint, c.notes);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());
     t->m_watch = Copy(memory, watch, watches);
     t->m_watches = static_cast<int>(watches.size());
-    t->m_rule = Copy(memory, rule, rules);
-    t->m_rules = static_cast<int>(rules.size());
-    t->m_names = Copy(memory, names, std::vector<char>(c.names.begin(), c.names.end()));
     t->m_nonFinite = -1;
     t->m_nonFiniteRow = 0;
-    for (size_t k = 0; k < c.rows.size(); ++k)
-        if (RowCode& row = t->m_row[k]; row.kernel)
-            row.at = {t->m_cell + row.leafBegin, t->m_value + t->m_conditionEnd + row.constantBegin,
-                      t->m_span + row.spanBegin};
-    for (size_t k = 0; k < c.conditions.size(); ++k)
-        if (ConditionCode& cc = t->m_condition[k]; cc.kernel)
-            cc.at = {t->m_cell + t->m_entries + cc.operandBegin,
-                     t->m_value + t->m_conditionEnd + cc.constantBegin, t->m_span + cc.spanBegin};
-    for (size_t k = 0; k < c.items.size(); ++k)
-        if (ItemCode& item = t->m_item[k]; item.kind == ItemCode::Kernels) {
-            const RowCode& first = t->m_row[item.index];
-            item.kernel = first.kernel;
-            item.at = first.at;
-            item.entries = t->m_row[item.index + item.count - 1].leafEnd - first.leafBegin;
-        }
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
     // The call sites belong to the tape from here on.
@@ -540,9 +671,15 @@ Tape* Tape::Compile(Builder& declaration) {
     return t;
 }
 
+long Tape::SharedCodes() {
+    std::lock_guard lock(CodeMutex());
+    return static_cast<long>(Codes().size());
+}
+
 void Tape::Destroy(Tape* tape) {
     if (!tape) return;
     for (int k = 0; k < tape->m_calls; ++k) delete tape->m_call[k].site;
+    SharedCode::Release(tape->m_code);
     MyFree(tape);
 }
 
@@ -819,7 +956,7 @@ void Tape::Conditions(const ItemCode& item) {
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
         if (cc.kernel) {
-            cc.kernel->residuals(cc.at, 1, &m_value[cc.root]);
+            cc.kernel->residuals(At(cc), 1, &m_value[cc.root]);
             continue;
         }
         // The interpreter reads the condition's operands from their slots.
@@ -831,7 +968,7 @@ void Tape::Conditions(const ItemCode& item) {
 double Tape::RowResidual(const RowCode& row) {
     if (row.kernel) {
         double r = 0.0;
-        row.kernel->residuals(row.at, 1, &r);
+        row.kernel->residuals(At(row), 1, &r);
         return r;
     }
     Interpret(row);
@@ -888,7 +1025,7 @@ int Tape::SweepRow(const RowCode& row, double* out) {
 // One row's derivative values, tested (by its kernel, or here); answers how many.
 int Tape::WriteRow(const RowCode& row, double* out) {
     const int n = row.leafEnd - row.leafBegin;
-    if (!row.kernel || row.kernel->jacobian(row.at, 1, out) != 1) {
+    if (!row.kernel || row.kernel->jacobian(At(row), 1, out) != 1) {
         Interpret(row);
         SweepRow(row, out);
         CheckFinite(&row, out, n, true);
@@ -902,7 +1039,7 @@ int Tape::WriteRow(const RowCode& row, double* out) {
 void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        if (r > item.index) written = item.kernel->jacobian(row.at, end - r, out);
+        if (r > item.index) written = item.kernel->jacobian(At(row), end - r, out);
         if (written > 0) {
             out += m_row[r + written - 1].leafEnd - row.leafBegin;
             r += written;
@@ -994,7 +1131,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             const int from = o, firstRun = i;
             for (;;) {
                 const ItemCode& run = m_item[i];
-                run.kernel->residuals(run.at, run.count, residuals + o);
+                run.kernel->residuals(At(m_row[run.index]), run.count, residuals + o);
                 o += run.count;
                 if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
@@ -1049,7 +1186,7 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
         // A run of kernel rows, the most common item, by a branch of its own rather than through
         // the switch's jump; the kernels test what they write.
         if (item.kind == ItemCode::Kernels) {
-            if (const int w = item.kernel->jacobian(item.at, item.count, values + o);
+            if (const int w = item.kernel->jacobian(At(m_row[item.index]), item.count, values + o);
                 w < item.count)
                 JacobianKernels(item, w, values + o);
             o += item.entries;

@@ -1,6 +1,10 @@
 #pragma once
-// The compiled equations of one class level: a flat tape held in one block of the host
-// allocator. Operand values, constants and intermediate results share one slot space:
+// The compiled equations of one class level: a flat tape. Its code (groups, items, rows,
+// conditions, operators, constants, names) is held once for every level that compiled to the same
+// bytes, so that a flowsheet of many objects of one type and configuration reads one copy of it;
+// each level's own block, in the host allocator, holds what is its own: the operand cells, the
+// call sites, the values and the derivative scratch. Operand values, constants and intermediate
+// results share one slot space:
 //
 //   [ pattern operands | condition operands | constants | operator results ]
 //
@@ -43,7 +47,6 @@ struct RowCode {
     std::int32_t constantBegin;      // its first constant
     std::int32_t spanBegin;          // its operators over sets, for its kernels
     const Kernel* kernel;            // null where the interpreter evaluates it
-    KernelRows at;                   // where its kernels read it
 };
 
 // Consecutive plain rows of one shape (the rows of an equation over a set, mostly) run as one
@@ -60,7 +63,6 @@ struct ConditionCode {
     std::int32_t operandBegin, constantBegin, spanBegin; // where its kernels read it
     std::int32_t operandEnd;                             // where the interpreter's operands end
     const Kernel* kernel;                                // null where the interpreter evaluates it
-    KernelRows at;
 };
 
 // A conditional row's branches and conditions, in source order: a test names its condition and
@@ -86,9 +88,8 @@ struct ItemCode {
     std::int32_t insBegin, insEnd; // the operators of a batch's first row
     Strides stride;
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
-    const Kernel* kernel = nullptr;                    // the kernels of a run of rows
-    KernelRows at = {};                                // where they read the run
     std::int32_t entries = 0;                          // the run's pattern entries
+    const Kernel* kernel = nullptr;                    // the kernels of a run of rows
 };
 
 struct GroupCode {
@@ -123,7 +124,7 @@ struct ArrayWatch {
 };
 
 struct RuleCode {
-    std::int32_t op;
+    std::int64_t op; // as wide as the rule, so that the record has no padding
     DerivativeRule rule;
 };
 
@@ -132,6 +133,8 @@ public:
     // Null when the host allocator has no memory. The call sites pass to the tape.
     static Tape* Compile(Builder& declaration);
     static void Destroy(Tape* tape);
+    // The distinct blocks of code in use: one per shape, however many levels share it.
+    static long SharedCodes();
 
     int Groups() const { return m_groups; }
     int Entries() const { return m_entries; }
@@ -208,6 +211,15 @@ private:
     void SubmitExpression(RK_ModelType& model, int slot, int row, int*& rows, int*& cols) const;
     int JacobianChoice(RK_ModelType& model, int choice, bool active, double* values, int offset);
     const char* Name(int index) const { return m_names + index; }
+    // Where a kernel reads a row or a condition of this level.
+    KernelRows At(const RowCode& row) const {
+        return {m_cell + row.leafBegin, m_value + m_conditionEnd + row.constantBegin,
+                m_span + row.spanBegin};
+    }
+    KernelRows At(const ConditionCode& c) const {
+        return {m_cell + m_entries + c.operandBegin, m_value + m_conditionEnd + c.constantBegin,
+                m_span + c.spanBegin};
+    }
 
     int m_groups;
     int m_entries;      // pattern operands
@@ -215,32 +227,33 @@ private:
     int m_constantEnd;  // end of the constants' slots (start of the operators')
     long m_generation;  // the host's structure generation when last found current
     bool m_stale;
-    GroupCode* m_group;
-    ItemCode* m_item;
-    RowCode* m_row;
-    ConditionCode* m_condition;
-    ChoiceCode* m_choice;
-    BlockCode* m_block;
+    struct SharedCode* m_code;
+    const GroupCode* m_group;
+    const ItemCode* m_item;
+    const RowCode* m_row;
+    const ConditionCode* m_condition;
+    const ChoiceCode* m_choice;
+    const BlockCode* m_block;
+    const Instruction* m_ins;
+    const std::int32_t* m_terms;
+    const ConstantCode* m_constant;
+    const std::int32_t* m_span;
+    const NotePoint* m_notePoint;
+    const RuleCode* m_rule;
+    int m_rules;
+    const char* m_names;
     CallCode* m_call;
     int m_calls;
-    Instruction* m_ins;
-    std::int32_t* m_terms;
     RK_VarParam** m_operand;
     // The value cells of the operands, taken when the structure is built: connecting ports,
     // which makes variables share cells, comes before the host builds the structure.
     const double** m_cell;
     double* m_elementValue;
-    ConstantCode* m_constant;
-    std::int32_t* m_span;
     double* m_value;
     double* m_adjoint;
-    NotePoint* m_notePoint;
     unsigned char* m_note; // per operator: the power messages its last derivative met
     ArrayWatch* m_watch;
     int m_watches;
-    RuleCode* m_rule;
-    int m_rules;
-    char* m_names;
     // The first row (or call) whose value is not finite: its name, or -1, and its place among
     // its statement's rows (0 for a call).
     std::int32_t m_nonFinite;

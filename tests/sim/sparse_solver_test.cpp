@@ -84,6 +84,28 @@ TEST(SparseSolver, StructuralCheckFindsWhatIsUnmatched) {
     EXPECT_TRUE(sim::CheckStructure(smallSystem()).Sound());
 }
 
+// Row i < n - 1 reads u(i + 1), then u(i); the last row reads u(n - 1) only. Each row but the
+// last takes its first unknown, so the last row's match runs back along the whole chain, to the
+// free u0: a path a million rows long, which a recursive search cannot hold on its stack.
+TEST(SparseSolver, StructuralCheckMatchesAlongAChainOfAMillionRows) {
+    const int n = 1'000'000;
+    sim::SparseSystem s;
+    s.rows = s.unknowns = n;
+    for (int i = 0; i + 1 < n; ++i) {
+        s.entryRow.insert(s.entryRow.end(), {i, i});
+        s.entryUnknown.insert(s.entryUnknown.end(), {i + 1, i});
+    }
+    s.entryRow.push_back(n - 1);
+    s.entryUnknown.push_back(n - 1);
+    EXPECT_TRUE(sim::CheckStructure(s).Sound());
+    // Without row 0's u0, no row reads u0: the last row's search runs the chain and fails.
+    s.entryRow.erase(s.entryRow.begin() + 1);
+    s.entryUnknown.erase(s.entryUnknown.begin() + 1);
+    const sim::StructuralCheck check = sim::CheckStructure(s);
+    EXPECT_EQ(check.unmatchedRows, std::vector<int>{n - 1});
+    EXPECT_EQ(check.unmatchedUnknowns, std::vector<int>{0});
+}
+
 // The whole system's Newton iteration crawls along its line search; it gives up after 50
 // steps, not after the 200 the solve may take, and the blocks then take a step or two each.
 TEST(SparseSolver, SolvesADecomposableSystemBlockByBlockWhereItStallsAsAWhole) {

@@ -1,7 +1,6 @@
 #include "sim/sparse_system.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace sim {
@@ -27,19 +26,40 @@ std::vector<int> MatchUnknowns(const SparseSystem& system) {
     const std::vector<std::vector<int>> byRow = UnknownsByRow(system);
     std::vector<int> rowOf(system.unknowns, -1);
     std::vector<int> seen(system.unknowns, -1);
-
-    std::function<bool(int, int)> augment = [&](int row, int stamp) {
-        for (int u : byRow[row]) {
-            if (seen[u] == stamp) continue;
-            seen[u] = stamp;
-            if (rowOf[u] < 0 || augment(rowOf[u], stamp)) {
-                rowOf[u] = row;
-                return true;
-            }
-        }
-        return false;
+    // Each row looks for a free unknown of its own before it searches deeper; an unknown once
+    // matched stays matched, so that look resumes where it stopped and costs each entry once.
+    std::vector<size_t> cheap(system.rows, 0);
+    // The search path, iterative so that a long chain of rows cannot exhaust the stack: a row,
+    // the position of its next unknown to try, and the unknown it descended through.
+    struct Step {
+        int row;
+        size_t next;
+        int via;
     };
-    for (int r = 0; r < system.rows; ++r) augment(r, r);
+    std::vector<Step> path;
+    for (int r = 0; r < system.rows; ++r) {
+        path.assign(1, {r, 0, -1});
+        while (!path.empty()) {
+            Step& step = path.back();
+            const std::vector<int>& unknowns = byRow[step.row];
+            size_t& look = cheap[step.row];
+            while (look < unknowns.size() && rowOf[unknowns[look]] >= 0) ++look;
+            if (look < unknowns.size()) {
+                rowOf[unknowns[look]] = step.row;
+                for (size_t k = path.size() - 1; k-- > 0;) rowOf[path[k].via] = path[k].row;
+                break;
+            }
+            while (step.next < unknowns.size() && seen[unknowns[step.next]] == r) ++step.next;
+            if (step.next == unknowns.size()) {
+                path.pop_back();
+                continue;
+            }
+            const int u = unknowns[step.next++];
+            seen[u] = r;
+            step.via = u;
+            path.push_back({rowOf[u], 0, -1});
+        }
+    }
     return rowOf;
 }
 

@@ -289,6 +289,10 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
          heatChain,
          connecting("S1.OUT_HS", "S3.IN_HS"),
          {"S3.IN_HS is connected to S2.OUT_HS already"}},
+        {"two outlets on one inlet named otherwise",
+         heatChain,
+         connecting("S1.OUT_HS", "s3.In_Hs"),
+         {"s3.In_Hs is connected to S2.OUT_HS already"}},
         {"work to heat",
          [](Sheet& t) {
              ASSERT_TRUE(t.sheet.Add("WORKSTREAM", "W"));

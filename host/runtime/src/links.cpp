@@ -1,5 +1,7 @@
 #include "zebexp/links.h"
 
+#include "zebexp/equations.h"
+
 RK_ExternalBase::RK_ExternalBase(RK_Containable* link) : RK_Type(Kind::Real), m_link(link) {}
 
 RK_ExternalBase::RK_ExternalBase(const RK_ExternalBase& other) : RK_Type(other), m_link(nullptr) {}
@@ -68,5 +70,7 @@ void RK_VirtualBase::Replace(RK_Type* object) {
     if (object == m_link) return;
     delete m_link;
     m_link = object;
+    // Paths through this wrapper now reach another object.
+    zeb::StructureChanged();
     if (m_link) m_link->AddProperty(this, Name(), nullptr, 0, false);
 }

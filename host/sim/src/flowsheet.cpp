@@ -2,6 +2,7 @@
 
 #include "brenik/generic.h"
 #include "tree.h"
+#include "zebexp/equations.h"
 #include "zebexp/globals.h"
 
 #include <algorithm>
@@ -168,14 +169,20 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to) {
             both + "a " + PortTypeName(*a) + " and a " + PortTypeName(*b) + " are not compatible";
         return false;
     }
-    for (const auto& [otherFrom, otherTo] : m_connections)
-        if (Find(otherTo) == b) {
-            m_error = both + to + " is connected to " + otherFrom + " already";
-            return false;
-        }
+    if (m_targetsGeneration != zeb::StructureGeneration()) {
+        m_targets.clear();
+        for (size_t k = 0; k < m_connections.size(); ++k)
+            m_targets.emplace(Find(m_connections[k].second), k);
+        m_targetsGeneration = zeb::StructureGeneration();
+    }
+    if (const auto it = m_targets.find(b); it != m_targets.end()) {
+        m_error = both + to + " is connected to " + m_connections[it->second].first + " already";
+        return false;
+    }
     a->SetConnected(true);
     b->SetConnected(true);
     m_connections.emplace_back(from, to);
+    m_targets.emplace(b, m_connections.size() - 1);
     StructureChanged(from + " was connected to " + to);
     return true;
 }

@@ -223,6 +223,10 @@ private:
     std::unordered_map<std::string, RK_Type*> m_byName;
     std::vector<Root> m_globals; // owned by the registry of globals
     std::vector<std::pair<std::string, std::string>> m_connections;
+    // The port each connection's target path reached, by that port, as of the host structure's
+    // generation then: a new connection is checked against them without resolving every path.
+    std::unordered_map<const RK_Containable*, size_t> m_targets;
+    long m_targetsGeneration = -1;
     std::vector<std::pair<std::string, std::string>> m_signals;
     struct ListDeleter {
         void operator()(RK_COMPONENTLISTNAME* list) const;

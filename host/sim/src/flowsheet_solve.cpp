@@ -98,8 +98,20 @@ int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
     return 0;
 }
 
+namespace {
+
+// The object two ahead of `i` is fetched into the cache while `i` is evaluated: on a large
+// flowsheet each object's first touch would otherwise wait on memory.
+template <class T> void FetchAhead(const std::vector<T>& evaluated, size_t i) {
+    if (i + 2 < evaluated.size()) __builtin_prefetch(evaluated[i + 2].object);
+}
+
+} // namespace
+
 int Flowsheet::EvaluateResiduals(double* r) {
-    for (const Driven& d : m_evaluated) {
+    for (size_t i = 0; i < m_evaluated.size(); ++i) {
+        FetchAhead(m_evaluated, i);
+        const Driven& d = m_evaluated[i];
         const int rows = d.rows;
         int end = d.object->Residuals(r, 0, d.firstRow);
         if (end < 0) {
@@ -119,7 +131,9 @@ int Flowsheet::EvaluateResiduals(double* r) {
 int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used,
                                 double* values) {
     std::fill(all.begin(), all.end(), 0.0);
-    for (const Driven& d : m_evaluated) {
+    for (size_t i = 0; i < m_evaluated.size(); ++i) {
+        FetchAhead(m_evaluated, i);
+        const Driven& d = m_evaluated[i];
         int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));

@@ -39,13 +39,17 @@ constexpr int kSpanSize = 4;
 // Products, maxima and minima keep their terms' values; longer sets go to the interpreter.
 constexpr int kKernelTerms = 64;
 
+// The kernels take where a run starts as three arguments, in registers: each level computes it
+// from its own cells and constants and the shared code's offsets at every call.
 struct Kernel {
     // The residuals of `rows` rows.
-    void (*residuals)(const KernelRows& at, int rows, double* out);
+    void (*residuals)(const double* const* cells, const double* constants,
+                      const std::int32_t* spans, int rows, double* out);
     // The derivative values of `rows` rows; stops after a row whose power operator met a message
     // or whose values may not all be finite (which the interpreter then evaluates again, to print
     // the message or find the value), that row not counted. Answers the rows written.
-    int (*jacobian)(const KernelRows& at, int rows, double* out);
+    int (*jacobian)(const double* const* cells, const double* constants, const std::int32_t* spans,
+                    int rows, double* out);
     // The shape in the tape's notation, to check a row against.
     void (*shape)(std::string& out);
 };
@@ -226,13 +230,17 @@ struct HasOpaque<Binary<Op, A, B>>
     : std::bool_constant<HasOpaque<A>::value || HasOpaque<B>::value> {};
 template <int Op, class T> struct HasOpaque<Over<Op, T>> : HasOpaque<T> {};
 
-template <class S> void Residuals(const engine::KernelRows& at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, nullptr, 0};
+template <class S>
+void Residuals(const double* const* cells, const double* constants, const std::int32_t* spans,
+               int rows, double* out) {
+    Cursor c{cells, constants, spans, nullptr, 0};
     for (int r = 0; r < rows; ++r) out[r] = S::template Forward<true>(c).v;
 }
 
-template <class S> int Jacobian(const engine::KernelRows& at, int rows, double* out) {
-    Cursor c{at.cells, at.constants, at.spans, out, 0};
+template <class S>
+int Jacobian(const double* const* cells, const double* constants, const std::int32_t* spans,
+             int rows, double* out) {
+    Cursor c{cells, constants, spans, out, 0};
     for (int r = 0; r < rows; ++r) {
         Cursor f = c;
         const double sum = S::template Backward<true>(c, S::template Forward<false>(f), 1.0);

@@ -590,6 +590,9 @@ Tape* Tape::Compile(Builder& declaration) {
         if (item.kind == ItemCode::Kernels) {
             const RowCode& first = c.rows[item.index];
             item.kernel = first.kernel;
+            item.leafBegin = first.leafBegin;
+            item.constantBegin = first.constantBegin;
+            item.spanBegin = first.spanBegin;
             item.entries = c.rows[item.index + item.count - 1].leafEnd - first.leafBegin;
         }
     const size_t slots = c.pattern.size() + c.condition.size() + c.constants.size() + c.ins.size();
@@ -657,6 +660,7 @@ Tape* Tape::Compile(Builder& declaration) {
             operands[k].operand ? operands[k].operand->RealCell() : &t->m_elementValue[k];
     }
     t->m_value = reinterpret_cast<double*>(memory + value);
+    t->m_constants = t->m_value + t->m_conditionEnd;
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());
@@ -956,7 +960,7 @@ void Tape::Conditions(const ItemCode& item) {
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
         if (cc.kernel) {
-            cc.kernel->residuals(At(cc), 1, &m_value[cc.root]);
+            KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
             continue;
         }
         // The interpreter reads the condition's operands from their slots.
@@ -968,7 +972,7 @@ void Tape::Conditions(const ItemCode& item) {
 double Tape::RowResidual(const RowCode& row) {
     if (row.kernel) {
         double r = 0.0;
-        row.kernel->residuals(At(row), 1, &r);
+        KernelResiduals(row.kernel, At(row), 1, &r);
         return r;
     }
     Interpret(row);
@@ -1025,7 +1029,7 @@ int Tape::SweepRow(const RowCode& row, double* out) {
 // One row's derivative values, tested (by its kernel, or here); answers how many.
 int Tape::WriteRow(const RowCode& row, double* out) {
     const int n = row.leafEnd - row.leafBegin;
-    if (!row.kernel || row.kernel->jacobian(At(row), 1, out) != 1) {
+    if (!row.kernel || KernelJacobian(row.kernel, At(row), 1, out) != 1) {
         Interpret(row);
         SweepRow(row, out);
         CheckFinite(&row, out, n, true);
@@ -1039,7 +1043,7 @@ int Tape::WriteRow(const RowCode& row, double* out) {
 void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        if (r > item.index) written = item.kernel->jacobian(At(row), end - r, out);
+        if (r > item.index) written = KernelJacobian(item.kernel, At(row), end - r, out);
         if (written > 0) {
             out += m_row[r + written - 1].leafEnd - row.leafBegin;
             r += written;
@@ -1131,7 +1135,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             const int from = o, firstRun = i;
             for (;;) {
                 const ItemCode& run = m_item[i];
-                run.kernel->residuals(At(m_row[run.index]), run.count, residuals + o);
+                KernelResiduals(run.kernel, At(run), run.count, residuals + o);
                 o += run.count;
                 if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
@@ -1186,7 +1190,7 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
         // A run of kernel rows, the most common item, by a branch of its own rather than through
         // the switch's jump; the kernels test what they write.
         if (item.kind == ItemCode::Kernels) {
-            if (const int w = item.kernel->jacobian(At(m_row[item.index]), item.count, values + o);
+            if (const int w = KernelJacobian(item.kernel, At(item), item.count, values + o);
                 w < item.count)
                 JacobianKernels(item, w, values + o);
             o += item.entries;

@@ -88,8 +88,10 @@ struct ItemCode {
     std::int32_t insBegin, insEnd; // the operators of a batch's first row
     Strides stride;
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
-    std::int32_t entries = 0;                          // the run's pattern entries
-    const Kernel* kernel = nullptr;                    // the kernels of a run of rows
+    // A run of kernel rows: where its kernels read it (its first row's), its pattern entries.
+    std::int32_t leafBegin = 0, constantBegin = 0, spanBegin = 0, entries = 0;
+    std::int32_t spare = 0; // keeps the record free of padding: shared code compares by bytes
+    const Kernel* kernel = nullptr; // the kernels of a run of rows
 };
 
 struct GroupCode {
@@ -213,12 +215,20 @@ private:
     const char* Name(int index) const { return m_names + index; }
     // Where a kernel reads a row or a condition of this level.
     KernelRows At(const RowCode& row) const {
-        return {m_cell + row.leafBegin, m_value + m_conditionEnd + row.constantBegin,
-                m_span + row.spanBegin};
+        return {m_cell + row.leafBegin, m_constants + row.constantBegin, m_span + row.spanBegin};
+    }
+    KernelRows At(const ItemCode& run) const {
+        return {m_cell + run.leafBegin, m_constants + run.constantBegin, m_span + run.spanBegin};
     }
     KernelRows At(const ConditionCode& c) const {
-        return {m_cell + m_entries + c.operandBegin, m_value + m_conditionEnd + c.constantBegin,
+        return {m_cell + m_entries + c.operandBegin, m_constants + c.constantBegin,
                 m_span + c.spanBegin};
+    }
+    static void KernelResiduals(const Kernel* k, const KernelRows& at, int rows, double* out) {
+        k->residuals(at.cells, at.constants, at.spans, rows, out);
+    }
+    static int KernelJacobian(const Kernel* k, const KernelRows& at, int rows, double* out) {
+        return k->jacobian(at.cells, at.constants, at.spans, rows, out);
     }
 
     int m_groups;
@@ -250,6 +260,7 @@ private:
     const double** m_cell;
     double* m_elementValue;
     double* m_value;
+    const double* m_constants; // the constants' slots
     double* m_adjoint;
     unsigned char* m_note; // per operator: the power messages its last derivative met
     ArrayWatch* m_watch;

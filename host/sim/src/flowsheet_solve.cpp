@@ -27,6 +27,11 @@ std::string Number(double x) {
     return text;
 }
 
+// Finite and within the range: a NaN fails the comparison.
+bool Usable(double x) {
+    return std::fabs(x) <= kRealRange;
+}
+
 // The value and what makes it unusable, or "".
 std::string Fault(double x) {
     if (!std::isfinite(x)) return Number(x) + ", not a finite number";
@@ -92,6 +97,7 @@ int Flowsheet::Stop(std::string why) {
 }
 
 int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
+    if (Usable(x)) return 0;
     if (std::string fault = Fault(x); !fault.empty())
         return Stop(std::string("the iteration took ") + (derivative ? "the derivative of " : "") +
                     PathOf(variable) + " to " + fault);
@@ -108,7 +114,10 @@ template <class T> void FetchAhead(const std::vector<T>& evaluated, size_t i) {
 
 } // namespace
 
+// Each object's residuals are tested while they are still in the cache; the first row that is
+// not finite is reported once every object has answered.
 int Flowsheet::EvaluateResiduals(double* r) {
+    int bad = -1;
     for (size_t i = 0; i < m_evaluated.size(); ++i) {
         FetchAhead(m_evaluated, i);
         const Driven& d = m_evaluated[i];
@@ -121,10 +130,10 @@ int Flowsheet::EvaluateResiduals(double* r) {
         if (end != d.firstRow + rows)
             return Stop(PathOf(d.object) + ": Residuals did not end after its " +
                         std::to_string(rows) + " rows");
+        for (int k = d.firstRow; k < end && bad < 0; ++k)
+            if (!std::isfinite(r[k])) bad = k;
     }
-    for (int i = 0; i < m_rows; ++i)
-        if (!std::isfinite(r[i]))
-            return Stop("the residual of " + RowName(i) + " is " + Number(r[i]));
+    if (bad >= 0) return Stop("the residual of " + RowName(bad) + " is " + Number(r[bad]));
     return 0;
 }
 
@@ -165,9 +174,11 @@ std::string Flowsheet::StructureFault(const SparseSystem& system,
     return msg.str();
 }
 
+// The values alone are read first: their variables only to name one that is not usable.
 int Flowsheet::CheckAndScatter(const double* x) {
-    for (size_t i = 0; i < m_unknowns.size(); ++i)
-        if (Check(x[i], m_unknownVariables[i], false) < 0) return -1;
+    const double* end = x + m_unknowns.size();
+    if (const double* bad = std::find_if_not(x, end, Usable); bad != end)
+        return Check(*bad, m_unknownVariables[bad - x], false);
     Scatter(x);
     return 0;
 }

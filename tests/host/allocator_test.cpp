@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
+
 TEST(HostAllocator, FailedAllocationConstructsNothing) {
     support::AllocGuard guard;
     zeb::FailAllocationsAfter(0);
@@ -29,6 +35,88 @@ TEST(HostAllocator, RawBlocksAreOverflowChecked) {
     long before = zeb::NullFrees();
     MyFree(nullptr);
     EXPECT_EQ(zeb::NullFrees(), before + 1);
+}
+
+// Blocks of every size the allocator sorts into classes, at the edges of the classes and beyond
+// the largest: each is aligned as malloc's, holds its bytes apart from every other block, and
+// comes back for the next request of its size once freed.
+TEST(HostAllocator, BlocksOfEverySizeAreDistinctAlignedAndReused) {
+    support::AllocGuard guard;
+    const std::vector<unsigned> sizes = {0,
+                                         1,
+                                         8,
+                                         16,
+                                         17,
+                                         1000,
+                                         1008,
+                                         1009,
+                                         4096,
+                                         16368,
+                                         16369,
+                                         20000,
+                                         65536,
+                                         239088,
+                                         1u << 19,
+                                         (1u << 20) - 16,
+                                         (1u << 20) - 15,
+                                         3u << 20};
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        auto* p = static_cast<unsigned char*>(MyAllocate(sizes[i]));
+        ASSERT_NE(p, nullptr) << sizes[i];
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << sizes[i];
+        std::memset(p, static_cast<int>(i + 1), sizes[i]);
+        blocks.push_back(p);
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        for (unsigned k = 0; k < sizes[i]; k += 97) {
+            ASSERT_EQ(blocks[i][k], i + 1) << sizes[i] << " at " << k;
+        }
+    }
+    // The arena hands a freed block to the next request of its class; malloc, which takes the
+    // largest blocks and all of them under the sanitiser, may not.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kArena = false;
+#else
+    constexpr bool kArena = true;
+#endif
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        MyFree(blocks[i]);
+        void* again = MyAllocate(sizes[i]);
+        if (kArena && sizes[i] <= (1u << 20) - 16) {
+            EXPECT_EQ(again, blocks[i]) << sizes[i];
+        }
+        MyFree(again);
+    }
+    EXPECT_EQ(guard.Leaked(), 0);
+}
+
+TEST(HostAllocator, ThreadsAllocateAndFreeTogether) {
+    support::AllocGuard guard;
+    std::vector<std::thread> threads;
+    std::vector<int> damaged(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &damaged] {
+            std::vector<std::pair<long*, long>> mine;
+            const auto drop = [&](size_t k) {
+                damaged[t] += *mine[k].first != mine[k].second;
+                MyFree(mine[k].first);
+            };
+            for (int i = 0; i < 2000; ++i) {
+                auto* p = static_cast<long*>(MyAllocate(8 * (1 + i % 50)));
+                if (!p) continue;
+                *p = t * 100000L + i;
+                mine.emplace_back(p, *p);
+                if (i % 3 == 0) {
+                    drop(0);
+                    mine.erase(mine.begin());
+                }
+            }
+            for (size_t k = 0; k < mine.size(); ++k) drop(k);
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(damaged, std::vector<int>(4, 0));
+    EXPECT_EQ(guard.Leaked(), 0);
 }
 
 TEST(HostVariables, InitialisationTakesTheHostDefaultsOnce) {

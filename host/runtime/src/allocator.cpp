@@ -31,6 +31,18 @@ std::atomic<long> g_calls = 0;
 std::atomic<long> g_live = 0;
 std::atomic<long> g_nullFrees = 0;
 
+#if defined(ZEB_PLAIN_MALLOC)
+
+void* Allocate(std::size_t size) {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void Release(void* pointer) {
+    std::free(pointer);
+}
+
+#else
+
 // Before each block: its size class. Sixteen bytes keep the block as aligned as malloc's.
 constexpr std::size_t kHeader = 16;
 // Classes in steps of 16 bytes up to 16 KiB, then eight to each doubling up to 1 MiB, so that
@@ -107,29 +119,23 @@ Arena& TheArena() {
 }
 
 void* Allocate(std::size_t size) {
-#if defined(ZEB_PLAIN_MALLOC)
-    return std::malloc(size == 0 ? 1 : size);
-#else
     const int c = ClassOf((size == 0 ? 1 : size) + kHeader);
     void* block = c < kClasses ? TheArena().Take(c) : std::malloc(size + kHeader);
     if (!block) return nullptr;
     *static_cast<std::int64_t*>(block) = c < kClasses ? c : kFromMalloc;
     return static_cast<char*>(block) + kHeader;
-#endif
 }
 
 void Release(void* pointer) {
-#if defined(ZEB_PLAIN_MALLOC)
-    std::free(pointer);
-#else
     void* block = static_cast<char*>(pointer) - kHeader;
     const std::int64_t c = *static_cast<std::int64_t*>(block);
     if (c == kFromMalloc)
         std::free(block);
     else
         TheArena().Give(static_cast<int>(c), block);
-#endif
 }
+
+#endif
 
 } // namespace
 

@@ -523,16 +523,16 @@ struct CodeCounts {
 struct CodeLayout {
     Layout l;
     size_t self = l.Reserve<SharedCode>(1), counts = l.Reserve<CodeCounts>(1);
-    size_t group, item, row, condition, choice, block, ins, terms, constant, span, notePoint, rule,
-        names;
+    size_t group, item, row, condition, choice, block, ins, terms, constant, value, span, notePoint,
+        rule, names;
     explicit CodeLayout(const CodeCounts& n)
         : group(l.Reserve<GroupCode>(n.groups)), item(l.Reserve<ItemCode>(n.items)),
           row(l.Reserve<RowCode>(n.rows)), condition(l.Reserve<ConditionCode>(n.conditions)),
           choice(l.Reserve<ChoiceCode>(n.choices)), block(l.Reserve<BlockCode>(n.blocks)),
           ins(l.Reserve<Instruction>(n.ins)), terms(l.Reserve<std::int32_t>(n.terms)),
-          constant(l.Reserve<ConstantCode>(n.constants)), span(l.Reserve<std::int32_t>(n.spans)),
-          notePoint(l.Reserve<NotePoint>(n.notes)), rule(l.Reserve<RuleCode>(n.rules)),
-          names(l.Reserve<char>(n.names)) {}
+          constant(l.Reserve<ConstantCode>(n.constants)), value(l.Reserve<double>(n.constants)),
+          span(l.Reserve<std::int32_t>(n.spans)), notePoint(l.Reserve<NotePoint>(n.notes)),
+          rule(l.Reserve<RuleCode>(n.rules)), names(l.Reserve<char>(n.names)) {}
 };
 
 CodeCounts CountsOf(const Compiler& c, const std::vector<RuleCode>& rules, int conditionEnd) {
@@ -573,6 +573,9 @@ SharedCode* WriteCode(const Compiler& c, const std::vector<RuleCode>& rules, con
     Copy(memory, at.ins, c.ins);
     Copy(memory, at.terms, c.terms);
     Copy(memory, at.constant, c.constants);
+    std::vector<double> values;
+    for (const ConstantCode& k : c.constants) values.push_back(k.value);
+    Copy(memory, at.value, values);
     Copy(memory, at.span, c.spans);
     Copy(memory, at.notePoint, c.notes);
     Copy(memory, at.rule, rules);
@@ -660,7 +663,7 @@ Tape* Tape::Compile(Builder& declaration) {
             operands[k].operand ? operands[k].operand->RealCell() : &t->m_elementValue[k];
     }
     t->m_value = reinterpret_cast<double*>(memory + value);
-    t->m_constants = t->m_value + t->m_conditionEnd;
+    t->m_constants = reinterpret_cast<const double*>(shared + at.value);
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());

@@ -14,7 +14,7 @@
 // derivative values of a row one reverse pass over its operators; plain rows of one shape run
 // together as a batch, each operator once for all of them. A row whose statement has native
 // kernels (kernel.h) runs them instead, reading its operands from their cells and its constants
-// from the constants' slots; consecutive rows of one kernel run as one call.
+// from the shared code; consecutive rows of one kernel run as one call.
 //
 // An operand is a variable, parameter or derivative (`m_operand`), or the current element of an
 // integer loop (no operand; its cell holds the element's value). Text constants are constants
@@ -231,15 +231,30 @@ private:
         return k->jacobian(at.cells, at.constants, at.spans, rows, out);
     }
 
+    // What every evaluation reads, first and together: a flowsheet of many objects evaluates
+    // each level once, and each line of this header it reads is a line fetched from memory.
+    long m_generation; // the host's structure generation when last found current
+    const GroupCode* m_group;
+    const ItemCode* m_item;
+    // The value cells of the operands, taken when the structure is built: connecting ports,
+    // which makes variables share cells, comes before the host builds the structure.
+    const double** m_cell;
+    const double* m_constants; // the constants' values, in the shared code: kernels read them there
+    const std::int32_t* m_span;
+    CallCode* m_call;
+    bool m_stale;
+    // The first row (or call) whose value is not finite: its name, or -1, and its place among
+    // its statement's rows (0 for a call).
+    std::int32_t m_nonFinite;
+    std::int32_t m_nonFiniteRow;
     int m_groups;
     int m_entries;      // pattern operands
     int m_conditionEnd; // end of the condition operands' slots
     int m_constantEnd;  // end of the constants' slots (start of the operators')
-    long m_generation;  // the host's structure generation when last found current
-    bool m_stale;
+    int m_calls;
+    int m_rules;
+    int m_watches;
     struct SharedCode* m_code;
-    const GroupCode* m_group;
-    const ItemCode* m_item;
     const RowCode* m_row;
     const ConditionCode* m_condition;
     const ChoiceCode* m_choice;
@@ -247,28 +262,15 @@ private:
     const Instruction* m_ins;
     const std::int32_t* m_terms;
     const ConstantCode* m_constant;
-    const std::int32_t* m_span;
     const NotePoint* m_notePoint;
     const RuleCode* m_rule;
-    int m_rules;
     const char* m_names;
-    CallCode* m_call;
-    int m_calls;
     RK_VarParam** m_operand;
-    // The value cells of the operands, taken when the structure is built: connecting ports,
-    // which makes variables share cells, comes before the host builds the structure.
-    const double** m_cell;
     double* m_elementValue;
     double* m_value;
-    const double* m_constants; // the constants' slots
     double* m_adjoint;
     unsigned char* m_note; // per operator: the power messages its last derivative met
     ArrayWatch* m_watch;
-    int m_watches;
-    // The first row (or call) whose value is not finite: its name, or -1, and its place among
-    // its statement's rows (0 for a call).
-    std::int32_t m_nonFinite;
-    std::int32_t m_nonFiniteRow;
 };
 
 } // namespace tolvane::engine

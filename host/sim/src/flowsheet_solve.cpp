@@ -34,10 +34,9 @@ bool Usable(double x) {
 
 // The value and what makes it unusable, or "".
 std::string Fault(double x) {
+    if (Usable(x)) return "";
     if (!std::isfinite(x)) return Number(x) + ", not a finite number";
-    if (std::fabs(x) > kRealRange)
-        return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
-    return "";
+    return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
 }
 
 // The sign bound of a variable that its bounds give and its start satisfies (see
@@ -98,10 +97,8 @@ int Flowsheet::Stop(std::string why) {
 
 int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
     if (Usable(x)) return 0;
-    if (std::string fault = Fault(x); !fault.empty())
-        return Stop(std::string("the iteration took ") + (derivative ? "the derivative of " : "") +
-                    PathOf(variable) + " to " + fault);
-    return 0;
+    return Stop(std::string("the iteration took ") + (derivative ? "the derivative of " : "") +
+                PathOf(variable) + " to " + Fault(x));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "frame/assignments.h"
 
 #include "frame/printer.h"
+#include "zebexp/assignment_passes.h"
 #include "zebexp/recorder.h"
 
 namespace tolvane {
@@ -50,7 +51,7 @@ void Assignments::WrongElementKind(const TXValue& set) {
 
 long Assignments::Status() const {
     if (!m_sink.Failed()) return 0;
-    TxPrint(-1, "%s", m_sink.Message().c_str());
+    if (!zeb::HoldAssignmentFailure(m_sink.Message())) TxPrint(-1, "%s", m_sink.Message().c_str());
     return kAssignmentFailed;
 }
 

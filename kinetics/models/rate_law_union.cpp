@@ -91,10 +91,14 @@ void RK_UVORXNDISTUNION::IndexSets(tolvane::Assignments& a) {
     for (const Law& law : kLaws) a.indexSet(this->*law.set, LawRange(*this, law.name));
 }
 
-// The class from the record and the reaction model's switch from the component list.
+// The class from the record and the reaction model's switch from the component list, then the
+// configuration named to each law that the class and switches now call for. A law the first pass
+// had no element for yet is created by the second: the host comes back to name it.
 void RK_UVORXNDISTUNION::Assignments(tolvane::Assignments& a) {
+    const int first = a.Next();
     const std::string reaction = IRXN.String();
     if (reaction.empty()) {
+        a.number(first + 1);
         a(RXNCLASS, "");
     } else {
         if (!ExternalsBound(RXNSTATUS)) return;
@@ -104,11 +108,15 @@ void RK_UVORXNDISTUNION::Assignments(tolvane::Assignments& a) {
         a(RXNCLASS, record.RXNCLASS.String());
         const TXValue& needed = record.RXNCOMPS.Value();
         const bool listed = Intersection(needed, Components(*this)) == needed;
+        a.number(first + (listed ? 2 : 3));
         a((*RXNSTATUS)(reaction.c_str()), listed ? "On" : "Off");
     }
-    // Each law present reads the configuration this union names; a law that the class and
-    // switches just assigned call for is created by the second pass and named at the next call.
-    kinetics::NameRateLawConfiguration(*this, a, IRXNCFG.String());
+    a.number(first + 4);
+    const char* name = IRXNCFG.String();
+    a.each(LawRange(*this, "PowerLaw").Value(), [&](int i) { a(POWERLAW(i).IRXNCFG, name); });
+    a.each(LawRange(*this, "LHHW").Value(), [&](int i) { a(LHHW(i).IRXNCFG, name); });
+    a.each(LawRange(*this, "GLHHW").Value(), [&](int i) { a(GLHHW(i).IRXNCFG, name); });
+    a.each(LawRange(*this, "Equil").Value(), [&](int i) { a(EQUIL(i).IRXNCFG, name); });
 }
 
 // Without a live law nothing else determines the reaction's rate: it is zero, whether the

@@ -100,31 +100,38 @@ void RK_UVORXNMODEL::Dims() {
 }
 
 // The configuration's name, phases, bases, classes and reactions handed down to the sub-models.
+// Every statement has a number of its own, also where a loop holds several.
 void RK_UVORXNMODEL::Assignments(tolvane::Assignments& a) {
     RK_UVORXNBASECFG* config = kinetics::Resolve(IRXNCFG);
     if (!config) return;
     RK_UVORXNBASECFG& cfg = *config;
     const char* name = IRXNCFG.String();
-    a.each(cfg.CONCTYPESET, [&](int ct) {
-        a(DRVFORCE(ct).CBASIS, cfg.ACTIVECONCTYPE(ct, 2).String());
-        a(DRVFORCE(ct).PHASE, cfg.ACTIVECONCTYPE(ct, 1).String());
+    const int first = a.Next();
+    const auto at = [&](int statement) -> tolvane::Assignments& {
+        a.number(first + statement - 1);
+        return a;
+    };
+    EachElement(cfg.CONCTYPESET.Value(), [&](int ct) {
+        at(1)(DRVFORCE(ct).CBASIS, cfg.ACTIVECONCTYPE(ct, 2).String());
+        at(2)(DRVFORCE(ct).PHASE, cfg.ACTIVECONCTYPE(ct, 1).String());
     });
-    a(IDRVFORCE.IRXNCFG, name);
-    a.each(cfg.CLSSET, [&](int k) { a(CLSDIST(k).IRXNCFG, name); });
-    a.each(cfg.RXNSET, [&](const char* r) { a(RXNDIST(r).IRXNCFG, name); });
-    a.each(cfg.CLSSET, [&](int k) {
-        a(CLSDIST(k).ICLS, k);
-        a(CLSDIST(k).ICLSCONCTYPE, cfg.CLSCONCTYPE(k).Integer());
+    at(3)(IDRVFORCE.IRXNCFG, name);
+    at(4).each(cfg.CLSSET, [&](int k) { a(CLSDIST(k).IRXNCFG, name); });
+    at(5).each(cfg.RXNSET, [&](const char* r) { a(RXNDIST(r).IRXNCFG, name); });
+    EachElement(cfg.CLSSET.Value(), [&](int k) {
+        at(6)(CLSDIST(k).ICLS, k);
+        at(7)(CLSDIST(k).ICLSCONCTYPE, cfg.CLSCONCTYPE(k).Integer());
     });
-    a.each(cfg.RXNLISTSET, [&](int i) {
+    EachElement(cfg.RXNLISTSET.Value(), [&](int i) {
         const std::string reaction = cfg.RXNLIST(i).String();
         const char* r = reaction.c_str();
         RK_UVORXNDISTUNION& u = RXNDIST(r);
-        a(u.IRXN, r);
-        a(u.ICLS, cfg.RXNCLS(r, 1).Integer());
-        a(u.ISUBCLS, cfg.RXNCLS(r, 2).Integer());
-        a(u.IRXNCONCTYPE, cfg.RXNCONCTYPE(r).Integer());
+        at(8)(u.IRXN, r);
+        at(9)(u.ICLS, cfg.RXNCLS(r, 1).Integer());
+        at(10)(u.ISUBCLS, cfg.RXNCLS(r, 2).Integer());
+        at(11)(u.IRXNCONCTYPE, cfg.RXNCONCTYPE(r).Integer());
     });
+    a.number(first + 11);
 }
 
 // Three groups: each phase's mean molecular weight, normalised by the sum of its mole fractions;
@@ -156,9 +163,9 @@ void RK_UVORXNMODEL::Equations(Model& m) {
     m.each(comps, [&](const char* c) {
         m.each(phases, [&](const char* p) {
             RK_CSTOICHPARAM& stoich = cfg.CSTOICH(p, c);
-            m.eq(COMPRATE(p, c), sum(stoich.ACTIVERXN, [&](const char* r) {
+            m.eq(COMPRATE(p, c), (homotopy * HOLDUP(p)) * sum(stoich.ACTIVERXN, [&](const char* r) {
                                      return (model.TOTALACT(r) * RATE(r)) * stoich.COEF(r);
-                                 }) * (HOLDUP(p) * homotopy));
+                                 }));
         });
     });
     m.when(

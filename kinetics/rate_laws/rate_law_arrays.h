@@ -38,12 +38,4 @@ template <class H> void BindRateLawArrays(H& h) {
     h.EQUIL.SetDim(h.RK_EQUIL_SET1);
 }
 
-// Every law present reads the configuration of the name given.
-template <class H> void NameRateLawConfiguration(H& h, Assignments& a, const char* name) {
-    a.each(h.RK_POWERLAW_SET1, [&](int i) { a(h.POWERLAW(i).IRXNCFG, name); });
-    a.each(h.RK_LHHW_SET1, [&](int i) { a(h.LHHW(i).IRXNCFG, name); });
-    a.each(h.RK_GLHHW_SET1, [&](int i) { a(h.GLHHW(i).IRXNCFG, name); });
-    a.each(h.RK_EQUIL_SET1, [&](int i) { a(h.EQUIL(i).IRXNCFG, name); });
-}
-
 } // namespace tolvane::kinetics

@@ -100,10 +100,17 @@ void RK_UVORXNCFG::Assignments(tolvane::Assignments& a) {
         });
     };
 
+    // A class whose law the user has not entered yet leaves its unions at their defaults.
+    const auto law = [&](int k) -> const char* {
+        const char* entered = ACTIVECLS(k).String();
+        return *entered ? entered : nullptr;
+    };
     at(kId)(ID, "UVO");
-    at(kClassRateLaw).each(CLSSET, [&](int k) { a(CLSPARAM(k).RXNCLASS, ACTIVECLS(k).String()); });
+    at(kClassRateLaw).each(CLSSET, [&](int k) {
+        if (const char* name = law(k)) a(CLSPARAM(k).RXNCLASS, name);
+    });
     listed([&](const char* r, RK_UVORXNPARAMUNION& p) {
-        at(kReactionRateLaw)(p.RXNCLASS, ACTIVECLS(RXNCLS(r, 1).Integer()).String());
+        if (const char* name = law(RXNCLS(r, 1).Integer())) at(kReactionRateLaw)(p.RXNCLASS, name);
         at(kReactionSubclass)(p.ISUBCLS, RXNCLS(r, 2).Integer());
     });
 

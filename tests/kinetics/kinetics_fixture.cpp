@@ -115,7 +115,10 @@ void RK_RATEHOLDER::Assignments(tolvane::Assignments& a) {
     a(ICLS, 1);
     a(ISUBCLS, 1);
     a(IRXNCONCTYPE, 1);
-    tolvane::kinetics::NameRateLawConfiguration(*this, a, name);
+    a.each(RK_POWERLAW_SET1, [&](int i) { a(POWERLAW(i).IRXNCFG, name); });
+    a.each(RK_LHHW_SET1, [&](int i) { a(LHHW(i).IRXNCFG, name); });
+    a.each(RK_GLHHW_SET1, [&](int i) { a(GLHHW(i).IRXNCFG, name); });
+    a.each(RK_EQUIL_SET1, [&](int i) { a(EQUIL(i).IRXNCFG, name); });
 }
 
 RK_ModelType* RK_RATEHOLDER::Law() {

@@ -4,6 +4,7 @@
 #include "sim/flowsheet.h"
 
 #include "tree.h"
+#include "zebexp/assignment_passes.h"
 #include "zebexp/container.h"
 
 #include <algorithm>
@@ -126,35 +127,51 @@ bool Flowsheet::Build() {
     if (!CheckVirtuals()) return false;
     for (RK_ModelType* c : Containers()) c->SetDims();
 
-    // Assignments decide which arrays have elements; repeat until no element appears or goes.
-    long generation = -1;
-    for (int pass = 0; generation != zeb::ElementGeneration(); ++pass) {
+    // Assignments decide which arrays have elements; repeat until no element appears or goes
+    // and no held setting finds its element. A pass may meet an element that a later pass
+    // creates: a failure counts only once a pass leaves the structure as it found it.
+    std::string failure;
+    for (int pass = 0;; ++pass) {
         if (pass == kMaxAssignmentPasses) {
-            m_error = "the assignments do not settle the structure";
+            m_error = "the assignments do not settle the structure" +
+                      (failure.empty() ? std::string() : "; the last pass failed in " + failure);
             return false;
         }
-        generation = zeb::ElementGeneration();
+        const long generation = zeb::ElementGeneration();
+        failure.clear();
         if (!MatchConnections()) return false;
-        for (const Root& r : Walked()) {
-            bool failed = false;
+        zeb::ProvisionalPass held;
+        for (const Root& r : Walked())
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {
                 auto* m = dynamic_cast<RK_ModelType*>(c);
-                if (!m || failed) return;
+                if (!m) return;
                 m->SetDims();
-                long status = m->ExecuteAssignments(kRootContext - kContextPerDepth * depth, 0);
-                if (status < 0) {
-                    m_error = PathOf(m) + ": assignments returned " + std::to_string(status);
-                    failed = true;
-                }
+                const long status =
+                    m->ExecuteAssignments(kRootContext - kContextPerDepth * depth, 0);
+                const std::string message = held.Take();
+                if (status < 0 && failure.empty())
+                    failure = PathOf(m) + ": " +
+                              (message.empty() ? "assignments returned " + std::to_string(status)
+                                               : message);
             });
-            if (failed) return false;
-        }
         // Elements whose index an object's assignments removed for good go now.
         for (const Root& r : Walked())
             Walk(r.object, 0, [&](RK_Containable* c, int) {
                 if (auto* array = dynamic_cast<RK_BASE*>(c)) array->Settle();
             });
+        bool applied = false;
+        if (!ApplyHeldSettings(applied)) return false;
+        if (!applied && generation == zeb::ElementGeneration()) break;
     }
+    if (!m_held.empty()) {
+        std::string paths;
+        for (const auto& setting : m_held) paths += (paths.empty() ? "" : ", ") + setting.first;
+        m_error = "cannot set " + paths + ": no element has that path once the structure is built";
+        m_held.clear();
+    } else {
+        m_error = failure;
+    }
+    if (!m_error.empty()) return false;
     if (!CheckArrays() || !ShareConnections()) return false;
     PackCells();
 

@@ -187,8 +187,44 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool Flowsheet::ElementMayAppear(const std::string& path) const {
+    const auto parts = Split(path);
+    std::string prefix = parts.empty() ? std::string() : parts[0];
+    const RK_Containable* deepest = nullptr;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const RK_Containable* found = Find(prefix);
+        if (!found) break;
+        deepest = found;
+        prefix += "." + parts[i];
+    }
+    return dynamic_cast<const RK_BASE*>(deepest) != nullptr;
+}
+
+bool Flowsheet::Hold(const std::string& path, std::function<bool()> apply) {
+    m_held.emplace_back(path, std::move(apply));
+    StructureChanged(path + " was set before its element exists");
+    return true;
+}
+
+bool Flowsheet::ApplyHeldSettings(bool& applied) {
+    applied = false;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (!Find(it->first)) {
+            ++it;
+            continue;
+        }
+        const std::function<bool()> apply = std::move(it->second);
+        it = m_held.erase(it);
+        if (!apply()) return false;
+        applied = true;
+    }
+    return true;
+}
+
 bool Flowsheet::SetValue(const std::string& path, double value) {
     m_error.clear();
+    if (!Find(path) && ElementMayAppear(path))
+        return Hold(path, [this, path, value] { return SetValue(path, value); });
     auto* target = dynamic_cast<RK_VarParam*>(Find(path));
     RK_Value v(value, RK_Value::kUserFlag);
     if (!target)
@@ -205,6 +241,8 @@ bool Flowsheet::SetValue(const std::string& path, double value) {
 
 bool Flowsheet::SetSpec(const std::string& path, int spec) {
     m_error.clear();
+    if (!Find(path) && ElementMayAppear(path))
+        return Hold(path, [this, path, spec] { return SetSpec(path, spec); });
     auto* target = dynamic_cast<RK_Variable*>(Find(path));
     RK_Value v(static_cast<RK_SpecType>(spec), RK_Value::kUserFlag);
     if (!target || target->SPEC().Assign(&v) <= 0) {
@@ -217,6 +255,8 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
 
 bool Flowsheet::SetText(const std::string& path, const std::string& text) {
     m_error.clear();
+    if (!Find(path) && ElementMayAppear(path))
+        return Hold(path, [this, path, text] { return SetText(path, text); });
     auto* target = dynamic_cast<RK_VarParam*>(Find(path));
     RK_Value v(text.c_str(), RK_Value::kUserFlag);
     if (!target || target->ValueKind() != RK_VarParamProp::Kind::Text || target->Assign(&v) <= 0) {
@@ -229,6 +269,8 @@ bool Flowsheet::SetText(const std::string& path, const std::string& text) {
 
 bool Flowsheet::SetSet(const std::string& path, const TXValue& value) {
     m_error.clear();
+    if (!Find(path) && ElementMayAppear(path))
+        return Hold(path, [this, path, value] { return SetSet(path, value); });
     auto* target = dynamic_cast<RK_SetBase*>(Find(path));
     RK_Value v(value, RK_Value::kUserFlag);
     if (!target || target->Assign(&v) <= 0) {

@@ -84,7 +84,10 @@ public:
     // A solve or run refuses a reader and a source of which one is fixed and the other free.
     bool ConnectSignal(const std::string& from, const std::string& to);
     // User settings: they outrank every assignment of the library. SetValue takes a variable or
-    // a numeric parameter, SetText a text parameter; anything else is refused.
+    // a numeric parameter, SetText a text parameter; anything else is refused. A setting on an
+    // element an array does not hold yet (or on a member of one) is held, and Build applies it
+    // once a pass of assignments creates the element; a path still missing when the passes
+    // settle fails the Build, naming it.
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
     bool SetText(const std::string& path, const std::string& text);
@@ -188,6 +191,13 @@ private:
     std::string SignalMismatch() const;
     bool CheckArrays();
     bool CheckVirtuals();
+    // Whether `path` ends below an array that a pass may give the element it names.
+    bool ElementMayAppear(const std::string& path) const;
+    // Holds a setting whose path ElementMayAppear; false with the setter's refusal otherwise.
+    bool Hold(const std::string& path, std::function<bool()> apply);
+    // Applies the held settings whose paths exist now; false with Error() when one is refused.
+    // `applied` tells whether any was.
+    bool ApplyHeldSettings(bool& applied);
     void Assemble();
     std::string RowName(int row) const;
     // What keeps a solve or a dynamic run from starting, or "". A free variable in no row is
@@ -228,6 +238,8 @@ private:
     std::unordered_map<const RK_Containable*, size_t> m_targets;
     long m_targetsGeneration = -1;
     std::vector<std::pair<std::string, std::string>> m_signals;
+    // Settings on paths that no pass has created yet, in the order the user gave them.
+    std::vector<std::pair<std::string, std::function<bool()>>> m_held;
     struct ListDeleter {
         void operator()(RK_COMPONENTLISTNAME* list) const;
     };

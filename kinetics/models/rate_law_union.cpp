@@ -3,6 +3,7 @@
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/sets.h"
+#include "kinetics/submodels/reaction_listing.h"
 
 #include <string>
 
@@ -106,8 +107,7 @@ void RK_UVORXNDISTUNION::Assignments(tolvane::Assignments& a) {
         if (!config) return;
         RK_UVORXNPARAMUNION& record = config->RXNPARAM(reaction.c_str());
         a(RXNCLASS, record.RXNCLASS.String());
-        const TXValue& needed = record.RXNCOMPS.Value();
-        const bool listed = Intersection(needed, Components(*this)) == needed;
+        const bool listed = kinetics::ComponentsListed(record, *this);
         a.number(first + (listed ? 2 : 3));
         a((*RXNSTATUS)(reaction.c_str()), listed ? "On" : "Off");
     }

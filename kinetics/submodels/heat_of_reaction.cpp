@@ -1,6 +1,7 @@
 #include "kinetics/submodels/heat_of_reaction.h"
 
 #include "frame/vocabulary/options.h"
+#include "kinetics/submodels/reaction_listing.h"
 #include "procedures/caloric/caloric_procedures.h"
 #include "properties/common/external_members.h"
 #include "properties/common/property_method.h"
@@ -47,6 +48,23 @@ void RK_CALCDHRXN::Dims() {
     HPROD.SetDim(cfg.RXNSET);
 }
 
+// The enthalpies of a reaction that cannot run in this model are no unknowns: no call gives them.
+void RK_CALCDHRXN::Assignments(tolvane::Assignments& a) {
+    RK_UVORXNCFG* config = kinetics::Resolve(IRXNCFG);
+    if (!config) return;
+    RK_UVORXNCFG& cfg = *config;
+    const auto listed = [&](const char* r) {
+        return kinetics::ComponentsListed(cfg.RXNPARAM(r), *this);
+    };
+    for (auto* enthalpy : {&HREAC, &HPROD}) {
+        a.each(cfg.RXNSET,
+               [&](const char* r) { a((*enthalpy)(r).SPEC(), listed(r) ? RK_FREE : RK_FIXED); });
+        a.each(cfg.RXNSET, [&](const char* r) {
+            if (!listed(r)) a((*enthalpy)(r), 0.0);
+        });
+    }
+}
+
 // One group: every row and call of every reaction.
 void RK_CALCDHRXN::Equations(Model& m) {
     if (!ExternalsBound(DHRXNCORR, DHRXNCORRPHASE, DHRXNREF)) return;
@@ -58,20 +76,26 @@ void RK_CALCDHRXN::Equations(Model& m) {
     auto& phaseCorrection = *DHRXNCORRPHASE;
     m.each(cfg.RXNSET, [&](const char* r) {
         RK_UVORXNPARAMUNION& p = cfg.RXNPARAM(r);
-        m.when(
-            is(p.PHASE_DH, "Vapor"),
-            [&] {
-                MixtureEnthalpy<RKProc_PENTH_MOL_VAP>(m, *this, p, p.ZREAC, HREAC(r),
-                                                      kVapourReactants);
-                MixtureEnthalpy<RKProc_PENTH_MOL_VAP>(m, *this, p, p.ZPROD, HPROD(r),
-                                                      kVapourProducts);
-            },
-            [&] {
-                MixtureEnthalpy<RKProc_PENTH_MOL_LIQ>(m, *this, p, p.ZREAC, HREAC(r),
-                                                      kLiquidReactants);
-                MixtureEnthalpy<RKProc_PENTH_MOL_LIQ>(m, *this, p, p.ZPROD, HPROD(r),
-                                                      kLiquidProducts);
-            });
+        // A reaction switched off for want of a component has no mixtures to take enthalpies
+        // of here: its enthalpies stay fixed at zero (see the assignments), as its rate does.
+        const TXValue running =
+            kinetics::ComponentsListed(p, *this) ? TXValue::StringSet({r}) : TXValue::StringSet({});
+        m.each(running, [&](const char*) {
+            m.when(
+                is(p.PHASE_DH, "Vapor"),
+                [&] {
+                    MixtureEnthalpy<RKProc_PENTH_MOL_VAP>(m, *this, p, p.ZREAC, HREAC(r),
+                                                          kVapourReactants);
+                    MixtureEnthalpy<RKProc_PENTH_MOL_VAP>(m, *this, p, p.ZPROD, HPROD(r),
+                                                          kVapourProducts);
+                },
+                [&] {
+                    MixtureEnthalpy<RKProc_PENTH_MOL_LIQ>(m, *this, p, p.ZREAC, HREAC(r),
+                                                          kLiquidReactants);
+                    MixtureEnthalpy<RKProc_PENTH_MOL_LIQ>(m, *this, p, p.ZPROD, HPROD(r),
+                                                          kLiquidProducts);
+                });
+        });
         m.eq(DHPROP(r), HREAC(r) * p.SUMREAC + HPROD(r) * p.SUMPROD);
         m.when(
             is(p.DHOPT, "User-Specified"),

@@ -20,7 +20,7 @@ public:
     RK_ARRAY_S<RK_ENTH_MOL, RK_ENTH_MOL> HPROD;
 
     TOLVANE_TYPE(RK_CALCDHRXN, RK_GENERICMODEL, "Model CALCDHRXN\t2006.5", Members, Dims,
-                 Equations);
+                 Assignments, Equations);
 };
 TOLVANE_EXTERN_WRAPPERS(RK_CALCDHRXN)
 TOLVANE_EXTERN_ARRAY_OF(I, RK_CALCDHRXN)

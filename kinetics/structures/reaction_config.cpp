@@ -93,10 +93,11 @@ void RK_UVORXNCFG::Assignments(tolvane::Assignments& a) {
         a.number(first + s);
         return a;
     };
+    // A list position the user has not filled yet names no reaction.
     const auto listed = [&](auto&& body) {
         tolvane::EachElement(RXNLISTSET.Value(), [&](int i) {
             const std::string r = RXNLIST(i).String();
-            body(r.c_str(), RXNPARAM(r.c_str()));
+            if (!r.empty()) body(r.c_str(), RXNPARAM(r.c_str()));
         });
     };
 

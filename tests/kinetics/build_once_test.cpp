@@ -4,10 +4,12 @@
 #include "sim/flowsheet.h"
 #include "zebexp/globals.h"
 #include "zebexp/values.h"
+#include "zebexp/variables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,45 +96,187 @@ public:
     sim::Flowsheet sheet{&library};
 };
 
-struct BuildRow {
+// R2, METHANOL -> ETHANOL, first order in METHANOL with R1's constants, beside R1.
+std::vector<Setting> WithR2(std::vector<Setting> settings) {
+    settings.front() = Names("CFG.RXNSET", {"R1", "R2"});
+    for (Setting& s : settings)
+        if (s.path.find("ACTIVERXN") != std::string::npos &&
+            s.path.find("WATER") == std::string::npos)
+            s = Names(s.path, {"R1", "R2"});
+    const std::vector<Setting> r2 = {
+        Text("CFG.RXNLIST.2", "R2"),
+        Number("CFG.RXNCLS.R2,1", 1),
+        Number("CFG.RXNCLS.R2,2", 1),
+        Number("CFG.RXNCONCTYPE.R2", 1),
+        Text("CFG.RXNPARAM.R2.PHASE", "Vapor"),
+        Names("CFG.RXNPARAM.R2.REACTANTS", {"METHANOL"}),
+        Names("CFG.RXNPARAM.R2.PRODUCTS", {"ETHANOL"}),
+        Names("CFG.RXNPARAM.R2.ACTIVECOMPS", {"METHANOL"}),
+        Number("CFG.RXNPARAM.R2.PRE_EXP", 2.5),
+        Number("CFG.RXNPARAM.R2.ACT_ENERGY", 0.01),
+        Number("CFG.RXNPARAM.R2.TEMP_EXP", 0.0),
+        Number("CFG.RXNPARAM.R2.EXPONENT.METHANOL", 1.0),
+        Number("CFG.CSTOICH.Vapor,METHANOL.COEF.R2", -1.0),
+        Number("CFG.CSTOICH.Vapor,ETHANOL.COEF.R2", 1.0),
+    };
+    settings.insert(settings.end(), r2.begin(), r2.end());
+    return settings;
+}
+
+// The state of E, a single-point model, at 150 C and 2 bar with the mole fractions given, fixed.
+void FixState(ReactionSheet& s, const std::vector<std::pair<std::string, double>>& z) {
+    std::vector<Setting> state = {Number("E.T", 150.0), Number("E.P", 2.0)};
+    for (const auto& [c, x] : z) state.push_back(Number("E.Z." + c, x));
+    s.Make(state);
+    for (const Setting& v : state) EXPECT_TRUE(s.sheet.SetSpec(v.path, RK_FIXED)) << v.path;
+}
+
+double Value(const ReactionSheet& s, const std::string& path) {
+    const auto* v = dynamic_cast<const RK_VarParam*>(s.sheet.Find(path));
+    EXPECT_NE(v, nullptr) << path;
+    return v ? v->Real() : std::nan("");
+}
+
+// At 150 C and 2 bar: the ideal-gas molarity of a mole fraction, in kmol/m3, and the first-order
+// rate of R1 and R2 at it, k c with k = 2.5 exp(-1e4 / (R T)) in 1/s, in kmol/m3/hr.
+constexpr double kKelvin = 150.0 + 273.15;
+double Molarity(double z) {
+    return z * 2.0e5 / (8314.46 * kKelvin);
+}
+double FirstOrderRate(double z) {
+    return 3600.0 * 2.5 * std::exp(-1.0e4 / (8.31446 * kKelvin)) * Molarity(z);
+}
+
+// Builds once and solves from the library's defaults; false (with a failure) when either fails.
+bool BuildAndSolve(ReactionSheet& s, long maxSteps) {
+    if (!s.sheet.Build()) {
+        ADD_FAILURE() << s.sheet.Error();
+        return false;
+    }
+    const sim::SolveReport report = s.sheet.Solve();
+    EXPECT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, maxSteps);
+    return report.converged;
+}
+
+// One way a user meets the reaction models, checked as the row says.
+struct Row {
     const char* name;
-    const char* type;
-    int points = 0;       // NPOINTS of a plug-flow model
-    const char* law = ""; // the class's law after the first build, when it changes
-    const char* lawPath;  // where the law of R1 lives in the entry model, at point 1
+    std::function<void()> run;
 };
 
-TEST(ReactionModelsBuildOnce, EachEntryModelBuildsWithOneBuild) {
-    const BuildRow rows[] = {
-        {"single point", "UVORXNRATE", 0, "", "E.IRXNMODEL.RXNDIST.R1"},
-        {"single point, custom", "UVORXNRATECUSTOM", 0, "", nullptr},
-        {"plug flow, 1 point", "UVOPLUGRXNRATE", 1, "", "E.IRXNMODEL.1.RXNDIST.R1"},
-        {"plug flow, 3 points", "UVOPLUGRXNRATE", 3, "", "E.IRXNMODEL.1.RXNDIST.R1"},
-        {"plug flow, 10 points", "UVOPLUGRXNRATE", 10, "", "E.IRXNMODEL.10.RXNDIST.R1"},
-        {"container", "UVORXNCONTAINER", 0, "", nullptr},
-        {"single point, class changed", "UVORXNRATE", 0, "Equil", "E.IRXNMODEL.RXNDIST.R1"},
-        {"plug flow, class changed", "UVOPLUGRXNRATE", 3, "LHHW", "E.IRXNMODEL.3.RXNDIST.R1"},
+// An entry model over CFG, NPOINTS set where it has points, built once; then, when `law` names
+// one, R1's class changed to it and the flowsheet built once more. `lawPath` is where R1's law
+// lives, for the models that hold it there.
+Row BuildsOnce(const char* name, const char* type, int points, const char* law,
+               const char* lawPath) {
+    return {name, [=] {
+                ReactionSheet s;
+                s.Make(ConfigurationOfR1("PowerLaw"));
+                s.AddEntry(type);
+                if (points > 0) s.Make({Number("E.NPOINTS", points)});
+                ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+                if (!lawPath) return;
+                EXPECT_GT(s.sheet.Rows(), 0);
+                const std::string at = lawPath;
+                EXPECT_TRUE(s.Has(at + ".POWERLAW.1"));
+                if (!*law) return;
+                s.Make({Text("CFG.ACTIVECLS.1", law)});
+                ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+                EXPECT_FALSE(s.Has(at + ".POWERLAW.1"));
+                std::string upper = law;
+                std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+                EXPECT_TRUE(s.Has(at + "." + upper + ".1"));
+            }};
+}
+
+TEST(ReactionModelsAsAUserMeetsThem, EachRowBuildsOnceAndSolvesFromDefaults) {
+    const Row rows[] = {
+        BuildsOnce("single point", "UVORXNRATE", 0, "", "E.IRXNMODEL.RXNDIST.R1"),
+        BuildsOnce("single point, custom", "UVORXNRATECUSTOM", 0, "", nullptr),
+        BuildsOnce("plug flow, 1 point", "UVOPLUGRXNRATE", 1, "", "E.IRXNMODEL.1.RXNDIST.R1"),
+        BuildsOnce("plug flow, 3 points", "UVOPLUGRXNRATE", 3, "", "E.IRXNMODEL.1.RXNDIST.R1"),
+        BuildsOnce("plug flow, 10 points", "UVOPLUGRXNRATE", 10, "", "E.IRXNMODEL.10.RXNDIST.R1"),
+        BuildsOnce("container", "UVORXNCONTAINER", 0, "", nullptr),
+        BuildsOnce("single point, class changed", "UVORXNRATE", 0, "Equil",
+                   "E.IRXNMODEL.RXNDIST.R1"),
+        BuildsOnce("plug flow, class changed", "UVOPLUGRXNRATE", 3, "LHHW",
+                   "E.IRXNMODEL.3.RXNDIST.R1"),
+        {"the configuration builds before its classes have laws",
+         [] {
+             ReactionSheet s;
+             const std::vector<Setting> all = ConfigurationOfR1("PowerLaw");
+             s.Make({all.begin(), all.begin() + 3});
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             EXPECT_TRUE(s.Has("CFG.ACTIVECLS.1"));
+             EXPECT_TRUE(s.Has("CFG.RXNPARAM.R1"));
+             s.Make({all.begin() + 3, all.end()});
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             EXPECT_EQ(
+                 std::string(dynamic_cast<RK_VarParam*>(s.sheet.Find("CFG.RXNPARAM.R1.RXNCLASS"))
+                                 ->String()),
+                 "PowerLaw");
+         }},
+        {"settings in the reverse order, the entry model first",
+         [] {
+             ReactionSheet s;
+             s.AddEntry("UVORXNRATE");
+             FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.5}, {"WATER", 0.2}});
+             std::vector<Setting> settings = ConfigurationOfR1("PowerLaw");
+             std::reverse(settings.begin(), settings.end());
+             s.Make(settings);
+             if (!BuildAndSolve(s, 10)) return;
+             EXPECT_NEAR(Value(s, "CFG.CSTOICH.Vapor,METHANOL.COEF.R1"), -2.0, 0.0);
+             const double rate = FirstOrderRate(0.3);
+             EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R1"), rate, 1e-4 * rate);
+             EXPECT_NEAR(Value(s, "E.RATE.METHANOL"), -2.0 * rate, 2e-4 * rate);
+         }},
+        {"a reaction switched off beside one that runs, heats of reaction on",
+         [] {
+             ReactionSheet s;
+             std::vector<Setting> settings = WithR2(ConfigurationOfR1("PowerLaw"));
+             settings.push_back(Text("CFG.CALCHEATOFREACTION", "Yes"));
+             s.Make(settings);
+             ASSERT_TRUE(s.sheet.Add("UVORXNRATE", "E")) << s.sheet.Error();
+             ASSERT_TRUE(s.sheet.SetComponents("E", {"METHANOL", "ETHANOL"}));
+             s.Make({Text("E.IRXNCFG", "CFG"), Text("E.PHASE", "Vapor")});
+             FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.7}});
+             if (!BuildAndSolve(s, 10)) return;
+             EXPECT_EQ(Value(s, "E.IRXNMODEL.RATE.R1"), 0.0);
+             const double rate = FirstOrderRate(0.3);
+             EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R2"), rate, 1e-4 * rate);
+             EXPECT_NEAR(Value(s, "E.RATE.ETHANOL"), rate, 1e-4 * rate);
+             EXPECT_NEAR(Value(s, "E.RATE.METHANOL"), -rate, 1e-4 * rate);
+         }},
     };
-    for (const BuildRow& row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        row.run();
+    }
+}
+
+// A setting on a path that no pass creates, and an element the assignments still miss once the
+// passes settle, are refused by the build, named.
+TEST(ReactionModelsAsAUserMeetsThem, WhatNeverAppearsIsRefusedByName) {
+    {
         ReactionSheet s;
         s.Make(ConfigurationOfR1("PowerLaw"));
-        s.AddEntry(row.type);
-        if (row.points > 0) s.Make({Number("E.NPOINTS", row.points)});
-        ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
-        if (row.type != std::string("UVORXNCONTAINER")) {
-            EXPECT_GT(s.sheet.Rows(), 0);
-        }
-        if (!row.lawPath) continue;
-        const std::string law = row.lawPath;
-        EXPECT_TRUE(s.Has(law + ".POWERLAW.1"));
-        if (!*row.law) continue;
-        s.Make({Text("CFG.ACTIVECLS.1", row.law)});
-        ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
-        EXPECT_FALSE(s.Has(law + ".POWERLAW.1"));
-        std::string upper = row.law;
-        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-        EXPECT_TRUE(s.Has(law + "." + upper + ".1"));
+        s.Make({Number("CFG.RXNPARAM.R9.PRE_EXP", 1.0)});
+        EXPECT_FALSE(s.sheet.SetValue("CFG.NOSUCHMEMBER", 1.0));
+        EXPECT_FALSE(s.sheet.Build());
+        EXPECT_NE(s.sheet.Error().find("CFG.RXNPARAM.R9.PRE_EXP"), std::string::npos)
+            << s.sheet.Error();
+        EXPECT_TRUE(s.sheet.Build()) << s.sheet.Error();
+    }
+    {
+        ReactionSheet s;
+        std::vector<Setting> settings = ConfigurationOfR1("PowerLaw");
+        settings.push_back(Number("CFG.RXNCLS.R1,1", 2));
+        s.Make(settings);
+        EXPECT_FALSE(s.sheet.Build());
+        EXPECT_NE(s.sheet.Error().find("'ACTIVECLS' has no element at index (2)"),
+                  std::string::npos)
+            << s.sheet.Error();
     }
 }
 

@@ -17,6 +17,27 @@ void RK_CALCCONC::Members(tolvane::Members& m) {
     TOLVANE_ADD(IRXNCFG);
 }
 
+// Each concentration model starts at the state of its phase, for the reason the entry models
+// start the reaction model at theirs.
+void RK_CALCCONC::Assignments(tolvane::Assignments& a) {
+    if (!ExternalsBound(DRVFORCE, RHO, Z)) return;
+    RK_UVORXNCFG* config = kinetics::Resolve(IRXNCFG);
+    if (!config) return;
+    RK_UVORXNCFG& cfg = *config;
+    const TXValue& comps = Components(*this);
+    EachElement(cfg.CONCTYPESET.Value(), [&](int ct) {
+        const std::string phase = cfg.ACTIVECONCTYPE(ct, 1).String();
+        RK_MF2CONC* model = (*DRVFORCE).Lookup(ct);
+        RK_DENS_MOL* rho = (*RHO).Lookup(phase.c_str());
+        if (!model || !rho) return;
+        a(model->RHO, rho->Real());
+        a.each(comps, [&](const char* c) {
+            RK_MOLEFRACTION* z = (*Z).Lookup(phase.c_str(), c);
+            if (z) a(model->Z(c), z->Real());
+        });
+    });
+}
+
 // One group: per concentration type, its model's density, mole fractions and molecular weight
 // from the phase the type names, which must be an active phase.
 void RK_CALCCONC::Equations(Model& m) {

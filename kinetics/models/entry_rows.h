@@ -110,6 +110,27 @@ template <class H> std::string ReactingPhase(H& h, RK_UVORXNBASEMODEL& rxn) {
     return phase;
 }
 
+// A point's reaction model starts at the point's state, so that the rows handing the state down
+// hold from the first step and no concentration below them strays from far-off defaults. A vapour's
+// density starts at the ideal gas's (T in C, P in bar, kmol/m3), here and in the point's own
+// density, which the density call then gives. A reacting phase that is not active has no
+// elements to start: its rows report it.
+template <class T, class P, class Z, class R>
+void StartPointState(Assignments& a, RK_UVORXNBASEMODEL& rxn, const char* phase,
+                     const TXValue& comps, T& t, P& p, Z&& z, R& rho) {
+    a(rxn.T, t.Real());
+    a(rxn.P, p.Real());
+    a.each(comps, [&](const char* c) {
+        if (auto* start = rxn.Z.Lookup(phase, c)) a(*start, z(c).Real());
+    });
+    if (ZebCompareCI(phase, "Vapor") != 0) return;
+    constexpr double kGasConstant = 8314.46; // J/(kmol K)
+    const double density = p.Real() * 1e5 / (kGasConstant * (t.Real() + 273.15));
+    if (!(density > 0.0)) return;
+    a(rho, density);
+    if (auto* start = rxn.RHO.Lookup(phase)) a(*start, density);
+}
+
 // The configuration model of an entry model, element 1 of its array.
 template <class A> RK_UVORXNBASECFGMODEL* FirstConfigModel(A& models) {
     return ConfigModelAt(models, 1);

@@ -36,6 +36,22 @@ template <class H> void PointSets(tolvane::Assignments& a, H& h) {
         a.indexSet(*set, points);
 }
 
+// Each point's reaction model starts at the point's state; a point whose arrays a later pass
+// creates starts then.
+template <class H, class Point> void StartPoints(tolvane::Assignments& a, H& h, Point&& point) {
+    const TXValue& comps = Components(h);
+    EachElement(h.RK_IRXNMODEL_SET1.Value(), [&](int i) {
+        RK_UVORXNBASEMODEL* rxn = point(i);
+        RK_TEMPERATURE* t = h.T.Lookup(i);
+        RK_PRESSURE* p = h.P.Lookup(i);
+        RK_DENS_MOL* rho = h.RHO.Lookup(i);
+        if (!rxn || !t || !p || !rho) return;
+        StartPointState(
+            a, *rxn, h.PHASE.String(), comps, *t,
+            *p, [&](const char* c) -> auto& { return h.Z(c, i); }, *rho);
+    });
+}
+
 // The descriptions of the members both plug-flow models declare, which differ by model.
 struct PlugFlowTexts {
     const char* points;
@@ -155,6 +171,7 @@ void RK_UVOPLUGRXNRATE::Assignments(tolvane::Assignments& a) {
     a(SOLIDCATALYSTPRESENT, "No");
     a.each(kOneConfiguration.Value(), [&](int k) { a(IRXNCFGMODEL(k).IRXNCFG, name); });
     a.each(RK_IRXNMODEL_SET1, [&](int i) { a(IRXNMODEL(i).IRXNCFG, name); });
+    StartPoints(a, *this, [&](int i) -> RK_UVORXNBASEMODEL* { return IRXNMODEL.Lookup(i); });
 }
 
 void RK_UVOPLUGRXNRATE::Equations(Model& m) {
@@ -191,6 +208,7 @@ void RK_UVOPLUGRXNRATECUSTOM::Assignments(tolvane::Assignments& a) {
     a.each(RK_QRXNCORR_SET1, [&](int i) { a(QRXNCORR(i), 0.0); });
     a.each(kOneConfiguration.Value(), [&](int k) { a((*IRXNCFGMODEL)(k).IRXNCFG, name); });
     a.each(RK_IRXNMODEL_SET1, [&](int i) { a((*IRXNMODEL)(i).IRXNCFG, name); });
+    StartPoints(a, *this, [&](int i) -> RK_UVORXNBASEMODEL* { return (*IRXNMODEL).Lookup(i); });
 }
 
 void RK_UVOPLUGRXNRATECUSTOM::Equations(Model& m) {

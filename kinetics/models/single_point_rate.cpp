@@ -99,6 +99,9 @@ void RK_UVORXNRATE::Assignments(tolvane::Assignments& a) {
     a(SOLIDCATALYSTPRESENT, "No");
     a.each(kOneConfiguration.Value(), [&](int i) { a(IRXNCFGMODEL(i).IRXNCFG, name); });
     a(IRXNMODEL.IRXNCFG, name);
+    StartPointState(
+        a, IRXNMODEL, PHASE.String(), Components(*this), T,
+        P, [&](const char* c) -> auto& { return Z(c); }, RHO);
 }
 
 void RK_UVORXNRATE::Equations(Model& m) {
@@ -129,6 +132,9 @@ void RK_UVORXNRATECUSTOM::Assignments(tolvane::Assignments& a) {
     a(QRXNCORR, 0.0);
     a.each(kOneConfiguration.Value(), [&](int i) { a((*IRXNCFGMODEL)(i).IRXNCFG, name); });
     a((*IRXNMODEL).IRXNCFG, name);
+    StartPointState(
+        a, *IRXNMODEL, PHASE.String(), Components(*this), T,
+        P, [&](const char* c) -> auto& { return Z(c); }, RHO);
 }
 
 void RK_UVORXNRATECUSTOM::Equations(Model& m) {

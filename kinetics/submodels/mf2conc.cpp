@@ -83,6 +83,13 @@ void RK_MF2CONC::Assignments(tolvane::Assignments& a) {
            [&](const char* c) { a(FUGA_COEFF_VAP(c).SPEC(), spec(fugacity && vapour)); });
     a.each(components,
            [&](const char* c) { a(FUGA_COEFF_LIQ(c).SPEC(), spec(fugacity && !vapour)); });
+    // Concentrations start where the state the model starts at puts them: a power of a
+    // concentration taken far from its value (a negative power of a molarity near zero, from a
+    // start near one) sends the first steps astray.
+    if (basis("Molarity") || basis("Mole fraction"))
+        a.each(components, [&](const char* c) {
+            a(CONC(c), Z(c).Real() * (basis("Molarity") ? RHO.Real() : 1.0));
+        });
 }
 
 // One group, holding the rows of the one basis that applies. A molality needs the water

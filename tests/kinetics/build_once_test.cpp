@@ -255,6 +255,28 @@ TEST(ReactionModelsAsAUserMeetsThem, EachRowBuildsOnceAndSolvesFromDefaults) {
     }
 }
 
+// The equilibrium law with the constant 2 from its correlation and the class's rate constant 3,
+// by either power method, from the defaults: RATE = 3 (2 - c(ETHANOL) c(WATER) / c(METHANOL)^2)
+// / 2, where the ideal-gas density cancels from the product of the molarities, 0.5 0.2 / 0.3^2.
+TEST(ReactionModelsAsAUserMeetsThem, TheEquilibriumLawSolvesFromDefaults) {
+    for (const char* method : {"Standard", "Procedure"}) {
+        SCOPED_TRACE(method);
+        ReactionSheet s;
+        std::vector<Setting> settings = ConfigurationOfR1("Equil");
+        settings.push_back(Text("CFG.POWMETHOD", method));
+        settings.push_back(Number("CFG.RXNPARAM.R1.KEQCOEF.1,1", std::log(2.0)));
+        settings.push_back(Number("CFG.CLSPARAM.1.EQUIL.1.K", 3.0));
+        s.Make(settings);
+        s.AddEntry("UVORXNRATE");
+        FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.5}, {"WATER", 0.2}});
+        if (!BuildAndSolve(s, 10)) continue;
+        const double product = 0.5 * 0.2 / (0.3 * 0.3);
+        EXPECT_NEAR(Value(s, "E.IRXNMODEL.KEQ.R1"), 2.0, 1e-12);
+        EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R1"), 3.0 * (2.0 - product) / 2.0, 1e-9);
+        EXPECT_NEAR(Value(s, "E.RATE.METHANOL"), -3.0 * (2.0 - product), 1e-9);
+    }
+}
+
 // A setting on a path that no pass creates, and an element the assignments still miss once the
 // passes settle, are refused by the build, named.
 TEST(ReactionModelsAsAUserMeetsThem, WhatNeverAppearsIsRefusedByName) {

@@ -29,6 +29,7 @@ enum Statement : int {
     kProductSum,
     kReactantMixture,
     kProductMixture,
+    kUserReverseExponent,
     kStatements,
 };
 
@@ -143,8 +144,16 @@ void RK_UVORXNCFG::Assignments(tolvane::Assignments& a) {
 
     tolvane::EachElement(RXNSET.Value(), [&](const char* r) {
         RK_UVORXNPARAMUNION& p = RXNPARAM(r);
-        if (!is(p.REVERSIBLE, "Yes") || !is(p.REVPARAMCALC, "Automatic") || is(p.RXNCLASS, "Equil"))
+        if (!is(p.REVERSIBLE, "Yes") || is(p.RXNCLASS, "Equil")) return;
+        if (!is(p.REVPARAMCALC, "Automatic")) {
+            // An automatic exponent assigned before the switch would outrank the record's own
+            // start: the exponents start afresh at zero, as the record starts them, and the
+            // user's values take their place.
+            at(kUserReverseExponent).each(p.ACTIVECOMPSREV, [&](const char* c) {
+                a(p.EXPONENTREV(c), 0.0);
+            });
             return;
+        }
         TXValue stoichiometric = p.REACTANTS.Value();
         stoichiometric += p.PRODUCTS.Value();
         tolvane::EachElement(p.ACTIVECOMPSREV.Value(), [&](const char* c) {

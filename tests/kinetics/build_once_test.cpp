@@ -248,6 +248,25 @@ TEST(ReactionModelsAsAUserMeetsThem, EachRowBuildsOnceAndSolvesFromDefaults) {
              EXPECT_NEAR(Value(s, "E.RATE.ETHANOL"), rate, 1e-4 * rate);
              EXPECT_NEAR(Value(s, "E.RATE.METHANOL"), -rate, 1e-4 * rate);
          }},
+        {"reverse exponents switched from automatic to user-specified",
+         [] {
+             ReactionSheet s;
+             std::vector<Setting> settings = ConfigurationOfR1("PowerLaw");
+             settings.push_back(Text("CFG.RXNPARAM.R1.REVERSIBLE", "Yes"));
+             s.Make(settings);
+             s.AddEntry("UVORXNRATE");
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             // Automatic: the coefficient plus the forward exponent.
+             const std::string exponent = "CFG.RXNPARAM.R1.EXPONENTREV.";
+             EXPECT_EQ(Value(s, exponent + "METHANOL"), -2.0 + 1.0);
+             EXPECT_EQ(Value(s, exponent + "ETHANOL"), 1.0);
+             s.Make({Text("CFG.RXNPARAM.R1.REVPARAMCALC", "User-Specified"),
+                     Number(exponent + "ETHANOL", 0.7), Number(exponent + "WATER", 0.4)});
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             EXPECT_EQ(Value(s, exponent + "METHANOL"), 0.0);
+             EXPECT_EQ(Value(s, exponent + "ETHANOL"), 0.7);
+             EXPECT_EQ(Value(s, exponent + "WATER"), 0.4);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

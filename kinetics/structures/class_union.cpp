@@ -22,11 +22,11 @@ void RK_UVOCLSPARAMUNION::IndexSets(tolvane::Assignments& a) {
     a.indexSet(RK_EQUIL_SET1, RK_IntSetValue(1, is(RXNCLASS, "Equil") ? 1 : 0));
 }
 
-// One subclass by default. The class models handle any number of subclasses, none included, so
-// the count is bounded below by 0 only: a tighter bound would refuse cases they support.
+// One subclass, the only count a host or another model library expects of the union.
 void RK_UVOCLSPARAMUNION::Assignments(tolvane::Assignments& a) {
     a(NSUBCLS, 1);
-    a(NSUBCLS.LOWER(), 0);
+    a(NSUBCLS.LOWER(), 1);
+    a(NSUBCLS.UPPER(), 1);
 }
 
 TOLVANE_DEFINE_ROOT(UVOCLSPARAMUNION);

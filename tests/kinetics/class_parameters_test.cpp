@@ -22,15 +22,23 @@ TEST(ClassUnion, HoldsTheClassStructuresOfItsRateLaw) {
         size_t glhhw;
         size_t equil;
     };
+    // The count of subclasses is bounded to 1: any other the host refuses, and the union keeps
+    // its one subclass.
     for (const Case c : {Case{"PowerLaw", -1, 0, 0}, Case{"LHHW", -1, 0, 0},
-                         Case{"glhhw", -1, 1, 0}, Case{"GLHHW", 2, 2, 0}, Case{"GLHHW", 0, 0, 0},
-                         Case{"equil", -1, 0, 1}, Case{"Equil", 3, 0, 1}}) {
+                         Case{"glhhw", -1, 1, 0}, Case{"GLHHW", 1, 1, 0}, Case{"GLHHW", 2, 1, 0},
+                         Case{"GLHHW", 0, 1, 0}, Case{"equil", -1, 0, 1}, Case{"Equil", 3, 0, 1}}) {
         RK_UVOCLSPARAMUNION u;
         SetUser(u.RXNCLASS, c.rxnClass);
         support::Build(u);
+        EXPECT_EQ(u.NSUBCLS.LOWER().Real(), 1.0);
+        EXPECT_EQ(u.NSUBCLS.UPPER().Real(), 1.0);
         if (c.userSubclasses >= 0) {
             RK_Value n(c.userSubclasses, RK_Value::kUserFlag);
-            ASSERT_EQ(u.NSUBCLS.Assign(&n), 1) << c.rxnClass << " " << c.userSubclasses;
+            const int status = u.NSUBCLS.Assign(&n);
+            if (c.userSubclasses == 1)
+                EXPECT_EQ(status, 1) << c.rxnClass;
+            else
+                EXPECT_LT(status, 0) << c.rxnClass << " " << c.userSubclasses;
             EXPECT_EQ(support::Build(u).rows, 0);
         }
         EXPECT_EQ(u.RK_GLHHW_SET1.Value().Integers().size(), c.glhhw) << c.rxnClass;

@@ -302,11 +302,13 @@ TEST(ClassDistribution, HoldsOneClassModelPerSubclassOfAGeneralisedClass) {
         int subclasses; // -1: the default
         size_t models;
     };
+    // A count of subclasses other than 1 is refused: the class keeps its one subclass.
     for (const Case c : {Case{"PowerLaw", -1, 0}, Case{"Equil", -1, 0}, Case{"glhhw", -1, 1},
-                         Case{"GLHHW", 2, 2}, Case{"GLHHW", 0, 0}}) {
+                         Case{"GLHHW", 2, 1}, Case{"GLHHW", 0, 1}}) {
         Kinetics k(Options{.rateLaw = c.rateLaw});
         if (c.subclasses >= 0) {
-            UserInt(k.cfg->CLSPARAM(1).NSUBCLS, c.subclasses);
+            RK_Value n(c.subclasses, RK_Value::kUserFlag);
+            EXPECT_LT(k.cfg->CLSPARAM(1).NSUBCLS.Assign(&n), 0) << c.subclasses;
             Settle(*k.cfg);
         }
         k.Assign();

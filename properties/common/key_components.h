@@ -1,8 +1,8 @@
 #pragma once
 // The key components that tell two liquids apart (KEYCOMPS, with their names KEYCOMPSA over the
 // index set RK_KEYCOMPSA_SET1), for the models whose flash or parameter update identifies the
-// liquids by them. The index set is the element "0", which holds no name and which the routines
-// pass over, with the key components: the routines' argument is never empty.
+// liquids by them. The index set is built from the literal "0", which holds no element, with the
+// key components added: it holds the key components, the same rule for every such model.
 #include "frame/assignments.h"
 #include "frame/vocabulary/components.h"
 #include "properties/common/property_method.h"
@@ -12,7 +12,7 @@
 
 namespace tolvane {
 
-// "0" united with the key components as KEYCOMPS holds them now.
+// The literal "0", no element, united with the key components as KEYCOMPS holds them now.
 template <class H> TXValue KeyComponentIndex(const H& h) {
     TXValue index = TXValue::FromSetLiteral("0");
     index += h.KEYCOMPS.Value();
@@ -44,7 +44,7 @@ template <class H> bool KeyComponentsInList(const H& h) {
     return false;
 }
 
-// The liquid identification arguments: LIQIDMETHOD, then the names over "0" and the keys.
+// The liquid identification arguments: LIQIDMETHOD, then the names of the keys.
 template <class Args, class H> void KeyComponentArguments(Args& p, H& h) {
     p.Argument(h.LIQIDMETHOD);
     ArrayArgument(p, h.KEYCOMPSA, KeyComponentIndex(h));

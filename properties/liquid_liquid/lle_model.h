@@ -2,6 +2,7 @@
 // The liquid-liquid model's dimensions, assignments and equations, once for both of its forms:
 // the model `h` reaches HL1, HL2, LF1, LF2, P, T, X1 and X2 through `Own`, its own in the plain
 // model and the enclosing model's in the variant with external state.
+#include "properties/common/key_components.h"
 #include "properties/liquid_liquid/liquid_split.h"
 
 #include <initializer_list>
@@ -20,7 +21,7 @@ template <class H> void BindArrays(H& h) {
 
 // The key-component names exist for exactly the key components.
 template <class H> void IndexSets(Assignments& a, H& h) {
-    a.indexSet(h.RK_KEYCOMPSA_SET1, RK_StrSetValue(h.KEYCOMPS.Value()));
+    AssignKeyComponentIndexSet(a, h);
 }
 
 // The options from their globals, the key components' names, the bounds, even compositions and
@@ -136,7 +137,7 @@ template <class H> void Parameters(Model& m, H& h, int id) {
                                             liquid_split::Arguments(
                                                 p, Own(h.HL1), Own(h.HL2), h.RHOML1, h.RHOML2,
                                                 h.RHOL1, h.RHOL2, h.MWL1, h.MWL2, h.LIQIDMETHOD);
-                                            ArrayArgument(p, h.KEYCOMPSA, h.KEYCOMPS.Value());
+                                            ArrayArgument(p, h.KEYCOMPSA, KeyComponentIndex(h));
                                             liquid_split::Arguments(p, h.DSID, h.LOCK1, h.LOCK2);
                                         }),
            id, 1, "Loc_lle_par");

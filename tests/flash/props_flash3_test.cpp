@@ -1,6 +1,6 @@
 // The three-phase flash models' structure: their rows in the groups and counts of every
-// configuration, the calls and labels of each basis and method, the key components with their
-// "0" element, the assignments, and what set-up refuses.
+// configuration, the calls and labels of each basis and method, the key components, the
+// assignments, and what set-up refuses.
 #include "props_flash3_fixture.h"
 
 #include <gmock/gmock.h>
@@ -353,9 +353,10 @@ TEST(PropsFlash3, AssignsItsDefaults) {
     }
 }
 
-// The key components' names run over "0" and the key components, each holding its own name;
-// the liquids' parameter update takes them after LIQIDMETHOD.
-TEST(PropsFlash3, NamesItsKeyComponentsOverZeroAndTheKeys) {
+// The key components' names run over the key components, each holding its own name: the literal
+// "0" the index starts from holds no element. The liquids' parameter update takes them after
+// LIQIDMETHOD.
+TEST(PropsFlash3, NamesItsKeyComponentsOverTheKeys) {
     Attached<RK_PROPS_FLASH3> t(kHexaneWaterToluene, {"SEG-A"});
     RK_PROPS_FLASH3& f = t.model;
     f.SetDims();
@@ -363,10 +364,10 @@ TEST(PropsFlash3, NamesItsKeyComponentsOverZeroAndTheKeys) {
     RK_Value keys(RK_StrSetValue(TXValue::StringSet({"WATER", "TOLUENE"})), RK_Value::kUserFlag);
     ASSERT_GE(f.KEYCOMPS.Assign(&keys), 0);
     ASSERT_EQ(f.ExecuteAssignments(7, 3), 0);
-    EXPECT_THAT(f.RK_KEYCOMPSA_SET1.Value().Strings(), ElementsAre("0", "WATER", "TOLUENE"));
+    EXPECT_THAT(f.RK_KEYCOMPSA_SET1.Value().Strings(), ElementsAre("WATER", "TOLUENE"));
     EXPECT_STREQ(f.KEYCOMPSA("WATER").String(), "WATER");
     EXPECT_STREQ(f.KEYCOMPSA("TOLUENE").String(), "TOLUENE");
-    EXPECT_STREQ(f.KEYCOMPSA("0").String(), "");
+    EXPECT_EQ(f.KEYCOMPSA.Lookup("0"), nullptr);
     SetOption(f.LIQIDMETHOD, "Key components");
     support::SetUp(f);
     EXPECT_EQ(static_cast<int>(f.Book().rows.size()),

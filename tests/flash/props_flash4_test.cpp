@@ -90,7 +90,8 @@ TEST(PropsFlash4, AssignsThroughItsHoldersMembers) {
         EXPECT_EQ(f.KPC(c).LOWER().Real(), 0);
         EXPECT_EQ(f.KPC(c).UPPER().Real(), 1e300);
     }
-    EXPECT_EQ(set_size(&f.RK_KEYCOMPSA_SET1.Value()), 1);
+    // No key components: the literal "0" the index set starts from holds no element.
+    EXPECT_EQ(set_size(&f.RK_KEYCOMPSA_SET1.Value()), 0);
 }
 
 // The rows of each group for the sets given, with two and three components: the polymer and

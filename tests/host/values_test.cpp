@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+// Every element of a literal ends with its double quote; text after the last quote is none.
 TEST(TXValue, SetLiteralKeepsEveryElementAsWritten) {
     struct Case {
         const char* literal;
@@ -13,6 +14,8 @@ TEST(TXValue, SetLiteralKeepsEveryElementAsWritten) {
          {"Property method, rigorous", "Pressure & enthalpy"}},
         {"", {}},
         {nullptr, {}},
+        {"0", {}},
+        {"A\"B", {"A"}},
     };
     for (const auto& c : cases) {
         TXValue v = TXValue::FromSetLiteral(c.literal);

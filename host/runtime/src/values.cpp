@@ -43,8 +43,8 @@ TXValue TXValue::FromSetLiteral(const char* literal) {
             current += *p;
         }
     }
-    // A literal whose last element lacks its closing quote still keeps that element.
-    if (!current.empty()) elements.push_back(current);
+    // Every element ends with its double quote: text after the last one is no element (the
+    // literal "0" is the empty set).
     TXValue v;
     v.m_kind = Kind::StringSet;
     v.m_strings = std::move(elements); // literals keep their elements as written, blanks too

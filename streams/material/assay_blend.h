@@ -6,8 +6,9 @@
 // one element per assay name in ASSAYS and one per blend name in BLENDS; the elements' externals
 // stand for the stream's members of the same names.
 //
-// One class template; the two types differ only in their names, container ids and the numbers
-// of their sum members, each member existing in its own type only.
+// One class template beneath two classes of their own names; the two types differ only in their
+// names, container ids and the numbers of their sum members, each member existing in its own
+// type only.
 #include "brenik/generic.h"
 #include "frame/container.h"
 #include "types/variables/array_instances.h"
@@ -55,10 +56,18 @@ public:
                  Equations);
 };
 
-using RK_ASSAY = RK_ASSAYBLEND<RK_AssayKind>;
-using RK_BLEND = RK_ASSAYBLEND<RK_BlendKind>;
 extern template class RK_ASSAYBLEND<RK_AssayKind>;
 extern template class RK_ASSAYBLEND<RK_BlendKind>;
+
+// Each a class of its own name over the shared template, so that its exported symbols carry it.
+class TOLVANE_EXPORT RK_ASSAY final : public RK_ASSAYBLEND<RK_AssayKind> {
+public:
+    explicit RK_ASSAY(bool initialise = true) : RK_ASSAYBLEND(initialise) {}
+};
+class TOLVANE_EXPORT RK_BLEND final : public RK_ASSAYBLEND<RK_BlendKind> {
+public:
+    explicit RK_BLEND(bool initialise = true) : RK_ASSAYBLEND(initialise) {}
+};
 TOLVANE_EXTERN_WRAPPERS(RK_ASSAY)
 TOLVANE_EXTERN_WRAPPERS(RK_BLEND)
 

@@ -138,6 +138,9 @@ TEST(PropsSaturation, AreExportedWithTheirClasses) {
     ASSERT_NE(handle, nullptr) << dlerror();
     for (const char* c : {typeid(RK_PROPS_BUB2).name(), typeid(RK_PROPS_DEW2).name()})
         EXPECT_NE(dlsym(handle, (std::string("_ZTV") + c).c_str()), nullptr) << c;
+    // Each class under its own name.
+    for (const char* table : {"_ZTV13RK_PROPS_BUB2", "_ZTV13RK_PROPS_DEW2"})
+        EXPECT_NE(dlsym(handle, table), nullptr) << table;
     for (const char* name : {"PROPS_BUB2Factory", "PROPS_DEW2Factory"})
         EXPECT_NE(dlsym(handle, name), nullptr) << name;
     dlclose(handle);

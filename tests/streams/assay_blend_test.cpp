@@ -175,6 +175,9 @@ TYPED_TEST(AssayBlendTest, TheHostCreatesItByName) {
     for (const std::string& symbol :
          {name + "Factory", name + "PropertyInfo", "_Compatibility" + name, "_JacData" + name})
         EXPECT_NE(std::find(exports.begin(), exports.end(), symbol), exports.end()) << symbol;
+    // The class is exported under its own name, RK_ASSAY or RK_BLEND: its virtual table.
+    const std::string table = "_ZTV" + std::to_string(3 + name.size()) + "RK_" + name;
+    EXPECT_NE(std::find(exports.begin(), exports.end(), table), exports.end()) << table;
 }
 
 // Every mole fraction is 0 and fixed, as the first and the second assignment; the mass and

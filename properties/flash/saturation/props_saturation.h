@@ -50,9 +50,17 @@ struct TOLVANE_EXPORT RK_DewPoint {
     static constexpr int kFirstCall = 130951;
 };
 
-using RK_PROPS_BUB2 = RK_PROPS_SATURATION<RK_BubblePoint>;
-using RK_PROPS_DEW2 = RK_PROPS_SATURATION<RK_DewPoint>;
 extern template class RK_PROPS_SATURATION<RK_BubblePoint>;
 extern template class RK_PROPS_SATURATION<RK_DewPoint>;
+
+// Each a class of its own name over the shared template, so that its exported symbols carry it.
+class TOLVANE_EXPORT RK_PROPS_BUB2 final : public RK_PROPS_SATURATION<RK_BubblePoint> {
+public:
+    explicit RK_PROPS_BUB2(bool initialise = true) : RK_PROPS_SATURATION(initialise) {}
+};
+class TOLVANE_EXPORT RK_PROPS_DEW2 final : public RK_PROPS_SATURATION<RK_DewPoint> {
+public:
+    explicit RK_PROPS_DEW2(bool initialise = true) : RK_PROPS_SATURATION(initialise) {}
+};
 TOLVANE_EXTERN_WRAPPERS(RK_PROPS_BUB2)
 TOLVANE_EXTERN_WRAPPERS(RK_PROPS_DEW2)

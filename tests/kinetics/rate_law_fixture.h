@@ -120,9 +120,8 @@ public:
     // Fixes what a reaction model determines by rows of its own (its state, the catalyst data,
     // the holder's members that no row of the law or its sub-models reads, among them the
     // driving-force members for the equilibrium law, and the equilibrium constant unless its model
-    // computes it), then builds the flowsheet again.
+    // computes it), then builds the flowsheet.
     bool Complete(sim::Flowsheet& sheet, bool keqFromItsModel) {
-        if (!sheet.Build()) return false;
         FixReactionState();
         for (const std::string& c : kReactionComponents) FixAtValue(holder.MW(c.c_str()));
         for (const char* phase : {"Vapor", "Liquid"}) {

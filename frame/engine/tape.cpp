@@ -5,6 +5,7 @@
 #include "frame/printer.h"
 #include "zebexp/allocator.h"
 #include "zebexp/arrays.h"
+#include "zebexp/condition_hold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -620,6 +621,7 @@ Tape* Tape::Compile(Builder& declaration) {
     const size_t element = l.Reserve<double>(operands.size());
     const size_t adjoint = l.Reserve<double>(slots);
     const size_t note = l.Reserve<unsigned char>(c.ins.size());
+    const size_t held = l.Reserve<unsigned char>(c.conditions.size());
     const size_t watch = l.Reserve<ArrayWatch>(watches.size());
 
     char* memory = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
@@ -667,6 +669,9 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());
+    t->m_held = reinterpret_cast<unsigned char*>(memory + held);
+    std::memset(t->m_held, 0, c.conditions.size());
+    t->m_hold = static_cast<int>(zeb::ConditionHold::Free);
     t->m_watch = Copy(memory, watch, watches);
     t->m_watches = static_cast<int>(watches.size());
     t->m_nonFinite = -1;
@@ -960,15 +965,21 @@ void Tape::Interpret(const RowCode& row) {
 }
 
 void Tape::Conditions(const ItemCode& item) {
+    if (m_hold == static_cast<int>(zeb::ConditionHold::Held)) return;
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
         if (cc.kernel) {
             KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
-            continue;
+        } else {
+            // The interpreter reads the condition's operands from their slots.
+            LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
+            Run(cc.insBegin, cc.insEnd);
         }
-        // The interpreter reads the condition's operands from their slots.
-        LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
-        Run(cc.insBegin, cc.insEnd);
+        const unsigned char outcome = m_value[cc.root] != 0.0;
+        if (m_hold == static_cast<int>(zeb::ConditionHold::Free))
+            m_held[c] = outcome;
+        else if (outcome != m_held[c])
+            zeb::NoteConditionChange();
     }
 }
 
@@ -1119,6 +1130,7 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 // hands it to the host only where the host moves it.
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     int o = offset;
+    m_hold = static_cast<int>(zeb::CurrentConditionHold());
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
@@ -1187,6 +1199,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     int o = offset;
+    m_hold = static_cast<int>(zeb::CurrentConditionHold());
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];

@@ -52,8 +52,31 @@ void DelayedLag::Equations(Model& m) {
     m.eq(TAU * der(X) + X, delay_value(U, TAU));
 }
 
+void Pulse::Members(tolvane::Members& m) {
+    TOLVANE_ADD(TIME, "Time since the start");
+    TOLVANE_ADD(OUT, "Signal");
+    TOLVANE_ADD(ON, "Time of the step up");
+    TOLVANE_ADD(OFF, "Time of the step down");
+    TOLVANE_ADD(LOW, "Signal outside the pulse");
+    TOLVANE_ADD(HIGH, "Signal during the pulse");
+}
+
+void Pulse::Assignments(tolvane::Assignments& a) {
+    a(TIME, 0.0);
+    a(ON, 1.0);
+    a(OFF, 2.0);
+    a(LOW, 0.0);
+    a(HIGH, 1.0);
+}
+
+void Pulse::Equations(Model& m) {
+    m.eq(der(TIME), 1.0);
+    m.add(If(TIME >= ON && TIME < OFF, Eq(OUT, HIGH), Eq(OUT, LOW)));
+}
+
 } // namespace dynamic_test
 
 TOLVANE_DEFINE(dynamic_test::Lag);
 TOLVANE_DEFINE(dynamic_test::Total);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
+TOLVANE_DEFINE(dynamic_test::Pulse);

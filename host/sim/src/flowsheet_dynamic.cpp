@@ -2,7 +2,9 @@
 // initialisation solve at time 0, the integration, and the time table of the recorded values.
 #include "sim/flowsheet.h"
 
+#include "switching.h"
 #include "tree.h"
+#include "zebexp/condition_hold.h"
 #include "zebexp/container.h"
 #include "zebexp/simulation_mode.h"
 
@@ -230,6 +232,51 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     dae.jacobian = [&](double, const double* values, const double* derivatives, double* entries) {
         return place(values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
     };
+    // Events: the branches in force hold between them.
+    Switching switching;
+    for (const Driven& d : m_evaluated)
+        for (const zeb::RowRecord& row : d.object->Book().rows) switching.Add(row.tokens);
+    std::vector<double> scratch(m_rows), ahead(n);
+    const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
+                                   const double* derivatives) {
+        const zeb::ScopedConditionHold scope(hold);
+        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
+    };
+    if (switching.Functions() > 0 || switching.HasDiscrete()) {
+        dae.differential.assign(isState.begin(), isState.end());
+        dae.switchingFunctions = switching.Functions();
+        dae.switching = [&](double, const double* values, const double* derivatives, double* g) {
+            if (place(values, derivatives) < 0) return -1;
+            switching.Evaluate(g);
+            return 0;
+        };
+        // The branches are read a moment past the time asked, where the comparisons that met
+        // there have taken their new sides.
+        const auto readAhead = [&](zeb::ConditionHold hold, double t, const double* values,
+                                   const double* derivatives) {
+            const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
+            for (int c = 0; c < n; ++c) ahead[c] = values[c] + moment * derivatives[c];
+            const int status = evaluateUnder(hold, ahead.data(), derivatives);
+            return status < 0 ? status : place(values, derivatives);
+        };
+        dae.choose = [=](double t, const double* values, const double* derivatives) {
+            return readAhead(zeb::ConditionHold::Free, t, values, derivatives);
+        };
+        dae.changed = [=](double t, const double* values, const double* derivatives) {
+            zeb::ResetConditionChanges();
+            return readAhead(zeb::ConditionHold::Probe, t, values, derivatives) >= 0 &&
+                   zeb::ConditionChanges() > 0;
+        };
+        dae.discreteConditions = switching.HasDiscrete();
+    }
+    // The branches at the start are those the initialisation solved with.
+    if (const int status = evaluateUnder(zeb::ConditionHold::Free, y.data(), yp.data());
+        status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated at time 0: " + m_error;
+        return finish(report);
+    }
+
     TimeTable& table = report.table;
     table.columns = options.record;
     dae.output = [&](double t, const double* values, const double* derivatives) {
@@ -239,11 +286,15 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());
         return 0;
     };
-    const IntegrationReport run = Integrate(dae, y, yp, options);
+    const IntegrationReport run = [&] {
+        const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+        return Integrate(dae, y, yp, options);
+    }();
     place(y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;
+    report.eventTimes = run.eventTimes;
     report.status = run.status;
     if (!run.completed)
         report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +

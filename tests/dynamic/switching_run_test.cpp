@@ -73,6 +73,18 @@ double TankFilterReaches(double level) {
     return lo;
 }
 
+// A table of three points 36 s apart, 1.5, 4 and -2, whose output is the rate of a running
+// total T.V.
+void TimeTableFeedsTotal(sim::Flowsheet& s, const char* mode) {
+    ASSERT_TRUE(s.Add("TIMEDATA", "D")) << s.Error();
+    Adopt<dynamic_test::Total>(s, "T");
+    ASSERT_TRUE(s.SetValue("D.NPTS", 3));
+    ASSERT_TRUE(s.SetText("D.MODE", mode));
+    ASSERT_TRUE(s.Build()) << s.Error();
+    Set(s, {{"D.X.0", 1.5}, {"D.X.36", 4.0}, {"D.X.72", -2.0}, {"T.V", 0.0}});
+    ASSERT_TRUE(s.ConnectSignal("D.OUTPUT_", "T.RATE")) << s.Error();
+}
+
 const Case kCases[] = {
     {"the on/off controller holds a tank in its band",
      [](sim::Flowsheet& s) {
@@ -179,6 +191,33 @@ const Case kCases[] = {
          }
          EXPECT_NEAR(At(r, "G.DEFAULT", 0.05), 0.0, 1e-9);
          EXPECT_NEAR(At(r, "G.DEFAULT", 0.25), 1.0, 1e-6);
+     }},
+    {"the time-data block steps through its table",
+     [](sim::Flowsheet& s) { TimeTableFeedsTotal(s, "Step"); },
+     0.04,
+     0.005,
+     {"D.OUTPUT_", "T.V"},
+     [](const sim::DynamicReport& r) {
+         // 1.5 from 0, 4 from 36 s (0.01 h), -2 from 72 s on; the total integrates them.
+         for (const double t : {0.0, 0.005, 0.01, 0.015, 0.02, 0.04})
+             EXPECT_EQ(At(r, "D.OUTPUT_", t), t < 0.01 ? 1.5 : t < 0.02 ? 4.0 : -2.0) << t;
+         EXPECT_NEAR(At(r, "T.V", 0.04), 1.5 * 0.01 + 4 * 0.01 - 2 * 0.02, 1e-9);
+         EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, 0.001), 0.01, 1e-12);
+     }},
+    {"the time-data block ramps between its points",
+     [](sim::Flowsheet& s) { TimeTableFeedsTotal(s, "Ramp"); },
+     0.04,
+     0.005,
+     {"D.OUTPUT_", "T.V"},
+     [](const sim::DynamicReport& r) {
+         const double expected[] = {1.5, 2.75, 4.0, 1.0, -2.0, -2.0, -2.0, -2.0, -2.0};
+         const std::vector<double> out = r.table.Column("D.OUTPUT_");
+         ASSERT_EQ(out.size(), std::size(expected));
+         for (size_t k = 0; k < out.size(); ++k)
+             EXPECT_NEAR(out[k], expected[k], 1e-12) << r.table.times[k];
+         // The areas of two trapezoids, then the last value held.
+         EXPECT_NEAR(At(r, "T.V", 0.04), 0.01 * (1.5 + 4) / 2 + 0.01 * (4 - 2) / 2 - 2 * 0.02,
+                     1e-8);
      }},
 };
 

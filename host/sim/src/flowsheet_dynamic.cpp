@@ -6,7 +6,9 @@
 #include "tree.h"
 #include "zebexp/condition_hold.h"
 #include "zebexp/container.h"
+#include "zebexp/globals.h"
 #include "zebexp/simulation_mode.h"
+#include "zebexp/timed_task.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,14 @@ std::string OptionsFault(const DynamicOptions& o) {
         return "the tolerances must be positive numbers";
     if (o.maxStepsPerInterval < 1) return "the step limit must be at least 1";
     return "";
+}
+
+// Seconds per model time unit: the simulation's time scaler, or hours where no object links it.
+double SecondsPerTimeUnit() {
+    const auto* scaler =
+        dynamic_cast<const RK_VarParam*>(RK_GlobalRegistry::Current().Find("GLOBALTIMESCALER"));
+    const double seconds = scaler ? scaler->fv() : 3600.0;
+    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 3600.0;
 }
 
 } // namespace
@@ -204,6 +214,25 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         if (!r.completed) m_error = r.message;
         return r;
     };
+    // The timed tasks drive their values from the start; each piece of their schedules runs
+    // from one of their events to the next.
+    std::vector<RK_TimedTask*> tasks;
+    for (const Driven& d : m_driven)
+        if (auto* task = dynamic_cast<RK_TimedTask*>(d.object)) tasks.push_back(task);
+    const double scale = SecondsPerTimeUnit();
+    double pieceStart = 0.0;
+    const auto drive = [&](double t) {
+        for (RK_TimedTask* task : tasks)
+            if (task->Drive(t * scale, pieceStart * scale) < 0)
+                return Stop(PathOf(dynamic_cast<RK_Containable*>(task)) +
+                            " could not drive its values at time " + std::to_string(t));
+        return 0;
+    };
+    // The values at time t.
+    const auto at = [&](double t, const double* values, const double* derivatives) {
+        return drive(t) < 0 ? -1 : place(values, derivatives);
+    };
+    if (const int status = drive(0.0); status < 0) return refuse(m_error);
     if (const int status = Precalls(); status < 0) {
         report.status = status;
         report.message = m_error;
@@ -226,11 +255,11 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     dae.entryRow = pattern.entryRow;
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
-    dae.residuals = [&](double, const double* values, const double* derivatives, double* r) {
-        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+    dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
+        return at(t, values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
     };
-    dae.jacobian = [&](double, const double* values, const double* derivatives, double* entries) {
-        return place(values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
+    dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
+        return at(t, values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
     };
     // Events: the branches in force hold between them.
     Switching switching;
@@ -242,11 +271,16 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         const zeb::ScopedConditionHold scope(hold);
         return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
     };
-    if (switching.Functions() > 0 || switching.HasDiscrete()) {
+    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.empty()) {
+        for (RK_TimedTask* task : tasks)
+            for (const double seconds : task->EventSeconds())
+                if (seconds / scale > 0.0 && seconds / scale < options.endTime)
+                    dae.timeEvents.push_back(seconds / scale);
+        std::sort(dae.timeEvents.begin(), dae.timeEvents.end());
         dae.differential.assign(isState.begin(), isState.end());
         dae.switchingFunctions = switching.Functions();
-        dae.switching = [&](double, const double* values, const double* derivatives, double* g) {
-            if (place(values, derivatives) < 0) return -1;
+        dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {
+            if (at(t, values, derivatives) < 0) return -1;
             switching.Evaluate(g);
             return 0;
         };
@@ -259,8 +293,9 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
             const int status = evaluateUnder(hold, ahead.data(), derivatives);
             return status < 0 ? status : place(values, derivatives);
         };
-        dae.choose = [=](double t, const double* values, const double* derivatives) {
-            return readAhead(zeb::ConditionHold::Free, t, values, derivatives);
+        dae.choose = [=, &pieceStart](double t, const double* values, const double* derivatives) {
+            pieceStart = t;
+            return drive(t) < 0 ? -1 : readAhead(zeb::ConditionHold::Free, t, values, derivatives);
         };
         dae.changed = [=](double t, const double* values, const double* derivatives) {
             zeb::ResetConditionChanges();
@@ -280,7 +315,7 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     TimeTable& table = report.table;
     table.columns = options.record;
     dae.output = [&](double t, const double* values, const double* derivatives) {
-        if (place(values, derivatives) < 0) return -1;
+        if (at(t, values, derivatives) < 0) return -1;
         table.times.push_back(t);
         table.values.emplace_back();
         for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());

@@ -221,7 +221,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 break;
             }
             while (timeEvent != system.timeEvents.end() && *timeEvent <= reached) ++timeEvent;
-            const bool toEvent = timeEvent != system.timeEvents.end() && *timeEvent < tout;
+            // An event at an output time comes first: the output shows the values after it.
+            const bool toEvent = timeEvent != system.timeEvents.end() && *timeEvent <= tout;
             const double stop = toEvent ? *timeEvent : tout;
             IDASetStopTime(ida, stop);
             // On a failure the integrator hands back the last step it completed.

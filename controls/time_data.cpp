@@ -65,10 +65,9 @@ void RK_TIMEDATA::Assignments(tolvane::Assignments& a) {
         if (RK_ARRAY_SET1.Value().Contains(i)) reached += TXValue::IntegerSet({i});
     a.each(reached, [&](int i) { a(ARRAY(i), i * spacing); });
     TXValue sampleTimes = TXValue::IntegerSet({});
-    EachElement(RK_ARRAY_SET1.Value(),
-                [&](int i) { sampleTimes += TXValue::IntegerSet({ARRAY(i).Integer()}); });
+    EachElement(reached, [&](int i) { sampleTimes += TXValue::IntegerSet({ARRAY(i).Integer()}); });
     a(TIMESET, sampleTimes);
-    if (RK_ARRAY_SET1.Value().Contains(0)) a(OUTPUT_, X(ARRAY(0).Integer()).v());
+    if (reached.Contains(0)) a(OUTPUT_, X(ARRAY(0).Integer()).v());
 }
 
 int RK_TIMEDATA::Drive(double seconds, double pieceStart) {

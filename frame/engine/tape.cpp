@@ -6,6 +6,7 @@
 #include "zebexp/allocator.h"
 #include "zebexp/arrays.h"
 #include "zebexp/condition_hold.h"
+#include "zebexp/delays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,8 +143,11 @@ struct Compiler {
         r.name = Name(c.name);
         r.zero = c.zero;
         r.solo = r.noteEnd > r.noteBegin;
+        // A rule of the type's own, or a delay, which reads the host's history of its signal:
+        // the interpreter runs the row, alone.
         bool own = false;
-        for (int i = r.insBegin; i < r.insEnd; ++i) own = own || HasRule(ins[i].op);
+        for (int i = r.insBegin; i < r.insEnd; ++i)
+            own = own || HasRule(ins[i].op) || ins[i].op == EOp_Delay;
         r.solo = r.solo || own;
         r.constantBegin = shape.constBegin;
         r.spanBegin = static_cast<int>(spans.size());
@@ -953,6 +957,11 @@ void Tape::Run(int insBegin, int insEnd) {
         if (IsTextComparison(in.op)) {
             const bool same = ZebCompareCI(TextOf(in.a), TextOf(in.b)) == 0;
             result[i] = (in.op == kTextEq) == same;
+            continue;
+        }
+        // In a dynamic run a delayed variable is read from the host's history of its cell.
+        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+            result[i] = zeb::DelayedValue(m_cell[in.a], m_value[in.a], m_value[in.b]);
             continue;
         }
         result[i] = Evaluate(in, m_value, m_terms);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+using dynamic_test::DelayedGain;
 using dynamic_test::DelayedLag;
 using dynamic_test::Lag;
 using dynamic_test::Total;
@@ -35,6 +36,9 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedLag delayed;
     support::Build(delayed);
     support::CheckEquations(delayed, {[&] { Put(delayed.X.DERIVATIVE(), -0.4); }});
+    DelayedGain gain;
+    support::Build(gain);
+    support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
 }
 
 template <class T> T* Add(sim::Flowsheet& sheet, const char* name) {
@@ -175,14 +179,14 @@ TEST(DynamicRuns, WhatARunCannotDoIsRefusedAndChangesNothing) {
              o.record = {"M.X", "M.NOPE"};
          },
          "cannot record M.NOPE"},
-        {"a delayed signal",
+        {"a delayed expression",
          [](sim::Flowsheet& s, sim::DynamicOptions&) {
-             auto* delayed = new DelayedLag;
+             auto* delayed = new DelayedGain;
              delayed->AddRef();
              ASSERT_TRUE(s.Adopt(delayed, "D"));
              ASSERT_TRUE(s.Build());
          },
-         "D equation RK_Eqn1 delays a signal, and the driver applies no delays"},
+         "D equation RK_Eqn1 delays an expression, and a run delays only a variable"},
     };
     for (const Case& c : cases) {
         sim::Flowsheet sheet;

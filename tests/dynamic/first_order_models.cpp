@@ -52,6 +52,23 @@ void DelayedLag::Equations(Model& m) {
     m.eq(TAU * der(X) + X, delay_value(U, TAU));
 }
 
+void DelayedGain::Members(tolvane::Members& m) {
+    TOLVANE_ADD(X, "Lagged value");
+    TOLVANE_ADD(U, "Input");
+    TOLVANE_ADD(TAU, "Time constant and delay");
+    TOLVANE_ADD(GAIN, "Gain");
+}
+
+void DelayedGain::Assignments(tolvane::Assignments& a) {
+    a(U.SPEC(), RK_FIXED);
+    a(TAU, 0.5);
+    a(GAIN, 2.0);
+}
+
+void DelayedGain::Equations(Model& m) {
+    m.eq(TAU * der(X) + X, delay_value(GAIN * U, TAU));
+}
+
 void Pulse::Members(tolvane::Members& m) {
     TOLVANE_ADD(TIME, "Time since the start");
     TOLVANE_ADD(OUT, "Signal");
@@ -80,3 +97,4 @@ TOLVANE_DEFINE(dynamic_test::Lag);
 TOLVANE_DEFINE(dynamic_test::Total);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
 TOLVANE_DEFINE(dynamic_test::Pulse);
+TOLVANE_DEFINE(dynamic_test::DelayedGain);

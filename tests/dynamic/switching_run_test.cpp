@@ -85,6 +85,31 @@ void TimeTableFeedsTotal(sim::Flowsheet& s, const char* mode) {
     ASSERT_TRUE(s.ConnectSignal("D.OUTPUT_", "T.RATE")) << s.Error();
 }
 
+// A gate of its type with a delay of 5 s (1/12 min) whose input is 1 from 0.1 h to 0.3 h.
+constexpr double kPulseOn = 0.1, kPulseOff = 0.3, kFiveSeconds = 5.0 / 3600;
+
+void GateOnPulse(sim::Flowsheet& s, const char* type) {
+    Adopt<dynamic_test::Pulse>(s, "P");
+    ASSERT_TRUE(s.Add("LOGICGATE", "G")) << s.Error();
+    ASSERT_TRUE(s.SetText("G.LOGICGA", type));
+    ASSERT_TRUE(s.Build()) << s.Error();
+    Feed(s, "P.OUT", "G.INPUT_.1");
+    Set(s, {{"P.ON", kPulseOn}, {"P.OFF", kPulseOff}, {"G.DURATION", 1.0 / 12}});
+}
+
+// The gate's output is 1 from `on` to `off` and 0 elsewhere, and switches at those times.
+void CheckGate(const sim::DynamicReport& r, double on, double off) {
+    const std::vector<double> out = r.table.Column("G.OUTPUT_");
+    for (size_t k = 0; k < out.size(); ++k) {
+        const double t = r.table.times[k];
+        if (std::fabs(t - on) > 1e-9 && std::fabs(t - off) > 1e-9) {
+            EXPECT_EQ(out[k], t > on && t < off ? 1.0 : 0.0) << t;
+        }
+    }
+    EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, on - 1e-9), on, 1e-9);
+    EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, off - 1e-9), off, 1e-9);
+}
+
 const Case kCases[] = {
     {"the on/off controller holds a tank in its band",
      [](sim::Flowsheet& s) {
@@ -192,6 +217,37 @@ const Case kCases[] = {
          EXPECT_NEAR(At(r, "G.DEFAULT", 0.05), 0.0, 1e-9);
          EXPECT_NEAR(At(r, "G.DEFAULT", 0.25), 1.0, 1e-6);
      }},
+    {"a delayed lag follows its input's step a delay later",
+     [](sim::Flowsheet& s) {
+         Adopt<dynamic_test::Pulse>(s, "P");
+         Adopt<dynamic_test::DelayedLag>(s, "L");
+         Feed(s, "P.OUT", "L.U");
+         Set(s, {{"P.ON", 0.2}, {"P.OFF", 9.0}, {"L.TAU", 0.5}, {"L.X", 0.0}});
+     },
+     1.5,
+     0.1,
+     {"L.X"},
+     [](const sim::DynamicReport& r) {
+         // The step at 0.2 reaches the lag at 0.7: X = 1 - exp(-(t - 0.7) / 0.5) from then on.
+         const std::vector<double> x = r.table.Column("L.X");
+         for (size_t k = 0; k < x.size(); ++k) {
+             const double t = r.table.times[k];
+             EXPECT_NEAR(x[k], t <= 0.7 ? 0.0 : 1 - std::exp(-(t - 0.7) / 0.5), 1e-5) << t;
+         }
+         EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, 0.5), 0.7, 1e-9);
+     }},
+    {"the gate's on-delay switches on 5 s after its input",
+     [](sim::Flowsheet& s) { GateOnPulse(s, "OnDelay"); },
+     0.4,
+     1.0 / 3600,
+     {"G.OUTPUT_"},
+     [](const sim::DynamicReport& r) { CheckGate(r, kPulseOn + kFiveSeconds, kPulseOff); }},
+    {"the gate's off-delay switches off 5 s after its input",
+     [](sim::Flowsheet& s) { GateOnPulse(s, "OffDelay"); },
+     0.4,
+     1.0 / 3600,
+     {"G.OUTPUT_"},
+     [](const sim::DynamicReport& r) { CheckGate(r, kPulseOn, kPulseOff + kFiveSeconds); }},
     {"the time-data block steps through its table",
      [](sim::Flowsheet& s) { TimeTableFeedsTotal(s, "Step"); },
      0.04,

@@ -6,6 +6,7 @@
 #include "tree.h"
 #include "zebexp/condition_hold.h"
 #include "zebexp/container.h"
+#include "zebexp/delays.h"
 #include "zebexp/globals.h"
 #include "zebexp/simulation_mode.h"
 #include "zebexp/timed_task.h"
@@ -51,15 +52,35 @@ double SecondsPerTimeUnit() {
     return std::isfinite(seconds) && seconds > 0.0 ? seconds : 3600.0;
 }
 
+// The histories of the delayed variables, kept for one run.
+class KeptHistories {
+public:
+    explicit KeptHistories(bool keep) {
+        if (keep) zeb::StartDelays();
+    }
+    ~KeptHistories() { zeb::StopDelays(); }
+    KeptHistories(const KeptHistories&) = delete;
+    KeptHistories& operator=(const KeptHistories&) = delete;
+};
+
 } // namespace
 
-std::string Flowsheet::DelayedRow() const {
+std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const {
     for (const Driven& d : m_driven) {
         const auto& rows = d.object->Book().rows;
-        for (size_t k = 0; k < rows.size(); ++k)
-            for (const zeb::Token& t : rows[k].tokens)
-                if (t.kind == zeb::Token::Kind::Op && t.code == EOp_Delay)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const std::vector<zeb::Token>& tokens = rows[k].tokens;
+            for (size_t i = 0; i < tokens.size(); ++i) {
+                if (tokens[i].kind != zeb::Token::Kind::Op || tokens[i].code != EOp_Delay) continue;
+                // The delayed operand follows its operator.
+                const zeb::Token* signal = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+                if (!signal || signal->kind != zeb::Token::Kind::Operand || !signal->operand)
                     return RowName(d.firstRow + static_cast<int>(k));
+                const double* cell = signal->operand->RealCell();
+                if (std::find(signals.begin(), signals.end(), cell) == signals.end())
+                    signals.push_back(cell);
+            }
+        }
     }
     return "";
 }
@@ -83,9 +104,10 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
                           ": no numeric variable or parameter has that path");
         recorded.push_back(v);
     }
-    // The library hands the driver a delayed signal undelayed; a run would silently ignore it.
-    if (std::string row = DelayedRow(); !row.empty())
-        return refuse(row + " delays a signal, and the driver applies no delays in dynamic runs");
+    // A run keeps the history of each delayed variable.
+    std::vector<const double*> delayed;
+    if (std::string row = DelayedSignals(delayed); !row.empty())
+        return refuse(row + " delays an expression, and a run delays only a variable");
 
     // Columns: the solve's unknowns, then the states that the rows name only through their
     // derivatives. An entry on a state's derivative goes to the state's column.
@@ -222,6 +244,7 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     const double scale = SecondsPerTimeUnit();
     double pieceStart = 0.0;
     const auto drive = [&](double t) {
+        zeb::SetDelayTime(t, pieceStart);
         for (RK_TimedTask* task : tasks)
             if (task->Drive(t * scale, pieceStart * scale) < 0)
                 return Stop(PathOf(dynamic_cast<RK_Containable*>(task)) +
@@ -233,6 +256,10 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         return drive(t) < 0 ? -1 : place(values, derivatives);
     };
     if (const int status = drive(0.0); status < 0) return refuse(m_error);
+    const KeptHistories histories(!delayed.empty());
+    const auto record = [&](double t) {
+        for (const double* signal : delayed) zeb::RecordDelayed(signal, t, *signal);
+    };
     if (const int status = Precalls(); status < 0) {
         report.status = status;
         report.message = m_error;
@@ -249,6 +276,7 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         return finish(report);
     }
     split(z.data());
+    record(0.0);
 
     DaeSystem dae;
     dae.size = n;
@@ -271,12 +299,25 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         const zeb::ScopedConditionHold scope(hold);
         return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
     };
-    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.empty()) {
-        for (RK_TimedTask* task : tasks)
-            for (const double seconds : task->EventSeconds())
-                if (seconds / scale > 0.0 && seconds / scale < options.endTime)
-                    dae.timeEvents.push_back(seconds / scale);
-        std::sort(dae.timeEvents.begin(), dae.timeEvents.end());
+    std::vector<double> taskEvents;
+    for (RK_TimedTask* task : tasks)
+        for (const double seconds : task->EventSeconds()) taskEvents.push_back(seconds / scale);
+    std::sort(taskEvents.begin(), taskEvents.end());
+    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.empty() ||
+        !delayed.empty()) {
+        dae.nextTimeEvent = [&](double t) {
+            // An event within rounding of the time reached is behind it.
+            const double after = t + 1e-12 * std::max(1.0, std::fabs(t));
+            const auto task = std::upper_bound(taskEvents.begin(), taskEvents.end(), after);
+            const double next = zeb::NextDelayEvent(after);
+            return task == taskEvents.end() ? next : std::min(*task, next);
+        };
+        if (!delayed.empty())
+            dae.accepted = [&](double t, const double* values, const double* derivatives) {
+                if (at(t, values, derivatives) < 0) return -1;
+                record(t);
+                return 0;
+            };
         dae.differential.assign(isState.begin(), isState.end());
         dae.switchingFunctions = switching.Functions();
         dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {

@@ -199,12 +199,11 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, rootFn);
     }
     // With conditions that change without a crossing, every step ends with a look at them.
-    const int mode = system.discreteConditions ? IDA_ONE_STEP : IDA_NORMAL;
+    const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
 
     int flag = IDA_SUCCESS;
     bool recorded = true;
     std::string switchFault;
-    auto timeEvent = system.timeEvents.begin();
     // The steps of the integrations before the last restart at an event.
     long earlierSteps = 0;
     const auto steps = [&] {
@@ -216,18 +215,25 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
         while (flag >= 0 && cb.failure == 0 && reached < tout) {
+            // An event within rounding of the output time is at it: no step is that short.
+            if (tout - reached <= 1e-12 * std::max(1.0, std::fabs(tout))) {
+                reached = tout;
+                break;
+            }
             if (steps() - stepsBefore >= options.maxStepsPerInterval) {
                 flag = IDA_TOO_MUCH_WORK;
                 break;
             }
-            while (timeEvent != system.timeEvents.end() && *timeEvent <= reached) ++timeEvent;
             // An event at an output time comes first: the output shows the values after it.
-            const bool toEvent = timeEvent != system.timeEvents.end() && *timeEvent <= tout;
-            const double stop = toEvent ? *timeEvent : tout;
+            const double event = system.nextTimeEvent ? system.nextTimeEvent(reached) : tout;
+            const bool toEvent = event <= tout;
+            const double stop = toEvent ? event : tout;
             IDASetStopTime(ida, stop);
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
             if (flag < 0 || cb.failure < 0 || !events) break;
+            if (system.accepted && (flag = system.accepted(reached, y.data(), yp.data())) < 0)
+                break;
             const bool atTimeEvent = toEvent && reached >= stop;
             if (flag == IDA_ROOT_RETURN || atTimeEvent ||
                 (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
@@ -243,6 +249,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                   (describe(status) ? std::string(": ") + describe(status) : "");
                     break;
                 }
+                if (system.accepted && (flag = system.accepted(reached, y.data(), yp.data())) < 0)
+                    break;
             }
         }
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;

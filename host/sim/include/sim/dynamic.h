@@ -69,7 +69,11 @@ struct DaeSystem {
     std::function<bool(double t, const double* y, const double* yp)> changed;
     bool discreteConditions = false; // some branch changes with no crossing: `changed` each step
     std::function<int(double t, const double* y, const double* yp)> choose;
-    std::vector<double> timeEvents; // ascending
+    // The first time event after `t` (past the end time when there is none).
+    std::function<double(double t)> nextTimeEvent;
+    // Called with the values after each step and after each event: a negative status stops the
+    // run. When set, the run goes step by step.
+    std::function<int(double t, const double* y, const double* yp)> accepted;
 };
 
 struct IntegrationReport {

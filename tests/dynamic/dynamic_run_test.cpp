@@ -118,6 +118,24 @@ TEST(DynamicRuns, AStateNamedOnlyThroughItsDerivativeIsIntegrated) {
     EXPECT_EQ(rows, 4);
 }
 
+// A value settled at 0 prints as 0, beside the column's values that count.
+TEST(DynamicRuns, ThePrintedTableShowsASettledZeroAsZero) {
+    sim::TimeTable table;
+    table.columns = {"OP"};
+    table.times = {0, 1, 2, 3};
+    table.values = {{100}, {2.4e-23}, {-2e-33}, {1e-3}};
+    std::ostringstream printed;
+    table.Print(printed);
+    std::istringstream lines(printed.str());
+    std::string line;
+    std::getline(lines, line);
+    std::vector<double> shown;
+    for (double t, v; lines >> t >> v;) shown.push_back(v);
+    EXPECT_EQ(shown, (std::vector<double>{100, 0, 0, 1e-3}));
+    const std::string rows = printed.str().substr(line.size() + 1);
+    EXPECT_EQ(rows.find('e'), std::string::npos) << rows; // no exponent
+}
+
 TEST(DynamicRuns, TheLibraryReadsTheDynamicModeOnlyDuringTheRun) {
     sim::Flowsheet sheet;
     Lag* lag = Add<Lag>(sheet, "M");

@@ -29,7 +29,8 @@ struct TimeTable {
 
     // The values of one column, in time order; empty for a path that is no column.
     std::vector<double> Column(const std::string& path) const;
-    // A header line of the column paths, then one line per time.
+    // A header line of the column paths, then one line per time; a value below a billionth of
+    // its column's largest shows as 0.
     void Print(std::ostream& out) const;
 };
 

@@ -248,6 +248,35 @@ const Case kCases[] = {
      1.0 / 3600,
      {"G.OUTPUT_"},
      [](const sim::DynamicReport& r) { CheckGate(r, kPulseOn, kPulseOff + kFiveSeconds); }},
+    {"a stream sensor's cumulative flows are the flows times the time",
+     [](sim::Flowsheet& s) {
+         ASSERT_TRUE(s.Add("MATERIALSTREAM", "S")) << s.Error();
+         ASSERT_TRUE(s.SetComponents("S", {"BENZENE", "TOLUENE"}));
+         ASSERT_TRUE(s.SetText("S.COMPBASIS", "Mole-Frac"));
+         ASSERT_TRUE(s.SetText("S.SENSORACTIVE", "Yes"));
+         Set(s, {{"S.T", 60.0}, {"S.P", 1.0}, {"S.FR", 100.0}});
+         ASSERT_TRUE(s.Build()) << s.Error();
+         ASSERT_TRUE(
+             s.SetSet("S.SSENSOR.1.PROPERTYLIST", TXValue::StringSet({"Cumulative flows"})));
+         ASSERT_TRUE(s.Build()) << s.Error();
+         Set(s, {{"S.ZR.BENZENE", 0.4}, {"S.ZR.TOLUENE", 0.6}});
+     },
+     0.5,
+     0.125,
+     {"S.F", "S.SSENSOR.1.FCCUM.BENZENE", "S.SSENSOR.1.FCUM"},
+     [](const sim::DynamicReport& r) {
+         // 100 kmol/h of 40 % benzene: 40 kmol of benzene and 100 in all per hour.
+         const std::vector<double> f = r.table.Column("S.F");
+         const std::vector<double> benzene = r.table.Column("S.SSENSOR.1.FCCUM.BENZENE");
+         const std::vector<double> total = r.table.Column("S.SSENSOR.1.FCUM");
+         ASSERT_EQ(f.size(), 5u);
+         for (size_t k = 0; k < f.size(); ++k) {
+             const double t = r.table.times[k];
+             EXPECT_NEAR(f[k], 100.0, 1e-9);
+             EXPECT_NEAR(benzene[k] - benzene[0], 40.0 * t, 1e-6) << t;
+             EXPECT_NEAR(total[k] - total[0], 100.0 * t, 1e-6) << t;
+         }
+     }},
     {"the time-data block steps through its table",
      [](sim::Flowsheet& s) { TimeTableFeedsTotal(s, "Step"); },
      0.04,

@@ -3,6 +3,7 @@
 #include "sim/flowsheet.h"
 
 #include "switching.h"
+#include "timed_tasks.h"
 #include "tree.h"
 #include "zebexp/condition_hold.h"
 #include "zebexp/container.h"
@@ -42,14 +43,6 @@ std::string OptionsFault(const DynamicOptions& o) {
         return "the tolerances must be positive numbers";
     if (o.maxStepsPerInterval < 1) return "the step limit must be at least 1";
     return "";
-}
-
-// Seconds per model time unit: the simulation's time scaler, or hours where no object links it.
-double SecondsPerTimeUnit() {
-    const auto* scaler =
-        dynamic_cast<const RK_VarParam*>(RK_GlobalRegistry::Current().Find("GLOBALTIMESCALER"));
-    const double seconds = scaler ? scaler->fv() : 3600.0;
-    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 3600.0;
 }
 
 // The histories of the delayed variables, kept for one run.
@@ -238,17 +231,15 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     };
     // The timed tasks drive their values from the start; each piece of their schedules runs
     // from one of their events to the next.
-    std::vector<RK_TimedTask*> tasks;
-    for (const Driven& d : m_driven)
-        if (auto* task = dynamic_cast<RK_TimedTask*>(d.object)) tasks.push_back(task);
-    const double scale = SecondsPerTimeUnit();
+    std::vector<RK_ModelType*> objects;
+    for (const Driven& d : m_driven) objects.push_back(d.object);
+    const TimedTasks tasks(objects);
     double pieceStart = 0.0;
     const auto drive = [&](double t) {
         zeb::SetDelayTime(t, pieceStart);
-        for (RK_TimedTask* task : tasks)
-            if (task->Drive(t * scale, pieceStart * scale) < 0)
-                return Stop(PathOf(dynamic_cast<RK_Containable*>(task)) +
-                            " could not drive its values at time " + std::to_string(t));
+        if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
+            return Stop(PathOf(failed) + " could not drive its values at time " +
+                        std::to_string(t));
         return 0;
     };
     // The values at time t.
@@ -299,18 +290,12 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         const zeb::ScopedConditionHold scope(hold);
         return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
     };
-    std::vector<double> taskEvents;
-    for (RK_TimedTask* task : tasks)
-        for (const double seconds : task->EventSeconds()) taskEvents.push_back(seconds / scale);
-    std::sort(taskEvents.begin(), taskEvents.end());
-    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.empty() ||
+    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {
             // An event within rounding of the time reached is behind it.
             const double after = t + 1e-12 * std::max(1.0, std::fabs(t));
-            const auto task = std::upper_bound(taskEvents.begin(), taskEvents.end(), after);
-            const double next = zeb::NextDelayEvent(after);
-            return task == taskEvents.end() ? next : std::min(*task, next);
+            return std::min(tasks.NextEvent(after), zeb::NextDelayEvent(after));
         };
         if (!delayed.empty())
             dae.accepted = [&](double t, const double* values, const double* derivatives) {

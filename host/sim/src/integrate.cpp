@@ -202,6 +202,9 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
 
     int flag = IDA_SUCCESS;
+    const auto accept = [&] {
+        return system.accepted ? system.accepted(report.reachedTime, y.data(), yp.data()) : 0;
+    };
     bool recorded = true;
     std::string switchFault;
     // The steps of the integrations before the last restart at an event.
@@ -232,8 +235,10 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
             if (flag < 0 || cb.failure < 0 || !events) break;
-            if (system.accepted && (flag = system.accepted(reached, y.data(), yp.data())) < 0)
+            if (const int status = accept(); status < 0) {
+                flag = status;
                 break;
+            }
             const bool atTimeEvent = toEvent && reached >= stop;
             if (flag == IDA_ROOT_RETURN || atTimeEvent ||
                 (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
@@ -249,8 +254,10 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                   (describe(status) ? std::string(": ") + describe(status) : "");
                     break;
                 }
-                if (system.accepted && (flag = system.accepted(reached, y.data(), yp.data())) < 0)
+                if (const int status = accept(); status < 0) {
+                    flag = status;
                     break;
+                }
             }
         }
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;

@@ -92,7 +92,8 @@ double Apply(int op, double a, double b) {
 void Switching::Add(const std::vector<zeb::Token>& tokens) {
     size_t at = 0;
     while (at < tokens.size()) {
-        if (!tokens[at].inCondition) {
+        // Each condition opens with its name, a text, then its expression.
+        if (!tokens[at].inCondition || tokens[at].kind == Kind::Text) {
             ++at;
             continue;
         }

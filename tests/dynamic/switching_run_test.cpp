@@ -181,10 +181,11 @@ const Case kCases[] = {
      0.125,
      {"S.OUTPUT_"},
      [](const sim::DynamicReport& r) {
-         for (const double t : {0.0, 0.125, 0.5, 0.625, 1.0})
-             EXPECT_EQ(At(r, "S.OUTPUT_", t), t >= 0.25 && t < 0.5 ? 20.0 : 10.0) << t;
-         EXPECT_EQ(At(r, "S.OUTPUT_", 0.375), 20.0);
+         // Between the switches, which fall on rows of the table.
+         for (const double t : {0.0, 0.125, 0.375, 0.625, 0.875, 1.0})
+             EXPECT_EQ(At(r, "S.OUTPUT_", t), t > 0.25 && t < 0.5 ? 20.0 : 10.0) << t;
          EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, 0.2), 0.25, 1e-9);
+         EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, 0.45), 0.5, 1e-9);
      }},
     {"the latch is set and reset during a run",
      [](sim::Flowsheet& s) {
@@ -324,6 +325,9 @@ TEST_P(SwitchingRuns, SwitchAtTheirAnalyticTimes) {
     options.endTime = c.endTime;
     options.interval = c.interval;
     options.record = c.record;
+    // Switching times to 1e-6 of the time unit ask for values more accurate than that.
+    options.relativeTolerance = 1e-8;
+    options.absoluteTolerance = 1e-10;
     const sim::DynamicReport report = sheet.RunDynamic(options);
     ASSERT_TRUE(report.completed) << report.message;
     EXPECT_EQ(report.reachedTime, c.endTime);

@@ -1,17 +1,25 @@
 #pragma once
 // The time-data block: a table of data points X at the sample times TIMESET (0, SAMPLE_TIME,
 // 2 SAMPLE_TIME, ... seconds), the choice between stepping and ramping between points, and the
-// output OUTPUT_, fixed, which starts at the first data point. Moving the output from point to
-// point during a run is the business of the task DOIT, which the host runs.
+// output OUTPUT_, fixed, which starts at the first data point. During a dynamic run the host
+// drives the block as a timed task, and the task DOIT moves the output from point to point; every
+// sample time is an event of the run.
 #include "brenik/generic.h"
 #include "controls/doit_task.h"
 #include "frame/container.h"
 #include "types/parameters/option_types.h"
 #include "types/parameters/parameter_arrays.h"
 #include "types/variables/arrays.h"
+#include "zebexp/timed_task.h"
 
-class TOLVANE_EXPORT RK_TIMEDATA : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_TIMEDATA : public RK_GENERICMODEL, public RK_TimedTask {
 public:
+    int Drive(double seconds, double pieceStart) override;
+    std::vector<double> EventSeconds() const override;
+    // Whether NPTS and SAMPLE_TIME lie within their bounds, so that every sample time fits in an
+    // integer.
+    bool CountsInBounds() const;
+
     RK_DOIT DOIT;
     RK_INTEGERPARAMETER SAMPLE_TIME;
     RK_INTEGERPARAMETER NPTS;

@@ -5,6 +5,8 @@
 #include "frame/printer.h"
 #include "zebexp/allocator.h"
 #include "zebexp/arrays.h"
+#include "zebexp/condition_hold.h"
+#include "zebexp/delays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +143,11 @@ struct Compiler {
         r.name = Name(c.name);
         r.zero = c.zero;
         r.solo = r.noteEnd > r.noteBegin;
+        // A rule of the type's own, or a delay, which reads the host's history of its signal:
+        // the interpreter runs the row, alone.
         bool own = false;
-        for (int i = r.insBegin; i < r.insEnd; ++i) own = own || HasRule(ins[i].op);
+        for (int i = r.insBegin; i < r.insEnd; ++i)
+            own = own || HasRule(ins[i].op) || ins[i].op == EOp_Delay;
         r.solo = r.solo || own;
         r.constantBegin = shape.constBegin;
         r.spanBegin = static_cast<int>(spans.size());
@@ -620,6 +625,7 @@ Tape* Tape::Compile(Builder& declaration) {
     const size_t element = l.Reserve<double>(operands.size());
     const size_t adjoint = l.Reserve<double>(slots);
     const size_t note = l.Reserve<unsigned char>(c.ins.size());
+    const size_t held = l.Reserve<unsigned char>(c.conditions.size());
     const size_t watch = l.Reserve<ArrayWatch>(watches.size());
 
     char* memory = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
@@ -667,6 +673,9 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());
+    t->m_held = reinterpret_cast<unsigned char*>(memory + held);
+    std::memset(t->m_held, 0, c.conditions.size());
+    t->m_hold = static_cast<int>(zeb::ConditionHold::Free);
     t->m_watch = Copy(memory, watch, watches);
     t->m_watches = static_cast<int>(watches.size());
     t->m_nonFinite = -1;
@@ -950,6 +959,11 @@ void Tape::Run(int insBegin, int insEnd) {
             result[i] = (in.op == kTextEq) == same;
             continue;
         }
+        // In a dynamic run a delayed variable is read from the host's history of its cell.
+        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+            result[i] = zeb::DelayedValue(m_cell[in.a], m_value[in.a], m_value[in.b]);
+            continue;
+        }
         result[i] = Evaluate(in, m_value, m_terms);
     }
 }
@@ -960,15 +974,21 @@ void Tape::Interpret(const RowCode& row) {
 }
 
 void Tape::Conditions(const ItemCode& item) {
+    if (m_hold == static_cast<int>(zeb::ConditionHold::Held)) return;
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
         if (cc.kernel) {
             KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
-            continue;
+        } else {
+            // The interpreter reads the condition's operands from their slots.
+            LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
+            Run(cc.insBegin, cc.insEnd);
         }
-        // The interpreter reads the condition's operands from their slots.
-        LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
-        Run(cc.insBegin, cc.insEnd);
+        const unsigned char outcome = m_value[cc.root] != 0.0;
+        if (m_hold == static_cast<int>(zeb::ConditionHold::Free))
+            m_held[c] = outcome;
+        else if (outcome != m_held[c])
+            zeb::NoteConditionChange();
     }
 }
 
@@ -1119,6 +1139,7 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 // hands it to the host only where the host moves it.
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     int o = offset;
+    m_hold = static_cast<int>(zeb::CurrentConditionHold());
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
@@ -1187,6 +1208,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     int o = offset;
+    m_hold = static_cast<int>(zeb::CurrentConditionHold());
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];

@@ -197,7 +197,8 @@ private:
     void MarkNonFinite(const RowCode* row, const double* v, bool entries);
     void CheckCall(const CallCode& call, const double* v, int n);
     int NonFinite(RK_ModelType& model, const char* what);
-    bool Holds(int condition) const { return m_value[m_condition[condition].root] != 0.0; }
+    // The outcome in force: the one the last evaluation that chose kept (see ConditionHold).
+    bool Holds(int condition) const { return m_held[condition] != 0; }
     const char* TextOf(int slot) const;
     void DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const;
     void DeclareOperand(RK_ModelType& model, int slot) const;
@@ -270,6 +271,8 @@ private:
     double* m_value;
     double* m_adjoint;
     unsigned char* m_note; // per operator: the power messages its last derivative met
+    unsigned char* m_held; // per condition: the outcome in force
+    int m_hold;            // the host's zeb::ConditionHold as the evaluation began
     ArrayWatch* m_watch;
 };
 

@@ -105,6 +105,47 @@ TEST(TimeData, AssignmentsNeverReachAnElementBeforeItExists) {
     }
 }
 
+// A count beyond its bounds would make sample times past the range of an integer: the
+// assignments refuse it, naming both values, and set no sample time.
+TEST(TimeData, RefusesCountsBeyondTheirBounds) {
+    for (const auto& [points, spacing] :
+         {std::pair{40000, 36}, std::pair{3, 70000}, std::pair{3, 0}, std::pair{-2, 36}}) {
+        SCOPED_TRACE(points);
+        RK_GlobalRegistry registry;
+        RK_TIMEDATA d;
+        User(d.NPTS, points);
+        User(d.SAMPLE_TIME, spacing);
+        d.SetDims();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(d.ExecuteAssignments(100, 0), tolvane::kAssignmentFailed);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("NPTS (" + std::to_string(points) + ") and SAMPLE_TIME (" +
+                               std::to_string(spacing) + ") must lie between 1 and 32767"),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(Elements(d.TIMESET), std::vector<int>{});
+    }
+}
+
+// The task's body: a step holds each point to the next sample time, a ramp moves linearly; a
+// piece is chosen by where it starts, so that at a sample time the value to its left and the
+// one to its right can both be had; past the last point the last value holds.
+TEST(TimeData, TheTaskStepsOrRampsThroughItsTable) {
+    const std::vector<double> times = {0, 36, 72}, data = {1.5, 4, -2};
+    struct Case {
+        bool ramp;
+        double seconds, pieceStart, output;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 1.5},   {false, 35.9, 0, 1.5}, {false, 36, 0, 1.5},  {false, 36, 36, 4},
+        {false, 100, 72, -2}, {true, 18, 0, 2.75},   {true, 36, 0, 4},     {true, 54, 36, 1},
+        {true, 1000, 72, -2}, {true, 1000, 999, -2}, {false, -5, -5, 1.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RK_DOIT::Output(times, data, c.ramp, c.seconds, c.pieceStart), c.output)
+            << c.ramp << " " << c.seconds << " " << c.pieceStart;
+}
+
 TEST(TimeData, TheTaskIsAnEmptyContainer) {
     RK_DOIT task;
     EXPECT_TRUE(task.Properties().empty());

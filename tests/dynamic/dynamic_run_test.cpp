@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+using dynamic_test::DelayedGain;
 using dynamic_test::DelayedLag;
 using dynamic_test::Lag;
 using dynamic_test::Total;
@@ -35,6 +36,9 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedLag delayed;
     support::Build(delayed);
     support::CheckEquations(delayed, {[&] { Put(delayed.X.DERIVATIVE(), -0.4); }});
+    DelayedGain gain;
+    support::Build(gain);
+    support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
 }
 
 template <class T> T* Add(sim::Flowsheet& sheet, const char* name) {
@@ -114,6 +118,24 @@ TEST(DynamicRuns, AStateNamedOnlyThroughItsDerivativeIsIntegrated) {
     EXPECT_EQ(rows, 4);
 }
 
+// A value settled at 0 prints as 0, beside the column's values that count.
+TEST(DynamicRuns, ThePrintedTableShowsASettledZeroAsZero) {
+    sim::TimeTable table;
+    table.columns = {"OP"};
+    table.times = {0, 1, 2, 3};
+    table.values = {{100}, {2.4e-23}, {-2e-33}, {1e-3}};
+    std::ostringstream printed;
+    table.Print(printed);
+    std::istringstream lines(printed.str());
+    std::string line;
+    std::getline(lines, line);
+    std::vector<double> shown;
+    for (double t, v; lines >> t >> v;) shown.push_back(v);
+    EXPECT_EQ(shown, (std::vector<double>{100, 0, 0, 1e-3}));
+    const std::string rows = printed.str().substr(line.size() + 1);
+    EXPECT_EQ(rows.find('e'), std::string::npos) << rows; // no exponent
+}
+
 TEST(DynamicRuns, TheLibraryReadsTheDynamicModeOnlyDuringTheRun) {
     sim::Flowsheet sheet;
     Lag* lag = Add<Lag>(sheet, "M");
@@ -175,14 +197,14 @@ TEST(DynamicRuns, WhatARunCannotDoIsRefusedAndChangesNothing) {
              o.record = {"M.X", "M.NOPE"};
          },
          "cannot record M.NOPE"},
-        {"a delayed signal",
+        {"a delayed expression",
          [](sim::Flowsheet& s, sim::DynamicOptions&) {
-             auto* delayed = new DelayedLag;
+             auto* delayed = new DelayedGain;
              delayed->AddRef();
              ASSERT_TRUE(s.Adopt(delayed, "D"));
              ASSERT_TRUE(s.Build());
          },
-         "D equation RK_Eqn1 delays a signal, and the driver applies no delays"},
+         "D equation RK_Eqn1 delays an expression, and a run delays only a variable"},
     };
     for (const Case& c : cases) {
         sim::Flowsheet sheet;

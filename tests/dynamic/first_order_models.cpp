@@ -52,8 +52,49 @@ void DelayedLag::Equations(Model& m) {
     m.eq(TAU * der(X) + X, delay_value(U, TAU));
 }
 
+void DelayedGain::Members(tolvane::Members& m) {
+    TOLVANE_ADD(X, "Lagged value");
+    TOLVANE_ADD(U, "Input");
+    TOLVANE_ADD(TAU, "Time constant and delay");
+    TOLVANE_ADD(GAIN, "Gain");
+}
+
+void DelayedGain::Assignments(tolvane::Assignments& a) {
+    a(U.SPEC(), RK_FIXED);
+    a(TAU, 0.5);
+    a(GAIN, 2.0);
+}
+
+void DelayedGain::Equations(Model& m) {
+    m.eq(TAU * der(X) + X, delay_value(GAIN * U, TAU));
+}
+
+void Pulse::Members(tolvane::Members& m) {
+    TOLVANE_ADD(TIME, "Time since the start");
+    TOLVANE_ADD(OUT, "Signal");
+    TOLVANE_ADD(ON, "Time of the step up");
+    TOLVANE_ADD(OFF, "Time of the step down");
+    TOLVANE_ADD(LOW, "Signal outside the pulse");
+    TOLVANE_ADD(HIGH, "Signal during the pulse");
+}
+
+void Pulse::Assignments(tolvane::Assignments& a) {
+    a(TIME, 0.0);
+    a(ON, 1.0);
+    a(OFF, 2.0);
+    a(LOW, 0.0);
+    a(HIGH, 1.0);
+}
+
+void Pulse::Equations(Model& m) {
+    m.eq(der(TIME), 1.0);
+    m.add(If(TIME >= ON && TIME < OFF, Eq(OUT, HIGH), Eq(OUT, LOW)));
+}
+
 } // namespace dynamic_test
 
 TOLVANE_DEFINE(dynamic_test::Lag);
 TOLVANE_DEFINE(dynamic_test::Total);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
+TOLVANE_DEFINE(dynamic_test::Pulse);
+TOLVANE_DEFINE(dynamic_test::DelayedGain);

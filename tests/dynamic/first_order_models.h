@@ -33,4 +33,24 @@ public:
                  Equations);
 };
 
+// The lag of its input times GAIN, the product delayed by TAU: a delay of an expression.
+class DelayedGain : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE X, U;
+    RK_REALPARAMETER TAU, GAIN;
+
+    TOLVANE_TYPE(DelayedGain, RK_GENERICMODEL, "Model DELAYEDGAIN\t1", Members, Assignments,
+                 Equations);
+};
+
+// A clock TIME (dTIME/dt = 1, from 0) and a signal OUT that is LOW before time ON, HIGH from
+// ON to OFF, and LOW again after OFF: a step up and a step down.
+class Pulse : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE TIME, OUT;
+    RK_REALPARAMETER ON, OFF, LOW, HIGH;
+
+    TOLVANE_TYPE(Pulse, RK_GENERICMODEL, "Model PULSE\t1", Members, Assignments, Equations);
+};
+
 } // namespace dynamic_test

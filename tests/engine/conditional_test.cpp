@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "zebexp/condition_hold.h"
+
 #include <cmath>
 
 using enginetest::G;
@@ -105,6 +107,42 @@ TEST(ConditionalRows, PassTheGenericChecksInEveryBranch) {
     support::SetUp(p);
     support::CheckEquations(p, {[&] { p.Values(0.5, 0, 0.3); }, [&] { p.Values(3, 0, 2); },
                                 [&] { p.Values(-3, 0, 2); }});
+}
+
+// A hold keeps the branch the last free evaluation chose, whatever the values do meanwhile; a
+// probe keeps it too but counts the conditions that would now choose otherwise.
+TEST(ConditionalRows, AHeldOutcomeStaysUntilTheHoldIsReleased) {
+    Probe p;
+    p.declare = Comparator;
+    support::SetUp(p);
+    const auto residualAt = [&](double x) {
+        p.Values(x, 2, 5);
+        double residual = 0;
+        EXPECT_EQ(p.Residuals(&residual, 0, 0), 1);
+        return residual;
+    };
+    const auto jacobian = [&] {
+        std::vector<double> values(2, -7);
+        EXPECT_EQ(p.Jacobian(values.data(), 0, 0), 2);
+        return values;
+    };
+    EXPECT_EQ(residualAt(3), 4); // chosen: Z - 1
+    {
+        const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+        EXPECT_EQ(residualAt(1), 4);
+        EXPECT_EQ(jacobian(), (std::vector<double>{1, -7}));
+    }
+    {
+        const zeb::ScopedConditionHold probe(zeb::ConditionHold::Probe);
+        zeb::ResetConditionChanges();
+        EXPECT_EQ(residualAt(3), 4);
+        EXPECT_EQ(zeb::ConditionChanges(), 0);
+        EXPECT_EQ(residualAt(1), 4);
+        EXPECT_EQ(zeb::ConditionChanges(), 1);
+    }
+    EXPECT_EQ(zeb::CurrentConditionHold(), zeb::ConditionHold::Free);
+    EXPECT_EQ(residualAt(1), 5); // chosen afresh: Z
+    EXPECT_EQ(jacobian(), (std::vector<double>{-7, 1}));
 }
 
 } // namespace

@@ -2,9 +2,15 @@
 // initialisation solve at time 0, the integration, and the time table of the recorded values.
 #include "sim/flowsheet.h"
 
+#include "switching.h"
+#include "timed_tasks.h"
 #include "tree.h"
+#include "zebexp/condition_hold.h"
 #include "zebexp/container.h"
+#include "zebexp/delays.h"
+#include "zebexp/globals.h"
 #include "zebexp/simulation_mode.h"
+#include "zebexp/timed_task.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,15 +45,35 @@ std::string OptionsFault(const DynamicOptions& o) {
     return "";
 }
 
+// The histories of the delayed variables, kept for one run.
+class KeptHistories {
+public:
+    explicit KeptHistories(bool keep) {
+        if (keep) zeb::StartDelays();
+    }
+    ~KeptHistories() { zeb::StopDelays(); }
+    KeptHistories(const KeptHistories&) = delete;
+    KeptHistories& operator=(const KeptHistories&) = delete;
+};
+
 } // namespace
 
-std::string Flowsheet::DelayedRow() const {
+std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const {
     for (const Driven& d : m_driven) {
         const auto& rows = d.object->Book().rows;
-        for (size_t k = 0; k < rows.size(); ++k)
-            for (const zeb::Token& t : rows[k].tokens)
-                if (t.kind == zeb::Token::Kind::Op && t.code == EOp_Delay)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const std::vector<zeb::Token>& tokens = rows[k].tokens;
+            for (size_t i = 0; i < tokens.size(); ++i) {
+                if (tokens[i].kind != zeb::Token::Kind::Op || tokens[i].code != EOp_Delay) continue;
+                // The delayed operand follows its operator.
+                const zeb::Token* signal = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+                if (!signal || signal->kind != zeb::Token::Kind::Operand || !signal->operand)
                     return RowName(d.firstRow + static_cast<int>(k));
+                const double* cell = signal->operand->RealCell();
+                if (std::find(signals.begin(), signals.end(), cell) == signals.end())
+                    signals.push_back(cell);
+            }
+        }
     }
     return "";
 }
@@ -71,9 +97,10 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
                           ": no numeric variable or parameter has that path");
         recorded.push_back(v);
     }
-    // The library hands the driver a delayed signal undelayed; a run would silently ignore it.
-    if (std::string row = DelayedRow(); !row.empty())
-        return refuse(row + " delays a signal, and the driver applies no delays in dynamic runs");
+    // A run keeps the history of each delayed variable.
+    std::vector<const double*> delayed;
+    if (std::string row = DelayedSignals(delayed); !row.empty())
+        return refuse(row + " delays an expression, and a run delays only a variable");
 
     // Columns: the solve's unknowns, then the states that the rows name only through their
     // derivatives. An entry on a state's derivative goes to the state's column.
@@ -202,6 +229,28 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         if (!r.completed) m_error = r.message;
         return r;
     };
+    // The timed tasks drive their values from the start; each piece of their schedules runs
+    // from one of their events to the next.
+    std::vector<RK_ModelType*> objects;
+    for (const Driven& d : m_driven) objects.push_back(d.object);
+    const TimedTasks tasks(objects);
+    double pieceStart = 0.0;
+    const auto drive = [&](double t) {
+        zeb::SetDelayTime(t, pieceStart);
+        if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
+            return Stop(PathOf(failed) + " could not drive its values at time " +
+                        std::to_string(t));
+        return 0;
+    };
+    // The values at time t.
+    const auto at = [&](double t, const double* values, const double* derivatives) {
+        return drive(t) < 0 ? -1 : place(values, derivatives);
+    };
+    if (const int status = drive(0.0); status < 0) return refuse(m_error);
+    const KeptHistories histories(!delayed.empty());
+    const auto record = [&](double t) {
+        for (const double* signal : delayed) zeb::RecordDelayed(signal, t, *signal);
+    };
     if (const int status = Precalls(); status < 0) {
         report.status = status;
         report.message = m_error;
@@ -218,32 +267,95 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         return finish(report);
     }
     split(z.data());
+    record(0.0);
 
     DaeSystem dae;
     dae.size = n;
     dae.entryRow = pattern.entryRow;
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
-    dae.residuals = [&](double, const double* values, const double* derivatives, double* r) {
-        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+    dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
+        return at(t, values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
     };
-    dae.jacobian = [&](double, const double* values, const double* derivatives, double* entries) {
-        return place(values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
+    dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
+        return at(t, values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
     };
+    // Events: the branches in force hold between them.
+    Switching switching;
+    for (const Driven& d : m_evaluated)
+        for (const zeb::RowRecord& row : d.object->Book().rows) switching.Add(row.tokens);
+    std::vector<double> scratch(m_rows), ahead(n);
+    const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
+                                   const double* derivatives) {
+        const zeb::ScopedConditionHold scope(hold);
+        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
+    };
+    if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
+        !delayed.empty()) {
+        dae.nextTimeEvent = [&](double t) {
+            // An event within rounding of the time reached is behind it.
+            const double after = t + 1e-12 * std::max(1.0, std::fabs(t));
+            return std::min(tasks.NextEvent(after), zeb::NextDelayEvent(after));
+        };
+        if (!delayed.empty())
+            dae.accepted = [&](double t, const double* values, const double* derivatives) {
+                if (at(t, values, derivatives) < 0) return -1;
+                record(t);
+                return 0;
+            };
+        dae.differential.assign(isState.begin(), isState.end());
+        dae.switchingFunctions = switching.Functions();
+        dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {
+            if (at(t, values, derivatives) < 0) return -1;
+            switching.Evaluate(g);
+            return 0;
+        };
+        // The branches are read a moment past the time asked, where the comparisons that met
+        // there have taken their new sides.
+        const auto readAhead = [&](zeb::ConditionHold hold, double t, const double* values,
+                                   const double* derivatives) {
+            const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
+            for (int c = 0; c < n; ++c) ahead[c] = values[c] + moment * derivatives[c];
+            const int status = evaluateUnder(hold, ahead.data(), derivatives);
+            return status < 0 ? status : place(values, derivatives);
+        };
+        dae.choose = [=, &pieceStart](double t, const double* values, const double* derivatives) {
+            pieceStart = t;
+            return drive(t) < 0 ? -1 : readAhead(zeb::ConditionHold::Free, t, values, derivatives);
+        };
+        dae.changed = [=](double t, const double* values, const double* derivatives) {
+            zeb::ResetConditionChanges();
+            return readAhead(zeb::ConditionHold::Probe, t, values, derivatives) >= 0 &&
+                   zeb::ConditionChanges() > 0;
+        };
+        dae.discreteConditions = switching.HasDiscrete();
+    }
+    // The branches at the start are those the initialisation solved with.
+    if (const int status = evaluateUnder(zeb::ConditionHold::Free, y.data(), yp.data());
+        status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated at time 0: " + m_error;
+        return finish(report);
+    }
+
     TimeTable& table = report.table;
     table.columns = options.record;
     dae.output = [&](double t, const double* values, const double* derivatives) {
-        if (place(values, derivatives) < 0) return -1;
+        if (at(t, values, derivatives) < 0) return -1;
         table.times.push_back(t);
         table.values.emplace_back();
         for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());
         return 0;
     };
-    const IntegrationReport run = Integrate(dae, y, yp, options);
+    const IntegrationReport run = [&] {
+        const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+        return Integrate(dae, y, yp, options);
+    }();
     place(y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;
+    report.eventTimes = run.eventTimes;
     report.status = run.status;
     if (!run.completed)
         report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +

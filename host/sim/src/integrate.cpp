@@ -10,6 +10,7 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 #include <sunnonlinsol/sunnonlinsol_newton.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -26,6 +27,13 @@ int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     const int status = cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                                              N_VGetArrayPointer(r));
+    if (status < 0) cb->failure = status;
+    return status < 0 ? -1 : 0;
+}
+
+int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
+    auto* cb = static_cast<Callbacks*>(data);
+    const int status = cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g);
     if (status < 0) cb->failure = status;
     return status < 0 ? -1 : 0;
 }
@@ -88,6 +96,10 @@ const char* describe(int flag) {
         return "the Newton iteration failed repeatedly (the step size fell to its minimum)";
     case IDA_LSETUP_FAIL:
         return "the Jacobian could not be factored (singular matrix)";
+    case IDA_NO_RECOVERY:
+    case IDA_LINESEARCH_FAIL:
+    case IDA_CONSTR_FAIL:
+        return "the algebraic variables' Newton iteration found no consistent values";
     case IDA_LSOLVE_FAIL:
         return "the linear solve failed";
     case IDA_RES_FAIL:
@@ -113,6 +125,26 @@ std::vector<double> OutputTimes(const DynamicOptions& options) {
     }
     times.push_back(options.endTime);
     return times;
+}
+
+// Attempts at the branches of one event: a branch chosen may change what another condition reads
+// (a latch reads its own output), so the choice is made again from the consistent values until
+// the branches agree with them.
+constexpr int kChoicesPerEvent = 8;
+
+// At an event: the branches from here on, and values consistent with them.
+int SwitchBranches(void* ida, const DaeSystem& system, double t, double next, N_Vector y,
+                   N_Vector yp) {
+    double* v = N_VGetArrayPointer(y);
+    double* d = N_VGetArrayPointer(yp);
+    for (int attempt = 0; attempt < kChoicesPerEvent; ++attempt) {
+        if (const int status = system.choose(t, v, d); status < 0) return status;
+        IDAReInit(ida, t, y, yp);
+        if (const int flag = IDACalcIC(ida, IDA_YA_YDP_INIT, next); flag < 0) return flag;
+        IDAGetConsistentIC(ida, y, yp);
+        if (!system.changed(t, v, d)) return 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -152,26 +184,96 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     // Nothing is evaluated past the end: the rows may not hold there.
     IDASetStopTime(ida, options.endTime);
     IDASetErrFile(ida, nullptr);
+    const bool events = static_cast<bool>(system.choose);
+    N_Vector id = nullptr;
+    if (events) {
+        id = N_VNew_Serial(system.size, ctx);
+        for (int c = 0; c < system.size; ++c)
+            NV_Ith_S(id, c) =
+                c < static_cast<int>(system.differential.size()) && system.differential[c] ? 1.0
+                                                                                           : 0.0;
+        IDASetId(ida, id);
+        // A branch's algebraic variables jump at its switch, and an iround jumps within a step:
+        // the error test judges the states, which the algebraic variables follow.
+        IDASetSuppressAlg(ida, SUNTRUE);
+        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, rootFn);
+    }
+    // With conditions that change without a crossing, every step ends with a look at them.
+    const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
 
     int flag = IDA_SUCCESS;
+    const auto accept = [&] {
+        return system.accepted ? system.accepted(report.reachedTime, y.data(), yp.data()) : 0;
+    };
     bool recorded = true;
+    std::string switchFault;
+    // The steps of the integrations before the last restart at an event.
+    long earlierSteps = 0;
+    const auto steps = [&] {
+        long n = 0;
+        IDAGetNumSteps(ida, &n);
+        return earlierSteps + n;
+    };
     for (double tout : OutputTimes(options)) {
-        double reached = report.reachedTime;
-        flag = IDASolve(ida, tout, &reached, yv, ypv, IDA_NORMAL);
-        // On a failure the integrator hands back the last step it completed.
-        report.reachedTime = reached;
+        double& reached = report.reachedTime;
+        const long stepsBefore = steps();
+        while (flag >= 0 && cb.failure == 0 && reached < tout) {
+            // An event within rounding of the output time is at it: no step is that short.
+            if (tout - reached <= 1e-12 * std::max(1.0, std::fabs(tout))) {
+                reached = tout;
+                break;
+            }
+            if (steps() - stepsBefore >= options.maxStepsPerInterval) {
+                flag = IDA_TOO_MUCH_WORK;
+                break;
+            }
+            // An event at an output time comes first: the output shows the values after it.
+            const double event = system.nextTimeEvent ? system.nextTimeEvent(reached) : tout;
+            const bool toEvent = event <= tout;
+            const double stop = toEvent ? event : tout;
+            IDASetStopTime(ida, stop);
+            // On a failure the integrator hands back the last step it completed.
+            flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
+            if (flag < 0 || cb.failure < 0 || !events) break;
+            if (const int status = accept(); status < 0) {
+                flag = status;
+                break;
+            }
+            const bool atTimeEvent = toEvent && reached >= stop;
+            if (flag == IDA_ROOT_RETURN || atTimeEvent ||
+                (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
+                report.eventTimes.push_back(reached);
+                // The calculation takes its scale from the next time asked for.
+                const double next = reached + options.interval;
+                earlierSteps = steps();
+                if (const int status = SwitchBranches(ida, system, reached, next, yv, ypv);
+                    status < 0) {
+                    flag = status;
+                    switchFault = "the values after the switch at time " + std::to_string(reached) +
+                                  " could not be made consistent" +
+                                  (describe(status) ? std::string(": ") + describe(status) : "");
+                    break;
+                }
+                if (const int status = accept(); status < 0) {
+                    flag = status;
+                    break;
+                }
+            }
+        }
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;
     }
-    IDAGetNumSteps(ida, &report.steps);
+    report.steps = steps();
     report.completed = flag >= 0 && cb.failure == 0 && recorded;
     if (recorded) report.status = cb.failure < 0 ? cb.failure : flag;
     if (!report.completed && recorded)
         report.message =
-            cb.failure < 0   ? "a library object returned status " + std::to_string(cb.failure)
-            : describe(flag) ? describe(flag)
-                             : "the integrator failed with flag " + std::to_string(flag);
+            cb.failure < 0 ? "a library object returned status " + std::to_string(cb.failure)
+            : !switchFault.empty() ? switchFault
+            : describe(flag)       ? describe(flag)
+                                   : "the integrator failed with flag " + std::to_string(flag);
 
     IDAFree(&ida);
+    if (id) N_VDestroy(id);
     SUNNonlinSolFree(NLS);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);

@@ -1,6 +1,7 @@
 #include "sim/dynamic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -16,6 +17,12 @@ std::vector<double> TimeTable::Column(const std::string& path) const {
 }
 
 void TimeTable::Print(std::ostream& out) const {
+    // A value below a billionth of its column's largest is shown as 0: an output that has
+    // settled at 0 ends its exponential approach some 1e-20 away from it.
+    std::vector<double> largest(columns.size(), 0.0);
+    for (const auto& row : values)
+        for (size_t c = 0; c < columns.size(); ++c)
+            largest[c] = std::max(largest[c], std::fabs(row[c]));
     char cell[64];
     std::snprintf(cell, sizeof cell, "%12s", "time");
     out << cell;
@@ -27,7 +34,9 @@ void TimeTable::Print(std::ostream& out) const {
         for (size_t c = 0; c < columns.size(); ++c) {
             // Each value right-aligned under the end of its column's path.
             const int width = static_cast<int>(std::max<size_t>(columns[c].size(), 12));
-            std::snprintf(cell, sizeof cell, "  %*.6g", width, values[r][c]);
+            const double v = values[r][c];
+            std::snprintf(cell, sizeof cell, "  %*.6g", width,
+                          std::fabs(v) < 1e-9 * largest[c] ? 0.0 : v);
             out << cell;
         }
         out << '\n';

@@ -29,7 +29,8 @@ struct TimeTable {
 
     // The values of one column, in time order; empty for a path that is no column.
     std::vector<double> Column(const std::string& path) const;
-    // A header line of the column paths, then one line per time.
+    // A header line of the column paths, then one line per time; a value below a billionth of
+    // its column's largest shows as 0.
     void Print(std::ostream& out) const;
 };
 
@@ -37,6 +38,7 @@ struct DynamicReport {
     bool completed = false; // integrated to the end time
     double reachedTime = 0.0;
     long steps = 0;
+    std::vector<double> eventTimes; // where a condition's outcome changed, in model time
     int status = 0;      // the integrator's flag, or the negative status a callback returned
     std::string message; // what went wrong, in words
     SolveReport initialisation;
@@ -56,12 +58,30 @@ struct DaeSystem {
     std::function<int(double t, const double* y, const double* yp, double* entryValues)> jacobian;
     // Called at each output time with the values there; a negative status stops the run.
     std::function<int(double t, const double* y, const double* yp)> output;
+
+    // Events. Between them the rows keep their branches. The switching functions change sign
+    // where a branch changes; `changed` tells whether a branch would now be another; the time
+    // events are times where the rows change on their own. At an event `choose` takes the branches
+    // that hold from there on, and the integrator starts again from values consistent with them.
+    // Negative statuses stop the run.
+    std::vector<char> differential; // per unknown: 1 for a state, 0 for an algebraic variable
+    int switchingFunctions = 0;
+    std::function<int(double t, const double* y, const double* yp, double* g)> switching;
+    std::function<bool(double t, const double* y, const double* yp)> changed;
+    bool discreteConditions = false; // some branch changes with no crossing: `changed` each step
+    std::function<int(double t, const double* y, const double* yp)> choose;
+    // The first time event after `t` (past the end time when there is none).
+    std::function<double(double t)> nextTimeEvent;
+    // Called with the values after each step and after each event: a negative status stops the
+    // run. When set, the run goes step by step.
+    std::function<int(double t, const double* y, const double* yp)> accepted;
 };
 
 struct IntegrationReport {
     bool completed = false;
     double reachedTime = 0.0;
     long steps = 0;
+    std::vector<double> eventTimes; // where the run switched branches
     int status = 0;
     std::string message;
 };

@@ -123,8 +123,12 @@ public:
     // from the initialisation to the end of the run, and steady state again after it. Refused
     // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
     // to record that is no real variable or parameter, a flowsheet whose rows hold no time
-    // derivative of a free variable, and rows that delay a signal (the driver applies no
-    // delays). A failed run keeps the values it reached and says when and why it stopped.
+    // derivative of a free variable, and rows that delay anything but a variable. Conditions
+    // on variable values keep their branches between the run's events: where a comparison
+    // changes sides, where a discrete condition is found changed after a step, where a timed
+    // task (the time-data block) has a sample time, and where a delayed jump arrives; at each
+    // the run switches and finds consistent values again. A delay reads its variable's history.
+    // A failed run keeps the values it reached and says when and why it stopped.
     DynamicReport RunDynamic(const DynamicOptions& options);
 
     const std::string& Error() const { return m_error; }
@@ -220,8 +224,9 @@ private:
     // variables of its unknowns; "" when it is sound.
     std::string StructureFault(const SparseSystem& system,
                                const std::vector<std::string>& unknownNames) const;
-    // The first row that delays a signal, named, or "".
-    std::string DelayedRow() const;
+    // The cells of the variables the rows delay, each once, into `signals`; the first row that
+    // delays anything but a variable, named, or "".
+    std::string DelayedSignals(std::vector<const double*>& signals) const;
     // The procedures' pre-calls, each followed by its outputs' start values, and their post-calls:
     // 0, or the first negative status with Error() naming the object.
     int Precalls();

@@ -1,0 +1,109 @@
+#include "zebexp/delays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct History {
+    std::vector<double> times, values; // ascending times; a jump holds two entries of one time
+    std::set<double> delays;           // the delays its readers asked for
+    std::vector<double> jumps;
+};
+
+struct Delays {
+    bool active = false;
+    double time = 0.0, pieceStart = 0.0;
+    std::map<const double*, History> histories;
+};
+
+// The host evaluates on one thread.
+Delays g_delays;
+
+// Times closer than this are one time: a time event lands on a jump plus a delay only to within
+// rounding.
+bool Same(double a, double b) {
+    return std::fabs(a - b) <= 1e-10 * std::max(1.0, std::fabs(a));
+}
+
+double Interpolate(double t0, double v0, double t1, double v1, double t) {
+    return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
+}
+
+} // namespace
+
+namespace zeb {
+
+void StartDelays() {
+    g_delays = Delays{};
+    g_delays.active = true;
+}
+
+void StopDelays() {
+    g_delays = Delays{};
+}
+
+bool DelaysActive() {
+    return g_delays.active;
+}
+
+void SetDelayTime(double time, double pieceStart) {
+    g_delays.time = time;
+    g_delays.pieceStart = pieceStart;
+}
+
+void RecordDelayed(const double* signal, double time, double value) {
+    History& h = g_delays.histories[signal];
+    if (!h.times.empty()) {
+        if (time < h.times.back()) return;
+        if (Same(time, h.times.back())) {
+            if (h.values.back() == value) return;
+            // A second value at one time is a jump, kept once.
+            if (h.times.size() >= 2 && Same(h.times[h.times.size() - 2], time)) {
+                h.values.back() = value;
+                return;
+            }
+            h.jumps.push_back(h.times.back());
+            time = h.times.back();
+        }
+    }
+    h.times.push_back(time);
+    h.values.push_back(value);
+}
+
+double DelayedValue(const double* signal, double current, double delay) {
+    if (!g_delays.active || !(delay > 0.0)) return current;
+    History& h = g_delays.histories[signal];
+    h.delays.insert(delay);
+    if (h.times.empty()) return current;
+    const double t = g_delays.time, past = t - delay;
+    if (past < h.times.front() && !Same(past, h.times.front())) return h.values.front();
+    // At a jump's time, its right value once the piece that it starts has begun.
+    const bool taken =
+        past + delay <= g_delays.pieceStart || Same(past + delay, g_delays.pieceStart);
+    size_t k = 0; // the last entry at or before the past time, as the jump rule says
+    while (k + 1 < h.times.size() &&
+           (h.times[k + 1] < past ||
+            (Same(h.times[k + 1], past) && (taken || !Same(h.times[k], h.times[k + 1])))))
+        ++k;
+    if (Same(h.times[k], past)) return h.values[k];
+    if (k + 1 < h.times.size())
+        return Interpolate(h.times[k], h.values[k], h.times[k + 1], h.values[k + 1], past);
+    return Interpolate(h.times[k], h.values[k], t, current, past);
+}
+
+double NextDelayEvent(double time) {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [signal, h] : g_delays.histories)
+        for (const double jump : h.jumps)
+            for (const double delay : h.delays)
+                if (jump + delay > time && !Same(jump + delay, time))
+                    next = std::min(next, jump + delay);
+    return next;
+}
+
+} // namespace zeb

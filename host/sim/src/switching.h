@@ -1,0 +1,39 @@
+#pragma once
+// The switching functions of a dynamic run: each comparison of an order (>, <, >=, <=) in the
+// conditions the objects submitted is one function, the difference of its two sides, which
+// changes sign where the comparison's outcome changes; the integrator finds those times. A
+// condition whose outcome changes without a crossing (an equality, a rounding, a text) is
+// discrete: the run checks it after each step instead.
+#include "zebexp/equations.h"
+
+#include <vector>
+
+namespace sim {
+
+class Switching {
+public:
+    // Takes the conditions among one row's submitted tokens.
+    void Add(const std::vector<zeb::Token>& tokens);
+    int Functions() const { return static_cast<int>(m_functions.size()); }
+    bool HasDiscrete() const { return m_discrete; }
+    // The functions' values from the operands' current values.
+    void Evaluate(double* g) const;
+
+private:
+    struct Node {
+        const zeb::Token* token;
+        int first = -1, count = 0; // its operands in m_operands
+    };
+    // Reads one prefix expression from `at`; answers its node, -1 when the tokens end early.
+    int Parse(const std::vector<zeb::Token>& tokens, size_t& at);
+    // Records the comparisons below `node`; answers whether its value may change with no crossing.
+    bool Collect(int node);
+    double Value(int node) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<int> m_operands;
+    std::vector<std::pair<int, int>> m_functions; // the sides of each comparison
+    bool m_discrete = false;
+};
+
+} // namespace sim

@@ -248,6 +248,41 @@ TEST(ModelInput, EveryRowIsRefusedNamingTheObjectAndTheValues) {
     }
 }
 
+// A name that must designate something and designates nothing once the structure is assigned
+// is refused when the build sets the equations up, naming the value; "<none>" is no name.
+TEST(ModelInput, ANameThatDesignatesNothingIsRefusedAtBuild) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> polymer;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"polymer outside the list", {"PS"}, true},
+        {"polymer in the list", {"N-HEPTANE"}, false},
+        {"none", {"<none>"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        s.Ok(s->Add("POLYMERSTREAM", "FEED"));
+        s.Ok(s->SetComponents("FEED", {"BENZENE", "N-HEPTANE"}));
+        s.Ok(s->SetListOption("FEED", "Polymer", TXValue::StringSet(c.polymer)));
+        s.Ok(s->SetListOption("FEED", "Segments", TXValue::StringSet({"STY"})));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool built = s->Build();
+        const std::string text = s->Error() + "\n" + testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(built, !c.refused) << text;
+        if (c.refused) {
+            for (const char* part :
+                 {"FEED: ", "the component 'PS' that the list's option Polymer names is not in the "
+                            "component list"})
+                EXPECT_NE(text.find(part), std::string::npos) << part << " in:\n" << text;
+        }
+    }
+}
+
 // The stream's own rows take a feed's fractions divided by their sum: a sum other than one is
 // taken so, and said in a warning; fractions that sum to one to within rounding draw none.
 TEST(ModelInput, AStreamFeedNotSummingToOneIsNormalisedWithAWarning) {

@@ -260,17 +260,16 @@ bool Model::Counting() const {
     return m_builder.counting > 0;
 }
 
+// A branch walked only to count its numbers declares no checks.
 void Model::Check(InputCheck check) {
-    m_builder.checks.push_back(std::move(check));
+    if (!Counting()) m_builder.checks.push_back(std::move(check));
 }
 
 void Model::notNegative(RK_VarParam& value, const char* why) {
-    if (Counting()) return;
     Check({InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0});
 }
 
 void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
-    if (Counting()) return;
     Check({InputCheck::Kind::NotBelow,
            kRefused,
            {value.Name(), bound.Name()},

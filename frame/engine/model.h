@@ -173,10 +173,10 @@ public:
     // flag and label (null for "RK_Eqn" and the statement's number).
     void call(CallSite* site, int id, int flag, const char* label = nullptr);
 
-    // Checks of the values the user fixes, made before every evaluation (input_checks.h): the
-    // elements of `array` over `set`, named NAME(element) in messages, as fractions or as flows
-    // (with a reason why none may be negative, also each not negative); one value not negative;
-    // one value not below another.
+    // Checks of the values the user fixes, which the driver makes before a solve (input_checks.h):
+    // the elements of `array` over `set`, named NAME(element) in messages, as fractions or as
+    // flows (with a reason why none may be negative, also each not negative); one value not
+    // negative; one value not below another.
     template <class A>
     void fractions(const char* name, const TXValue& set, A& array, FractionRule rule = kRefused) {
         Elements(InputCheck::Kind::Fractions, rule, name, set, array);
@@ -203,12 +203,12 @@ private:
     template <class A>
     void Elements(InputCheck::Kind kind, FractionRule rule, const char* name, const TXValue& set,
                   A& array, const char* why = "") {
-        if (Counting()) return;
         InputCheck c{kind, rule, {}, {}, why, 0};
-        ForEachElement(set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
-            c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");
-            c.values.push_back(&static_cast<RK_VarParam&>(array(e)));
-        });
+        ForEachElement(
+            set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
+                c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");
+                c.values.push_back(&static_cast<RK_VarParam&>(array(e)));
+            });
         Check(std::move(c));
     }
     static std::string ElementText(const char* e) { return e; }

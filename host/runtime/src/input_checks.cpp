@@ -12,15 +12,17 @@ struct Registered {
     InputCheckHook hook;
 };
 
+// Both maps outlive every object: one that goes at the end of the process still forgets its
+// checks.
 std::unordered_map<const RK_ModelType*, std::vector<Registered>>& Registry() {
-    static std::unordered_map<const RK_ModelType*, std::vector<Registered>> registry;
-    return registry;
+    static auto* registry = new std::unordered_map<const RK_ModelType*, std::vector<Registered>>;
+    return *registry;
 }
 
 // Where each registered set of checks is, so that it can be forgotten without its object.
 std::unordered_map<const void*, const RK_ModelType*>& Owners() {
-    static std::unordered_map<const void*, const RK_ModelType*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<const void*, const RK_ModelType*>;
+    return *owners;
 }
 
 } // namespace

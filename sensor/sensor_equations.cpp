@@ -1,3 +1,4 @@
+#include "frame/printer.h"
 #include "procedures/transport/transport_procedures.h"
 #include "procedures/utility/utility_procedures.h"
 #include "properties/common/external_types.h"
@@ -273,6 +274,13 @@ void PolymerAttributes(Model& m, RK_STRMSENSOR& s) {
 
 void RK_STRMSENSOR::Equations(Model& m) {
     if (!Bound(*this)) return;
+    // A name that is no property the sensor computes selects nothing; the user is told so.
+    EachElement(Difference(PROPERTYLIST.Value(), VALIDPROPERTIES.Value()), [&](const char* name) {
+        TxPrint(1,
+                "%s: PROPERTYLIST names \"%s\", which is no property the sensor computes; it "
+                "selects nothing",
+                engine::ObjectName(*this).c_str(), name);
+    });
     const TXValue& c = Components(*this);
     TemperatureAndComposition(m, *this, c);
     SubModelBindings(m, *this, c);

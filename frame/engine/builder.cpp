@@ -256,6 +256,28 @@ void Model::rule(EOp code, DerivativeRule rule) {
     m_builder.rules.emplace_back(code, rule);
 }
 
+bool Model::Counting() const {
+    return m_builder.counting > 0;
+}
+
+// A branch walked only to count its numbers declares no checks.
+void Model::Check(InputCheck check) {
+    if (!Counting()) m_builder.checks.push_back(std::move(check));
+}
+
+void Model::notNegative(RK_VarParam& value, const char* why) {
+    Check({InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0});
+}
+
+void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
+    Check({InputCheck::Kind::NotBelow,
+           kRefused,
+           {value.Name(), bound.Name()},
+           {&value, &bound},
+           "",
+           0});
+}
+
 void Model::number(int next) {
     if (m_builder.nextEquation != next)
         m_builder.Fail("the next equation is RK_Eqn" + std::to_string(m_builder.nextEquation) +

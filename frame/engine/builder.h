@@ -78,6 +78,7 @@ public:
     std::vector<ChoiceRecord> choices;
     std::vector<ItemRecord> items;
     std::vector<std::pair<int, DerivativeRule>> rules;
+    std::vector<InputCheck> checks;
     int groups = 0;
     int group = 0; // the group the statements are in; 0 at the top level
     int nextEquation = 1;

@@ -1,8 +1,11 @@
 #include "frame/engine/level.h"
 
+#include "frame/engine/builder.h"
+#include "frame/engine/input_checks.h"
 #include "frame/engine/status.h"
 #include "frame/engine/tape.h"
 #include "frame/printer.h"
+#include "zebexp/input_checks.h"
 
 #include <string>
 
@@ -15,8 +18,17 @@ EquationLevel& EquationLevel::operator=(const EquationLevel& other) {
     return *this;
 }
 
+namespace {
+void DropChecks(engine::InputChecks*& checks) {
+    zeb::ForgetInputChecks(checks);
+    delete checks;
+    checks = nullptr;
+}
+} // namespace
+
 EquationLevel::~EquationLevel() {
     engine::Tape::Destroy(m_tape);
+    DropChecks(m_checks);
 }
 
 namespace {
@@ -35,6 +47,7 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
     m_nLocalEqns = 0;
     engine::Tape::Destroy(m_tape);
     m_tape = nullptr;
+    DropChecks(m_checks);
     if (declare) {
         FailureSink sink(TypeName(model));
         engine::Builder builder(model);
@@ -49,6 +62,13 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
         }
         if (!tape) return kEngineOutOfMemory;
         m_tape = tape;
+        // The driver runs the checks before a solve; the rows never do.
+        if (!builder.checks.empty()) {
+            m_checks = new engine::InputChecks(std::move(builder.checks));
+            zeb::RegisterInputChecks(model, m_checks, [](void* checks, const RK_ModelType& m) {
+                return static_cast<engine::InputChecks*>(checks)->Run(m);
+            });
+        }
         const int e = n;
         m_tape->Declare(model, m_iGroupBase, n);
         m_nLocalEqns = n - e;

@@ -7,7 +7,8 @@ namespace tolvane {
 
 namespace engine {
 class Tape;
-}
+class InputChecks;
+} // namespace engine
 
 class EquationLevel {
 public:
@@ -32,6 +33,7 @@ public:
 
 private:
     engine::Tape* m_tape = nullptr;
+    engine::InputChecks* m_checks = nullptr; // null for a level that checks nothing
 };
 
 } // namespace tolvane

@@ -35,6 +35,7 @@
 // (naming the type) through the frame's printer. A missing array element is such a mistake.
 #include "frame/engine/call_site.h"
 #include "frame/engine/expression.h"
+#include "frame/engine/input_checks.h"
 #include "frame/engine/kernel.h"
 #include "types/variables/checked.h"
 
@@ -172,6 +173,21 @@ public:
     // flag and label (null for "RK_Eqn" and the statement's number).
     void call(CallSite* site, int id, int flag, const char* label = nullptr);
 
+    // Checks of the values the user fixes, which the driver makes before a solve (input_checks.h):
+    // the elements of `array` over `set`, named NAME(element) in messages, as fractions or as
+    // flows (with a reason why none may be negative, also each not negative); one value not
+    // negative; one value not below another.
+    template <class A>
+    void fractions(const char* name, const TXValue& set, A& array, FractionRule rule = kRefused) {
+        Elements(InputCheck::Kind::Fractions, rule, name, set, array);
+    }
+    template <class A>
+    void flows(const char* name, const TXValue& set, A& array, const char* whyNotNegative = "") {
+        Elements(InputCheck::Kind::Flows, kRefused, name, set, array, whyNotNegative);
+    }
+    void notNegative(RK_VarParam& value, const char* why = "");
+    void notBelow(RK_VarParam& value, RK_VarParam& bound);
+
     // The type's own derivative rule for an operator (not an operator over a set), for all of
     // this level's rows.
     void rule(EOp code, DerivativeRule rule);
@@ -184,6 +200,21 @@ public:
     RK_ModelType& Host();
 
 private:
+    template <class A>
+    void Elements(InputCheck::Kind kind, FractionRule rule, const char* name, const TXValue& set,
+                  A& array, const char* why = "") {
+        InputCheck c{kind, rule, {}, {}, why, 0};
+        ForEachElement(
+            set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
+                c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");
+                c.values.push_back(&static_cast<RK_VarParam&>(array(e)));
+            });
+        Check(std::move(c));
+    }
+    static std::string ElementText(const char* e) { return e; }
+    static std::string ElementText(int e) { return std::to_string(e); }
+    bool Counting() const;
+    void Check(InputCheck check);
     int BeginEach();
     void NextElement(int element);
     void NextElement(const char* element);

@@ -17,5 +17,9 @@ enum EngineStatus : int {
     // of zero, a power beyond the range of reals, or a routine's answer). The printer names the
     // equation; the values written are not to be used.
     kEngineNonFinite = -9006,
+    // A value the user fixed is one the type cannot take (fractions that do not sum to one, all
+    // zero flows, a negative flow where none may be), found by the checks the driver makes
+    // before a solve: the printer says which and why.
+    kEngineInputRefused = -9007,
 };
 } // namespace tolvane

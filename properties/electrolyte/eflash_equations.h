@@ -322,6 +322,7 @@ template <class H> void Equations(Model& m, H& h, const Variant& v) {
     auto& TF = h.TF;
     auto& FF = h.FF;
     m.when(is(h.MATERIALBALANCE, "Yes"), [&] {
+        m.fractions("ZF", c, h.ZF);
         m.res("Material_Bal", FF + (sum(
                                         c, [&](const char* i) -> auto& { return Own(h.GEN)(i); }) -
                                     TF));

@@ -30,6 +30,12 @@ inline LocalReactions LocalReactionsOf(RK_CHEMISTRY& chem, const TXValue& compon
         const RK_RXN_TYPETYPE* type = chem.RXN_TYPE.Lookup(r);
         if (type && is(*type, "Salt")) local.salt += TXValue::IntegerSet({r});
     }
+    // A salt reaction that the chemistry's salt list lacks has no salt phase to form.
+    EachElement(Difference(local.salt, chem.NSRXN.Value()), [&](int r) {
+        const std::string name = *chem.Name() ? std::string(" '") + chem.Name() + "'" : "";
+        FailureSink::Report("reaction " + std::to_string(r) + " of the chemistry" + name +
+                            " is of type \"Salt\" but not in its salt reactions (NSRXN)");
+    });
     local.salt *= chem.NSRXN.Value();
     return local;
 }

@@ -237,6 +237,7 @@ template <class H> void Equations(Model& m, H& h, int first) {
     if (!OptionIn(h.KLLBASIS, {"Mass", "Mole", "StdVol"}) ||
         !OptionIn(h.KLLSPEC, {"KLL correlation", "Property method", "Property method, rigorous"}))
         return;
+    m.fractions("Z", Components(h), h.Z);
     CompositionBalance(m, h);
     EnthalpyBalance(m, h);
     PhaseFractions(m, h);

@@ -160,6 +160,7 @@ void FeedGroups(RK_MATERIALSTREAM& s, Model& m) {
     m.when(!Connected(s.IN_F) || is(s.PASSTHROUGH, "Cut"), [&] {
         // The conditions between the stream's totals and the feed that declare nothing here.
         ReserveConditions(m, 11);
+        GivenFeed(s, m, k.reverse);
         m.when(k.tc, [&] { TrueComponentRows(s, m, InletShared(s), s.IN_F.Z, 180859712); });
         TotalFlow(s, m, k);
         MixtureDensity(s, m);

@@ -9,6 +9,7 @@
 #include "streams/material/stream_terms.h"
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,24 @@ namespace tolvane::stream {
 // A specified total counts as given when the user fixed it or a connection supplies it.
 inline bool GivenTotal(RK_REALVARIABLE& total) {
     return total.CurrSpec() == RK_FIXED || total.ISCONNECTED().Logical();
+}
+
+// What the user gives of a feed on its composition basis: fractions, which the feed's rows take
+// divided by their sum (a warning when it is not one), or component flows; never all zero, and
+// without reverse flow neither a component flow nor the total negative.
+template <class S> void GivenFeed(S& s, Model& m, bool reverse) {
+    const TXValue& feed = FeedIndex(s);
+    const char* why = reverse ? "" : "the stream has no reverse flow";
+    if (is(s.COMPBASIS, "Mole-Frac")) m.fractions("ZR", feed, s.ZR, kNormalised);
+    if (is(s.COMPBASIS, "Mass-Frac")) m.fractions("ZMR", feed, s.ZMR, kNormalised);
+    if (is(s.COMPBASIS, "StdVol-Frac")) m.fractions("ZVLSTDR", feed, s.ZVLSTDR, kNormalised);
+    if (is(s.COMPBASIS, "Mole-Flow")) m.flows("FCR", feed, s.FCR, why);
+    if (is(s.COMPBASIS, "Mass-Flow")) m.flows("FMCR", feed, s.FMCR, why);
+    if (is(s.COMPBASIS, "StdVol-Flow")) m.flows("FVLSTDCR", feed, s.FVLSTDCR, why);
+    if (!reverse)
+        for (RK_VarParam* total :
+             std::initializer_list<RK_VarParam*>{&s.FR, &s.FMR, &s.FVR, &s.FVLSTDR})
+            m.notNegative(*total, why);
 }
 
 // The row `form(factor)` with the inlet's availability as the factor while `total` is not

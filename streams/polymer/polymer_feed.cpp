@@ -134,6 +134,11 @@ void AssayVolumes(RK_POLYMERSTREAM& s, Model& m) {
 void polymer::FeedGroup(RK_POLYMERSTREAM& s, Model& m) {
     m.number(102);
     m.when(!Connected(s.IN_F) || is(s.PASSTHROUGH, "Cut"), [&] {
+        // The polymer stream carries no reverse flow; its segments' fractions and degrees of
+        // polymerisation are the user's, with the weight average never below the number average.
+        GivenFeed(s, m, false);
+        m.fractions("SFRAC", s.SEGMENTS.Value(), s.SFRAC);
+        m.notBelow(s.DPW, s.DPN);
         TotalFlow(s, m);
         m.number(110);
         MixtureDensity(s, m);

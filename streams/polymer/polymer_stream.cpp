@@ -1,6 +1,8 @@
 #include "streams/polymer/polymer_stream.h"
 
 #include "frame/vocabulary/components.h"
+#include "frame/vocabulary/names.h"
+#include "frame/vocabulary/options.h"
 #include "streams/polymer/polymer_groups.h"
 #include "streams/polymer/polymer_stream_steps.h"
 
@@ -87,6 +89,12 @@ void RK_POLYMERSTREAM::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_POLYMERSTREAM::Equations(Model& m) {
+    // The polymer and the catalyst that the list's options name are among its components: a
+    // name outside it would drop them unsaid.
+    for (const char* option : {"Polymer", "Catalyst"})
+        AllDesignate(OptionNames(Option(*this, option)), Components(*this), "the component",
+                     std::string("that the list's option ") + option +
+                         " names is not in the component list");
     polymer::BindingGroups(*this, m);
     polymer::PassThroughGroups(*this, m);
     polymer::FeedGroup(*this, m);

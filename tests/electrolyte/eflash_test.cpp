@@ -37,6 +37,7 @@ TEST(ElectrolyteFlash, RegistersItsMembers) {
 
 // The model's reactions are the chemistry's whose species it has; its salt reactions those of
 // them the chemistry lists as salt reactions. Arrays over the chemistry's sets keep their size.
+// A reaction of type "Salt" that the salt list lacks would have no salt phase: it is refused.
 TEST(ElectrolyteFlash, TakesTheReactionsWhoseSpeciesItHas) {
     struct Case {
         const char* name;
@@ -50,7 +51,6 @@ TEST(ElectrolyteFlash, TakesTheReactionsWhoseSpeciesItHas) {
         {"no dissolved species", {"WATER", "METHANOL", "ETHANOL", "N-HEXANE"}, {2}, {1, 2}, {2}},
         {"no salt", {"WATER", "METHANOL", "ETHANOL", "BENZENE"}, {2}, {1, 3}, {}},
         {"no ions", {"WATER", "N-HEXANE"}, {2}, {}, {}},
-        {"salt reaction not listed", every, {}, {1, 2, 3}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +66,19 @@ TEST(ElectrolyteFlash, TakesTheReactionsWhoseSpeciesItHas) {
         EXPECT_EQ(t.model.EXT.ElementCount(), 4);
         EXPECT_EQ(t.model.SF.ElementCount(), static_cast<int>(c.saltReactions.size()));
     }
+}
+
+TEST(ElectrolyteFlash, RefusesASaltReactionMissingFromTheSaltList) {
+    ChemistryData d = FullChemistry();
+    d.saltReactions = {};
+    Electrolyte<RK_PROPS_EFLASH> t(d, ComponentsOf(FullChemistry()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Assign(t.model), tolvane::kAssignmentFailed);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("reaction 2 of the chemistry is of type \"Salt\" but not in its salt "
+                           "reactions (NSRXN)"),
+              std::string::npos)
+        << printed;
 }
 
 TEST(ElectrolyteFlash, StartsEvenlyWithoutSaltAndDissolvedMolecules) {

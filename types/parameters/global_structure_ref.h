@@ -3,6 +3,7 @@
 // by the host at every dereference. The host asks the reference for an S of its own (the dummy it
 // answers when the name resolves to nothing) and whether an instance is an S.
 #include "frame/export.h"
+#include "frame/vocabulary/names.h"
 #include "types/variables/checked.h"
 #include "zebexp/structure_refs.h"
 
@@ -41,12 +42,17 @@ public:
 namespace tolvane {
 
 // The structure a reference names, for a pass that cannot go on without it; null, reported to
-// the running pass, when the host had no memory for it.
+// the running pass, when the host had no memory for it. A name that designates no structure of
+// the type (a misspelt one) is reported too, and its stand-in answered.
 template <class S> S* Resolve(RK_GLOBALSTRUCTUREREFNAME<S>& reference) {
     S* structure = reference.Get();
     if (!structure)
         FailureSink::Report(std::string("no memory for the structure that '") + reference.Name() +
                             "' names");
+    else if (structure == reference.Dummy() && IsName(reference.String()))
+        FailureSink::Report(std::string(reference.Name()) + " \"" + reference.String() +
+                            "\" designates no " + TypeNameOf(S::RK_ContainerId()) +
+                            " among the simulation's globals");
     return structure;
 }
 

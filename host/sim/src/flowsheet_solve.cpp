@@ -4,6 +4,7 @@
 
 #include "tree.h"
 #include "zebexp/container.h"
+#include "zebexp/input_checks.h"
 #include "zebexp/procedures.h"
 
 #include <algorithm>
@@ -200,6 +201,14 @@ int Flowsheet::Steady(SteadySystem& steady) {
     for (const RK_VarParam* v : m_unknownVariables) steady.names.push_back(PathOf(v));
     m_error = StructureFault(system, steady.names);
     if (!m_error.empty()) return -1;
+
+    // What the objects' types take as given is checked before anything reads it.
+    for (const Driven& d : m_driven)
+        if (const int status = zeb::CheckInputs(*d.object); status < 0) {
+            m_error = PathOf(d.object) + ": the values it was given are refused (" +
+                      std::to_string(status) + ")";
+            return -1;
+        }
 
     steady.all.assign(m_entries.size(), 0.0);
     system.residuals = [this](const double* x, double* r) {

@@ -506,6 +506,7 @@ void Declare(Model& m, H& h, const Calls& ids, R&& rigorous, P&& procedure) {
 
 // The declaration of the plain model and the model with entropy.
 template <class H> void Equations(Model& m, H& h, const Calls& ids) {
+    m.fractions("Z", Components(h), h.Z);
     Declare(
         m, h, ids, [&](const std::string& water) { RigorousProperties(m, h, ids, water); },
         [&](flash::FlashBasis basis) { ProcedureFlash(m, h, ids, basis); });

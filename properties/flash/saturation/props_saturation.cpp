@@ -65,6 +65,8 @@ template <class Point> void RK_PROPS_SATURATION<Point>::Equations(Model& m) {
     const int first = Point::kFirstCall;
     m.each(c, [&](const char* i) { m.eq("Equilibrium1", Y(i), K(i) * X(i)); });
     auto& closing = Point::kVapourCloses ? Y : X;
+    // The phase at its point is given: the other one closes.
+    m.fractions(Point::kVapourCloses ? "X" : "Y", c, Point::kVapourCloses ? X : Y);
     m.res("Equilibrium2", -1.0 + sum(
                                      c, [&](const char* i) -> auto& { return closing(i); }));
     RigorousOrLocal(

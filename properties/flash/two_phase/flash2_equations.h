@@ -436,6 +436,7 @@ template <class H> void EquationFlash(Model& m, H& h, int first, flash::FlashBas
 template <class H> void Equations(Model& m, H& h, int first) {
     const flash::FlashBasis basis = flash::SelectedBasis(h.FLASHBASIS);
     if (basis == flash::FlashBasis::kUnknown) return;
+    m.fractions("Z", Components(h), h.Z);
     auto& LF = Own(h.LF);
     auto& VF = Own(h.VF);
     flash::PhaseFractions(m, VF, LF);

@@ -1,0 +1,118 @@
+#include "frame/engine/input_checks.h"
+
+#include "frame/engine/status.h"
+#include "frame/printer.h"
+#include "frame/vocabulary/names.h"
+#include "zebexp/container.h"
+#include "zebexp/variables.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tolvane::engine {
+
+namespace {
+
+// Within this of one a sum of fractions is one: rounding of values typed with six digits.
+constexpr double kSumTolerance = 1e-6;
+
+std::string Number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", x);
+    return text;
+}
+
+bool AllGiven(const InputCheck& c) {
+    for (const RK_VarParam* v : c.values)
+        if (!Given(*v)) return false;
+    return true;
+}
+
+// "Z(A) = 0.6, Z(B) = 0.6".
+std::string Listed(const InputCheck& c) {
+    std::string out;
+    for (size_t k = 0; k < c.values.size(); ++k)
+        out += (k ? ", " : "") + c.names[k] + " = " + Number(c.values[k]->fv());
+    return out;
+}
+
+void Print(int severity, const RK_ModelType& model, const std::string& text) {
+    TxPrint(severity, "%s: %s", ObjectName(model).c_str(), text.c_str());
+}
+
+int Refuse(const RK_ModelType& model, const std::string& text) {
+    Print(-1, model, text);
+    return kEngineInputRefused;
+}
+
+// The first negative value, or 0 when none is.
+int Negative(const RK_ModelType& model, const InputCheck& c) {
+    for (size_t k = 0; k < c.values.size(); ++k)
+        if (c.values[k]->fv() < 0)
+            return Refuse(model, "the fixed " + c.names[k] + " = " + Number(c.values[k]->fv()) +
+                                     " is negative" + (c.why.empty() ? "" : " (" + c.why + ")"));
+    return 0;
+}
+
+// 0, or kEngineInputRefused once the refusal is printed.
+int Fractions(const RK_ModelType& model, InputCheck& c, bool flows) {
+    double sum = 0;
+    bool allZero = true;
+    for (const RK_VarParam* v : c.values) {
+        sum += v->fv();
+        allZero = allZero && v->fv() == 0;
+    }
+    if (allZero) {
+        return Refuse(model, std::string("the fixed ") + (flows ? "flows " : "fractions ") +
+                                 Listed(c) + " are all zero: they give no composition");
+    }
+    if (flows) return c.why.empty() ? 0 : Negative(model, c);
+    if (std::fabs(sum - 1) <= kSumTolerance) return 0;
+    const std::string what = "the fixed fractions " + Listed(c) + " sum to " + Number(sum) +
+                             ", not to one (within " + Number(kSumTolerance) + ")";
+    if (c.rule == kRefused) return Refuse(model, what);
+    if (sum != c.warned) Print(1, model, what + "; each is taken divided by their sum");
+    c.warned = sum;
+    return 0;
+}
+
+} // namespace
+
+bool Given(const RK_VarParam& value) {
+    const auto* variable = dynamic_cast<const RK_Variable*>(&value);
+    return !variable || variable->CurrSpec() == RK_FIXED;
+}
+
+std::string ObjectName(const RK_ModelType& model) {
+    const std::string type = TypeNameOf(model.RK_DefaultDESCRIPTION());
+    std::string path;
+    for (const RK_Containable* at = &model; at && *at->Name(); at = at->Owner())
+        path = at->Name() + (path.empty() ? "" : "." + path);
+    return path.empty() ? type : type + " " + path;
+}
+
+int InputChecks::Run(const RK_ModelType& model) {
+    for (InputCheck& c : m_checks) {
+        if (c.values.empty() || !AllGiven(c)) continue;
+        int status = 0;
+        switch (c.kind) {
+        case InputCheck::Kind::Fractions:
+        case InputCheck::Kind::Flows:
+            status = Fractions(model, c, c.kind == InputCheck::Kind::Flows);
+            break;
+        case InputCheck::Kind::NotNegative:
+            status = Negative(model, c);
+            break;
+        case InputCheck::Kind::NotBelow:
+            if (c.values[0]->fv() < c.values[1]->fv())
+                status = Refuse(model, "the fixed " + c.names[0] + " = " +
+                                           Number(c.values[0]->fv()) + " is below " + c.names[1] +
+                                           " = " + Number(c.values[1]->fv()));
+            break;
+        }
+        if (status < 0) return status;
+    }
+    return 0;
+}
+
+} // namespace tolvane::engine

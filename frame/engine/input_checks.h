@@ -1,0 +1,55 @@
+#pragma once
+// What a type takes as given: checks of the values a user fixes, declared with its equations and
+// registered with the host, whose driver makes them before each solve (zebexp/input_checks.h).
+// A value the solver moves (a free variable) is the solver's and is never checked; a check over
+// several values is made only while all of them are fixed.
+//
+//   m.fractions("Z", COMPS, Z);                 // sum to one within 1e-6, not all zero
+//   m.fractions("Z", COMPS, Z, kNormalised);    // the rows normalise them: a warning only
+//   m.flows("FCR", FEED, FCR);                  // not all zero
+//   m.flows("FCR", FEED, FCR, "no reverse flow"); // nor any negative, and why
+//   m.notNegative(F, "no reverse flow");        // not below zero, and why
+//   m.notBelow(DPW, DPN);                       // the first not below the second
+//
+// A refused value makes the checks answer kEngineInputRefused with a message through the printer
+// naming the object, each value and what is wrong with them; a warning is printed once for each
+// sum it names. Nothing is allocated unless a message is printed.
+#include <string>
+#include <vector>
+
+class RK_ModelType;
+class RK_VarParam;
+
+namespace tolvane {
+
+// How a fraction vector that does not sum to one is taken.
+enum FractionRule { kRefused, kNormalised };
+
+struct InputCheck {
+    enum class Kind { Fractions, Flows, NotNegative, NotBelow } kind;
+    FractionRule rule = kRefused;
+    std::vector<std::string> names;         // each value's name, as messages give it
+    std::vector<const RK_VarParam*> values; // for NotBelow: the value, then its bound
+    std::string why;                        // what the type says of a negative value, or ""
+    double warned = 0;                      // the sum last warned of
+};
+
+namespace engine {
+
+class InputChecks {
+public:
+    explicit InputChecks(std::vector<InputCheck> checks) : m_checks(std::move(checks)) {}
+    // 0, or kEngineInputRefused after printing why.
+    int Run(const RK_ModelType& model);
+
+private:
+    std::vector<InputCheck> m_checks;
+};
+
+// Whether a value is given: a parameter, or a variable fixed now.
+bool Given(const RK_VarParam& value);
+// The object as messages name it: its type and its path from the root object.
+std::string ObjectName(const RK_ModelType& model);
+
+} // namespace engine
+} // namespace tolvane

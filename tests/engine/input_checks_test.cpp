@@ -1,0 +1,142 @@
+// The checks of the values a user fixes, declared with a type's equations: registered for the
+// object when its equations are set up, made by the host's CheckInputs (never by the rows), only
+// over values all fixed, each refusal printed naming the object and the values; a branch left out
+// declares none, and a new set-up replaces them.
+#include "engine/probe.h"
+#include "frame/engine/status.h"
+#include "support/engine_checks.h"
+#include "zebexp/input_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using enginetest::Probe;
+using namespace tolvane;
+
+namespace {
+
+void Fix(RK_REALVARIABLE& v, double value) {
+    RK_Value spec(RK_FIXED, RK_Value::kUserFlag);
+    v.SPEC().Assign(&spec);
+    *v.RealCell() = value;
+}
+
+struct Checked {
+    int status;
+    std::string printed;
+};
+
+Checked Check(const Probe& p) {
+    testing::internal::CaptureStdout();
+    const int status = zeb::CheckInputs(p);
+    return {status, testing::internal::GetCapturedStdout()};
+}
+
+// ARR(1), ARR(2) as fractions by `rule`, X not negative, Y not below Z.
+std::unique_ptr<Probe> Declared(FractionRule rule) {
+    auto p = std::make_unique<Probe>();
+    p->UseSet({1, 2});
+    p->SetDims();
+    p->declare = [rule](Probe& t, Model& m) {
+        m.fractions("ARR", t.SET.Value(), t.ARR, rule);
+        m.notNegative(t.X, "it is a flow");
+        m.notBelow(t.Y, t.Z);
+        m.eq(t.X, 1.0);
+    };
+    support::SetUp(*p);
+    return p;
+}
+
+TEST(InputChecks, RefuseFixedValuesTheTypeCannotTakeNamingThem) {
+    struct Case {
+        const char* name;
+        double a1, a2, x, y, z;
+        int status;
+        const char* printed; // "" when nothing is
+    };
+    const Case cases[] = {
+        {"sound", 0.25, 0.75, 1, 2, 1, 0, ""},
+        {"within rounding", 0.25 + 1e-7, 0.75, 0, 2, 2, 0, ""},
+        {"over one", 0.6, 0.6, 1, 2, 1, kEngineInputRefused,
+         "Error: PROBE: the fixed fractions ARR(1) = 0.6, ARR(2) = 0.6 sum to 1.2, not to one"},
+        {"all zero", 0, 0, 1, 2, 1, kEngineInputRefused,
+         "the fixed fractions ARR(1) = 0, ARR(2) = 0 are all zero"},
+        {"negative", 0.5, 0.5, -2, 2, 1, kEngineInputRefused,
+         "the fixed X = -2 is negative (it is a flow)"},
+        {"below", 0.5, 0.5, 1, 1, 2, kEngineInputRefused, "the fixed Y = 1 is below Z = 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = Declared(kRefused);
+        Fix(p->ARR(1), c.a1);
+        Fix(p->ARR(2), c.a2);
+        Fix(p->X, c.x);
+        Fix(p->Y, c.y);
+        Fix(p->Z, c.z);
+        const Checked r = Check(*p);
+        EXPECT_EQ(r.status, c.status);
+        if (*c.printed)
+            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
+        else
+            EXPECT_EQ(r.printed, "");
+        // The rows are evaluated whatever the values.
+        double residual = -9;
+        EXPECT_EQ(p->Residuals(&residual, 0, 0), 1);
+    }
+}
+
+TEST(InputChecks, CheckOnlyValuesAllFixed) {
+    auto p = Declared(kRefused);
+    for (int i : {1, 2}) *p->ARR(i).RealCell() = 0.6;
+    *p->X.RealCell() = -1;
+    Fix(p->Y, 1);
+    *p->Z.RealCell() = 2;
+    Fix(p->ARR(1), 0.6);
+    EXPECT_EQ(Check(*p).status, 0);
+    Fix(p->Z, 2);
+    EXPECT_EQ(Check(*p).status, kEngineInputRefused);
+}
+
+TEST(InputChecks, NormalisedFractionsDrawOneWarningPerSum) {
+    auto p = Declared(kNormalised);
+    Fix(p->ARR(1), 0.6);
+    Fix(p->ARR(2), 0.6);
+    Checked r = Check(*p);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.printed.find("PROBE: the fixed fractions ARR(1) = 0.6, ARR(2) = 0.6 sum to 1.2, "
+                             "not to one (within 1e-06); each is taken divided by their sum"),
+              std::string::npos)
+        << r.printed;
+    EXPECT_EQ(r.printed.rfind("Error", 0), std::string::npos) << r.printed;
+    EXPECT_EQ(Check(*p).printed, "");
+    Fix(p->ARR(2), 0.2);
+    EXPECT_NE(Check(*p).printed.find("sum to 0.8"), std::string::npos);
+    // All zero is refused all the same.
+    Fix(p->ARR(1), 0);
+    Fix(p->ARR(2), 0);
+    EXPECT_EQ(Check(*p).status, kEngineInputRefused);
+}
+
+TEST(InputChecks, ABranchLeftOutDeclaresNoneAndASetUpReplacesThem) {
+    Probe p;
+    p.UseSet({1, 2});
+    p.SetDims();
+    bool taken = false;
+    p.declare = [&](Probe& t, Model& m) {
+        m.when(taken, [&] { m.notNegative(t.X); });
+        m.eq(t.X, 1.0);
+    };
+    Fix(p.X, -1);
+    support::SetUp(p);
+    EXPECT_EQ(Check(p).status, 0);
+    taken = true;
+    support::SetUp(p);
+    EXPECT_EQ(Check(p).status, kEngineInputRefused);
+    taken = false;
+    support::SetUp(p);
+    EXPECT_EQ(Check(p).status, 0);
+}
+
+} // namespace

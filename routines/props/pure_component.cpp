@@ -94,4 +94,8 @@ Taylor liquid_volume(const ComponentData& c, double tk) {
     return {v, v * std::log(zra) * dphi};
 }
 
+double standard_liquid_volume(const ComponentData& c) {
+    return liquid_volume(c, kStandardLiquidT).value;
+}
+
 } // namespace props

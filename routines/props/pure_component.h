@@ -32,4 +32,11 @@ Taylor ideal_gas_entropy(const ComponentData& c, double tk);
 // the tabulated density, with Z_RA = 0.29056 - 0.08775 omega. Above Tr = 0.99 the volume is held.
 Taylor liquid_volume(const ComponentData& c, double tk);
 
+// The standard liquid temperature, 60 degF (15.56 degC), in K.
+inline constexpr double kStandardLiquidT = 288.706;
+
+// Standard liquid molar volume (m3/kmol): the liquid volume at the standard liquid temperature;
+// not a number for a component without liquid data.
+double standard_liquid_volume(const ComponentData& c);
+
 } // namespace props

@@ -1,6 +1,8 @@
 #include "sim/flowsheet.h"
 
 #include "brenik/generic.h"
+#include "props/component_set.h"
+#include "props/pure_component.h"
 #include "tree.h"
 #include "zebexp/equations.h"
 #include "zebexp/globals.h"
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 namespace sim {
@@ -25,6 +28,16 @@ std::vector<std::string> Split(const std::string& path) {
     std::stringstream in(path);
     for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
     return parts;
+}
+
+// What the property package knows of a component or a polymer segment: the data the host holds
+// for the models of a list, so that a user need not type them.
+RK_ComponentConstants PackageConstants(const std::string& name) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (const props::ComponentData* c = props::find_component(name))
+        return {c->mw, props::standard_liquid_volume(*c)};
+    if (const props::SegmentData* segment = props::find_segment(name)) return {segment->mw, none};
+    return {none, none};
 }
 
 } // namespace
@@ -263,6 +276,8 @@ bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::st
         object->SetComponentList(own->second.get());
     }
     own->second->SetComponents(names);
+    for (const std::string& name : names)
+        own->second->SetConstants(name.c_str(), PackageConstants(name));
     StructureChanged("the components of " + path + " changed");
     return true;
 }

@@ -186,6 +186,25 @@ TEST(MaterialStreamBases, TakeTheComponentDataFromTheListAndTheUsersValueFirst) 
     EXPECT_EQ(BasesValue(sheet, "FEED.VLSTDC.TOLUENE"), 0.1);
 }
 
+// The driver's variable table tells a value that a row computes or that is fixed from one that
+// nothing computes: on the mole basis no row states the standard liquid volume flow.
+TEST(MaterialStreamBases, TheVariableTableMarksWhatNoRowComputes) {
+    BasesSheet b;
+    sim::Flowsheet& sheet = b.sheet;
+    Feed(sheet, "Mole", "Mole-Frac");
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    const std::vector<sim::VariableReport> table = sheet.Variables();
+    const auto computed = [&](const std::string& path) {
+        for (const sim::VariableReport& v : table)
+            if (v.path == path) return v.computed;
+        ADD_FAILURE() << "no variable " << path;
+        return false;
+    };
+    EXPECT_TRUE(computed("FEED.T")); // fixed
+    EXPECT_TRUE(computed("FEED.F")); // an unknown
+    EXPECT_FALSE(computed("FEED.FVLSTD"));
+}
+
 // Component flows that are not normalised give the total themselves, on every flow basis.
 TEST(MaterialStreamBases, AbsoluteComponentFlowsGiveTheTotalOnEveryFlowBasis) {
     const BasesReference r = Reference();

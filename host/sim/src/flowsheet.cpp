@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 
 namespace sim {
 
@@ -324,10 +325,15 @@ std::string Flowsheet::PathOf(const RK_Containable* object) const {
 
 std::vector<VariableReport> Flowsheet::Variables() const {
     std::vector<VariableReport> out;
+    const std::unordered_set<const double*> unknowns(m_unknowns.begin(), m_unknowns.end());
     for (const Root& r : m_roots)
         Walk(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c))
-                out.push_back({PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec()});
+            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+                const bool computed =
+                    v->CurrSpec() == RK_FIXED || (m_built && unknowns.count(v->RealCell()) > 0);
+                out.push_back(
+                    {PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec(), computed});
+            }
         });
     return out;
 }

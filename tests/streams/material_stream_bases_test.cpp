@@ -205,6 +205,32 @@ TEST(MaterialStreamBases, TheVariableTableMarksWhatNoRowComputes) {
     EXPECT_FALSE(computed("FEED.FVLSTD"));
 }
 
+// With reverse flow on, a given volume flow drives the flow in the direction of its sign: either
+// way the stream holds the reference state with the flow of that sign.
+TEST(MaterialStreamBases, UnderReverseFlowAVolumeFlowCarriesItsSign) {
+    const BasesReference r = Reference();
+    for (const double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        BasesSheet b;
+        sim::Flowsheet& sheet = b.sheet;
+        Feed(sheet, "Volume", "Mole-Frac");
+        ASSERT_TRUE(sheet.SetValue("FEED.GLOBALRFLOW", 1)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("FEED.T", kBasesT));
+        ASSERT_TRUE(sheet.SetValue("FEED.P", kBasesP));
+        ASSERT_TRUE(sheet.SetValue("FEED.FVR", sign * kBasesF / r.rho));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        Composition(sheet, r, kCompBases[0]);
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        ExpectNearRelative(BasesValue(sheet, "FEED.F"), sign * kBasesF, "F");
+        ExpectNearRelative(BasesValue(sheet, "FEED.FV"), sign * kBasesF / r.rho, "FV");
+        ExpectNearRelative(BasesValue(sheet, "FEED.VF"), r.flash.vf, "VF");
+        for (size_t i = 0; i < kBasesComponents.size(); ++i)
+            ExpectNearRelative(BasesValue(sheet, "FEED.ZN." + kBasesComponents[i]), kBasesZ[i],
+                               "ZN." + kBasesComponents[i]);
+    }
+}
+
 // Component flows that are not normalised give the total themselves, on every flow basis.
 TEST(MaterialStreamBases, AbsoluteComponentFlowsGiveTheTotalOnEveryFlowBasis) {
     const BasesReference r = Reference();

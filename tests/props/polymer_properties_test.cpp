@@ -2,8 +2,9 @@
 // place in the liquid model: non-volatile, with an enthalpy whose slope is their heat capacity.
 //
 // Reference values near 25 degC for amorphous polystyrene: density 1.04-1.05 g/cm3 and specific
-// heat capacity 1.2-1.3 J/(g K) (J.E. Mark (ed.), "Physical Properties of Polymers Handbook",
-// 2nd ed., Springer 2007; J. Brandrup, E.H. Immergut, "Polymer Handbook", 4th ed., Wiley 1999).
+// heat capacity 1.2-1.3 J/(g K); for cis-1,4-polybutadiene, rubbery there, density 0.90-0.91
+// g/cm3 (J.E. Mark (ed.), "Physical Properties of Polymers Handbook", 2nd ed., Springer 2007;
+// J. Brandrup, E.H. Immergut, "Polymer Handbook", 4th ed., Wiley 1999).
 #include "props/component_set.h"
 #include "props/heat_capacity.h"
 #include "props/phase_properties.h"
@@ -27,13 +28,27 @@ void ExpectInPublishedRange(double value, double low, double high, const char* w
     EXPECT_LE(value, 1.05 * high) << what;
 }
 
-TEST(PolymerProperties, PolystyreneMatchesPublishedDensityAndHeatCapacity) {
+// The density of a pure polymer at 25 degC, g/cm3.
+double Density(std::string_view name) {
+    const std::vector<std::string_view> names{name};
+    const ComponentSet set = ComponentSet::resolve(names).value();
+    const std::vector<double> x{1.0};
+    return mass_density(set, liquid_molar_density(set, kRoomT, 1.0, x), x).value / 1000.0;
+}
+
+TEST(PolymerProperties, PolymersMatchTheirPublishedDensities) {
+    struct Row {
+        const char* name;
+        double low, high;
+    };
+    for (const Row& r : {Row{"PS", 1.04, 1.05}, Row{"BD", 0.90, 0.91}})
+        ExpectInPublishedRange(Density(r.name), r.low, r.high, r.name);
+}
+
+TEST(PolymerProperties, PolystyreneMatchesItsPublishedHeatCapacity) {
     const std::vector<std::string_view> names{"PS"};
     const ComponentSet set = ComponentSet::resolve(names).value();
     const std::vector<double> x{1.0};
-    const ScalarProperty rho = liquid_molar_density(set, kRoomT, 1.0, x);
-    const double density = mass_density(set, rho, x).value / 1000.0; // g/cm3
-    ExpectInPublishedRange(density, 1.04, 1.05, "density");
     const double cp = liquid_heat_capacity(set, kRoomT, 1.0, x).value / set[0].mw; // J/(g K)
     ExpectInPublishedRange(cp, 1.2, 1.3, "heat capacity");
 }

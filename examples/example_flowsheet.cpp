@@ -92,7 +92,7 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
 
 // A benzene/toluene feed at 104 degC and 1.2 bar, inside its two-phase region, and two streams
 // downstream of it, the last with a stream sensor: solved, then printed as a stream table. The
-// flash solves on its smooth equation basis, which needs no start near the split.
+// flashes solve on the default flash basis ("Equation"), the phase closures stated exactly.
 bool StreamTable(sim::Library& library) {
     sim::Flowsheet sheet(&library);
     const std::vector<std::string> streams = {"FEED", "S2", "S3"};
@@ -122,20 +122,51 @@ bool StreamTable(sim::Library& library) {
                 "max-norm %.3g: %s\n",
                 sheet.Rows(), report.iterations, report.residualNorm,
                 report.converged ? "converged" : report.message.c_str());
-    std::printf("%-8s %9s %7s %10s %9s %12s %9s %9s %9s\n", "stream", "T degC", "P bar", "F kmol/h",
-                "z benz", "H", "vap frac", "x benz", "y benz");
-    // The feed's split is its flash's, S3's its sensor's; S2 passes the state on.
+
+    // The feed's split is its flash's, S3's its sensor's; S2 passes the state on. An empty path
+    // is a column the stream does not have.
+    struct Column {
+        const char* heading;
+        const char* unit;
+        const char* member;
+        bool split;
+    };
+    const Column columns[] = {{"T", "degC", "T", false},
+                              {"P", "bar", "P", false},
+                              {"F", "kmol/hr", "F", false},
+                              {"z benz", "mol/mol", "ZN.BENZENE", false},
+                              {"H", "GJ/kmol", "H", false},
+                              {"vap frac", "mol/mol", "VF", true},
+                              {"x benz", "mol/mol", "X.BENZENE", true},
+                              {"y benz", "mol/mol", "Y.BENZENE", true}};
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"FEED", "FEED."}, {"S2", ""}, {"S3", "S3.SSENSOR.1."}};
-    for (const auto& [s, split] : rows) {
-        std::printf("%-8s %9.3f %7.3f %10.3f %9.5f %12.6g", s.c_str(), Value(sheet, s + ".T"),
-                    Value(sheet, s + ".P"), Value(sheet, s + ".F"), Value(sheet, s + ".ZN.BENZENE"),
-                    Value(sheet, s + ".H"));
-        if (split.empty())
-            std::printf(" %9s %9s %9s\n", "-", "-", "-");
-        else
-            std::printf(" %9.5f %9.5f %9.5f\n", Value(sheet, split + "VF"),
-                        Value(sheet, split + "X.BENZENE"), Value(sheet, split + "Y.BENZENE"));
+    const auto path = [](const auto& row, const Column& c) {
+        if (!c.split) return row.first + "." + c.member;
+        return row.second.empty() ? std::string() : row.second + c.member;
+    };
+    std::printf("%-8s", "stream");
+    for (const Column& c : columns) std::printf(" %12s", c.heading);
+    std::printf("\n%-8s", "");
+    for (const Column& c : columns) std::printf(" %12s", c.unit);
+    std::printf("\n");
+    for (const auto& row : rows) {
+        std::printf("%-8s", row.first.c_str());
+        for (const Column& c : columns) {
+            const std::string p = path(row, c);
+            if (p.empty()) {
+                std::printf(" %12s", "-");
+                continue;
+            }
+            // A value below 1e-12 of its column's largest is rounding, printed as 0.
+            double scale = 0;
+            for (const auto& other : rows)
+                if (const std::string q = path(other, c); !q.empty())
+                    scale = std::fmax(scale, std::fabs(Value(sheet, q)));
+            const double v = Value(sheet, p);
+            std::printf(" %12.6g", std::fabs(v) < 1e-12 * scale ? 0.0 : v);
+        }
+        std::printf("\n");
     }
     return report.converged;
 }
@@ -165,10 +196,17 @@ int main() {
     if (!ok) return 1;
 
     sim::SolveReport report = sheet.Solve();
+    // A variable that is neither fixed nor an unknown keeps where it was left: no value of it is
+    // a result.
     std::printf("%-20s %14s  %-8s %s\n", "variable", "value", "unit", "spec");
-    for (const auto& v : sheet.Variables())
-        std::printf("%-20s %14.6g  %-8s %s\n", v.path.c_str(), v.value, v.unit.c_str(),
-                    v.spec == 4 ? "fixed" : "free");
+    for (const auto& v : sheet.Variables()) {
+        const char* spec = v.spec == 4 ? "fixed" : "free";
+        if (v.computed)
+            std::printf("%-20s %14.6g  %-8s %s\n", v.path.c_str(), v.value, v.unit.c_str(), spec);
+        else
+            std::printf("%-20s %14s  %-8s %s\n", v.path.c_str(), "not computed", v.unit.c_str(),
+                        spec);
+    }
     std::printf("\nequations %d, unknowns %d, degrees of freedom %d\n", sheet.Rows(),
                 sheet.Unknowns(), sheet.Unknowns() - sheet.Rows());
     std::printf("Newton iterations %ld, residual max-norm %.3g: %s\n", report.iterations,

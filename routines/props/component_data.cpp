@@ -1,5 +1,6 @@
 #include "props/component_data.h"
 
+#include <initializer_list>
 #include <limits>
 
 namespace props {
@@ -18,6 +19,9 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 //   for the light gases, the triple point for carbon dioxide), rounded, from Perry's 7th ed.,
 //   section 2, table of densities of inorganic and organic liquids.
 // Carbon dioxide sublimes at 1.01325 bar: tb is its sublimation point and it has no hvap_tb.
+// Styrene's ideal-gas heat capacity is K.G. Joback's group estimate (Joback and Reid, Chem. Eng.
+// Comm. 57 (1987) 233; 3 % below the measured value at 25 C), its vapour pressure the DIPPR 101
+// fit of Perry's 7th ed., its liquid density at 25 C from the same tables.
 constexpr ComponentData kComponents[] = {
     // clang-format off
     {"WATER", {"H2O"}, 18.015, 647.14, 220.64, 0.05595, 0.344, 373.15, 40.66e-3,
@@ -88,11 +92,53 @@ constexpr ComponentData kComponents[] = {
      {74.475, -7164.3, -7.327, 3.134e-6, 2, 159.05, 514.0},
      {{4.396, 0.628e-3, 5.546e-5, -7.024e-8, 2.685e-11}, 50, 1000},
      785.1, 298.15, -234.95e-3, -167.73e-3},
+    {"STYRENE", {"C8H8"}, 104.152, 636.00, 38.40, 0.35200, 0.297, 418.31, 36.82e-3,
+     {105.93, -8685.9, -12.42, 7.5583e-6, 2, 242.54, 636.0},
+     {{-4.96484, 0.0799691, -5.59868e-5, 1.52626e-8, 0.0}, 273, 1000},
+     901.0, 298.15, 147.36e-3, 213.8e-3},
     // clang-format on
 };
 
-// A species of which the package knows the formula only.
-constexpr ComponentData ByFormula(std::string_view name, std::string_view alias, double mw) {
+// A group of a repeat unit with its contributions (D.W. van Krevelen, K. te Nijenhuis,
+// "Properties of Polymers", 4th ed., Elsevier 2009: heat capacities at 298 K of the solid and the
+// liquid, chapter 5; van der Waals volumes after A. Bondi, chapter 4), in kJ/kmol/K and m3/kmol.
+struct Group {
+    double cp_glass, cp_rubber, vw;
+};
+constexpr Group kCH2{25.35, 30.4, 10.23e-3};     // -CH2-
+constexpr Group kCH{15.6, 20.95, 6.78e-3};       // >CH-
+constexpr Group kVinylene{18.65, 21.8, 8.47e-3}; // -CH=
+constexpr Group kPhenyl{85.6, 123.2, 45.84e-3};  // C6H5-
+
+struct GroupCount {
+    Group group;
+    int count;
+};
+
+constexpr CondensedData RepeatUnit(std::initializer_list<GroupCount> groups, double tg,
+                                   double h298) {
+    CondensedData d{0.0, 0.0, 0.0, tg, h298};
+    for (const GroupCount& g : groups) {
+        d.cp_glass += g.count * g.group.cp_glass;
+        d.cp_rubber += g.count * g.group.cp_rubber;
+        d.vw += g.count * g.group.vw;
+    }
+    return d;
+}
+
+// Glass transitions from van Krevelen's tables (atactic polystyrene; cis-1,4-polybutadiene).
+// The enthalpies at 298.15 K: the liquid monomer's (the package's styrene; 1,3-butadiene's
+// 110.0 kJ/mol as gas less 20.9 kJ/mol of vaporisation) less its heat of polymerisation to the
+// condensed polymer, 69.9 and 72.8 kJ/mol (J. Brandrup, E.H. Immergut, "Polymer Handbook", 4th ed.,
+// Wiley 1999, section II).
+constexpr CondensedData kStyreneUnit =
+    RepeatUnit({{kCH2, 1}, {kCH, 1}, {kPhenyl, 1}}, 373.0, 32.70e-3);
+constexpr CondensedData kButadieneUnit = RepeatUnit({{kCH2, 2}, {kVinylene, 2}}, 171.0, 16.3e-3);
+
+// A species of which the package knows the formula only, or, given `condensed`, the condensed
+// state by the group contributions of its repeat unit.
+constexpr ComponentData ByFormula(std::string_view name, std::string_view alias, double mw,
+                                  const CondensedData* condensed = nullptr) {
     return {name,
             {alias},
             mw,
@@ -107,16 +153,18 @@ constexpr ComponentData ByFormula(std::string_view name, std::string_view alias,
             kNoValue,
             kNoValue,
             kNoValue,
-            kNoValue};
+            kNoValue,
+            condensed};
 }
 
-// The species of polymer systems: a monomer, a polymer counted per mole of its repeat segment,
+// The species of polymer systems: a polymer and its segments counted per mole of repeat unit,
 // and a catalyst. Molecular weights from the standard atomic weights (C 12.011, H 1.008,
-// Cl 35.453, Ti 47.867); no other property of theirs is in the package, so a routine that needs
-// one gives no finite value for them.
+// Cl 35.453, Ti 47.867). The catalyst has no other property in the package, so a routine that
+// needs one gives no finite value for it.
 constexpr ComponentData kByFormula[] = {
-    ByFormula("STYRENE", "C8H8", 104.152),
-    ByFormula("PS", "POLYSTYRENE", 104.152),
+    ByFormula("PS", "POLYSTYRENE", 104.152, &kStyreneUnit),
+    ByFormula("STY", "", 104.152, &kStyreneUnit),
+    ByFormula("BD", "", 54.092, &kButadieneUnit),
     ByFormula("TICL4", "", 189.679),
 };
 

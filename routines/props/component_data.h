@@ -20,6 +20,18 @@ struct HeatCapacityCorrelation {
     double tmin, tmax;
 };
 
+// A species that stays condensed (a polymer counted per mole of its repeat unit, or a segment), by
+// the group contributions of its repeat unit: heat capacities at 298.15 K of the glassy and of
+// the rubbery (liquid) state, van der Waals volume, glass transition, and the enthalpy of the
+// condensed species at 298.15 K on the elements.
+struct CondensedData {
+    double cp_glass;  // kJ/kmol/K
+    double cp_rubber; // kJ/kmol/K
+    double vw;        // m3/kmol
+    double tg;        // K
+    double h298;      // GJ/kmol
+};
+
 struct ComponentData {
     std::string_view name;                   // the name a component list uses, upper case
     std::array<std::string_view, 3> aliases; // other accepted names; empty slots unused
@@ -36,6 +48,7 @@ struct ComponentData {
     double liquid_density_t; // K
     double hf;               // ideal-gas enthalpy of formation at 298.15 K, GJ/kmol
     double gf;               // ideal-gas Gibbs energy of formation at 298.15 K and 1 bar, GJ/kmol
+    const CondensedData* condensed = nullptr; // a non-volatile species; null for the others
 };
 
 // The components with their published data.

@@ -32,8 +32,10 @@ LiquidPartials liquid_partials(const ComponentSet& set, double tk, std::span<con
             const double d2he = -r * (2.0 * lg.dt[i] + 4.0 * tk * lg.dt2[i] + tk * tk * lg.dt3[i]);
             out.d2h_dt2[i] = hig.d2 - dhv.d2 + d2he;
         }
-        const double pure_s = sig.value - dhv.value / kGJperKJ / tk -
-                              kGasConstantKJ * (lp.value - std::log(kReferencePressure));
+        const double pure_s = set[i].condensed
+                                  ? sig.value
+                                  : sig.value - dhv.value / kGJperKJ / tk -
+                                        kGasConstantKJ * (lp.value - std::log(kReferencePressure));
         const double excess_s = (he / kGJperKJ - kGasConstantKJ * tk * lg.value[i]) / tk;
         out.s[i] = pure_s + excess_s - kGasConstantKJ * ln_fraction(x[i], s);
     }

@@ -43,9 +43,45 @@ double cp_over_t_integral(const HeatCapacityCorrelation& k, double tk) {
     return sum;
 }
 
+// A condensed species' heat capacity after van Krevelen: the glassy contributions below the glass
+// transition, the rubbery ones above, each scaled with temperature by his generalised expression.
+// `Cumulative` is an antiderivative of Cp (kJ/kmol/K) or of Cp/T, continuous at the transition.
+struct Branch {
+    double a, b; // Cp(T) = cp298 (a + b T)
+};
+constexpr Branch kGlass{0.106, 3.0e-3}, kRubber{0.64, 1.2e-3};
+
+double cp_of(const Branch& k, double cp298, double tk) {
+    return cp298 * (k.a + k.b * tk);
+}
+double cp_integral_of(const Branch& k, double cp298, double tk) {
+    return cp298 * (k.a * tk + 0.5 * k.b * tk * tk);
+}
+double cp_over_t_integral_of(const Branch& k, double cp298, double tk) {
+    return cp298 * (k.a * std::log(tk) + k.b * tk);
+}
+
+template <class Integral> double cumulative(const CondensedData& d, double tk, Integral f) {
+    if (tk <= d.tg) return f(kGlass, d.cp_glass, tk);
+    return f(kGlass, d.cp_glass, d.tg) + f(kRubber, d.cp_rubber, tk) -
+           f(kRubber, d.cp_rubber, d.tg);
+}
+
+Taylor condensed_heat_capacity(const CondensedData& d, double tk) {
+    const bool glass = tk <= d.tg;
+    const Branch& k = glass ? kGlass : kRubber;
+    const double cp298 = glass ? d.cp_glass : d.cp_rubber;
+    return {cp_of(k, cp298, tk), cp298 * k.b};
+}
+
+// ln Psat of a non-volatile species: far below the logarithm of the smallest double, so that its
+// vapour pressure and K are exactly zero while the logarithms stay finite for their callers.
+constexpr double kNonVolatileLnPsat = -1000.0;
+
 } // namespace
 
 Taylor ln_vapour_pressure(const ComponentData& c, double tk) {
+    if (c.condensed) return {kNonVolatileLnPsat};
     const VapourPressureCorrelation& k = c.psat;
     if (tk >= k.tmin && tk <= k.tmax) return dippr101(k, tk);
     const double te = tk < k.tmin ? k.tmin : k.tmax;
@@ -64,6 +100,12 @@ Taylor heat_of_vaporisation(const ComponentData& c, double tk) {
 }
 
 Taylor ideal_gas_enthalpy(const ComponentData& c, double tk) {
+    if (const CondensedData* d = c.condensed) {
+        const Taylor cp = condensed_heat_capacity(*d, tk);
+        const double rise = cumulative(*d, tk, cp_integral_of) -
+                            cumulative(*d, kReferenceTemperature, cp_integral_of);
+        return {d->h298 + rise * kGJperKJ, cp.value * kGJperKJ, cp.d1 * kGJperKJ};
+    }
     const HeatCapacityCorrelation& k = c.cp;
     const double te = std::clamp(tk, k.tmin, k.tmax);
     const double cp = cp_over_r(k, te);
@@ -73,6 +115,10 @@ Taylor ideal_gas_enthalpy(const ComponentData& c, double tk) {
 }
 
 Taylor ideal_gas_entropy(const ComponentData& c, double tk) {
+    if (const CondensedData* d = c.condensed)
+        return {cumulative(*d, tk, cp_over_t_integral_of) -
+                    cumulative(*d, kReferenceTemperature, cp_over_t_integral_of),
+                condensed_heat_capacity(*d, tk).value / tk};
     const HeatCapacityCorrelation& k = c.cp;
     const double te = std::clamp(tk, k.tmin, k.tmax);
     const double cp = cp_over_r(k, te);
@@ -82,6 +128,10 @@ Taylor ideal_gas_entropy(const ComponentData& c, double tk) {
 }
 
 Taylor liquid_volume(const ComponentData& c, double tk) {
+    // van Krevelen's amorphous molar volume from the van der Waals volume.
+    constexpr double kVolumeRatio0 = 1.30, kExpansion = 1.0e-3;
+    if (const CondensedData* d = c.condensed)
+        return {d->vw * (kVolumeRatio0 + kExpansion * tk), d->vw * kExpansion};
     constexpr double kMaxReducedTemperature = 0.99;
     constexpr double kExponent = 2.0 / 7.0;
     const double zra = 0.29056 - 0.08775 * c.omega;
@@ -92,6 +142,10 @@ Taylor liquid_volume(const ComponentData& c, double tk) {
     if (tk / c.tc >= kMaxReducedTemperature) return {v, 0.0};
     const double dphi = -kExponent * std::pow(1.0 - tr, kExponent - 1.0) / c.tc;
     return {v, v * std::log(zra) * dphi};
+}
+
+double standard_liquid_volume(const ComponentData& c) {
+    return liquid_volume(c, kStandardLiquidT).value;
 }
 
 } // namespace props

@@ -8,6 +8,7 @@
 #include "frame/vocabulary/ports.h"
 #include "sensor/sensor_terms.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace tolvane::stream {
@@ -126,6 +127,23 @@ template <class S> void RecordsAndEvenCompositions(Assignments& a, S& s) {
     EvenOver(a, s.ZVLSTDN, feed1, n);
     a(s.T.RECORD(), true);
     a(s.P.RECORD(), true);
+}
+
+// Statements first and first + 1: the component molar weights and standard liquid molar volumes
+// from the data the host holds for the component list, where it has them. A value the user set
+// outranks these, as it outranks every assignment.
+template <class S> void ComponentConstants(Assignments& a, S& s, int first) {
+    const RK_COMPONENTLISTNAME* list = s.ComponentList();
+    if (!list) return;
+    const auto known = [&](auto& array, double RK_ComponentConstants::*value, int number) {
+        a.number(number);
+        a.each(Components(s), [&](const char* c) {
+            const double x = list->Constants(c).*value;
+            if (std::isfinite(x)) a(array(c), x);
+        });
+    };
+    known(s.MWC, &RK_ComponentConstants::molarWeight, first);
+    known(s.VLSTDC, &RK_ComponentConstants::standardLiquidVolume, first + 1);
 }
 
 // Whether something other than the stream's specification sets its total flow.

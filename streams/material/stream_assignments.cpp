@@ -209,5 +209,7 @@ void RK_MATERIALSTREAM::Assignments(tolvane::Assignments& a) {
     a.number(164);
     Setting(a, SSENSOR, SensorActive(*this), &RK_STRMSENSOR::VALIDPHASES, VALIDPHASES.String());
 
+    ComponentConstants(a, *this, 179);
+
     FlashStarts(a, *this);
 }

@@ -239,7 +239,8 @@ void AbsoluteStdVolFlows(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& 
     m.when(ApparentComps(s), [&] { m.eq(s.FVLSTD, helper::Sum(k.fi1, Of(s.FVLSTDCN))); });
 }
 
-// The composition basis, its first case that holds; a concentration basis has no rows here.
+// The composition basis, its first case that holds; a concentration basis has its rows with the
+// concentrations (ReportedQuantities).
 void CompositionBasis(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& k) {
     const TXValue fc = FeedComponents(s);
     const TXValue inCl = Meet(k.in, k.cl);
@@ -290,15 +291,31 @@ void ReportedQuantities(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& k
     const bool tc = TrueComps(s);
     const TXValue fc = FeedComponents(s);
     const TXValue fcc = Meet(fc, k.cl);
+    // Given concentrations make the composition their shares (z = C / sum C), so that it sums to
+    // one whatever the density of the state, which the state itself then sets; any other basis
+    // reports them. Either row is the statement's one row.
+    const bool moleConc = !tc && is(s.COMPBASIS, "Mole-Conc");
+    const bool massConc = !tc && is(s.COMPBASIS, "Mass-Conc");
     m.number(280);
     m.when(
         tc && is(s.COMPBASIS, "Mole-Conc"),
         [&] { m.each(fc, [&](const char* c) { m.eq(s.C(c), s.ZR_N(c) * s.RHO_A); }); },
-        [&] { m.each(fc, [&](const char* c) { m.eq(s.C(c), s.ZN(c) * s.RHO); }); });
+        [&] {
+            m.each(fc, [&](const char* c) {
+                m.add(moleConc ? Eq(s.ZN(c) * helper::Sum(fc, Of(s.C)), s.C(c))
+                               : Eq(s.C(c), s.ZN(c) * s.RHO));
+            });
+        });
     m.when(
         tc && is(s.COMPBASIS, "Mass-Conc"),
         [&] { m.each(fcc, [&](const char* c) { m.eq(s.CM(c), s.ZR_N(c) * s.MWC(c) * s.RHO_A); }); },
-        [&] { m.each(fc, [&](const char* c) { m.eq(s.CM(c), s.ZMN(c) * s.RHOM); }); });
+        [&] {
+            m.each(fc, [&](const char* c) {
+                m.add(massConc
+                          ? Eq(s.ZN(c) * helper::Sum(fc, Over(s.CM, s.MWC)) * s.MWC(c), s.CM(c))
+                          : Eq(s.CM(c), s.ZMN(c) * s.RHOM));
+            });
+        });
     m.when(!is(s.COMPBASIS, "Mass-Frac"), [&] {
         m.when(
             tc,

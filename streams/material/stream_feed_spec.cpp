@@ -143,10 +143,13 @@ void MixtureRelations(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
             });
         },
         [&] { m.each(c, [&](const char* i) { m.eq(s.ZMN(i) * s.MW, s.ZN(i) * s.MWC(i)); }); });
+    // The standard-volume fractions from the mole fractions, so that they are determined wherever
+    // the mole fractions are; the mole fractions' sum stands as a factor, as they need not add up
+    // to one while the solve moves them.
     m.when(is(s.TRUECOMPS, "No") && StdVolInUse(s), [&] {
         m.each(Intersection(c, FeedIndex1(s)), [&](const char* i) {
-            m.eq(s.ZN(i) * helper::Sum(FeedComponents1(s), Over(s.ZVLSTDN, s.VLSTDC)) * s.VLSTDC(i),
-                 fabs(s.ZVLSTDN(i)));
+            m.eq(s.ZVLSTDN(i) * helper::Sum(c, Times(s.ZN, s.VLSTDC)),
+                 helper::Sum(c, Of(s.ZN)) * s.ZN(i) * s.VLSTDC(i));
         });
     });
 }

@@ -81,8 +81,17 @@ void polymer::FeedComposition(RK_POLYMERSTREAM& s, Model& m) {
                                  &RK_BLEND::ZVLSTDN, s.FVLSTD,  fi1,        fi1Fi};
     const bool normalised = s.TOTFLOWSPEC.Logical();
     const auto basis = [&](const char* value) { return is(s.COMPBASIS, value); };
-    const auto concentrations = [&](auto& conc, auto& flows) {
-        m.each(Intersection(fi1, k), [&](const char* c) { m.eq(conc(c) * s.FV, flows(c)); });
+    // Given concentrations make each component flow its share of the total (z = C / sum C), so
+    // that the fractions sum to one whatever the density of the state, which the state then sets.
+    const TXValue given = Intersection(fi1, k);
+    const auto moleConcentrations = [&] {
+        m.each(given,
+               [&](const char* c) { m.eq(s.FCN(c) * helper::Sum(given, Of(s.C)), s.C(c) * s.F); });
+    };
+    const auto massConcentrations = [&] {
+        m.each(given, [&](const char* c) {
+            m.eq(s.FCN(c) * helper::Sum(given, Over(s.CM, s.MWC)) * s.MWC(c), s.CM(c) * s.F);
+        });
     };
     m.number(126);
     FirstCase(m, {{basis("Mole-Frac"), [&] { Fractions(s, m, moleFrac); }},
@@ -94,7 +103,7 @@ void polymer::FeedComposition(RK_POLYMERSTREAM& s, Model& m) {
                   {basis("Mass-Flow") && !normalised, [&] { AbsoluteFlows(s, m, massFlow); }},
                   {basis("StdVol-Flow") && normalised, [&] { NormalisedFlows(s, m, volumeFlow); }},
                   {basis("StdVol-Flow") && !normalised, [&] { AbsoluteFlows(s, m, volumeFlow); }},
-                  {basis("Mole-Conc"), [&] { concentrations(s.C, s.FCN); }},
-                  {basis("Mass-Conc"), [&] { concentrations(s.CM, s.FMCN); }}});
+                  {basis("Mole-Conc"), moleConcentrations},
+                  {basis("Mass-Conc"), massConcentrations}});
     m.number(158);
 }

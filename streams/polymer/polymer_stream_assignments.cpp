@@ -33,4 +33,5 @@ void tolvane::polymer::StreamAssignments(Assignments& a, RK_POLYMERSTREAM& s) {
     if (inlet) PressureSpecification(a, s, 125, cut);
     a.number(129);
     Setting(a, s.SSENSOR, SensorActive(s), &RK_STRMSENSOR::VALIDPHASES, s.VALIDPHASES.String());
+    ComponentConstants(a, s, 130);
 }

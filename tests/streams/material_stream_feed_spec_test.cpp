@@ -613,17 +613,17 @@ TEST(MaterialStreamFeedSpec, WriteTheClosedFormDerivatives) {
          }},
         {plain([](auto& o) { o.compBasis = "StdVol-Frac"; }), 1, "RK_Eqn232", 1,
          [&](const V& v) {
-             const double zn = v("ZN" + m), vl = v("VLSTDC" + m);
-             const double sum = FeedSpecSum(
-                 [&](const std::string& c) { return v("ZVLSTDN" + c) / v("VLSTDC" + c); });
-             std::vector<double> d{sum * vl};
+             const double zn = v("ZN" + m), vl = v("VLSTDC" + m), zv = v("ZVLSTDN" + m);
+             const double sumZ = FeedSpecSum([&](const std::string& c) { return v("ZN" + c); });
+             std::vector<double> d{
+                 FeedSpecSum([&](const std::string& c) { return v("ZN" + c) * v("VLSTDC" + c); })};
              for (const std::string& c : kThree) {
-                 const double vk = v("VLSTDC(" + c + ")");
-                 d.push_back(zn * vl / vk);
-                 d.push_back(-zn * vl * v("ZVLSTDN(" + c + ")") / (vk * vk));
+                 d.push_back(zv * v("VLSTDC(" + c + ")"));
+                 d.push_back(zv * v("ZN(" + c + ")"));
              }
-             d.push_back(zn * sum);
-             d.push_back(-1);
+             for (size_t k = 0; k < kThree.size(); ++k) d.push_back(-zn * vl);
+             d.push_back(-sumZ * vl);
+             d.push_back(-sumZ * zn);
              return d;
          }},
     };
@@ -638,13 +638,18 @@ TEST(MaterialStreamFeedSpec, WriteTheClosedFormDerivatives) {
     }
 }
 
-// Of the standard-volume fractions' absolute value, a zero fraction takes the slope 1.
-TEST(MaterialStreamFeedSpec, TakeTheSlopeOneAtAZeroStdVolFraction) {
+// The standard-volume fraction row holds its fraction by the mixture's standard volume, also
+// where the fraction is zero: the row determines it instead of scaling with it.
+TEST(MaterialStreamFeedSpec, HoldAZeroStdVolFractionByTheMixturesStandardVolume) {
     FeedSpecOptions o;
     o.compBasis = "StdVol-Frac";
     FeedSpec f(o);
     FeedSpecCell(f.t.s(), "ZVLSTDN(WATER)", 0.0);
-    EXPECT_EQ(FeedSpecDerivatives(f, "RK_Eqn232", 0).back(), -1.0);
+    const double standardVolume = FeedSpecSum([&](const std::string& c) {
+        return FeedSpecValue(f, "ZN" + c) * FeedSpecValue(f, "VLSTDC" + c);
+    });
+    ASSERT_GT(standardVolume, 0.0);
+    EXPECT_DOUBLE_EQ(FeedSpecDerivatives(f, "RK_Eqn232", 0).front(), standardVolume);
 }
 
 // A given volume flow under reverse flow drives the stream's volume flow in the direction of its

@@ -1,8 +1,8 @@
 // On the driver: a liquid polymer feed given by its state, its polymer's segment fractions and
 // its number- and weight-average degrees of polymerisation solves; its moments follow from that
 // specification, every stream's averages are those of its moments, and the streams connected
-// after it carry its attributes. N-HEPTANE stands for the polymer, as the property package has
-// the data of a liquid for it and for the solvent BENZENE; the segments are styrene and butadiene.
+// after it carry its attributes. The polymer PS, dissolved in STYRENE, is a styrene-butadiene
+// copolymer here: its segments are styrene and butadiene.
 #include "props/component_set.h"
 #include "sim/flowsheet.h"
 #include "zebexp/variables.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::vector<std::string> kPolymerChainComponents = {"BENZENE", "N-HEPTANE"};
+const std::vector<std::string> kPolymerChainComponents = {"STYRENE", "PS"};
 const std::vector<std::string> kPolymerChainSegments = {"STY", "BD"};
 const std::vector<double> kPolymerChainSegmentFractions = {0.8, 0.2};
 constexpr double kPolymerChainF = 100, kPolymerChainPolymerFraction = 0.3;
@@ -35,7 +35,7 @@ void PolymerChain(sim::Flowsheet& sheet) {
     for (const std::string& s : kPolymerChainStreams) {
         ASSERT_TRUE(sheet.Add("POLYMERSTREAM", s)) << sheet.Error();
         ASSERT_TRUE(sheet.SetComponents(s, kPolymerChainComponents));
-        ASSERT_TRUE(sheet.SetListOption(s, "Polymer", TXValue::StringSet({"N-HEPTANE"})));
+        ASSERT_TRUE(sheet.SetListOption(s, "Polymer", TXValue::StringSet({"PS"})));
         ASSERT_TRUE(sheet.SetListOption(s, "Segments", TXValue::StringSet(kPolymerChainSegments)));
         ASSERT_TRUE(
             sheet.SetListOption(s, "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW", "SMOM"})));
@@ -51,8 +51,8 @@ void PolymerChain(sim::Flowsheet& sheet) {
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     // The fractions and the segment arrays exist once the structure is built; the feed's
     // averages and segment fractions are fixed by the stream itself.
-    ASSERT_TRUE(sheet.SetValue("FEED.ZR.BENZENE", 1 - kPolymerChainPolymerFraction));
-    ASSERT_TRUE(sheet.SetValue("FEED.ZR.N-HEPTANE", kPolymerChainPolymerFraction));
+    ASSERT_TRUE(sheet.SetValue("FEED.ZR.STYRENE", 1 - kPolymerChainPolymerFraction));
+    ASSERT_TRUE(sheet.SetValue("FEED.ZR.PS", kPolymerChainPolymerFraction));
     for (size_t g = 0; g < kPolymerChainSegments.size(); ++g)
         ASSERT_TRUE(sheet.SetValue("FEED.SFRAC." + kPolymerChainSegments[g],
                                    kPolymerChainSegmentFractions[g]));
@@ -90,7 +90,7 @@ TEST_F(PolymerStreamOnDriver, TheFeedsMomentsFollowFromItsPolymerSpecification) 
         ASSERT_NE(segment, nullptr) << kPolymerChainSegments[g];
         mwseg += kPolymerChainSegmentFractions[g] * segment->mw;
     }
-    const auto set = props::ComponentSet::resolve(std::vector<std::string_view>{"N-HEPTANE"});
+    const auto set = props::ComponentSet::resolve(std::vector<std::string_view>{"PS"});
     ASSERT_TRUE(set.ok());
     const double polymerMass = kPolymerChainF * kPolymerChainPolymerFraction * (*set)[0].mw;
     // Segments = polymer mass / mean segment weight; chains = segments / DPN; second moment =

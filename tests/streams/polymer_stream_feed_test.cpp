@@ -449,8 +449,16 @@ TEST(PolymerFeed, NormaliseCopyAndTotalTheSpecifiedComposition) {
     {
         PolymerFeedStream f(PolymerFeedConfig("Mole", "Mole-Conc", false));
         RK_POLYMERSTREAM& s = f.s();
+        // FCN(i) * sum C = C(i) * F: each component flow its share of the concentrations.
+        double sumC = 0;
+        for (const char* k : kPolymerFeedComponents) sumC += v(s.C(k));
         std::vector<std::vector<double>> rows;
-        for (const char* i : kPolymerFeedComponents) rows.push_back({v(s.FV), v(s.C(i)), -1});
+        for (const char* i : kPolymerFeedComponents) {
+            std::vector<double> row = {sumC};
+            for (size_t k = 0; k < 3; ++k) row.push_back(v(s.FCN(i)));
+            row.insert(row.end(), {-v(s.F), -v(s.C(i))});
+            rows.push_back(row);
+        }
         PolymerFeedExpect(f.Entries(156), rows, "RK_Eqn156");
     }
     PolymerFeedCase cut = PolymerFeedConfig("Mole", "Mole-Frac", false);

@@ -1,5 +1,7 @@
 #include "zebexp/components.h"
 
+#include <limits>
+
 const TXValue& RK_ComponentListOptionArray::operator()(const char* name) const {
     static const TXValue empty = TXValue::StringSet({});
     for (const auto& o : m_options)
@@ -23,4 +25,21 @@ RK_COMPONENTLISTNAME::RK_COMPONENTLISTNAME(const char* name) {
 void RK_COMPONENTLISTNAME::SetComponents(const std::vector<std::string>& names) {
     RK_Value v(TXValue::StringSet(names), RK_Value::kUserFlag);
     m_components.Assign(&v);
+}
+
+RK_ComponentConstants RK_COMPONENTLISTNAME::Constants(const char* component) const {
+    for (const auto& [name, constants] : m_constants)
+        if (ZebCompareCI(name.c_str(), component) == 0) return constants;
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    return {none, none};
+}
+
+void RK_COMPONENTLISTNAME::SetConstants(const char* component, RK_ComponentConstants constants) {
+    const std::string name = component ? component : "";
+    for (auto& entry : m_constants)
+        if (ZebCompareCI(entry.first.c_str(), name.c_str()) == 0) {
+            entry.second = constants;
+            return;
+        }
+    m_constants.emplace_back(name, constants);
 }

@@ -1,6 +1,8 @@
 #include "sim/flowsheet.h"
 
 #include "brenik/generic.h"
+#include "props/component_set.h"
+#include "props/pure_component.h"
 #include "tree.h"
 #include "zebexp/equations.h"
 #include "zebexp/globals.h"
@@ -8,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <limits>
 #include <sstream>
+#include <unordered_set>
 
 namespace sim {
 
@@ -25,6 +29,16 @@ std::vector<std::string> Split(const std::string& path) {
     std::stringstream in(path);
     for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
     return parts;
+}
+
+// What the property package knows of a component or a polymer segment: the data the host holds
+// for the models of a list, so that a user need not type them.
+RK_ComponentConstants PackageConstants(const std::string& name) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (const props::ComponentData* c = props::find_component(name))
+        return {c->mw, props::standard_liquid_volume(*c)};
+    if (const props::SegmentData* segment = props::find_segment(name)) return {segment->mw, none};
+    return {none, none};
 }
 
 } // namespace
@@ -305,6 +319,8 @@ bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::st
         object->SetComponentList(own->second.get());
     }
     own->second->SetComponents(names);
+    for (const std::string& name : names)
+        own->second->SetConstants(name.c_str(), PackageConstants(name));
     StructureChanged("the components of " + path + " changed");
     return true;
 }
@@ -351,10 +367,15 @@ std::string Flowsheet::PathOf(const RK_Containable* object) const {
 
 std::vector<VariableReport> Flowsheet::Variables() const {
     std::vector<VariableReport> out;
+    const std::unordered_set<const double*> unknowns(m_unknowns.begin(), m_unknowns.end());
     for (const Root& r : m_roots)
         Walk(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c))
-                out.push_back({PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec()});
+            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+                const bool computed =
+                    v->CurrSpec() == RK_FIXED || (m_built && unknowns.count(v->RealCell()) > 0);
+                out.push_back(
+                    {PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec(), computed});
+            }
         });
     return out;
 }

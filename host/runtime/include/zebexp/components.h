@@ -31,6 +31,13 @@ private:
     std::vector<RK_ComponentListOption> m_options;
 };
 
+// The host's data of one component: its molar weight and its standard liquid molar volume, each
+// not a number where the host has none.
+struct RK_ComponentConstants {
+    double molarWeight;
+    double standardLiquidVolume;
+};
+
 // The component list attached to a container; its value is the list's name.
 class RK_COMPONENTLISTNAME : public RK_STRINGPARAMETER {
 public:
@@ -44,9 +51,15 @@ public:
     // Replaces the components (in this order); arrays indexed by the set follow at once.
     void SetComponents(const std::vector<std::string>& names);
 
+    // The host's data of a component of the list (any letter case); both values not a number
+    // for a component the host has no data of.
+    RK_ComponentConstants Constants(const char* component) const;
+    void SetConstants(const char* component, RK_ComponentConstants constants);
+
 private:
     RK_STRINGSET m_components;
     RK_ComponentListOptionArray m_options;
+    std::vector<std::pair<std::string, RK_ComponentConstants>> m_constants;
 };
 
 #pragma GCC visibility pop

@@ -46,6 +46,9 @@ struct VariableReport {
     double value;
     std::string unit; // the base unit of the variable's type
     int spec;
+    // An unknown of the built system, or fixed: otherwise no row computes the value, which is
+    // then only where the variable was left.
+    bool computed;
 };
 
 class Flowsheet {

@@ -2,68 +2,16 @@
 // defaults: below the three-phase temperature (two liquids), at it and above it (vapour and
 // water), on every flash basis, reaching the state the same stream reaches on the "Procedure"
 // basis, where the three-phase flash routine itself splits the phases.
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
-#include "zebexp/variables.h"
+#include "stream_start_fixture.h"
+#include "zebexp/equilibrium.h"
 
-#include <gtest/gtest.h>
+namespace stream_start {
 
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
-namespace three_phase_start {
-
-const std::vector<std::string> kComponents = {"HEXANE", "WATER", "TOLUENE"};
-const std::vector<double> kZ = {0.4, 0.4, 0.2};
-constexpr double kPressure = 1.0, kFlow = 100;
+const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
 
-struct Sheet {
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals;
-    sim::Flowsheet sheet{&library};
-};
-
-double Value(const sim::Flowsheet& sheet, const std::string& path) {
-    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->fv() : std::nan("");
-}
-
-std::unique_ptr<Sheet> Stream(const char* basis, double t) {
-    auto s = std::make_unique<Sheet>();
-    sim::Flowsheet& sheet = s->sheet;
-    EXPECT_TRUE(s->library.IsOpen()) << s->library.Error();
-    EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-    EXPECT_TRUE(sheet.SetComponents("S", kComponents));
-    EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-Liquid"));
-    if (basis) {
-        EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis));
-    }
-    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
-    EXPECT_TRUE(sheet.SetValue("S.T", t));
-    EXPECT_TRUE(sheet.SetValue("S.P", kPressure));
-    EXPECT_TRUE(sheet.SetValue("S.FR", kFlow));
-    EXPECT_TRUE(sheet.Build()) << sheet.Error();
-    for (size_t i = 0; i < kComponents.size(); ++i)
-        EXPECT_TRUE(sheet.SetValue("S.ZR." + kComponents[i], kZ[i]));
-    return s;
-}
-
-// A phase's composition, normalised: an absent phase is its incipient composition, which the
-// equation bases hold unnormalised.
-std::vector<double> Phase(const sim::Flowsheet& sheet, const std::string& array) {
-    std::vector<double> x;
-    double sum = 0;
-    for (const std::string& c : kComponents) sum += x.emplace_back(Value(sheet, array + c));
-    for (double& v : x) v /= sum;
-    return x;
-}
-
-void ExpectProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
-    const std::unique_ptr<Sheet> reference = Stream("Procedure", t);
+void ExpectThreePhaseProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
+    const std::unique_ptr<Sheet> reference = Stream(kVll, "Procedure", t);
     const sim::SolveReport solved = reference->sheet.Solve();
     ASSERT_TRUE(solved.converged) << solved.message;
     const sim::Flowsheet& expected = reference->sheet;
@@ -73,34 +21,49 @@ void ExpectProcedureState(const sim::Flowsheet& sheet, double t, double toleranc
     // A phase present in the reference has its composition; an absent one none to compare.
     for (const auto& [phase, fraction] : {std::pair{"Y.", "VF"}, {"X1.", "LF1"}, {"X2.", "LF2"}}) {
         if (Value(expected, kFlash + fraction) <= 0) continue;
-        const std::vector<double> x = Phase(sheet, kFlash + phase);
-        const std::vector<double> y = Phase(expected, kFlash + phase);
-        for (size_t i = 0; i < x.size(); ++i)
-            EXPECT_NEAR(x[i], y[i], tolerance) << phase << kComponents[i];
+        const std::vector<std::string>& c = kVll.components;
+        const std::vector<double> x = Phase(sheet, kFlash + phase, c);
+        const std::vector<double> y = Phase(expected, kFlash + phase, c);
+        for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], y[i], tolerance) << phase << c[i];
     }
-    for (const char* total : {"S.F", "S.T", "S.H"}) {
-        const double e = Value(expected, total);
-        EXPECT_NEAR(Value(sheet, total), e, tolerance * std::max(1.0, std::fabs(e))) << total;
-    }
+    ExpectTotals(sheet, expected, tolerance);
 }
-
-struct Basis {
-    const char* name;
-    double tolerance;
-};
-const Basis kBases[] = {{nullptr, 1e-7}, {"SmoothEquation", 1e-4}, {"Procedure", 1e-7}};
 
 TEST(MaterialStreamThreePhaseStart, EachPhaseRegionSolvesFromTheDefaultsOnEveryBasis) {
     for (const Basis& basis : kBases)
         for (double t : {60.0, 74.0, 90.0}) {
             SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
                          std::to_string(t));
-            const std::unique_ptr<Sheet> s = Stream(basis.name, t);
+            const std::unique_ptr<Sheet> s = Stream(kVll, basis.name, t);
             const sim::SolveReport report = s->sheet.Solve();
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
-            ExpectProcedureState(s->sheet, t, basis.tolerance);
+            ExpectThreePhaseProcedureState(s->sheet, t, basis.tolerance);
         }
 }
 
-} // namespace three_phase_start
+} // namespace stream_start
+
+namespace stream_start {
+
+// The check a converged solve ends with: a state whose rows hold but which is not the
+// routine's equilibrium (all vapour where the routine gives two liquids beside the vapour) is
+// told with both answers; the routine's own state passes.
+TEST(MaterialStreamThreePhaseStart, AFalseStateIsToldWithBothAnswers) {
+    const std::unique_ptr<Sheet> s = Stream(kVll, "SmoothEquation", 74);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.Solve().converged);
+    auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH3.1"));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+    const double vf = Value(sheet, kFlash + "VF");
+    ASSERT_NEAR(vf, 0.9, 0.01);
+    for (const auto& [member, value] : {std::pair{"VF", 0.99999}, {"LF1", 5e-6}, {"LF2", 5e-6}})
+        ASSERT_TRUE(sheet.SetValue(kFlash + member, value));
+    const std::string why = flash->DisagreementWithRoutine();
+    EXPECT_NE(why.find("0.99999"), std::string::npos) << why;
+    EXPECT_NE(why.find("0.9002"), std::string::npos) << why;
+    EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+}
+
+} // namespace stream_start

@@ -80,17 +80,19 @@ template <class H> std::optional<VapourLiquid> RoutineSplit(H& h) {
     return split;
 }
 
-// The routine's K-values at the model's T, P, X and Y; none when it refuses them.
-template <class H> std::optional<std::vector<double>> RoutineKValues(H& h) {
+// The routine's K-values of the liquid `x` against the model's vapour at its T and P, written
+// into `k`'s order; none when it refuses them.
+template <class H, class X, class K>
+std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     const TXValue& c = Components(h);
-    const std::vector<RK_VarParam*> k = Elements(h.K, c);
-    if (k.empty()) return std::nullopt;
+    const std::vector<RK_VarParam*> outputs = Elements(k, c);
+    if (outputs.empty()) return std::nullopt;
     ArgumentRecord call;
-    StateArguments(call, h, Own(h.X));
+    StateArguments(call, h, x);
     ArrayArgument(call, Own(h.Y), c);
-    ArrayArgument(call, h.K, c);
+    ArrayArgument(call, k, c);
     RKProc_PKVALUES values(false, 0, h.ComponentList());
-    return RoutineValues(values, call, k);
+    return RoutineValues(values, call, outputs);
 }
 
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
@@ -110,7 +112,7 @@ template <class H> int StartVapourLiquid(H& h) {
     StartAt(Own(h.HL), split->hl);
     std::vector<double> ys = split->y, xs = split->x;
     double vapourFactor = 0.0, liquidFactor = 0.0;
-    if (const std::optional<std::vector<double>> k = RoutineKValues(h)) {
+    if (const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X), h.K)) {
         const std::vector<RK_VarParam*> kv = Elements(h.K, c);
         double vapour = 0.0, liquid = 0.0;
         for (size_t i = 0; i < kv.size(); ++i) {

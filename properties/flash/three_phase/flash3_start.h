@@ -61,20 +61,6 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
     return split;
 }
 
-// The routine's K-values of the liquid `x` against the vapour at the model's T and P into `k`.
-template <class H, class X, class K>
-std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
-    const TXValue& c = Components(h);
-    const std::vector<RK_VarParam*> outputs = Elements(k, c);
-    if (outputs.empty()) return std::nullopt;
-    ArgumentRecord call;
-    StateArguments(call, h, x);
-    ArrayArgument(call, Own(h.Y), c);
-    ArrayArgument(call, k, c);
-    RKProc_PKVALUES values(false, 0, h.ComponentList());
-    return RoutineValues(values, call, outputs);
-}
-
 template <class H> int StartVapourTwoLiquids(H& h) {
     const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
     if (!split) return -1;

@@ -4,7 +4,8 @@
 // object is created by name through its exported factory, as a simulation host does.
 //
 // Then material streams: a two-phase benzene/toluene feed, two streams downstream of it and a
-// stream sensor, printed as a stream table.
+// stream sensor, and a hexane/water/toluene stream in its vapour-liquid-liquid region, printed as
+// a stream table.
 //
 // Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
 // band, and the run prints its time table.
@@ -91,8 +92,10 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
 }
 
 // A benzene/toluene feed at 104 degC and 1.2 bar, inside its two-phase region, and two streams
-// downstream of it, the last with a stream sensor: solved, then printed as a stream table. The
-// flash solves on its smooth equation basis, which needs no start near the split.
+// downstream of it, the last with a stream sensor, and apart from them a hexane/water/toluene
+// stream at 74 degC and 1 bar, where it splits into a vapour and two liquids: solved from the
+// library's defaults, each flash started where the flash routine puts it, then printed as a
+// stream table.
 bool StreamTable(sim::Library& library) {
     sim::Flowsheet sheet(&library);
     const std::vector<std::string> streams = {"FEED", "S2", "S3"};
@@ -101,6 +104,12 @@ bool StreamTable(sim::Library& library) {
         ok = ok && check(sheet.Add("MATERIALSTREAM", s), sheet) &&
              check(sheet.SetComponents(s, {"BENZENE", "TOLUENE"}), sheet) &&
              check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet);
+    ok = ok && check(sheet.Add("MATERIALSTREAM", "MIX"), sheet) &&
+         check(sheet.SetComponents("MIX", {"HEXANE", "WATER", "TOLUENE"}), sheet) &&
+         check(sheet.SetText("MIX.VALIDPHASES", "Vapor-Liquid-Liquid"), sheet) &&
+         check(sheet.SetText("MIX.COMPBASIS", "Mole-Frac"), sheet) &&
+         check(sheet.SetValue("MIX.T", 74.0), sheet) &&
+         check(sheet.SetValue("MIX.P", 1.0), sheet) && check(sheet.SetValue("MIX.FR", 50.0), sheet);
     ok = ok && check(sheet.Connect("FEED.OUT_P", "S2.IN_F"), sheet) &&
          check(sheet.Connect("S2.OUT_P", "S3.IN_F"), sheet) &&
          check(sheet.SetText("S3.SENSORACTIVE", "Yes"), sheet) &&
@@ -110,7 +119,10 @@ bool StreamTable(sim::Library& library) {
          check(sheet.SetValue("FEED.FR", 100.0), sheet) && check(sheet.Build(), sheet) &&
          // The specified fractions exist once the structure is built.
          check(sheet.SetValue("FEED.ZR.BENZENE", 0.4), sheet) &&
-         check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet);
+         check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet) &&
+         check(sheet.SetValue("MIX.ZR.HEXANE", 0.4), sheet) &&
+         check(sheet.SetValue("MIX.ZR.WATER", 0.4), sheet) &&
+         check(sheet.SetValue("MIX.ZR.TOLUENE", 0.2), sheet);
     if (!ok) return false;
     sim::SolveReport report = sheet.Solve();
     // Then the sensor on S3 computes the phase split of the stream it sits on, starting from the
@@ -118,12 +130,13 @@ bool StreamTable(sim::Library& library) {
     ok = report.converged && check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
          check(sheet.Build(), sheet);
     if (ok) report = sheet.Solve();
-    std::printf("\nbenzene/toluene streams: %d equations, Newton iterations %ld, residual "
+    std::printf("\nmaterial streams: %d equations, Newton iterations %ld, residual "
                 "max-norm %.3g: %s\n",
                 sheet.Rows(), report.iterations, report.residualNorm,
                 report.converged ? "converged" : report.message.c_str());
-    std::printf("%-8s %9s %7s %10s %9s %12s %9s %9s %9s\n", "stream", "T degC", "P bar", "F kmol/h",
-                "z benz", "H", "vap frac", "x benz", "y benz");
+    std::printf("%-8s %9s %7s %10s %9s %12s %9s %9s %9s %9s %9s\n", "stream", "T degC", "P bar",
+                "F kmol/h", "z benz", "H", "vap frac", "x benz", "y benz", "liq1 frac",
+                "liq2 frac");
     // The feed's split is its flash's, S3's its sensor's; S2 passes the state on.
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"FEED", "FEED."}, {"S2", ""}, {"S3", "S3.SSENSOR.1."}};
@@ -132,11 +145,18 @@ bool StreamTable(sim::Library& library) {
                     Value(sheet, s + ".P"), Value(sheet, s + ".F"), Value(sheet, s + ".ZN.BENZENE"),
                     Value(sheet, s + ".H"));
         if (split.empty())
-            std::printf(" %9s %9s %9s\n", "-", "-", "-");
+            std::printf(" %9s %9s %9s %9s %9s\n", "-", "-", "-", "-", "-");
         else
-            std::printf(" %9.5f %9.5f %9.5f\n", Value(sheet, split + "VF"),
-                        Value(sheet, split + "X.BENZENE"), Value(sheet, split + "Y.BENZENE"));
+            std::printf(" %9.5f %9.5f %9.5f %9s %9s\n", Value(sheet, split + "VF"),
+                        Value(sheet, split + "X.BENZENE"), Value(sheet, split + "Y.BENZENE"), "-",
+                        "-");
     }
+    // The three-phase stream's split is its flash's; it holds no benzene.
+    const std::string mix = "MIX.PFLASH3.1.";
+    std::printf("%-8s %9.3f %7.3f %10.3f %9s %12.6g %9.5f %9s %9s %9.5f %9.5f\n", "MIX",
+                Value(sheet, "MIX.T"), Value(sheet, "MIX.P"), Value(sheet, "MIX.F"), "-",
+                Value(sheet, "MIX.H"), Value(sheet, mix + "VF"), "-", "-",
+                Value(sheet, mix + "LF1"), Value(sheet, mix + "LF2"));
     return report.converged;
 }
 

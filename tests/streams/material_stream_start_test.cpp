@@ -59,3 +59,47 @@ TEST(MaterialStreamStart, ASweepOfTheFeedTemperatureSolvesWithoutARebuild) {
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// The stream's sensor computing the phase split of the stream it sits on: its own flash starts
+// from the stream's state at each solve of the sweep, from the library's defaults.
+TEST(MaterialStreamStart, TheSensorsPhaseSplitFollowsASweepWithoutARebuild) {
+    const Feed withSensor{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325};
+    const std::unique_ptr<Sheet> s = Stream(withSensor, nullptr, 95);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    for (double t : {95.0, 80.0, 20.0, 110.0, 200.0, 100.0, 130.0}) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(sheet.SetValue("S.T", t));
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        const std::unique_ptr<Sheet> reference = Stream(withSensor, "Procedure", t);
+        ASSERT_TRUE(reference->sheet.Solve().converged);
+        EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), Value(reference->sheet, "S.VF"), 1e-7);
+        EXPECT_NEAR(Value(sheet, "S.VF"), Value(reference->sheet, "S.VF"), 1e-7);
+    }
+}
+
+// A change of flash basis rebuilds the structure; the solve after it starts from the routine's
+// answer again and reaches the same state.
+TEST(MaterialStreamStart, AChangeOfBasisAfterASolveSolvesAgain) {
+    const std::unique_ptr<Sheet> s = Stream(kBenzeneToluene, nullptr, 95);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.Solve().converged);
+    for (const Basis& basis : kBases) {
+        SCOPED_TRACE(basis.name ? basis.name : "default basis");
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", basis.name ? basis.name : "Equation"));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        ExpectProcedureState(sheet, 95, basis.tolerance);
+    }
+}
+
+} // namespace stream_start

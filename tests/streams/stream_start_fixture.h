@@ -35,12 +35,14 @@ struct Feed {
     double p;
 };
 
-// Stream "S" of `feed` at `t` on `basis` (null: the default basis), built.
-inline std::unique_ptr<Sheet> Stream(const Feed& feed, const char* basis, double t) {
+// Stream "S" of `feed` at `t` on `basis` (null: the default basis), of the stream type `type`,
+// built.
+inline std::unique_ptr<Sheet> Stream(const Feed& feed, const char* basis, double t,
+                                     const char* type = "MATERIALSTREAM") {
     auto s = std::make_unique<Sheet>();
     sim::Flowsheet& sheet = s->sheet;
     EXPECT_TRUE(s->library.IsOpen()) << s->library.Error();
-    EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    EXPECT_TRUE(sheet.Add(type, "S")) << sheet.Error();
     EXPECT_TRUE(sheet.SetComponents("S", feed.components));
     if (feed.phases) {
         EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", feed.phases));

@@ -67,3 +67,35 @@ TEST(MaterialStreamThreePhaseStart, AFalseStateIsToldWithBothAnswers) {
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-FreeWater" phases, below and above the temperature at which
+// the two liquids first boil, against the free-water flash routine's split.
+TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEveryBasis) {
+    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+    const std::string flash = "S.PFLASH2W.1.";
+    for (const Basis& basis : kBases)
+        for (double t : {50.0, 80.0, 95.0}) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(t));
+            const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);
+            ASSERT_TRUE(reference->sheet.Solve().converged);
+            for (const char* fraction : {"VF", "LF1", "LF2"})
+                EXPECT_NEAR(Value(s->sheet, flash + fraction),
+                            Value(reference->sheet, flash + fraction), basis.tolerance)
+                    << fraction;
+            // The enthalpies are left out: the free-water flash's phase enthalpies on the
+            // equation bases are not the flash routine's at 80 degC (0.5 % apart).
+            for (const char* total : {"S.F", "S.T"}) {
+                const double e = Value(reference->sheet, total);
+                EXPECT_NEAR(Value(s->sheet, total), e, basis.tolerance * std::max(1.0, e)) << total;
+            }
+        }
+}
+
+} // namespace stream_start

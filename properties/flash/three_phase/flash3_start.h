@@ -9,6 +9,7 @@
 #include "properties/flash/common/flash_start.h"
 
 #include <array>
+#include <type_traits>
 
 namespace tolvane::flash {
 
@@ -20,6 +21,11 @@ struct VapourTwoLiquids {
 
 // The three-phase flash routine's answer for the model's T, P and Z; none when the model has no
 // components, an array lacks an element or the routine refuses the state.
+// A model with key components names its liquids by them; the free-water flash has none.
+template <class H> constexpr bool kKeyed = requires(H& h) {
+    h.KEYCOMPS;
+};
+
 template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
@@ -31,7 +37,7 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
     call.Argument(Own(h.P));
     ArrayArgument(call, h.Z, c);
     call.Argument(h.RIGOR);
-    KeyComponentArguments(call, h);
+    if constexpr (kKeyed<H>) KeyComponentArguments(call, h);
     ArrayArgument(call, Own(h.Y), c);
     ArrayArgument(call, Own(h.X1), c);
     ArrayArgument(call, Own(h.X2), c);
@@ -44,7 +50,8 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
         call.Argument(*v);
         outputs.push_back(v);
     }
-    RKProc_PFLASH3KC flash(false, kRoutineFlashMode, h.ComponentList());
+    using Flash = std::conditional_t<kKeyed<H>, RKProc_PFLASH3KC, RKProc_PFLASH3>;
+    Flash flash(false, kRoutineFlashMode, h.ComponentList());
     const std::optional<std::vector<double>> values = RoutineValues(flash, call, outputs);
     if (!values) return std::nullopt;
     const size_t n = y.size();
@@ -59,6 +66,35 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
     split.hl1 = (*values)[3 * n + 3];
     split.hl2 = (*values)[3 * n + 4];
     return split;
+}
+
+// Each phase absent by `fraction` at its unnormalised composition in equilibrium with the
+// vapour (itself, else the first liquid present, through its K-values `k`), its factor closing
+// it to one; a phase without K-values (`k` null) keeps the routine's composition.
+inline void AbsentPhases(const std::array<std::vector<RK_VarParam*>, 3>& phases,
+                         std::array<std::vector<double>, 3>& x,
+                         const std::array<double, 3>& fraction,
+                         const std::array<const std::vector<double>*, 3>& k,
+                         std::array<double, 3>& factor) {
+    std::vector<double> vapour = x[0];
+    if (fraction[0] <= 0.0) {
+        const size_t l = fraction[1] > 0.0 || !k[2] ? 1 : 2;
+        for (size_t i = 0; i < vapour.size(); ++i) vapour[i] = (*k[l])[i] * x[l][i];
+    }
+    for (size_t p = 0; p < 3; ++p) {
+        if (fraction[p] > 0.0 || (p > 0 && !k[p])) continue;
+        double sum = 0.0;
+        std::vector<double> absent = x[p];
+        for (size_t i = 0; i < vapour.size(); ++i) {
+            const double kp = p == 0 ? 1.0 : (*k[p])[i];
+            absent[i] = kp > 0.0 ? vapour[i] / kp : absent[i];
+            sum += absent[i];
+        }
+        if (sum > 1.0) continue;
+        x[p] = absent;
+        factor[p] = 1.0 - sum;
+        for (size_t i = 0; i < x[p].size(); ++i) StartAt(*phases[p][i], x[p][i]);
+    }
 }
 
 template <class H> int StartVapourTwoLiquids(H& h) {
@@ -77,37 +113,28 @@ template <class H> int StartVapourTwoLiquids(H& h) {
     StartAt(Own(h.HV), split->hv);
     StartAt(Own(h.HL1), split->hl1);
     StartAt(Own(h.HL2), split->hl2);
-    StartAt(h.LOCK1, 0.0);
-    StartAt(h.LOCK2, 0.0);
     std::array<double, 3> factor = {0.0, 0.0, 0.0};
-    const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1);
-    const std::optional<std::vector<double>> k2 = RoutineKValuesOf(h, Own(h.X2), h.K2);
-    if (k1 && k2) {
-        const std::array<const std::vector<double>*, 3> k = {nullptr, &*k1, &*k2};
-        const std::vector<RK_VarParam*> kv1 = Elements(h.K1, c), kv2 = Elements(h.K2, c);
-        for (size_t i = 0; i < kv1.size(); ++i) {
-            StartAt(*kv1[i], (*k1)[i]);
-            StartAt(*kv2[i], (*k2)[i]);
-        }
-        // The vapour in equilibrium with what is present: itself, else the first liquid
-        // present.
-        std::vector<double> vapour = x[0];
-        if (fraction[0] <= 0.0) {
-            const size_t l = fraction[1] > 0.0 ? 1 : 2;
-            for (size_t i = 0; i < vapour.size(); ++i) vapour[i] = (*k[l])[i] * x[l][i];
-        }
-        for (size_t p = 0; p < 3; ++p) {
-            if (fraction[p] > 0.0) continue;
-            double sum = 0.0;
-            for (size_t i = 0; i < vapour.size(); ++i) {
-                const double kp = p == 0 ? 1.0 : (*k[p])[i];
-                x[p][i] = kp > 0.0 ? vapour[i] / kp : x[p][i];
-                sum += x[p][i];
+    if constexpr (kKeyed<H>) {
+        StartAt(h.LOCK1, 0.0);
+        StartAt(h.LOCK2, 0.0);
+        const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1);
+        const std::optional<std::vector<double>> k2 = RoutineKValuesOf(h, Own(h.X2), h.K2);
+        if (k1 && k2) {
+            const std::array<const std::vector<double>*, 3> k = {nullptr, &*k1, &*k2};
+            const std::vector<RK_VarParam*> kv1 = Elements(h.K1, c), kv2 = Elements(h.K2, c);
+            for (size_t i = 0; i < kv1.size(); ++i) {
+                StartAt(*kv1[i], (*k1)[i]);
+                StartAt(*kv2[i], (*k2)[i]);
             }
-            if (sum > 1.0) continue;
-            factor[p] = 1.0 - sum;
-            for (size_t i = 0; i < x[p].size(); ++i) StartAt(*phases[p][i], x[p][i]);
+            AbsentPhases(phases, x, fraction, k, factor);
         }
+    } else if (const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1)) {
+        // The free water's K-values are the routine's for water alone: the vapour and the first
+        // liquid are unnormalised against each other, the water as the routine gives it.
+        const std::vector<RK_VarParam*> kv1 = Elements(h.K1, c);
+        for (size_t i = 0; i < kv1.size(); ++i) StartAt(*kv1[i], (*k1)[i]);
+        const std::array<const std::vector<double>*, 3> k = {nullptr, &*k1, nullptr};
+        AbsentPhases(phases, x, fraction, k, factor);
     }
     StartAt(h.VFACTOR, factor[0]);
     StartAt(h.L1FACTOR, factor[1]);

@@ -91,10 +91,7 @@ TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEvery
                     << fraction;
             // The enthalpies are left out: the free-water flash's phase enthalpies on the
             // equation bases are not the flash routine's at 80 degC (0.5 % apart).
-            for (const char* total : {"S.F", "S.T"}) {
-                const double e = Value(reference->sheet, total);
-                EXPECT_NEAR(Value(s->sheet, total), e, basis.tolerance * std::max(1.0, e)) << total;
-            }
+            ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
         }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,12 @@ inline std::vector<double> Phase(const sim::Flowsheet& sheet, const std::string&
     return x;
 }
 
-// The stream's flow, temperature and enthalpy against the reference's, relatively.
+// The stream's flow, temperature and enthalpy (or the `totals` named) against the reference's,
+// relatively.
 inline void ExpectTotals(const sim::Flowsheet& sheet, const sim::Flowsheet& expected,
-                         double tolerance) {
-    for (const char* total : {"S.F", "S.T", "S.H"}) {
+                         double tolerance,
+                         std::initializer_list<const char*> totals = {"S.F", "S.T", "S.H"}) {
+    for (const char* total : totals) {
         const double e = Value(expected, total);
         EXPECT_NEAR(Value(sheet, total), e, tolerance * std::max(1.0, std::fabs(e))) << total;
     }

@@ -4,7 +4,8 @@
 // object is created by name through its exported factory, as a simulation host does.
 //
 // Then material streams: a two-phase benzene/toluene feed, two streams downstream of it and a
-// stream sensor, printed as a stream table.
+// stream sensor, and a hexane/water/toluene stream in its vapour-liquid-liquid region, printed as
+// a stream table.
 //
 // Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
 // band, and the run prints its time table.
@@ -91,8 +92,10 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
 }
 
 // A benzene/toluene feed at 104 degC and 1.2 bar, inside its two-phase region, and two streams
-// downstream of it, the last with a stream sensor: solved, then printed as a stream table. The
-// flashes solve on the default flash basis ("Equation"), the phase closures stated exactly.
+// downstream of it, the last with a stream sensor, and apart from them a hexane/water/toluene
+// stream at 74 degC and 1 bar, where it splits into a vapour and two liquids: solved from the
+// library's defaults on the default flash basis ("Equation"), each flash started where the flash
+// routine puts it, then printed as a stream table.
 bool StreamTable(sim::Library& library) {
     sim::Flowsheet sheet(&library);
     const std::vector<std::string> streams = {"FEED", "S2", "S3"};
@@ -101,6 +104,12 @@ bool StreamTable(sim::Library& library) {
         ok = ok && check(sheet.Add("MATERIALSTREAM", s), sheet) &&
              check(sheet.SetComponents(s, {"BENZENE", "TOLUENE"}), sheet) &&
              check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet);
+    ok = ok && check(sheet.Add("MATERIALSTREAM", "MIX"), sheet) &&
+         check(sheet.SetComponents("MIX", {"HEXANE", "WATER", "TOLUENE"}), sheet) &&
+         check(sheet.SetText("MIX.VALIDPHASES", "Vapor-Liquid-Liquid"), sheet) &&
+         check(sheet.SetText("MIX.COMPBASIS", "Mole-Frac"), sheet) &&
+         check(sheet.SetValue("MIX.T", 74.0), sheet) &&
+         check(sheet.SetValue("MIX.P", 1.0), sheet) && check(sheet.SetValue("MIX.FR", 50.0), sheet);
     ok = ok && check(sheet.Connect("FEED.OUT_P", "S2.IN_F"), sheet) &&
          check(sheet.Connect("S2.OUT_P", "S3.IN_F"), sheet) &&
          check(sheet.SetText("S3.SENSORACTIVE", "Yes"), sheet) &&
@@ -110,7 +119,10 @@ bool StreamTable(sim::Library& library) {
          check(sheet.SetValue("FEED.FR", 100.0), sheet) && check(sheet.Build(), sheet) &&
          // The specified fractions exist once the structure is built.
          check(sheet.SetValue("FEED.ZR.BENZENE", 0.4), sheet) &&
-         check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet);
+         check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet) &&
+         check(sheet.SetValue("MIX.ZR.HEXANE", 0.4), sheet) &&
+         check(sheet.SetValue("MIX.ZR.WATER", 0.4), sheet) &&
+         check(sheet.SetValue("MIX.ZR.TOLUENE", 0.2), sheet);
     if (!ok) return false;
     sim::SolveReport report = sheet.Solve();
     // Then the sensor on S3 computes the phase split of the stream it sits on, starting from the
@@ -118,40 +130,52 @@ bool StreamTable(sim::Library& library) {
     ok = report.converged && check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
          check(sheet.Build(), sheet);
     if (ok) report = sheet.Solve();
-    std::printf("\nbenzene/toluene streams: %d equations, Newton iterations %ld, residual "
+    std::printf("\nmaterial streams: %d equations, Newton iterations %ld, residual "
                 "max-norm %.3g: %s\n",
                 sheet.Rows(), report.iterations, report.residualNorm,
                 report.converged ? "converged" : report.message.c_str());
-
-    // The feed's split is its flash's, S3's its sensor's; S2 passes the state on. An empty path
-    // is a column the stream does not have.
+    // The feed's split is its flash's, S3's its sensor's, MIX's its three-phase flash's; S2
+    // passes the state on. An empty path is a column the stream does not have.
     struct Column {
         const char* heading;
         const char* unit;
         const char* member;
-        bool split;
+        int split; // 0: the stream's own member, 2: of its two-phase split, 3: of its three-phase
+        bool benzene;
     };
-    const Column columns[] = {{"T", "degC", "T", false},
-                              {"P", "bar", "P", false},
-                              {"F", "kmol/hr", "F", false},
-                              {"z benz", "mol/mol", "ZN.BENZENE", false},
-                              {"H", "GJ/kmol", "H", false},
-                              {"vap frac", "mol/mol", "VF", true},
-                              {"x benz", "mol/mol", "X.BENZENE", true},
-                              {"y benz", "mol/mol", "Y.BENZENE", true}};
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"FEED", "FEED."}, {"S2", ""}, {"S3", "S3.SSENSOR.1."}};
-    const auto path = [](const auto& row, const Column& c) {
-        if (!c.split) return row.first + "." + c.member;
-        return row.second.empty() ? std::string() : row.second + c.member;
+    const Column columns[] = {{"T", "degC", "T", 0, false},
+                              {"P", "bar", "P", 0, false},
+                              {"F", "kmol/hr", "F", 0, false},
+                              {"z benz", "mol/mol", "ZN.BENZENE", 0, true},
+                              {"H", "GJ/kmol", "H", 0, false},
+                              {"vap frac", "mol/mol", "VF", 2, false},
+                              {"x benz", "mol/mol", "X.BENZENE", 2, true},
+                              {"y benz", "mol/mol", "Y.BENZENE", 2, true},
+                              {"liq1 frac", "mol/mol", "LF1", 3, false},
+                              {"liq2 frac", "mol/mol", "LF2", 3, false}};
+    struct Row {
+        std::string name;
+        std::string split;
+        int phases;
+        bool benzene;
+    };
+    const std::vector<Row> rows = {{"FEED", "FEED.", 2, true},
+                                   {"S2", "", 2, true},
+                                   {"S3", "S3.SSENSOR.1.", 2, true},
+                                   {"MIX", "MIX.PFLASH3.1.", 3, false}};
+    const auto path = [](const Row& row, const Column& c) {
+        if (c.benzene && !row.benzene) return std::string();
+        if (c.split == 0) return row.name + "." + c.member;
+        if (row.split.empty() || (c.split == 3 && row.phases != 3)) return std::string();
+        return row.split + c.member;
     };
     std::printf("%-8s", "stream");
     for (const Column& c : columns) std::printf(" %12s", c.heading);
     std::printf("\n%-8s", "");
     for (const Column& c : columns) std::printf(" %12s", c.unit);
     std::printf("\n");
-    for (const auto& row : rows) {
-        std::printf("%-8s", row.first.c_str());
+    for (const Row& row : rows) {
+        std::printf("%-8s", row.name.c_str());
         for (const Column& c : columns) {
             const std::string p = path(row, c);
             if (p.empty()) {
@@ -160,7 +184,7 @@ bool StreamTable(sim::Library& library) {
             }
             // A value below 1e-12 of its column's largest is rounding, printed as 0.
             double scale = 0;
-            for (const auto& other : rows)
+            for (const Row& other : rows)
                 if (const std::string q = path(other, c); !q.empty())
                     scale = std::fmax(scale, std::fabs(Value(sheet, q)));
             const double v = Value(sheet, p);

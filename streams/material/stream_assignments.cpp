@@ -2,7 +2,6 @@
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/ports.h"
 #include "streams/material/stream_assignment_steps.h"
-#include "streams/material/stream_flash_start.h"
 #include "streams/material/stream_selection.h"
 #include "streams/material/stream_terms.h"
 
@@ -210,6 +209,4 @@ void RK_MATERIALSTREAM::Assignments(tolvane::Assignments& a) {
     Setting(a, SSENSOR, SensorActive(*this), &RK_STRMSENSOR::VALIDPHASES, VALIDPHASES.String());
 
     ComponentConstants(a, *this, 179);
-
-    FlashStarts(a, *this);
 }

@@ -176,7 +176,7 @@ TEST(MaterialStreamOnDriver, TheChainsJacobianIsTheDerivativeOfItsResiduals) {
 
 // Reverse flow on, pressure driven, the flash basis left at its default: the feed holds its
 // forward flash and the last stream, whose outlet is open, the reverse-flow twin, entered at
-// 90 degC.
+// 90 degC; the feed's flow is given.
 void ReverseChain(sim::Flowsheet& sheet) {
     ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "FEED")) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("FEED.GLOBALRFLOW", 1)) << sheet.Error();
@@ -184,9 +184,13 @@ void ReverseChain(sim::Flowsheet& sheet) {
     ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S3")) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("S3.OUT_P.TREV", 90)) << sheet.Error();
     Chain(sheet, {nullptr, 0});
+    // The feed gives the flow, the last stream's pressure follows its inlet's: a square system.
+    ASSERT_TRUE(sheet.SetSpec("FEED.FR", RK_FIXED)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetSpec("S3.P", RK_FREE)) << sheet.Error();
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
 }
 
-// Before the solve each two-phase flash starts at the state its stream hands it, split as the
+// Where a solve begins each two-phase flash starts at the state its stream hands it, split as the
 // flash routine splits that state: the feed's forward flash at the feed's temperature and
 // pressure and its inlet's composition, the last stream's reverse-flow twin at its outlet's
 // reverse-flow temperature and composition and its pressure.
@@ -203,6 +207,9 @@ TEST(MaterialStreamOnDriver, EachFlashStartsSplitAsTheRoutineSplitsTheStateItIsH
     ASSERT_TRUE(chain.library.IsOpen()) << chain.library.Error();
     sim::Flowsheet& sheet = chain.sheet;
     ReverseChain(sheet);
+    // The start is made where a solve begins.
+    sim::Flowsheet::SteadySystem steady;
+    ASSERT_EQ(sheet.Steady(steady), 0) << sheet.Error();
     for (const FlashStart& start : starts) {
         SCOPED_TRACE(start.flash);
         const std::string f = start.flash;
@@ -219,10 +226,21 @@ TEST(MaterialStreamOnDriver, EachFlashStartsSplitAsTheRoutineSplitsTheStateItIsH
         ASSERT_TRUE(flash.ok()) << flash.message();
         EXPECT_NEAR(ChainValue(sheet, f + ".VF"), flash->vf, 1e-12);
         EXPECT_NEAR(ChainValue(sheet, f + ".LF"), 1 - flash->vf, 1e-12);
+        // A phase the routine finds absent stands at its unnormalised composition, summing to
+        // what the routine summed before normalising; its factor closes it to one.
+        double sumX = 0, sumY = 0;
+        for (const std::string& c : kChainComponents) {
+            sumX += ChainValue(sheet, f + ".X." + c);
+            sumY += ChainValue(sheet, f + ".Y." + c);
+        }
+        EXPECT_NEAR(sumX, flash->vf >= 1 ? flash->incipient_sum : 1.0, 1e-12);
+        EXPECT_NEAR(sumY, flash->vf <= 0 ? flash->incipient_sum : 1.0, 1e-12);
+        EXPECT_NEAR(ChainValue(sheet, f + ".LFACTOR") + sumX, 1.0, 1e-12);
+        EXPECT_NEAR(ChainValue(sheet, f + ".VFACTOR") + sumY, 1.0, 1e-12);
         for (size_t i = 0; i < kChainComponents.size(); ++i) {
             const std::string& c = kChainComponents[i];
-            EXPECT_NEAR(ChainValue(sheet, f + ".X." + c), flash->x[i], 1e-12) << c;
-            EXPECT_NEAR(ChainValue(sheet, f + ".Y." + c), flash->y[i], 1e-12) << c;
+            EXPECT_NEAR(ChainValue(sheet, f + ".X." + c) / sumX, flash->x[i], 1e-12) << c;
+            EXPECT_NEAR(ChainValue(sheet, f + ".Y." + c) / sumY, flash->y[i], 1e-12) << c;
         }
     }
 }

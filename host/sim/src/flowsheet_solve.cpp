@@ -219,6 +219,7 @@ int Flowsheet::Steady(SteadySystem& steady) {
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
+    StartUnknowns(system, steady.all);
     steady.x.resize(m_unknowns.size());
     for (size_t i = 0; i < steady.x.size(); ++i) steady.x[i] = *m_unknowns[i];
     system.signs.resize(steady.x.size());
@@ -231,6 +232,10 @@ int Flowsheet::Steady(SteadySystem& steady) {
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
     SolveReport report;
     report.status = -1;
+    // A solve that fails before its first step leaves every value where it stood, the start too.
+    std::vector<double> before;
+    if (m_built)
+        for (const double* u : m_unknowns) before.push_back(*u);
     SteadySystem steady;
     if (const int status = Steady(steady); status < 0) {
         report.status = status;
@@ -258,7 +263,13 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
         report.iterations += iterations;
     }
     Scatter(steady.x.data());
+    if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    if (report.converged)
+        if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
+            report.converged = false;
+            report.message = disagreement;
+        }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish
         report.status = status;

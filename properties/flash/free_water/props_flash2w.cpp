@@ -1,5 +1,7 @@
 #include "properties/flash/free_water/props_flash2w.h"
 
+#include "properties/flash/three_phase/flash3_start.h"
+
 #include "properties/flash/free_water/flash2w_assignments.h"
 #include "properties/flash/free_water/flash2w_members.h"
 
@@ -20,6 +22,14 @@ void RK_PROPS_FLASH2W::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2W::Equations(Model& m) {
     flash2w::Equations(m, *this, flash2w::kFlash2W);
+}
+
+int RK_PROPS_FLASH2W::StartFromRoutine() {
+    return flash::StartVapourTwoLiquids(*this);
+}
+
+std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
+    return flash::VapourTwoLiquidsDisagreement(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W);

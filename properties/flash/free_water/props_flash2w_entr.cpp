@@ -1,5 +1,7 @@
 #include "properties/flash/free_water/props_flash2w_entr.h"
 
+#include "properties/flash/three_phase/flash3_start.h"
+
 #include "properties/flash/free_water/flash2w_assignments.h"
 #include "properties/flash/free_water/flash2w_members.h"
 
@@ -20,6 +22,14 @@ void RK_PROPS_FLASH2W_ENTR::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2W_ENTR::Equations(Model& m) {
     flash2w::Equations(m, *this, flash2w::kFlash2WEntr);
+}
+
+int RK_PROPS_FLASH2W_ENTR::StartFromRoutine() {
+    return flash::StartVapourTwoLiquids(*this);
+}
+
+std::string RK_PROPS_FLASH2W_ENTR::DisagreementWithRoutine() {
+    return flash::VapourTwoLiquidsDisagreement(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_ENTR);

@@ -1,5 +1,7 @@
 #include "properties/flash/free_water/props_flash2w_ext.h"
 
+#include "properties/flash/three_phase/flash3_start.h"
+
 #include "properties/common/external_types.h"
 #include "properties/flash/free_water/flash2w_assignments.h"
 
@@ -132,6 +134,14 @@ void RK_PROPS_FLASH2W_EXT::Equations(Model& m) {
             flash2w::ExternalStateRigorousProperties(m, *this, water);
         },
         [&](flash::FlashBasis basis) { flash2w::ExternalStateProcedureFlash(m, *this, basis); });
+}
+
+int RK_PROPS_FLASH2W_EXT::StartFromRoutine() {
+    return flash2w::Bound(*this) ? flash::StartVapourTwoLiquids(*this) : -1;
+}
+
+std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
+    return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_EXT);

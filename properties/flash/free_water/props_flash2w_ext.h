@@ -12,8 +12,9 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
-class TOLVANE_EXPORT RK_PROPS_FLASH2W_EXT : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_FLASH2W_EXT : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_FLASH2W_LINKS)
 public:
     RK_External<RK_EFFICTYPE> EFFTYPE;
@@ -56,6 +57,9 @@ public:
     RK_PHASEFACTOR L2FACTOR;
     RK_NOTYPE ZFACTOR;
     RK_NOTYPE DSID;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W_EXT, RK_GENERICMODEL, "Model PROPS_FLASH2W_EXT\t2006.5", Members,
                  Dims, Assignments, Equations);

@@ -1,5 +1,7 @@
 #include "properties/flash/three_phase/props_flash3_entr.h"
 
+#include "properties/flash/three_phase/flash3_start.h"
+
 #include "properties/flash/three_phase/flash3_members.h"
 
 using namespace tolvane;
@@ -23,6 +25,14 @@ void RK_PROPS_FLASH3_ENTR::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH3_ENTR::Equations(Model& m) {
     flash3::Equations(m, *this, flash3::kFlash3Entr);
+}
+
+int RK_PROPS_FLASH3_ENTR::StartFromRoutine() {
+    return flash::StartVapourTwoLiquids(*this);
+}
+
+std::string RK_PROPS_FLASH3_ENTR::DisagreementWithRoutine() {
+    return flash::VapourTwoLiquidsDisagreement(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3_ENTR);

@@ -1,5 +1,7 @@
 #include "properties/flash/three_phase/props_flash3_ext.h"
 
+#include "properties/flash/three_phase/flash3_start.h"
+
 #include "properties/common/external_types.h"
 #include "properties/flash/three_phase/flash3_members.h"
 
@@ -96,6 +98,14 @@ void RK_PROPS_FLASH3_EXT::Equations(Model& m) {
     flash3::Declare(
         m, *this, flash3::kFlash3Ext, [&] { flash3::ExternalStateRigorousProperties(m, *this); },
         [&](flash::FlashBasis basis) { flash3::ExternalStateProcedureFlash(m, *this, basis); });
+}
+
+int RK_PROPS_FLASH3_EXT::StartFromRoutine() {
+    return flash3::Bound(*this) ? flash::StartVapourTwoLiquids(*this) : -1;
+}
+
+std::string RK_PROPS_FLASH3_EXT::DisagreementWithRoutine() {
+    return flash3::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3_EXT);

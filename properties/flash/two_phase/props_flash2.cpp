@@ -1,6 +1,7 @@
 #include "properties/flash/two_phase/props_flash2.h"
 
 #include "properties/flash/common/flash_assignments.h"
+#include "properties/flash/common/flash_start.h"
 #include "properties/flash/two_phase/flash2_equations.h"
 
 using namespace tolvane;
@@ -73,6 +74,14 @@ void RK_PROPS_FLASH2::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2::Equations(Model& m) {
     flash2::Equations(m, *this, kFlash2FirstCall);
+}
+
+int RK_PROPS_FLASH2::StartFromRoutine() {
+    return flash::StartVapourLiquid(*this);
+}
+
+std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
+    return flash::VapourLiquidDisagreement(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2);

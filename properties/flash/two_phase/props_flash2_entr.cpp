@@ -1,6 +1,7 @@
 #include "properties/flash/two_phase/props_flash2_entr.h"
 
 #include "properties/flash/common/flash_assignments.h"
+#include "properties/flash/common/flash_start.h"
 #include "properties/flash/two_phase/flash2_equations.h"
 
 using namespace tolvane;
@@ -80,6 +81,14 @@ void RK_PROPS_FLASH2_ENTR::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2_ENTR::Equations(Model& m) {
     flash2::Equations(m, *this, kFlash2EntropyFirstCall);
+}
+
+int RK_PROPS_FLASH2_ENTR::StartFromRoutine() {
+    return flash::StartVapourLiquid(*this);
+}
+
+std::string RK_PROPS_FLASH2_ENTR::DisagreementWithRoutine() {
+    return flash::VapourLiquidDisagreement(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_ENTR);

@@ -2,6 +2,7 @@
 
 #include "properties/common/external_types.h"
 #include "properties/flash/common/flash_assignments.h"
+#include "properties/flash/common/flash_start.h"
 #include "properties/flash/two_phase/flash2_equations.h"
 
 using namespace tolvane;
@@ -81,6 +82,14 @@ void RK_PROPS_FLASH2_EXT::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2_EXT::Equations(Model& m) {
     if (Bound(*this)) flash2::Equations(m, *this, kFlash2ExternalFirstCall);
+}
+
+int RK_PROPS_FLASH2_EXT::StartFromRoutine() {
+    return Bound(*this) ? flash::StartVapourLiquid(*this) : -1;
+}
+
+std::string RK_PROPS_FLASH2_EXT::DisagreementWithRoutine() {
+    return Bound(*this) ? flash::VapourLiquidDisagreement(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_EXT);

@@ -15,6 +15,7 @@
 class RK_COMPONENTLISTNAME;
 class TXValue;
 class RK_Containable;
+class RK_EquilibriumModel;
 class RK_ModelType;
 class RK_Type;
 class RK_VarParam;
@@ -234,6 +235,20 @@ private:
     // 0, or the first negative status with Error() naming the object.
     int Precalls();
     int Postcalls();
+    // Before a solve, in an order of solving over what the equilibrium models read and what reads
+    // them: each block of one row solved for its unknown, and each equilibrium model of a larger
+    // block started at the flash routine's answer for what it holds (start.cpp). `all` is
+    // scratch of the size of m_entries.
+    void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
+    bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
+                        std::vector<double>& all);
+    // The index in m_evaluated of the object whose rows hold `row`, or -1.
+    int OwnerOfRow(int row) const;
+    // The equilibrium model whose rows hold `row`, or null.
+    RK_EquilibriumModel* EquilibriumOfRow(int row) const;
+    // After a converged solve: the first equilibrium model whose state the flash routine does
+    // not give at its temperature, pressure and composition, named with both answers, or "".
+    std::string EquilibriumDisagreement() const;
 
     Library* m_library;
     std::vector<Root> m_roots;

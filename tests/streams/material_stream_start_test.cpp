@@ -1,0 +1,105 @@
+// A material stream solved from the library's defaults (components, T, P, flow and composition
+// given, nothing else) reaches the state that the same stream reaches on the "Procedure" basis,
+// where the rigorous flash routine itself splits the phases: liquid, two-phase and vapour, on
+// every flash basis, in a few Newton steps, and again after its feed moves without a rebuild.
+#include "stream_start_fixture.h"
+
+namespace stream_start {
+
+const Feed kBenzeneToluene{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, nullptr, 1.01325};
+
+// The same stream solved on the "Procedure" basis at `t`: the phase fractions and compositions
+// within `tolerance`, the flow, enthalpy and temperature within it relatively.
+void ExpectProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
+    const std::unique_ptr<Sheet> reference = Stream(kBenzeneToluene, "Procedure", t);
+    const sim::SolveReport solved = reference->sheet.Solve();
+    ASSERT_TRUE(solved.converged) << solved.message;
+    const sim::Flowsheet& expected = reference->sheet;
+    for (const char* fraction : {"S.VF", "S.LF"})
+        EXPECT_NEAR(Value(sheet, fraction), Value(expected, fraction), tolerance) << fraction;
+    for (const char* phase : {"S.X.", "S.Y."}) {
+        const std::vector<std::string>& c = kBenzeneToluene.components;
+        const std::vector<double> x = Phase(sheet, phase, c), y = Phase(expected, phase, c);
+        for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], y[i], tolerance) << phase << c[i];
+    }
+    ExpectTotals(sheet, expected, tolerance);
+}
+
+// Liquid, two-phase and vapour at 1.01325 bar.
+const double kTemperatures[] = {85, 95, 105};
+
+TEST(MaterialStreamStart, EachPhaseRegionSolvesFromTheDefaultsOnEveryBasis) {
+    for (const Basis& basis : kBases)
+        for (double t : kTemperatures) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(t));
+            const std::unique_ptr<Sheet> s = Stream(kBenzeneToluene, basis.name, t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            ExpectProcedureState(s->sheet, t, basis.tolerance);
+        }
+}
+
+// Solved at 95 degC, then moved through the liquid, a cold liquid, the two-phase region and the
+// vapour without a rebuild: each solve starts where the last one ended.
+TEST(MaterialStreamStart, ASweepOfTheFeedTemperatureSolvesWithoutARebuild) {
+    for (const Basis& basis : kBases) {
+        SCOPED_TRACE(basis.name ? basis.name : "default basis");
+        const std::unique_ptr<Sheet> s = Stream(kBenzeneToluene, basis.name, 95);
+        for (double t : {95.0, 80.0, 20.0, 110.0, 200.0}) {
+            SCOPED_TRACE(t);
+            ASSERT_TRUE(s->sheet.SetValue("S.T", t));
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            ExpectProcedureState(s->sheet, t, basis.tolerance);
+        }
+    }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// The stream's sensor computing the phase split of the stream it sits on: its own flash starts
+// from the stream's state at each solve of the sweep, from the library's defaults.
+TEST(MaterialStreamStart, TheSensorsPhaseSplitFollowsASweepWithoutARebuild) {
+    const Feed withSensor{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325};
+    const std::unique_ptr<Sheet> s = Stream(withSensor, nullptr, 95);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    for (double t : {95.0, 80.0, 20.0, 110.0, 200.0, 100.0, 130.0}) {
+        SCOPED_TRACE(t);
+        ASSERT_TRUE(sheet.SetValue("S.T", t));
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        const std::unique_ptr<Sheet> reference = Stream(withSensor, "Procedure", t);
+        ASSERT_TRUE(reference->sheet.Solve().converged);
+        EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), Value(reference->sheet, "S.VF"), 1e-7);
+        EXPECT_NEAR(Value(sheet, "S.VF"), Value(reference->sheet, "S.VF"), 1e-7);
+    }
+}
+
+// A change of flash basis rebuilds the structure; the solve after it starts from the routine's
+// answer again and reaches the same state.
+TEST(MaterialStreamStart, AChangeOfBasisAfterASolveSolvesAgain) {
+    const std::unique_ptr<Sheet> s = Stream(kBenzeneToluene, nullptr, 95);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.Solve().converged);
+    for (const Basis& basis : kBases) {
+        SCOPED_TRACE(basis.name ? basis.name : "default basis");
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", basis.name ? basis.name : "Equation"));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        ExpectProcedureState(sheet, 95, basis.tolerance);
+    }
+}
+
+} // namespace stream_start

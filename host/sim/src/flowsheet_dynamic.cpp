@@ -53,6 +53,7 @@ std::string Flowsheet::DelayedRow() const {
 }
 
 DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
+    const Listening listening(*this, "solve");
     DynamicReport report;
     report.status = -1;
     const auto refuse = [&](std::string why) {

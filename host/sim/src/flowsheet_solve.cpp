@@ -2,13 +2,13 @@
 // rows, and the checks of every value the solver hands over or receives.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
 #include "tree.h"
 #include "zebexp/container.h"
 #include "zebexp/procedures.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -20,12 +20,8 @@ namespace {
 // Beyond it a value is an input mistake or a diverging iteration, and squares of such values
 // overflow.
 constexpr double kRealRange = 1e20;
-
-std::string Number(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
-    return text;
-}
+// The rows a failed solve that no object explains names.
+constexpr size_t kRowsShown = 3;
 
 // Finite and within the range: a NaN fails the comparison.
 bool Usable(double x) {
@@ -77,12 +73,21 @@ std::string Flowsheet::Refusal() const {
     if (std::string mismatch = SignalMismatch(); !mismatch.empty()) return mismatch;
 
     std::vector<std::string> unusable;
+    std::vector<std::string> outside;
     std::set<const double*> seen;
-    for (const Entry& e : m_entries)
-        if (e.operand && seen.insert(e.operand->RealCell()).second)
-            if (std::string fault = Fault(e.operand->fv()); !fault.empty())
-                unusable.push_back(PathOf(e.operand) + " is " + fault);
+    for (const Entry& e : m_entries) {
+        if (!e.operand || !seen.insert(e.operand->RealCell()).second) continue;
+        const double x = e.operand->fv();
+        if (std::string fault = Fault(x); !fault.empty())
+            unusable.push_back(PathOf(e.operand) + " is " + fault);
+        else if (e.unknown < 0)
+            // A fixed value or a parameter the solve may not move into its bounds.
+            if (std::string where = Outside(x, BoundsOf(*e.operand)); !where.empty())
+                outside.push_back(PathOf(e.operand) + " is " + Number(x) + ", " + where);
+    }
     if (!unusable.empty()) return "values the equations read: " + Joined(unusable, "; ");
+    if (!outside.empty())
+        return "fixed values and parameters outside their bounds: " + Joined(outside, "; ");
     return "";
 }
 
@@ -119,6 +124,7 @@ int Flowsheet::EvaluateResiduals(double* r) {
         FetchAhead(m_evaluated, i);
         const Driven& d = m_evaluated[i];
         const int rows = d.rows;
+        m_calling = d.object;
         int end = d.object->Residuals(r, 0, d.firstRow);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
@@ -140,6 +146,7 @@ int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>
     for (size_t i = 0; i < m_evaluated.size(); ++i) {
         FetchAhead(m_evaluated, i);
         const Driven& d = m_evaluated[i];
+        m_calling = d.object;
         int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
@@ -211,7 +218,19 @@ int Flowsheet::Steady(SteadySystem& steady) {
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
     steady.x.resize(m_unknowns.size());
-    for (size_t i = 0; i < steady.x.size(); ++i) steady.x[i] = *m_unknowns[i];
+    system.lower.resize(steady.x.size());
+    system.upper.resize(steady.x.size());
+    for (size_t i = 0; i < steady.x.size(); ++i) {
+        const double start = *m_unknowns[i];
+        const Bounds bounds = BoundsOf(*m_unknownVariables[i]);
+        system.lower[i] = bounds.lower;
+        system.upper[i] = std::max(bounds.lower, bounds.upper);
+        steady.x[i] = Inside(start, bounds);
+        if (steady.x[i] != start)
+            Issue(1, "the start of " + PathOf(m_unknownVariables[i]) + ", " + Number(start) +
+                         ", is " + Outside(start, bounds) + ": the solve starts from " +
+                         Number(steady.x[i]));
+    }
     system.signs.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i)
         system.signs[i] = SignBound(zeb::LowerBound(*m_unknownVariables[i]),
@@ -220,6 +239,49 @@ int Flowsheet::Steady(SteadySystem& steady) {
 }
 
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
+    const Listening listening(*this, "solve");
+    SolveReport report = SolveSteady(options);
+    m_calling = nullptr;
+    m_label.clear();
+    if (!report.converged) {
+        m_error = report.message;
+        Issue(-1, m_error);
+        GatherErrors();
+        report.message = m_error;
+    }
+    report.messages = m_messages;
+    return report;
+}
+
+std::string Flowsheet::Unexplained() {
+    const bool explained = std::any_of(m_messages.begin(), m_messages.end(), [](const Message& m) {
+        return m.severity < 0 && !m.path.empty();
+    });
+    if (explained || m_rows == 0) return "";
+    std::vector<double> r(m_rows);
+    if (EvaluateResiduals(r.data()) < 0) return "";
+    std::vector<int> order(m_rows);
+    for (int k = 0; k < m_rows; ++k) order[k] = k;
+    const size_t shown = std::min<size_t>(kRowsShown, order.size());
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(),
+                      [&](int a, int b) { return std::fabs(r[a]) > std::fabs(r[b]); });
+    std::vector<std::string> rows;
+    for (size_t k = 0; k < shown; ++k)
+        rows.push_back(RowName(order[k]) + " (" + Number(r[order[k]]) + ")");
+    std::string out = "largest residuals: " + Joined(rows, ", ");
+    std::vector<std::string> held;
+    for (size_t i = 0; i < m_unknowns.size(); ++i) {
+        const double x = *m_unknowns[i];
+        const Bounds bounds = BoundsOf(*m_unknownVariables[i]);
+        if (x <= bounds.lower || x >= bounds.upper)
+            held.push_back(PathOf(m_unknownVariables[i]) + " = " + Number(x) +
+                           (x <= bounds.lower ? " (its lower bound)" : " (its upper bound)"));
+    }
+    if (!held.empty()) out += "; held at a bound: " + Joined(held, ", ");
+    return out;
+}
+
+SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     SolveReport report;
     report.status = -1;
     SteadySystem steady;
@@ -250,6 +312,8 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
     }
     Scatter(steady.x.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    if (!report.converged)
+        if (std::string why = Unexplained(); !why.empty()) report.message += "; " + why;
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish
         report.status = status;

@@ -35,18 +35,6 @@ std::string Fault(double x) {
     return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
 }
 
-// The sign bound of a variable that its bounds give and its start satisfies (see
-// SparseSystem::signs): a step may then not cross zero where the variable's type forbids it, as
-// a moment or a fraction driven negative by a full Newton step would fail the routines that read
-// it. The driver keeps no other bounds, and these only when a solve without them was refused.
-double SignBound(double lower, double upper, double start) {
-    if (lower > 0 && start > 0) return 2;
-    if (lower >= 0 && start >= 0) return 1;
-    if (upper < 0 && start < 0) return -2;
-    if (upper <= 0 && start <= 0) return -1;
-    return 0;
-}
-
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
@@ -231,10 +219,6 @@ int Flowsheet::Steady(SteadySystem& steady) {
                          ", is " + Outside(start, bounds) + ": the solve starts from " +
                          Number(steady.x[i]));
     }
-    system.signs.resize(steady.x.size());
-    for (size_t i = 0; i < steady.x.size(); ++i)
-        system.signs[i] = SignBound(zeb::LowerBound(*m_unknownVariables[i]),
-                                    zeb::UpperBound(*m_unknownVariables[i]), steady.x[i]);
     return 0;
 }
 
@@ -290,26 +274,9 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         report.message = m_error;
         return report;
     }
-    // First without the sign bounds: KINSOL's constraints shorten the whole step to keep every
-    // bounded unknown on its side, so unknowns whose solution lies on zero (the phase factors of
-    // a flash) creep towards it, and the Jacobian there may be singular. Only when an object
-    // refuses a state the free iteration reached (a moment driven negative) does the solve start
-    // again, with the bounds and the iterations left.
-    const std::vector<double> start = steady.x;
-    const std::vector<double> signs = std::exchange(steady.system.signs, {});
+    // The bounds keep every trial point within them from the first step: an object is never
+    // handed a state its variables' types forbid (a moment driven negative).
     report = sim::Solve(steady.system, steady.x, options);
-    const bool bounded = std::any_of(signs.begin(), signs.end(), [](double s) { return s != 0; });
-    if (!report.converged && !m_error.empty() && bounded &&
-        report.iterations < options.maxIterations) {
-        const long iterations = report.iterations;
-        SolveOptions rest = options;
-        rest.maxIterations -= iterations;
-        m_error.clear();
-        steady.x = start;
-        steady.system.signs = signs;
-        report = sim::Solve(steady.system, steady.x, rest);
-        report.iterations += iterations;
-    }
     Scatter(steady.x.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
     if (!report.converged)

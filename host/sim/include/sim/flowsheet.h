@@ -119,10 +119,10 @@ public:
     // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
     // changed) before a successful Build, after a change of structure since it (objects,
     // connections, component lists, specs, parameters), when a free variable appears in no row,
-    // and when a value in the rows is not finite or beyond the range of real values. When an
-    // object refuses a state the iteration reaches, the solve starts again with the sign bounds
-    // of Steady's system (the iterations of both counted). A failed solve leaves the unknowns at
-    // the last iterate the solver accepted.
+    // when a value in the rows is not finite or beyond the range of real values, and when a
+    // fixed value or a parameter the rows read lies outside its bounds (a start outside them is
+    // moved inside, with a warning). Every unknown stays within its bounds at every step. A
+    // failed solve leaves the unknowns at the last iterate the solver accepted.
     SolveReport Solve(const SolveOptions& options = {});
     // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
     // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an

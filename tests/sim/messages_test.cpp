@@ -1,7 +1,10 @@
 // What a flowsheet's calls report: every message of the objects and the routines reaches the
 // caller, tagged with the object, and nothing is written to standard output or standard error.
+#include "frame/initialisation.h"
 #include "sim/flowsheet.h"
+#include "zebexp/variables.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +110,62 @@ TEST(Messages, AConvergedSolvePrintsNothingAndEchoIsTheCallersChoice) {
     EXPECT_FALSE(report.converged);
     EXPECT_EQ(echoed.out, "");
     EXPECT_NE(echoed.err.find("S1.P is 0"), std::string::npos) << echoed.err;
+}
+
+// A start outside its bounds is moved inside and the converged solve says so.
+TEST(Messages, AConvergedSolveCarriesItsWarnings) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    sim::Flowsheet sheet{&library};
+    ASSERT_TRUE(sheet.Add("HEATSTREAM", "S1"));
+    ASSERT_TRUE(sheet.Add("HEATSTREAM", "S2"));
+    ASSERT_TRUE(sheet.Connect("S1.OUT_HS", "S2.IN_HS")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S1.Q", 5.0));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S2.Q", 2e5)); // a start above its upper bound of 1e5
+    sim::SolveReport report;
+    const Printed printed = Capturing([&] { report = sheet.Solve(); });
+    EXPECT_EQ(printed.out + printed.err, "");
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(dynamic_cast<RK_VarParam*>(sheet.Find("S2.Q"))->fv(), 5.0);
+    const auto warned = std::find_if(report.messages.begin(), report.messages.end(),
+                                     [](const sim::Message& m) { return m.severity == 1; });
+    ASSERT_NE(warned, report.messages.end());
+    EXPECT_EQ(warned->phase, "solve");
+    for (const char* text : {"S2.Q", "200000", "above its upper bound 100000"})
+        EXPECT_NE(warned->text.find(text), std::string::npos) << warned->text;
+}
+
+// The host's handler of the library, installed before, receives nothing of a flowsheet's call
+// and is the library's handler again after it.
+TEST(Messages, TheHostsHandlerIsTheLibrarysAgainAfterACall) {
+    struct Recording final : ZEBMessageHandler {
+        int WriteLine(const char* line) override {
+            lines.emplace_back(line);
+            return 0;
+        }
+        int EndMessage(int) override { return 0; }
+        std::vector<std::string> lines;
+    } recording;
+    StreamSheet t;
+    void* handle = dlopen(TOLVANE_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto initialize =
+        reinterpret_cast<int (*)(const DLLInitializationData*)>(dlsym(handle, "PNInitialize"));
+    auto initialised =
+        reinterpret_cast<DLLInitializationData* (*)()>(dlsym(handle, "GetDLLInitializationData"));
+    ASSERT_TRUE(initialize && initialised);
+    const DLLInitializationData record{1, &recording, nullptr, nullptr};
+    ASSERT_EQ(initialize(&record), 1);
+    t.Stream({"unknown component", {"BENZENE", "NOSUCHTHING"}, 90, 1.01325, {}});
+    const sim::SolveReport report = t.sheet.Solve();
+    EXPECT_FALSE(report.converged);
+    EXPECT_FALSE(report.messages.empty());
+    EXPECT_TRUE(recording.lines.empty());
+    EXPECT_EQ(initialised()->messageHandler, &recording);
+    const DLLInitializationData none{1, nullptr, nullptr, nullptr};
+    initialize(&none);
+    dlclose(handle);
 }
 
 } // namespace

@@ -198,6 +198,12 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         return called([=](sim::Flowsheet& s) { return s.SetValue(path, value); });
     };
     auto heatChain = [](Sheet& t) { t.HeatChain(); };
+    // An on/off controller C whose filter time constant is below its bound.
+    auto controller = [](Sheet& t) {
+        ASSERT_TRUE(t.sheet.Add("ONOFFCONTROL", "C"));
+        ASSERT_TRUE(t.sheet.SetValue("C.PVFILTER", -1));
+        ASSERT_TRUE(t.sheet.Build()) << t.sheet.Error();
+    };
     auto builtHeatChain = [](Sheet& t) { t.BuiltHeatChain(); };
 
     const Case cases[] = {
@@ -265,12 +271,18 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
          solve,
          {"S1.P is 0", "below its lower bound"}},
         {"on/off controller filter time negative",
-         [](Sheet& t) {
-             ASSERT_TRUE(t.sheet.Add("ONOFFCONTROL", "C"));
-             ASSERT_TRUE(t.sheet.SetValue("C.PVFILTER", -1));
-             ASSERT_TRUE(t.sheet.Build()) << t.sheet.Error();
-         },
+         controller,
          solve,
+         {"C.PVFILTER is -1", "below its lower bound 0.001"}},
+        {"on/off controller filter time negative in a dynamic run",
+         controller,
+         [](Sheet& t) {
+             sim::DynamicOptions options;
+             options.endTime = 0.1;
+             options.interval = 0.01;
+             const sim::DynamicReport report = t.sheet.RunDynamic(options);
+             return Result{report.completed, report.message};
+         },
          {"C.PVFILTER is -1", "below its lower bound 0.001"}},
 
         // Paths and names.

@@ -1,6 +1,8 @@
 // What a flowsheet's calls report: every message of the objects and the routines reaches the
 // caller, tagged with the object, and nothing is written to standard output or standard error.
 #include "frame/initialisation.h"
+#include "frame/printer.h"
+#include "ports/heat_stream.h"
 #include "sim/flowsheet.h"
 #include "zebexp/variables.h"
 
@@ -166,6 +168,35 @@ TEST(Messages, TheHostsHandlerIsTheLibrarysAgainAfterACall) {
     const DLLInitializationData none{1, nullptr, nullptr, nullptr};
     initialize(&none);
     dlclose(handle);
+}
+
+// A heat stream whose assignments refuse, saying why as a library object does.
+class RefusingStream : public RK_HEATSTREAM {
+public:
+    long ExecuteAssignments(int context, int flags) override {
+        const long status = RK_HEATSTREAM::ExecuteAssignments(context, flags);
+        TxPrint(-1, "Model HEATSTREAM: the heat flow's unit is %s", "unknown");
+        return status < 0 ? status : -9101;
+    }
+};
+
+TEST(Messages, AFailedBuildCarriesTheObjectsReason) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    sim::Flowsheet sheet{&library};
+    auto* stream = new RefusingStream;
+    stream->AddRef();
+    ASSERT_TRUE(sheet.Adopt(stream, "N")) << sheet.Error();
+    bool built = true;
+    const Printed printed = Capturing([&] { built = sheet.Build(); });
+    EXPECT_FALSE(built);
+    EXPECT_EQ(printed.out + printed.err, "");
+    for (const char* text : {"N: assignments returned -9101", "N: Model HEATSTREAM",
+                             "the heat flow's unit is unknown"})
+        EXPECT_NE(sheet.Error().find(text), std::string::npos) << sheet.Error();
+    ASSERT_FALSE(sheet.Messages().empty());
+    EXPECT_EQ(sheet.Messages().front().phase, "build");
+    EXPECT_EQ(sheet.Messages().front().path, "N");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "frame/initialisation.h"
 
 #include "zebexp/allocator.h"
+#include "zebexp/messages.h"
 #include "zebexp/object.h"
 
 #include <cstddef>
@@ -15,10 +16,26 @@ DLLInitializationData g_record{};
 ZEBMessageHandler* g_messageHandler = nullptr;
 ZEBOptionsHandler* g_optionsHandler = nullptr;
 IUnknown* g_services = nullptr;
+
+// Where no handler is installed and the host listens on its own message channel (the driver
+// collecting what a solve reports), messages take that channel instead of standard output.
+class HostChannel final : public ZEBMessageHandler {
+public:
+    int WriteLine(const char* line) override {
+        zeb::MessageLine(line);
+        return 0;
+    }
+    int EndMessage(int severity) override {
+        zeb::EndMessage(severity);
+        return 0;
+    }
+};
+HostChannel g_hostChannel;
 } // namespace
 
 namespace tolvane::frame {
 ZEBMessageHandler* CurrentMessageHandler() {
+    if (!g_messageHandler && zeb::MessagesHeard()) return &g_hostChannel;
     return g_messageHandler;
 }
 ZEBOptionsHandler* CurrentOptionsHandler() {

@@ -62,7 +62,8 @@ inline constexpr int kHostStringLength = 40;
 // of component or option names, far below this).
 inline constexpr int kMaxHostStrings = 1 << 20;
 
-// The frame's current handlers (separate from the stored copy).
+// The frame's current handlers (separate from the stored copy). Without a message handler of its
+// own the frame writes to the host's message channel while the host listens on it.
 ZEBMessageHandler* CurrentMessageHandler();
 ZEBOptionsHandler* CurrentOptionsHandler();
 // Used by the options proxy when it replaces the current options handler.

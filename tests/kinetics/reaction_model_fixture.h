@@ -28,8 +28,8 @@ inline std::string Describe(const EntryCase& c) {
            (c.allComponents ? " all" : " partial") + " points " + std::to_string(c.points);
 }
 
-// The reference heat of R1 that the user gives.
-constexpr double kReferenceHeat = -2.0e4;
+// The reference heat of R1 that the user gives, in GJ/kmol (-20 kJ/mol), within its bounds.
+constexpr double kReferenceHeat = -0.02;
 
 inline RateLawCase EntryLaw(const EntryCase& c) {
     return RateLawCase{.phase = c.phase};

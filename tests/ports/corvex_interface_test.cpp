@@ -371,6 +371,8 @@ TEST_F(CorvexFlowsheet, AComponentTheSimulatorLacksEntersWithZeroFraction) {
     ASSERT_TRUE(sheet.SetComponents("F.EXPORT", {"WATER"}));
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("F.EXPORT.Z.WATER", 1.0));
+    // The exported state in SI units: 25 C, so that the feed's temperature lies within its bounds.
+    ASSERT_TRUE(sheet.SetValue("F.EXPORT.T", 298.15));
     const auto report = sheet.Solve();
     ASSERT_TRUE(report.converged) << report.message;
     EXPECT_DOUBLE_EQ(value("P.PROD.Z.ETHANOL"), 0.0);

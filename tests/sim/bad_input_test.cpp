@@ -115,6 +115,19 @@ struct Sheet {
         ASSERT_TRUE(sheet.SetValue("S1.Q", 5.0));
         ASSERT_TRUE(sheet.Build()) << sheet.Error();
     }
+    // A benzene/toluene material stream S1 at (t, p), built, its fractions given.
+    void BuiltStream(double t, double p) {
+        ASSERT_TRUE(library.IsOpen()) << library.Error();
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S1"));
+        ASSERT_TRUE(sheet.SetComponents("S1", {"BENZENE", "TOLUENE"}));
+        ASSERT_TRUE(sheet.SetText("S1.COMPBASIS", "Mole-Frac"));
+        ASSERT_TRUE(sheet.SetValue("S1.T", t));
+        ASSERT_TRUE(sheet.SetValue("S1.P", p));
+        ASSERT_TRUE(sheet.SetValue("S1.FR", 1.0));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S1.ZR.BENZENE", 0.5));
+        ASSERT_TRUE(sheet.SetValue("S1.ZR.TOLUENE", 0.5));
+    }
     void BuiltCorvexPair() {
         ASSERT_TRUE(library.IsOpen()) << library.Error();
         ASSERT_TRUE(sheet.Add("CORVEXFEED", "F"));
@@ -185,6 +198,12 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         return called([=](sim::Flowsheet& s) { return s.SetValue(path, value); });
     };
     auto heatChain = [](Sheet& t) { t.HeatChain(); };
+    // An on/off controller C whose filter time constant is below its bound.
+    auto controller = [](Sheet& t) {
+        ASSERT_TRUE(t.sheet.Add("ONOFFCONTROL", "C"));
+        ASSERT_TRUE(t.sheet.SetValue("C.PVFILTER", -1));
+        ASSERT_TRUE(t.sheet.Build()) << t.sheet.Error();
+    };
     auto builtHeatChain = [](Sheet& t) { t.BuiltHeatChain(); };
 
     const Case cases[] = {
@@ -229,13 +248,42 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
          [](Sheet& t) { t.Feeding(InfiniteDerivative()); },
          solve,
          {"the derivative of N equation", "by N.Q is inf"}},
-        {"solution beyond the range",
+        {"fixed value above its bound",
          [](Sheet& t) {
              t.Feeding(Amplifying());
              ASSERT_TRUE(t.sheet.SetValue("S1.Q", 1e18));
          },
          solve,
-         {"the iteration took N.Q to", "beyond the range of real values"}},
+         {"S1.Q is 1e+18", "above its upper bound 100000"}},
+        {"solution beyond the bounds",
+         [](Sheet& t) {
+             t.Feeding(Amplifying());
+             ASSERT_TRUE(t.sheet.SetValue("S1.Q", 1e5));
+         },
+         solve,
+         {"held at a bound", "N.Q = 100000 (its upper bound)"}},
+        {"stream temperature below absolute zero",
+         [](Sheet& t) { t.BuiltStream(-300, 1.01325); },
+         solve,
+         {"S1.T is -300", "below its lower bound"}},
+        {"stream pressure zero",
+         [](Sheet& t) { t.BuiltStream(90, 0); },
+         solve,
+         {"S1.P is 0", "below its lower bound"}},
+        {"on/off controller filter time negative",
+         controller,
+         solve,
+         {"C.PVFILTER is -1", "below its lower bound 0.001"}},
+        {"on/off controller filter time negative in a dynamic run",
+         controller,
+         [](Sheet& t) {
+             sim::DynamicOptions options;
+             options.endTime = 0.1;
+             options.interval = 0.01;
+             const sim::DynamicReport report = t.sheet.RunDynamic(options);
+             return Result{report.completed, report.message};
+         },
+         {"C.PVFILTER is -1", "below its lower bound 0.001"}},
 
         // Paths and names.
         {"value on a model",
@@ -370,6 +418,8 @@ TEST(BadInput, AfterARefusalTheSameFlowsheetBuildsAndSolves) {
     EXPECT_FALSE(sheet.Solve().converged);
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("F.EXPORT.Z.WATER", 1.0));
+    // The exported state in SI units: 25 C, so that the feed's temperature lies within its bounds.
+    ASSERT_TRUE(sheet.SetValue("F.EXPORT.T", 298.15));
     const auto report = sheet.Solve();
     EXPECT_TRUE(report.converged) << report.message;
 }

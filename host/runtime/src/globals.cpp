@@ -54,6 +54,21 @@ RK_GlobalRegistry::RK_GlobalRegistry() : m_previous(g_current) {
 
 RK_GlobalRegistry::RK_GlobalRegistry(ProcessWide) {}
 
+RK_GlobalRegistry::RK_GlobalRegistry(Scoped) : m_scoped(true) {}
+
+RK_GlobalRegistry::Scope::Scope(RK_GlobalRegistry& registry)
+    : m_registry(registry), m_outer(g_current), m_entered(g_current != &registry) {
+    if (!m_entered) return;
+    registry.m_previous = g_current;
+    g_current = &registry;
+}
+
+RK_GlobalRegistry::Scope::~Scope() {
+    if (!m_entered) return;
+    g_current = m_outer;
+    m_registry.m_previous = nullptr;
+}
+
 RK_GlobalRegistry::~RK_GlobalRegistry() {
     if (g_current == this) {
         g_current = m_previous;
@@ -80,7 +95,8 @@ int RK_GlobalRegistry::Define(const char* name, RK_Containable* global) {
 RK_Containable* RK_GlobalRegistry::Find(const char* name) const {
     if (!name) return nullptr;
     auto it = m_globals.find(name);
-    return it == m_globals.end() ? nullptr : it->second;
+    if (it != m_globals.end()) return it->second;
+    return m_scoped && m_previous ? m_previous->Find(name) : nullptr;
 }
 
 std::vector<std::string> RK_GlobalRegistry::Names() const {

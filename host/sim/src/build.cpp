@@ -122,6 +122,17 @@ bool Flowsheet::CheckVirtuals() {
 }
 
 bool Flowsheet::Build() {
+    const Listening listening(*this, "build");
+    const bool built = BuildStructure();
+    m_calling = nullptr;
+    if (!built) {
+        Issue(-1, m_error);
+        GatherErrors();
+    }
+    return built;
+}
+
+bool Flowsheet::BuildStructure() {
     m_error.clear();
     m_built = false;
     if (!CheckVirtuals()) return false;
@@ -145,6 +156,7 @@ bool Flowsheet::Build() {
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {
                 auto* m = dynamic_cast<RK_ModelType*>(c);
                 if (!m) return;
+                m_calling = m;
                 m->SetDims();
                 const long status =
                     m->ExecuteAssignments(kRootContext - kContextPerDepth * depth, 0);
@@ -178,6 +190,7 @@ bool Flowsheet::Build() {
     RK_ModelType::m_stLastGroup = 0;
     m_driven.clear();
     for (RK_ModelType* c : Containers()) {
+        m_calling = c;
         int n = c->SetUpEquations();
         if (n < 0) {
             m_error = PathOf(c) + ": SetUpEquations returned " + std::to_string(n);
@@ -190,6 +203,7 @@ bool Flowsheet::Build() {
         std::vector<int> cols(rows.size());
         int* r = rows.data();
         int* c = cols.data();
+        m_calling = d.object;
         d.object->JacPattern(r, c, nullptr);
         if (d.object->PatternStatus() < 0 || !d.object->PatternMatchesDeclaration()) {
             m_error = PathOf(d.object) + ": the submitted equations do not match the declared ones";

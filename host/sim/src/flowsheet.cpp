@@ -71,6 +71,7 @@ bool Flowsheet::Add(const std::string& type, const std::string& name) {
         return false;
     }
     if (RefuseRootName(name)) return false;
+    const RK_GlobalRegistry::Scope globals(m_registry);
     RK_Type* object = m_library->Create(type);
     if (!object) {
         m_error = m_library->Error();
@@ -107,7 +108,8 @@ bool Flowsheet::AddGlobal(const std::string& type, const std::string& name) {
         return false;
     }
     if (RefuseRootName(name)) return false;
-    if (RK_GlobalRegistry::Current().Find(name.c_str())) {
+    const RK_GlobalRegistry::Scope globals(m_registry);
+    if (m_registry.Find(name.c_str())) {
         m_error = "a global named " + name + " exists already";
         return false;
     }
@@ -117,7 +119,7 @@ bool Flowsheet::AddGlobal(const std::string& type, const std::string& name) {
         return false;
     }
     object->AddProperty(nullptr, name.c_str(), nullptr, 0, false);
-    if (RK_GlobalRegistry::Current().Define(name.c_str(), object) < 0) {
+    if (m_registry.Define(name.c_str(), object) < 0) {
         m_error = "the global " + name + " could not be defined";
         return false;
     }

@@ -79,6 +79,7 @@ std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const
 }
 
 DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
+    const Listening listening(*this, "solve");
     DynamicReport report;
     report.status = -1;
     const auto refuse = [&](std::string why) {

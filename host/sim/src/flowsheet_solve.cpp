@@ -2,6 +2,7 @@
 // rows, and the checks of every value the solver hands over or receives.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
 #include "tree.h"
 #include "zebexp/container.h"
 #include "zebexp/input_checks.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -21,12 +21,8 @@ namespace {
 // Beyond it a value is an input mistake or a diverging iteration, and squares of such values
 // overflow.
 constexpr double kRealRange = 1e20;
-
-std::string Number(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
-    return text;
-}
+// The rows a failed solve that no object explains names.
+constexpr size_t kRowsShown = 3;
 
 // Finite and within the range: a NaN fails the comparison.
 bool Usable(double x) {
@@ -38,18 +34,6 @@ std::string Fault(double x) {
     if (Usable(x)) return "";
     if (!std::isfinite(x)) return Number(x) + ", not a finite number";
     return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
-}
-
-// The sign bound of a variable that its bounds give and its start satisfies (see
-// SparseSystem::signs): a step may then not cross zero where the variable's type forbids it, as
-// a moment or a fraction driven negative by a full Newton step would fail the routines that read
-// it. The driver keeps no other bounds, and these only when a solve without them was refused.
-double SignBound(double lower, double upper, double start) {
-    if (lower > 0 && start > 0) return 2;
-    if (lower >= 0 && start >= 0) return 1;
-    if (upper < 0 && start < 0) return -2;
-    if (upper <= 0 && start <= 0) return -1;
-    return 0;
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
@@ -78,12 +62,21 @@ std::string Flowsheet::Refusal() const {
     if (std::string mismatch = SignalMismatch(); !mismatch.empty()) return mismatch;
 
     std::vector<std::string> unusable;
+    std::vector<std::string> outside;
     std::set<const double*> seen;
-    for (const Entry& e : m_entries)
-        if (e.operand && seen.insert(e.operand->RealCell()).second)
-            if (std::string fault = Fault(e.operand->fv()); !fault.empty())
-                unusable.push_back(PathOf(e.operand) + " is " + fault);
+    for (const Entry& e : m_entries) {
+        if (!e.operand || !seen.insert(e.operand->RealCell()).second) continue;
+        const double x = e.operand->fv();
+        if (std::string fault = Fault(x); !fault.empty())
+            unusable.push_back(PathOf(e.operand) + " is " + fault);
+        else if (e.unknown < 0)
+            // A fixed value or a parameter the solve may not move into its bounds.
+            if (std::string where = Outside(x, BoundsOf(*e.operand)); !where.empty())
+                outside.push_back(PathOf(e.operand) + " is " + Number(x) + ", " + where);
+    }
     if (!unusable.empty()) return "values the equations read: " + Joined(unusable, "; ");
+    if (!outside.empty())
+        return "fixed values and parameters outside their bounds: " + Joined(outside, "; ");
     return "";
 }
 
@@ -120,6 +113,7 @@ int Flowsheet::EvaluateResiduals(double* r) {
         FetchAhead(m_evaluated, i);
         const Driven& d = m_evaluated[i];
         const int rows = d.rows;
+        m_calling = d.object;
         int end = d.object->Residuals(r, 0, d.firstRow);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
@@ -141,6 +135,7 @@ int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>
     for (size_t i = 0; i < m_evaluated.size(); ++i) {
         FetchAhead(m_evaluated, i);
         const Driven& d = m_evaluated[i];
+        m_calling = d.object;
         int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
         if (end < 0) {
             Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
@@ -221,15 +216,66 @@ int Flowsheet::Steady(SteadySystem& steady) {
     if (const int status = Precalls(); status < 0) return status;
     StartUnknowns(system, steady.all);
     steady.x.resize(m_unknowns.size());
-    for (size_t i = 0; i < steady.x.size(); ++i) steady.x[i] = *m_unknowns[i];
-    system.signs.resize(steady.x.size());
-    for (size_t i = 0; i < steady.x.size(); ++i)
-        system.signs[i] = SignBound(zeb::LowerBound(*m_unknownVariables[i]),
-                                    zeb::UpperBound(*m_unknownVariables[i]), steady.x[i]);
+    system.lower.resize(steady.x.size());
+    system.upper.resize(steady.x.size());
+    for (size_t i = 0; i < steady.x.size(); ++i) {
+        const double start = *m_unknowns[i];
+        const Bounds bounds = BoundsOf(*m_unknownVariables[i]);
+        system.lower[i] = bounds.lower;
+        system.upper[i] = std::max(bounds.lower, bounds.upper);
+        steady.x[i] = Inside(start, bounds);
+        if (steady.x[i] != start)
+            Issue(1, "the start of " + PathOf(m_unknownVariables[i]) + ", " + Number(start) +
+                         ", is " + Outside(start, bounds) + ": the solve starts from " +
+                         Number(steady.x[i]));
+    }
     return 0;
 }
 
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
+    const Listening listening(*this, "solve");
+    SolveReport report = SolveSteady(options);
+    m_calling = nullptr;
+    m_label.clear();
+    if (!report.converged) {
+        m_error = report.message;
+        Issue(-1, m_error);
+        GatherErrors();
+        report.message = m_error;
+    }
+    report.messages = m_messages;
+    return report;
+}
+
+std::string Flowsheet::Unexplained() {
+    const bool explained = std::any_of(m_messages.begin(), m_messages.end(), [](const Message& m) {
+        return m.severity < 0 && !m.path.empty();
+    });
+    if (explained || m_rows == 0) return "";
+    std::vector<double> r(m_rows);
+    if (EvaluateResiduals(r.data()) < 0) return "";
+    std::vector<int> order(m_rows);
+    for (int k = 0; k < m_rows; ++k) order[k] = k;
+    const size_t shown = std::min<size_t>(kRowsShown, order.size());
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(),
+                      [&](int a, int b) { return std::fabs(r[a]) > std::fabs(r[b]); });
+    std::vector<std::string> rows;
+    for (size_t k = 0; k < shown; ++k)
+        rows.push_back(RowName(order[k]) + " (" + Number(r[order[k]]) + ")");
+    std::string out = "largest residuals: " + Joined(rows, ", ");
+    std::vector<std::string> held;
+    for (size_t i = 0; i < m_unknowns.size(); ++i) {
+        const double x = *m_unknowns[i];
+        const Bounds bounds = BoundsOf(*m_unknownVariables[i]);
+        if (x <= bounds.lower || x >= bounds.upper)
+            held.push_back(PathOf(m_unknownVariables[i]) + " = " + Number(x) +
+                           (x <= bounds.lower ? " (its lower bound)" : " (its upper bound)"));
+    }
+    if (!held.empty()) out += "; held at a bound: " + Joined(held, ", ");
+    return out;
+}
+
+SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     SolveReport report;
     report.status = -1;
     // A solve that fails before its first step leaves every value where it stood, the start too.
@@ -242,34 +288,20 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
         report.message = m_error;
         return report;
     }
-    // First without the sign bounds: KINSOL's constraints shorten the whole step to keep every
-    // bounded unknown on its side, so unknowns whose solution lies on zero (the phase factors of
-    // a flash) creep towards it, and the Jacobian there may be singular. Only when an object
-    // refuses a state the free iteration reached (a moment driven negative) does the solve start
-    // again, with the bounds and the iterations left.
-    const std::vector<double> start = steady.x;
-    const std::vector<double> signs = std::exchange(steady.system.signs, {});
+    // The bounds keep every trial point within them from the first step: an object is never
+    // handed a state its variables' types forbid (a moment driven negative).
     report = sim::Solve(steady.system, steady.x, options);
-    const bool bounded = std::any_of(signs.begin(), signs.end(), [](double s) { return s != 0; });
-    if (!report.converged && !m_error.empty() && bounded &&
-        report.iterations < options.maxIterations) {
-        const long iterations = report.iterations;
-        SolveOptions rest = options;
-        rest.maxIterations -= iterations;
-        m_error.clear();
-        steady.x = start;
-        steady.system.signs = signs;
-        report = sim::Solve(steady.system, steady.x, rest);
-        report.iterations += iterations;
-    }
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
-    if (report.converged)
+    if (report.converged) {
         if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
             report.converged = false;
             report.message = disagreement;
         }
+    } else if (std::string why = Unexplained(); !why.empty()) {
+        report.message += "; " + why;
+    }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish
         report.status = status;

@@ -35,6 +35,8 @@ int Flowsheet::Precalls() {
         const zeb::EquationBook& book = d.object->Book();
         for (const auto& call : book.calls) {
             if (!call.procedure) continue;
+            m_calling = d.object;
+            m_label = "procedure call " + std::to_string(call.id);
             if (const int status = call.procedure->Precall(true); status < 0) {
                 m_error = PathOf(d.object) + ": the pre-call of procedure call " +
                           std::to_string(call.id) + " returned " + std::to_string(status);
@@ -52,6 +54,7 @@ int Flowsheet::Precalls() {
                     *outputs[k]->RealCell() = outputs[k]->fv() - residuals[k];
         }
     }
+    m_label.clear();
     return 0;
 }
 
@@ -59,12 +62,15 @@ int Flowsheet::Postcalls() {
     for (const Driven& d : m_driven)
         for (const auto& call : d.object->Book().calls) {
             if (!call.procedure) continue;
+            m_calling = d.object;
+            m_label = "procedure call " + std::to_string(call.id);
             if (const int status = call.procedure->Postcall(true); status < 0) {
                 m_error = PathOf(d.object) + ": the post-call of procedure call " +
                           std::to_string(call.id) + " returned " + std::to_string(status);
                 return status;
             }
         }
+    m_label.clear();
     return 0;
 }
 

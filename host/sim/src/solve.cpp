@@ -13,13 +13,55 @@
 namespace sim {
 namespace {
 
+// Keeps the system's callbacks within the unknowns' bounds around a solver that knows none. A
+// trial point of the line search that passes a bound is evaluated with that unknown moved back
+// short of it: to a hundredth of the way from the bound to where the Newton step started, as
+// interior methods keep a step off a bound, since a Jacobian at a phase fraction of exactly zero
+// may be singular. Each Newton step starts from the point so evaluated, so the search runs along
+// the path the callbacks see, and the answer is that point of the last iterate.
+class Projection {
+public:
+    Projection(const SparseSystem& system, const std::vector<double>& base)
+        : m_system(system), m_base(base) {
+        if (!system.lower.empty()) m_inside.resize(system.unknowns);
+    }
+    // The values the callbacks receive for the trial point `u`.
+    const double* Inside(const double* u) {
+        if (m_inside.empty()) return u;
+        for (int j = 0; j < m_system.unknowns; ++j) m_inside[j] = Moved(u[j], j);
+        return m_inside.data();
+    }
+    // Moves the point a step starts from to where it was evaluated.
+    void Project(double* u) {
+        if (m_inside.empty()) return;
+        std::copy_n(Inside(u), m_inside.size(), u);
+    }
+
+private:
+    static constexpr double kShortOfBound = 0.01;
+    double Moved(double x, int j) const {
+        const double lower = m_system.lower[j];
+        const double upper = std::max(lower, m_system.upper[j]);
+        if (!(x < lower || x > upper)) return x; // within, or not a number for the checks to name
+        const double bound = x < lower ? lower : upper;
+        return std::clamp(bound + kShortOfBound * (m_base[j] - bound), lower, upper);
+    }
+    const SparseSystem& m_system;
+    const std::vector<double>& m_base; // where the Newton step started
+    std::vector<double> m_inside;
+};
+
 struct Callbacks {
+    Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start)
+        : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
+          projection(s, accepted) {}
     const SparseSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
     // The last iterate the solver accepted: the start, then each point it takes a Newton step
     // from (a fresh Jacobian at every step).
     std::vector<double> accepted;
+    Projection projection;
     int failure = 0;
 };
 
@@ -28,7 +70,8 @@ struct Callbacks {
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
-    const int status = cb->system->residuals(N_VGetArrayPointer(u), r);
+    const double* x = N_VGetArrayPointer(u);
+    const int status = cb->system->residuals(cb->projection.Inside(x), r);
     if (status < 0) {
         cb->failure = status;
         return -1;
@@ -38,7 +81,8 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
 
 int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
-    const double* x = N_VGetArrayPointer(u);
+    double* x = N_VGetArrayPointer(u);
+    cb->projection.Project(x);
     std::copy(x, x + cb->accepted.size(), cb->accepted.begin());
     int status = cb->system->jacobian(x, cb->entryValues.data());
     if (status < 0) {
@@ -92,7 +136,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         return report;
     }
     const Layout layout = Compress(system.unknowns, system.entryRow, system.entryUnknown);
-    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), x, 0};
+    Callbacks cb(system, layout, x);
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -127,6 +171,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
     // the solver's own last iterate is an accepted one.
     if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
+    cb.projection.Project(x.data());
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = maxNorm(system, x);
     report.converged = flag >= 0 && cb.failure == 0 && report.residualNorm <= options.tolerance;
@@ -191,13 +236,27 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
             for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
             return status;
         };
+        // Each block takes what the blocks before it left of the caller's iterations.
+        SolveOptions left = options;
+        left.maxIterations -= report.iterations;
+        if (left.maxIterations <= 0) {
+            report.converged = false;
+            report.status = KIN_MAXITER_REACHED;
+            report.message = describe(KIN_MAXITER_REACHED);
+            return report;
+        }
         std::vector<double> y;
         for (int u : b.unknowns) y.push_back(x[u]);
         if (!system.signs.empty())
             for (int u : b.unknowns) part.signs.push_back(system.signs[u]);
+        if (!system.lower.empty())
+            for (int u : b.unknowns) {
+                part.lower.push_back(system.lower[u]);
+                part.upper.push_back(system.upper[u]);
+            }
         bool stalled = false;
         const long before = report.iterations;
-        report = SolveWhole(part, y, options, stalled);
+        report = SolveWhole(part, y, left, stalled);
         report.iterations += before;
         place(y.data());
         for (int u : b.unknowns) local[u] = -1;
@@ -220,6 +279,8 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
 // take over then unless there are more of them than steps left (each block evaluates the whole
 // system at each of its own steps, so a large flowsheet's blocks cost more than the steps the
 // whole iteration may still take); otherwise the whole iteration goes on from where it stopped.
+// The whole iteration takes at most half of the caller's iterations before the blocks may take
+// over, and the blocks what is left: the solve as a whole stays within the caller's limit.
 constexpr long kWholeIterations = 50;
 
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
@@ -232,7 +293,7 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     const std::vector<double> start = x;
     bool stalled = false;
     SolveOptions first = options;
-    first.maxIterations = std::min(options.maxIterations, kWholeIterations);
+    first.maxIterations = std::max(1L, std::min(options.maxIterations / 2, kWholeIterations));
     SolveReport report = SolveWhole(system, x, first, stalled);
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
@@ -248,8 +309,15 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     } else if (blocks.size() < 2) {
         return report;
     }
+    // The blocks take what the whole iteration left of the caller's iterations.
+    const long spent = report.iterations;
+    SolveOptions left = options;
+    left.maxIterations -= spent;
+    if (left.maxIterations <= 0) return report;
     x = start;
-    return SolveByBlocks(system, blocks, x, options);
+    report = SolveByBlocks(system, blocks, x, left);
+    report.iterations += spent;
+    return report;
 }
 
 } // namespace sim

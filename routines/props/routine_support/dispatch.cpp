@@ -1,8 +1,8 @@
 #include "props/routine_support/dispatch.h"
 
 #include "props/routine_support/failure.h"
+#include "zebexp/messages.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,7 +43,7 @@ void dispatch(const RawArgs& args, const Routine& routine, const char* name) noe
         set_failure_flag(args, true);
     } catch (const std::exception& e) {
         log().last_failure = std::string(name) + ": " + e.what();
-        std::fprintf(stderr, "%s\n", log().last_failure.c_str());
+        zeb::Message(-1, log().last_failure);
         set_failure_flag(args, false);
     }
 }

@@ -16,7 +16,7 @@ struct Routine {
 
 // Runs one call: logs it, applies an injected failure, checks the block against the shape, runs
 // the body, checks that every output is finite and clears the failure flag; a failure leaves the
-// flag set and its message in the log (and on stderr).
+// flag set and its message in the log and on the host's message channel.
 void dispatch(const RawArgs& args, const Routine& routine, const char* name) noexcept;
 
 } // namespace routine

@@ -65,6 +65,24 @@ private:
 class RK_GlobalRegistry {
 public:
     RK_GlobalRegistry();
+    // A simulation's own registry, current only while a Scope of it lives (a flowsheet's globals,
+    // current during its calls). While it is current, a name it does not hold is looked up in the
+    // registry current before, unless that is the process's own: what a caller defined for its
+    // simulation is seen, and nothing the registry defines reaches another simulation.
+    struct Scoped {};
+    explicit RK_GlobalRegistry(Scoped);
+    class Scope {
+    public:
+        explicit Scope(RK_GlobalRegistry& registry);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        RK_GlobalRegistry& m_registry;
+        RK_GlobalRegistry* m_outer;
+        bool m_entered;
+    };
     RK_GlobalRegistry(const RK_GlobalRegistry&) = delete;
     RK_GlobalRegistry& operator=(const RK_GlobalRegistry&) = delete;
     // Deletes the registry's globals: no link bound in it may be used afterwards.
@@ -92,6 +110,7 @@ private:
     };
     std::map<std::string, RK_Containable*, LessCI> m_globals;
     RK_GlobalRegistry* m_previous = nullptr;
+    bool m_scoped = false;
 };
 
 #pragma GCC visibility pop

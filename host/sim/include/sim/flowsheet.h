@@ -4,6 +4,8 @@
 // every container (SetDims, ExecuteAssignments, SetUpEquations, JacPattern) before a solve.
 #include "sim/dynamic.h"
 #include "sim/sparse_system.h"
+#include "zebexp/globals.h"
+#include "zebexp/messages.h"
 
 #include <deque>
 #include <functional>
@@ -36,10 +38,17 @@ public:
     const std::string& Error() const { return m_error; }
     // A new object of the root type (its modelling name, as "WORKSTREAM"), or null.
     RK_Type* Create(const std::string& type);
+    // Leads the library's messages to the host's message channel in place of the handler of its
+    // last initialisation, the rest of which is kept; RestoreMessages puts that initialisation
+    // back (a library never initialised is left without a handler again).
+    void RouteMessages();
+    void RestoreMessages();
 
 private:
+    struct Initialisation;
     void* m_handle = nullptr;
     std::string m_error;
+    std::unique_ptr<Initialisation> m_saved;
 };
 
 struct VariableReport {
@@ -52,6 +61,10 @@ struct VariableReport {
     bool computed;
 };
 
+// Each flowsheet has the simulation's globals of its own: a new one starts from the library's
+// defaults, and nothing one sets reaches another. Its objects bind to them when Add creates them
+// (an adopted object keeps the globals it was made with); globals the caller defined in a registry
+// of its own, current when a call starts, are seen where the flowsheet holds none of that name.
 class Flowsheet {
 public:
     explicit Flowsheet(Library* library = nullptr) : m_library(library) {}
@@ -67,10 +80,10 @@ public:
     // caller held; the reference is released when the object is refused.
     bool Adopt(RK_Type* object, const std::string& name);
     // Creates a global structure of the root type (a chemistry, a reaction configuration) under
-    // `name` among the simulation's globals: the registry current now owns it and must outlive
-    // the flowsheet. References of the objects resolve it by that name; its members are set by
-    // path like a root object's, and Build dimensions and assigns it before every root object.
-    // Refused as Add refuses, and for a name the registry holds already.
+    // `name` among the flowsheet's globals, which the flowsheet owns. References of the objects
+    // resolve it by that name; its members are set by path like a root object's, and Build
+    // dimensions and assigns it before every root object. Refused as Add refuses, and for a name
+    // the registry holds already.
     bool AddGlobal(const std::string& type, const std::string& name);
     // An object by dotted path ("S1.IN_WS.W"), or null. A global link ("S1.GLOBALRFLOW") answers
     // the global it reaches.
@@ -113,10 +126,10 @@ public:
     // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
     // changed) before a successful Build, after a change of structure since it (objects,
     // connections, component lists, specs, parameters), when a free variable appears in no row,
-    // and when a value in the rows is not finite or beyond the range of real values. When an
-    // object refuses a state the iteration reaches, the solve starts again with the sign bounds
-    // of Steady's system (the iterations of both counted). A failed solve leaves the unknowns at
-    // the last iterate the solver accepted.
+    // when a value in the rows is not finite or beyond the range of real values, and when a
+    // fixed value or a parameter the rows read lies outside its bounds (a start outside them is
+    // moved inside, with a warning). Every unknown stays within its bounds at every step. A
+    // failed solve leaves the unknowns at the last iterate the solver accepted.
     SolveReport Solve(const SolveOptions& options = {});
     // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
     // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an
@@ -135,7 +148,14 @@ public:
     // A failed run keeps the values it reached and says when and why it stopped.
     DynamicReport RunDynamic(const DynamicOptions& options);
 
+    // Why the last call failed: the driver's reason, then every error message the objects, the
+    // host and the routines issued during that call.
     const std::string& Error() const { return m_error; }
+    // Every message of the last Build, Solve or RunDynamic call, in the order issued. Nothing is
+    // written to standard output or standard error during those calls unless echo is on, which
+    // writes each message to standard error as it comes too.
+    const std::vector<Message>& Messages() const { return m_messages; }
+    void SetEcho(bool echo) { m_echo = echo; }
     int Rows() const { return m_rows; }
     int Unknowns() const { return static_cast<int>(m_unknowns.size()); }
     // Every real variable of the flowsheet with its path, value and spec, in tree order.
@@ -172,6 +192,46 @@ private:
         const RK_VarParam* operand; // null for an index
         RK_Variable* state;         // the variable whose time derivative the operand is, or null
     };
+
+    // Receives what the host's message channel carries during a call, tagged with the object the
+    // driver is calling.
+    class Collector final : public zeb::MessageListener {
+    public:
+        explicit Collector(Flowsheet& flowsheet) : m_flowsheet(flowsheet) {}
+        void Line(const char* text) override;
+        void End(int severity) override;
+
+    private:
+        Flowsheet& m_flowsheet;
+        std::string m_text;
+    };
+    // For the duration of one call: the host's channel and the library's handler lead to the
+    // collector, the call's messages start afresh, and the object being called is tracked. A
+    // call made within another keeps the outer one's. The flowsheet's globals are current.
+    class Listening {
+    public:
+        Listening(Flowsheet& flowsheet, const char* phase);
+        ~Listening();
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+
+    private:
+        Flowsheet& m_flowsheet;
+        RK_GlobalRegistry::Scope m_globals;
+        bool m_outer;
+        zeb::MessageListener* m_previous = nullptr;
+    };
+    void Collect(int severity, std::string text);
+    // The driver's own message.
+    void Issue(int severity, std::string text);
+    // m_error with every error message of the call after it.
+    void GatherErrors();
+
+    bool BuildStructure();
+    SolveReport SolveSteady(const SolveOptions& options);
+    // For a failed solve no object's error explains: the rows with the largest residuals at the
+    // values reached and the unknowns held at a bound; "" otherwise.
+    std::string Unexplained();
 
     // The global structures, then the root objects: the order of the host's walk.
     std::vector<Root> Walked() const;
@@ -251,10 +311,11 @@ private:
     std::string EquilibriumDisagreement() const;
 
     Library* m_library;
+    RK_GlobalRegistry m_registry{RK_GlobalRegistry::Scoped{}};
     std::vector<Root> m_roots;
     // Every root and global by its name in lower case: names are unique without regard to case.
     std::unordered_map<std::string, RK_Type*> m_byName;
-    std::vector<Root> m_globals; // owned by the registry of globals
+    std::vector<Root> m_globals; // owned by m_registry
     std::vector<std::pair<std::string, std::string>> m_connections;
     // The port each connection's target path reached, by that port, as of the host structure's
     // generation then: a new connection is checked against them without resolving every path.
@@ -286,6 +347,14 @@ private:
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;
     std::string m_error;
+    std::vector<Message> m_messages;
+    Collector m_collector{*this};
+    bool m_listening = false;
+    bool m_echo = false;
+    const char* m_phase = "";
+    // The object the driver is calling and the equation or procedure call, where known.
+    const RK_Containable* m_calling = nullptr;
+    std::string m_label;
 };
 
 } // namespace sim

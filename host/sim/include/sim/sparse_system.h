@@ -20,6 +20,9 @@ struct SparseSystem {
     // Empty, or one sign bound per unknown that every Newton step keeps: 1 (>= 0), 2 (> 0),
     // -1 (<= 0), -2 (< 0) or 0 (none). The start must satisfy them.
     std::vector<double> signs;
+    // Empty, or each unknown's bounds: the callbacks are only ever handed values within them.
+    std::vector<double> lower;
+    std::vector<double> upper;
 };
 
 struct SolveOptions {
@@ -27,12 +30,25 @@ struct SolveOptions {
     long maxIterations = 200;
 };
 
+// A message issued during a flowsheet's call: by an object, the host, a routine or the driver.
+struct Message {
+    std::string phase; // "build" or "solve"
+    int severity = 0;  // negative: an error; 1: a warning; 0: a note
+    std::string path;  // the object the driver was calling, or "" for the driver's own
+    std::string label; // the equation or procedure call, where known
+    std::string text;  // lines joined by '\n'
+    // "path (label): text", or the text alone where there is no path.
+    std::string Describe() const;
+    bool operator==(const Message&) const = default;
+};
+
 struct SolveReport {
     bool converged = false;
     long iterations = 0;
     double residualNorm = 0.0;
-    int status = 0;      // the solver's flag, or the negative status a callback returned
-    std::string message; // what went wrong, in words
+    int status = 0;                // the solver's flag, or the negative status a callback returned
+    std::string message;           // what went wrong, in words
+    std::vector<Message> messages; // everything issued during the solve, in order
 };
 
 // The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the

@@ -1,0 +1,42 @@
+#include "zebexp/messages.h"
+
+#include <cstdio>
+
+namespace zeb {
+namespace {
+MessageListener* g_listener = nullptr;
+} // namespace
+
+MessageListener* ListenToMessages(MessageListener* listener) {
+    MessageListener* previous = g_listener;
+    g_listener = listener;
+    return previous;
+}
+
+bool MessagesHeard() {
+    return g_listener != nullptr;
+}
+
+void MessageLine(const char* text) {
+    if (g_listener)
+        g_listener->Line(text ? text : "");
+    else
+        std::fprintf(stderr, "%s\n", text ? text : "");
+}
+
+void EndMessage(int severity) {
+    if (g_listener) g_listener->End(severity);
+}
+
+void Message(int severity, const std::string& text) {
+    if (!g_listener && severity < 0) std::fputs("Error: ", stderr);
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        MessageLine(text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    MessageLine(text.substr(start).c_str());
+    EndMessage(severity);
+}
+
+} // namespace zeb

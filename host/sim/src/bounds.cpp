@@ -1,0 +1,35 @@
+#include "bounds.h"
+
+#include "zebexp/parameters.h"
+#include "zebexp/procedures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+Bounds BoundsOf(const RK_VarParam& v) {
+    if (auto* parameter = dynamic_cast<const RK_NumericParameter*>(&v)) {
+        auto& p = const_cast<RK_NumericParameter&>(*parameter);
+        return {p.LOWER().Real(), p.UPPER().Real()};
+    }
+    return {zeb::LowerBound(v), zeb::UpperBound(v)};
+}
+
+std::string Outside(double x, const Bounds& b) {
+    if (x < b.lower) return "below its lower bound " + Number(b.lower);
+    if (x > b.upper) return "above its upper bound " + Number(b.upper);
+    return "";
+}
+
+double Inside(double x, const Bounds& b) {
+    return std::clamp(x, b.lower, std::max(b.lower, b.upper));
+}
+
+std::string Number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
+} // namespace sim

@@ -3,7 +3,6 @@
 // only where the type is the structure's.
 #include "sim/flowsheet.h"
 #include "zebexp/globals.h"
-#include "zebexp/structure_refs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +17,23 @@ TEST(StructureName, ATypePrefixedNameResolvesTheGlobalOfThatType) {
     sim::Flowsheet sheet{&library};
     ASSERT_TRUE(sheet.AddGlobal("CHEMISTRY", "CHEM1")) << sheet.Error();
     ASSERT_TRUE(sheet.Add("PROPS_EFLASH", "E")) << sheet.Error();
-    auto* reference = dynamic_cast<RK_GlobalStructureRefBase*>(sheet.Find("E.CHEM"));
-    ASSERT_NE(reference, nullptr);
+    ASSERT_TRUE(sheet.SetComponents("E", {"WATER", "METHANOL"})) << sheet.Error();
+    ASSERT_TRUE(sheet.SetComponents("CHEM1", {"WATER", "METHANOL"})) << sheet.Error();
     struct Case {
         const char* name;
         bool resolves;
     };
+    // A name that reaches no chemistry leaves the reference at its stand-in, which the build
+    // refuses, naming the value.
     for (const Case& c : {Case{"CHEM1", true}, Case{"Chemistry.CHEM1", true},
                           Case{"chemistry.chem1", true}, Case{"Reaction.CHEM1", false},
                           Case{"Chemistry.OTHER", false}, Case{"Chemistry.", false}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sheet.SetText("E.CHEM", c.name)) << sheet.Error();
-        RK_ModelType* resolved = reference->Dereference();
-        EXPECT_EQ(resolved == sheet.Find("CHEM1"), c.resolves);
-        EXPECT_EQ(resolved == reference->Dummy(), !c.resolves);
+        EXPECT_EQ(sheet.Build(), c.resolves) << sheet.Error();
+        if (!c.resolves) {
+            EXPECT_NE(sheet.Error().find(c.name), std::string::npos) << sheet.Error();
+        }
     }
 }
 

@@ -31,7 +31,9 @@ TEST(SensorPropertyList, AnUnknownNameSelectsNothingWithAWarning) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const bool built = sheet.Build();
-        const std::string printed = testing::internal::GetCapturedStdout();
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, "");
+        for (const sim::Message& m : sheet.Messages()) printed += m.Describe() + "\n";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(built) << sheet.Error();
         const size_t at = printed.find("PROPERTYLIST names \"Specfic Gravity\", which is no "

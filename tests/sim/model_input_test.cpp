@@ -58,20 +58,29 @@ public:
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         o.built = m_sheet.Build();
+        std::string said = Said();
         if (o.built) {
             const sim::SolveReport report =
                 m_sheet.Solve({.tolerance = 1e-10, .maxIterations = 50});
             o.converged = report.converged;
             o.text = report.message;
+            said += Said();
         } else {
             o.text = m_sheet.Error();
         }
-        o.text += "\n" + testing::internal::GetCapturedStdout();
+        o.text += "\n" + said + testing::internal::GetCapturedStdout();
         o.errors = testing::internal::GetCapturedStderr();
         return o;
     }
 
 private:
+    // Every message the last call collected, a line each.
+    std::string Said() const {
+        std::string out;
+        for (const sim::Message& m : m_sheet.Messages()) out += m.Describe() + "\n";
+        return out;
+    }
+
     RK_GlobalRegistry m_registry;
     sim::Library m_library{TOLVANE_LIBRARY_PATH};
     sim::Flowsheet m_sheet{&m_library};
@@ -216,13 +225,15 @@ TEST(ModelInput, EveryRowIsRefusedNamingTheObjectAndTheValues) {
          [](Sheet& s) {
              StreamFeed(s, "Mole-Flow", "FCR", {-5, 50});
          },
-         {"FEED: ", "FCR(BENZENE) = -5 is negative", "no reverse flow"}},
+         // Without reverse flow the stream bounds its flows below by zero, and the driver
+         // refuses a fixed value beyond its bound before the model is asked.
+         {"FEED.FCR.BENZENE is -5", "below its lower bound 0"}},
         {"stream total flow negative",
          [](Sheet& s) {
              StreamFeed(s, "Mole-Frac", "ZR", {0.5, 0.5});
              s.Set("FEED.FR", -5);
          },
-         {"FEED: ", "MATERIALSTREAM FEED", "FR = -5 is negative", "no reverse flow"}},
+         {"FEED.FR is -5", "below its lower bound 0"}},
         {"polymer segment fractions short of one",
          [](Sheet& s) {
              PolymerFeed(s, {0.5, 0.2}, 500, 1000);

@@ -14,30 +14,35 @@ namespace {
 
 const std::vector<std::string> kChemistryComponents = {"BENZENE", "TOLUENE"};
 
+// A reference that reaches no chemistry stands at its dummy, which the build refuses naming the
+// value: a build that succeeds has found the chemistry.
 TEST(MaterialStreamChemistry, AStreamNamingAChemistryBuildsOnIt) {
-    RK_GlobalRegistry globals;
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    ASSERT_TRUE(library.IsOpen()) << library.Error();
-    sim::Flowsheet sheet{&library};
-    ASSERT_TRUE(sheet.AddGlobal("CHEMISTRY", "CHEM1")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetComponents("CHEM1", kChemistryComponents)) << sheet.Error();
-    ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "FEED")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetComponents("FEED", kChemistryComponents)) << sheet.Error();
-    ASSERT_TRUE(sheet.SetListOption("FEED", "CHEMISTRY", TXValue::StringSet({"CHEM1"})));
-    ASSERT_TRUE(sheet.SetListOption("FEED", "TRUE-COMP", TXValue::StringSet({"Yes"})));
-    ASSERT_TRUE(sheet.SetText("FEED.VALIDPHASES", "Vapor-Liquid"));
-    ASSERT_TRUE(sheet.SetValue("FEED.T", 95));
-    ASSERT_TRUE(sheet.SetValue("FEED.P", 1.01325));
-    ASSERT_TRUE(sheet.SetValue("FEED.FR", 100));
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    auto* chemistry = dynamic_cast<RK_GlobalStructureRefBase*>(sheet.Find("FEED.CHEMISTRYNAME"));
-    ASSERT_NE(chemistry, nullptr);
-    EXPECT_STREQ(chemistry->String(), "Chemistry.CHEM1");
-    EXPECT_EQ(chemistry->Dereference(), sheet.Find("CHEM1"));
-    auto* flashChemistry =
-        dynamic_cast<RK_GlobalStructureRefBase*>(sheet.Find("FEED.PEFLASH2.1.CHEM"));
-    ASSERT_NE(flashChemistry, nullptr);
-    EXPECT_EQ(flashChemistry->Dereference(), sheet.Find("CHEM1"));
+    for (const char* named : {"CHEM1", "CHEMX"}) {
+        SCOPED_TRACE(named);
+        const bool exists = std::string(named) == "CHEM1";
+        RK_GlobalRegistry globals;
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        ASSERT_TRUE(library.IsOpen()) << library.Error();
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.AddGlobal("CHEMISTRY", "CHEM1")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("CHEM1", kChemistryComponents)) << sheet.Error();
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "FEED")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("FEED", kChemistryComponents)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetListOption("FEED", "CHEMISTRY", TXValue::StringSet({named})));
+        ASSERT_TRUE(sheet.SetListOption("FEED", "TRUE-COMP", TXValue::StringSet({"Yes"})));
+        ASSERT_TRUE(sheet.SetText("FEED.VALIDPHASES", "Vapor-Liquid"));
+        ASSERT_TRUE(sheet.SetValue("FEED.T", 95));
+        ASSERT_TRUE(sheet.SetValue("FEED.P", 1.01325));
+        ASSERT_TRUE(sheet.SetValue("FEED.FR", 100));
+        EXPECT_EQ(sheet.Build(), exists) << sheet.Error();
+        auto* chemistry =
+            dynamic_cast<RK_GlobalStructureRefBase*>(sheet.Find("FEED.CHEMISTRYNAME"));
+        ASSERT_NE(chemistry, nullptr);
+        EXPECT_EQ(chemistry->String(), "Chemistry." + std::string(named));
+        if (!exists) {
+            EXPECT_NE(sheet.Error().find("CHEMX"), std::string::npos) << sheet.Error();
+        }
+    }
 }
 
 } // namespace

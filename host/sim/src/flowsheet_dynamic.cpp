@@ -191,6 +191,16 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);
 
+    // The equilibrium models start where the flash routine puts them, as before a steady solve;
+    // the states keep the values they start from.
+    {
+        std::vector<double> states(n);
+        for (int c = 0; c < n; ++c) states[c] = *cells[c];
+        SteadySystem start;
+        if (Steady(start) == 0) Scatter(start.x.data());
+        for (int c = 0; c < n; ++c)
+            if (isState[c]) *cells[c] = states[c];
+    }
     m_error.clear();
     const DynamicMode mode;
     for (double* d : derivativeCells) *d = 0.0;

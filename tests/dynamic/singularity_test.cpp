@@ -40,7 +40,10 @@ TEST(Singularity, AnOnOffLoopInAutomaticHasNoSteadyOutput) {
     ASSERT_TRUE(sheet.ConnectSignal("C.OP", "TANK.U")) << sheet.Error();
     ASSERT_TRUE(sheet.SetSpec("TANK.U", RK_FREE));
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    EXPECT_FALSE(sheet.Solve().converged);
+    // The solve's own report names what leaves the loop undetermined.
+    const sim::SolveReport report = sheet.Solve();
+    EXPECT_FALSE(report.converged);
+    EXPECT_NE(report.message.find("C.OPMAN"), std::string::npos) << report.message;
     sim::Flowsheet::SteadySystem steady;
     ASSERT_EQ(sheet.Steady(steady), 0) << sheet.Error();
     std::vector<double> values(steady.system.entryRow.size());

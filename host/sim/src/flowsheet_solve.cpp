@@ -1,12 +1,15 @@
 // The flowsheet's solve: what is refused before it starts, the sparse system over the objects'
 // rows, and the checks of every value the solver hands over or receives.
 #include "sim/flowsheet.h"
+#include "sim/singularity.h"
 
 #include "bounds.h"
 #include "tree.h"
 #include "zebexp/container.h"
 #include "zebexp/input_checks.h"
 #include "zebexp/procedures.h"
+
+#include <kinsol/kinsol.h>
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +278,17 @@ std::string Flowsheet::Unexplained() {
     return out;
 }
 
+// A Jacobian that could not be factored at the point the solve stopped, in words: which rows
+// depend on the others and which unknowns they leave undetermined.
+std::string Flowsheet::Singular(SteadySystem& steady) {
+    std::vector<double> values(steady.system.entryRow.size());
+    if (steady.system.jacobian(steady.x.data(), values.data()) < 0) return "";
+    const Singularity s = FindSingularity(steady.system, values);
+    std::vector<std::string> rows(m_rows);
+    for (int r : s.rows) rows[r] = RowName(r);
+    return DescribeSingularity(s, steady.system.unknowns, rows, steady.names);
+}
+
 SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     SolveReport report;
     report.status = -1;
@@ -299,8 +313,10 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
             report.converged = false;
             report.message = disagreement;
         }
-    } else if (std::string why = Unexplained(); !why.empty()) {
-        report.message += "; " + why;
+    } else {
+        if (report.status == KIN_LSETUP_FAIL)
+            if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;
+        if (std::string why = Unexplained(); !why.empty()) report.message += "; " + why;
     }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish

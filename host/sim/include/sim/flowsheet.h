@@ -232,6 +232,9 @@ private:
     // For a failed solve no object's error explains: the rows with the largest residuals at the
     // values reached and the unknowns held at a bound; "" otherwise.
     std::string Unexplained();
+    // For a solve whose Jacobian could not be factored: the rank, and the rows and unknowns that
+    // make it singular, named; "" otherwise.
+    std::string Singular(SteadySystem& steady);
 
     // The global structures, then the root objects: the order of the host's walk.
     std::vector<Root> Walked() const;

@@ -16,6 +16,7 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
 using RK_FLASH4_INTERACTIONS = RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE>;
 using RK_FLASH4_KVALUES = RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE>;
@@ -67,7 +68,7 @@ using RK_FLASH4_MASSFRACTIONS = RK_ARRAY_S<RK_MASSFRACTION, RK_MASSFRACTION>;
 // Registers the member NAME of the registering type (the flash, or its enclosing model).
 #define TOLVANE_FLASH4_REGISTER(TYPE, NAME) TOLVANE_ADD(NAME);
 
-class TOLVANE_EXPORT RK_PROPS_FLASH4 : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_FLASH4 : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_FLASH4_LINKS)
 public:
     TOLVANE_FLASH4_STATE(TOLVANE_FLASH4_EXTERNAL)
@@ -105,6 +106,9 @@ public:
     RK_NOTYPE DSID;
     RK_STRINGSET SEGMENTS;
     RK_TMOM_MASS TMOMC;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH4, RK_GENERICMODEL, "Model PROPS_FLASH4\t2006.5", Members, Dims,
                  IndexSets, Assignments, Equations);

@@ -98,11 +98,14 @@ void PolymerPhase(Model& m, RK_PROPS_FLASH4& h, const ComponentSets& s) {
 } // namespace
 
 // Nothing without the enclosing model's members, with a key component outside the component
-// list, or with a component in both POLYMER and MONSET (each reported).
+// list, or with a component in both POLYMER and MONSET (each reported); a fixed feed Z is
+// checked as every flash's.
 void RK_PROPS_FLASH4::Equations(Model& m) {
     if (!flash4::Bound(*this) || !KeyComponentsInList(*this)) return;
     const ComponentSets sets = flash4::SetsOf(*this);
     if (!SetsApart(sets)) return;
+    // No row reads the feed: the enclosing model balances it, and the start flashes it.
+    m.fractions("Z", Components(*this), Z);
     PhaseSplit(m, *this);
     LocalPhases(m, *this, sets);
     PolymerPhase(m, *this, sets);

@@ -1,6 +1,7 @@
 // What a user fixes as a flash's feed: fractions that do not sum to one, or that are all zero,
 // are refused before the solve by the free-water, three-phase and four-phase flashes and their
-// variants, as by the two-phase flash; the refusal names the object, each fraction and the sum.
+// variants, as by the two-phase flash; the refusal names the object, each fraction and the sum,
+// and reaches the caller through the report alone.
 #include "props_flash4_balance.h"
 
 #include "model_sheet.h"
@@ -32,10 +33,13 @@ public:
         EXPECT_TRUE(m_sheet.Adopt(holder, "M")) << m_sheet.Error();
         Given("F.", z, fixed);
     }
-    // The solve's outcome: whether it converged, and what it said.
+    // The solve's outcome: whether it converged, and what it said; nothing reaches standard
+    // error meanwhile.
     std::pair<bool, std::string> Outcome() {
         EXPECT_TRUE(m_sheet.Build()) << m_sheet.Error();
+        testing::internal::CaptureStderr();
         const sim::SolveReport report = m_sheet.Solve();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         std::string said = report.message;
         for (const sim::Message& m : report.messages) said += "\n" + m.Describe();
         return {report.converged, said};

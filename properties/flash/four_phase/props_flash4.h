@@ -6,8 +6,10 @@
 // factors, the K-values, the efficiencies and the equilibrium residual slots. The polymer
 // components stay out of the vapour and the liquids; every other component divides between the
 // second liquid and the polymer phase by its partition coefficient, or, in MONSET, between the
-// vapour and the polymer phase by the Flory-Huggins relation. Created as a root, with no
-// enclosing model to stand for, it fails its assignments and its set-up with a message.
+// vapour and the polymer phase by the Flory-Huggins relation. Its own feed Z, which no row reads
+// and the enclosing model balances, is what it starts from (props_flash4_start.cpp). Created as
+// a root, with no enclosing model to stand for, it fails its assignments and its set-up with a
+// message.
 #include "brenik/generic.h"
 #include "frame/container.h"
 #include "types/parameters/holder_links.h"

@@ -1,11 +1,10 @@
-// On the driver: inside an enclosing model that balances each component of its feed over the
-// vapour and the two liquids, the four-phase flash with no polymer present lands on the
+// On the driver: inside an enclosing model that balances each component of the flash's feed over
+// the vapour and the two liquids, the four-phase flash with no polymer present lands on the
 // three-phase flash's state by the local method, with a polymer phase of unit partition
 // coefficients that is the second liquid.
-#include "props_flash4_fixture.h"
+#include "props_flash4_balance.h"
 
 #include "model_sheet.h"
-#include "properties/flash/common/flash_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +15,6 @@
 using namespace flash4test;
 
 namespace {
-
-// The four-phase flash's enclosing model with its feed Z balanced over the phases, as a stream
-// holding the flash balances it.
-class RK_FLASH4BALANCE : public RK_FLASH4HOLDER {
-public:
-    Fractions Z;
-
-    TOLVANE_TYPE(RK_FLASH4BALANCE, RK_FLASH4HOLDER, "Model FLASH4BALANCE\t2006.5", Members, Dims,
-                 Equations);
-};
-
-void RK_FLASH4BALANCE::Members(tolvane::Members& m) {
-    TOLVANE_ADD(Z);
-}
-
-void RK_FLASH4BALANCE::Dims() {
-    tolvane::BindToComponents(Z, *this);
-}
-
-void RK_FLASH4BALANCE::Equations(tolvane::Model& m) {
-    using tolvane::flash::CompositionShare;
-    tolvane::flash::ComponentBalances(m, tolvane::Components(*this), Z, CompositionShare{VF, Y},
-                                      CompositionShare{LF1, X1}, CompositionShare{LF2, X2});
-}
-
-const std::vector<std::string>& kFlash4Components = kHexaneWaterToluene;
 
 // The three-phase flash "M" of the feed at kFeedT and kFeedP by its own equations (the smooth
 // complementarity, exact with the tolerance 0) and the local method, started at the routines'
@@ -71,7 +44,7 @@ public:
         const props::ThreePhaseState s = DensitySplitFlash(kFeedT);
         for (size_t i = 0; i < kFlash4Components.size(); ++i) {
             const std::string& c = "." + kFlash4Components[i];
-            Fix("Z" + c, kFeed[i]);
+            Fix("F.Z" + c, kFeed[i]);
             Start("Y" + c, s.y[i]);
             Start("X1" + c, s.x1[i]);
             Start("X2" + c, s.x2[i]);
@@ -80,8 +53,7 @@ public:
                 Start("KP2" + c, 1.0);
             else
                 Fix("KP2" + c, 1.0);
-            for (const char* unused :
-                 {"CHI", "PSAT", "MWC", "XMA", "XMM", "XMP", "F.Z", "F.YIN", "F.KPC"})
+            for (const char* unused : {"CHI", "PSAT", "MWC", "XMA", "XMM", "XMP", "F.YIN", "F.KPC"})
                 Fix(unused + c);
         }
         Start("VF", s.vf);
@@ -128,10 +100,12 @@ TEST(FourPhaseFlashOnDriver, WithoutPolymerItGivesTheThreePhaseFlashsState) {
 // The balancing model's own rows pass the generic checks.
 TEST(FourPhaseFlashOnDriver, TheBalancingModelPassesTheGenericChecks) {
     Attached<RK_FLASH4BALANCE> t(kFlash4Components);
+    // The balances read the flash's feed, which the flash sizes, as the driver sizes every object.
+    t.model.F.SetDims();
     support::Build(t.model);
     SetFlash4State(t.model, kFlash4Components, kFeed);
     for (size_t i = 0; i < kFlash4Components.size(); ++i)
-        *t.model.Z(kFlash4Components[i].c_str()).RealCell() = kFeed[i];
+        *t.model.F.Z(kFlash4Components[i].c_str()).RealCell() = kFeed[i];
     support::CheckEquations(t.model);
 }
 

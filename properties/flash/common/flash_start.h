@@ -167,13 +167,17 @@ template <class H> int StartVapourLiquid(H& h) {
     return 0;
 }
 
+// How far a converged phase fraction of rows that state the complementarity exactly may stand
+// from the routine's.
+inline constexpr double kExactFractionTolerance = 1e-6;
+
 // How far a converged phase fraction may stand from the routine's: the smooth rows relax the
 // complementarity by their tolerance (by its square root where both sides vanish, at a phase
 // boundary), the others state it exactly.
 template <class H> double FractionTolerance(H& h) {
     return SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation
-               ? 1e-6 + std::sqrt(std::max(0.0, h.FLASHSMOOTHTOL.v()))
-               : 1e-6;
+               ? kExactFractionTolerance + std::sqrt(std::max(0.0, h.FLASHSMOOTHTOL.v()))
+               : kExactFractionTolerance;
 }
 
 inline std::string Figure(double x) {

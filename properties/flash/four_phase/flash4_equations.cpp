@@ -5,36 +5,19 @@
 // components with the second liquid, and the vapour-polymer equilibrium of MONSET's.
 #include "properties/flash/four_phase/flash4_members.h"
 
-#include "frame/vocabulary/sets.h"
 #include "procedures/caloric/caloric_procedures.h"
 #include "properties/flash/common/flash_rows.h"
 #include "properties/flash/four_phase/flash4_calls.h"
+#include "properties/flash/four_phase/flash4_sets.h"
 #include "properties/flash/three_phase/flash3_equations.h"
 
 #include <string>
 
 using namespace tolvane;
 using namespace tolvane::flash3;
+using tolvane::flash4::ComponentSets;
 
 namespace {
-
-// The component sets the rows loop over, each within the component list (a name of POLYMER or
-// MONSET outside it has no composition to hold): the ordinary components (not in POLYMER), the
-// polymer components, MONSET's components, and the ordinary ones outside MONSET, which the
-// partition places.
-struct ComponentSets {
-    TXValue ordinary, polymers, monomers, partitioned;
-};
-
-ComponentSets SetsOf(RK_PROPS_FLASH4& h) {
-    const TXValue& c = Components(h);
-    ComponentSets s{Difference(c, h.POLYMER.Value()),
-                    Intersection(h.POLYMER.Value(), c),
-                    Intersection((*h.MONSET).Value(), c),
-                    {}};
-    s.partitioned = Difference(s.ordinary, s.monomers);
-    return s;
-}
 
 // A component in both POLYMER and MONSET has no vapour, where its vapour-polymer equilibrium
 // takes the logarithm of its vapour fraction: the running set-up is told, naming it, and fails.
@@ -115,11 +98,14 @@ void PolymerPhase(Model& m, RK_PROPS_FLASH4& h, const ComponentSets& s) {
 } // namespace
 
 // Nothing without the enclosing model's members, with a key component outside the component
-// list, or with a component in both POLYMER and MONSET (each reported).
+// list, or with a component in both POLYMER and MONSET (each reported); a fixed feed Z is
+// checked as every flash's.
 void RK_PROPS_FLASH4::Equations(Model& m) {
     if (!flash4::Bound(*this) || !KeyComponentsInList(*this)) return;
-    const ComponentSets sets = SetsOf(*this);
+    const ComponentSets sets = flash4::SetsOf(*this);
     if (!SetsApart(sets)) return;
+    // No row reads the feed: the enclosing model balances it, and the start flashes it.
+    m.fractions("Z", Components(*this), Z);
     PhaseSplit(m, *this);
     LocalPhases(m, *this, sets);
     PolymerPhase(m, *this, sets);

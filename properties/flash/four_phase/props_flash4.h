@@ -6,8 +6,10 @@
 // factors, the K-values, the efficiencies and the equilibrium residual slots. The polymer
 // components stay out of the vapour and the liquids; every other component divides between the
 // second liquid and the polymer phase by its partition coefficient, or, in MONSET, between the
-// vapour and the polymer phase by the Flory-Huggins relation. Created as a root, with no
-// enclosing model to stand for, it fails its assignments and its set-up with a message.
+// vapour and the polymer phase by the Flory-Huggins relation. Its own feed Z, which no row reads
+// and the enclosing model balances, is what it starts from (props_flash4_start.cpp). Created as
+// a root, with no enclosing model to stand for, it fails its assignments and its set-up with a
+// message.
 #include "brenik/generic.h"
 #include "frame/container.h"
 #include "types/parameters/holder_links.h"
@@ -16,6 +18,7 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
 using RK_FLASH4_INTERACTIONS = RK_ARRAY_S<RK_POS_LARGE, RK_POS_LARGE>;
 using RK_FLASH4_KVALUES = RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE>;
@@ -67,7 +70,7 @@ using RK_FLASH4_MASSFRACTIONS = RK_ARRAY_S<RK_MASSFRACTION, RK_MASSFRACTION>;
 // Registers the member NAME of the registering type (the flash, or its enclosing model).
 #define TOLVANE_FLASH4_REGISTER(TYPE, NAME) TOLVANE_ADD(NAME);
 
-class TOLVANE_EXPORT RK_PROPS_FLASH4 : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_FLASH4 : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_FLASH4_LINKS)
 public:
     TOLVANE_FLASH4_STATE(TOLVANE_FLASH4_EXTERNAL)
@@ -105,6 +108,9 @@ public:
     RK_NOTYPE DSID;
     RK_STRINGSET SEGMENTS;
     RK_TMOM_MASS TMOMC;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH4, RK_GENERICMODEL, "Model PROPS_FLASH4\t2006.5", Members, Dims,
                  IndexSets, Assignments, Equations);

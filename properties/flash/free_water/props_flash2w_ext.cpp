@@ -128,6 +128,7 @@ void RK_PROPS_FLASH2W_EXT::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH2W_EXT::Equations(Model& m) {
     if (!flash2w::Bound(*this)) return;
+    m.fractions("Z", Components(*this), Z);
     flash2w::Declare(
         m, *this, flash2w::kFlash2WExt,
         [&](const std::string& water) {

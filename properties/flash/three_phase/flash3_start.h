@@ -143,14 +143,13 @@ template <class H> int StartVapourTwoLiquids(H& h) {
     return 0;
 }
 
-// "" when the model's phase fractions are the routine's at its T, P and Z within the basis's
-// tolerance (the two liquids taken in either order: the equations do not name them); otherwise
-// both answers.
-template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
+// "" when the model's phase fractions are the routine's at its T, P and Z within `tolerance`
+// (the two liquids taken in either order: the equations do not name them); otherwise both
+// answers.
+template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
     const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
     if (!split) return "";
     const double vf = Own(h.VF).fv(), lf1 = Own(h.LF1).fv(), lf2 = Own(h.LF2).fv();
-    const double tolerance = FractionTolerance(h);
     const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
     const bool liquids = (near(lf1, split->lf1()) && near(lf2, split->lf2)) ||
                          (near(lf1, split->lf2) && near(lf2, split->lf1()));
@@ -159,6 +158,11 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
            Figure(lf2) + " (liquids) where the flash routine gives " + Figure(split->vf) + ", " +
            Figure(split->lf1()) + ", " + Figure(split->lf2) + " at T = " + Figure(Own(h.T).fv()) +
            ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
+}
+
+// The same within the tolerance of the model's flash basis.
+template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
+    return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
 } // namespace tolvane::flash

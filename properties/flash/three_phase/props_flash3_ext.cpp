@@ -95,6 +95,7 @@ void RK_PROPS_FLASH3_EXT::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_FLASH3_EXT::Equations(Model& m) {
     if (!flash3::Bound(*this)) return;
+    m.fractions("Z", Components(*this), Z);
     flash3::Declare(
         m, *this, flash3::kFlash3Ext, [&] { flash3::ExternalStateRigorousProperties(m, *this); },
         [&](flash::FlashBasis basis) { flash3::ExternalStateProcedureFlash(m, *this, basis); });

@@ -152,8 +152,18 @@ template <class H> int StartTwoLiquids(H& h) {
         }
         AbsentAtIncipient(*k, lf2, xs2, xs1, factor2, factor1);
     }
-    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation) {
+        // One liquid with no second one to form: the smooth rows hold it as two alike halves,
+        // each factor at half the tolerance.
+        if ((lf2 <= 0.0 && factor2 <= 0.0) || (lf2 >= 1.0 && factor1 <= 0.0)) {
+            if (lf2 <= 0.0)
+                xs2 = xs1;
+            else
+                xs1 = xs2;
+            lf2 = 0.5;
+        }
         RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), lf2, xs2, xs1, factor2, factor1);
+    }
     for (size_t i = 0; i < x1.size(); ++i) {
         StartAt(*x1[i], xs1[i]);
         StartAt(*x2[i], xs2[i]);
@@ -180,7 +190,8 @@ inline std::string Figures(const std::vector<double>& x) {
 // "" when the model's liquids are the routine's at its T, P and Z within the basis's tolerance
 // (fractions and the compositions of the liquids present, taken in either order: the equations do
 // not name them), or when the model does not solve the routine's equilibrium (`routineAnswers`
-// false); otherwise both answers.
+// false); otherwise both answers. Where the routine finds one liquid, two alike at its
+// composition are that liquid, however the model shares the feed between them.
 template <class H> std::string TwoLiquidsDisagreement(H& h, bool routineAnswers) {
     if (!routineAnswers) return "";
     const std::optional<TwoLiquids> split = RoutineLiquidSplit(h);
@@ -202,7 +213,10 @@ template <class H> std::string TwoLiquidsDisagreement(H& h, bool routineAnswers)
         liquid(lf1, x1, split->lf1(), split->x1) && liquid(lf2, x2, split->lf2, split->x2);
     const bool swapped =
         liquid(lf1, x1, split->lf2, split->x2) && liquid(lf2, x2, split->lf1(), split->x1);
-    if (inOrder || swapped) return "";
+    const std::vector<double>& single = split->lf2 > 0.0 ? split->x2 : split->x1;
+    const bool oneLiquid = (split->lf2 <= 0.0 || split->lf1() <= 0.0) &&
+                           liquid(lf1, x1, lf1, single) && liquid(lf2, x2, lf2, single);
+    if (inOrder || swapped || oneLiquid) return "";
     return "converged to liquid fractions " + Figure(lf1) + ", " + Figure(lf2) +
            " of compositions " + Figures(x1) + ", " + Figures(x2) +
            " where the flash routine gives " + Figure(split->lf1()) + ", " + Figure(split->lf2) +

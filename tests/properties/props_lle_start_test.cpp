@@ -151,4 +151,37 @@ TEST(LiquidSplitStart, TwoIdenticalLiquidsAreNoConvergence) {
     s.ExpectSplit(m, RoutineSplit(m, 25, kSplitP, props::SecondLiquid::Density, false), 1e-4);
 }
 
+// A feed that forms one liquid (hexane and toluene mix; water below its solubility in heptane)
+// stays one liquid at the feed's composition on every basis: the smooth rows hold it as two alike
+// halves, which is that one liquid.
+TEST(LiquidSplitStart, OneLiquidStaysOneOnEveryBasis) {
+    const Mixture kMiscible{{"N-HEXANE", "TOLUENE"}, {0.5, 0.5}};
+    const Mixture kDissolvedWater{{"N-HEPTANE", "WATER"}, {0.9999, 0.0001}};
+    const struct {
+        const char* type;
+        const Mixture* mixture;
+    } kCases[] = {{"PROPS_LLE", &kMiscible},
+                  {"PROPS_LLE", &kDissolvedWater},
+                  {"PROPS_LWE", &kDissolvedWater}};
+    for (const auto& c : kCases)
+        for (const Basis& basis : kSplitBases) {
+            SCOPED_TRACE(std::string(c.type) + " " + c.mixture->components[0] + " " + basis.name);
+            SplitSheet s(c.type, *c.mixture, 25, kSplitP, "Rigorous", basis.name);
+            const sim::SolveReport report = s.sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_NEAR(s["LF1"] + s["LF2"], 1.0, 1e-12);
+            for (const char* liquid : {"1", "2"}) {
+                if (s[std::string("LF") + liquid] < basis.tolerance) continue;
+                for (size_t i = 0; i < c.mixture->components.size(); ++i) {
+                    const std::string& name = c.mixture->components[i];
+                    EXPECT_NEAR(s[std::string("X") + liquid + "." + name], c.mixture->z[i],
+                                basis.tolerance)
+                        << liquid << name;
+                }
+            }
+            EXPECT_EQ(s.Model()->DisagreementWithRoutine(), "");
+        }
+}
+
 } // namespace

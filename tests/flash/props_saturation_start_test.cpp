@@ -80,7 +80,9 @@ TEST(SaturationStart, EachPointSolvesFromTheDefaultsToTheRoutinesPoint) {
             SaturationSheet s(c, propmode);
             const sim::SolveReport report = s.Report();
             ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
+            // Started at the routine's point, only the local data set's fit is left to settle
+            // (from the assignments' even compositions it takes 4 to 9 steps).
+            EXPECT_LE(report.iterations, 2);
             const props::TwoPhaseState point = RoutinePoint(c);
             if (c.solvesPressure)
                 EXPECT_LT(Relative(s["P"], point.p), 1e-7) << s["P"] << " " << point.p;

@@ -183,8 +183,8 @@ template <class H> int StartTwoLiquids(H& h) {
 
 inline std::string Figures(const std::vector<double>& x) {
     std::string text;
-    for (double v : x) text += (text.empty() ? "(" : ", ") + Figure(v);
-    return text + ")";
+    for (double v : x) text += (text.empty() ? "" : ", ") + Figure(v);
+    return "(" + text + ")";
 }
 
 // "" when the model's liquids are the routine's at its T, P and Z within the basis's tolerance

@@ -151,6 +151,22 @@ TEST(LiquidSplitStart, TwoIdenticalLiquidsAreNoConvergence) {
     s.ExpectSplit(m, RoutineSplit(m, 25, kSplitP, props::SecondLiquid::Density, false), 1e-4);
 }
 
+// Solved at 25 degC and moved to 60 degC without a rebuild, the split follows the routine's.
+TEST(LiquidSplitStart, ASolvedSplitFollowsItsTemperature) {
+    const Mixture& m = kHexaneWaterToluene;
+    for (const Basis& basis : kSplitBases) {
+        SCOPED_TRACE(basis.name);
+        SplitSheet s("PROPS_LLE", m, 25, kSplitP, "Rigorous", basis.name);
+        ASSERT_TRUE(s.sheet.Solve().converged);
+        ASSERT_TRUE(s.sheet.SetValue("M.T", 60));
+        const sim::SolveReport moved = s.sheet.Solve();
+        ASSERT_TRUE(moved.converged) << moved.message;
+        EXPECT_LE(moved.iterations, 10);
+        s.ExpectSplit(m, RoutineSplit(m, 60, kSplitP, props::SecondLiquid::Density, false),
+                      basis.tolerance);
+    }
+}
+
 // A feed that forms one liquid (hexane and toluene mix; water below its solubility in heptane)
 // stays one liquid at the feed's composition on every basis: the smooth rows hold it as two alike
 // halves, which is that one liquid.

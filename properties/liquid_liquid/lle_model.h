@@ -230,6 +230,15 @@ template <class H> void Local(Model& m, H& h, int first) {
         });
 }
 
+// Whether the model's liquids are the rigorous routine's: K-values of the property method on the
+// mole basis, no polymer and every efficiency 1.
+template <class H> bool SolvesRoutineEquilibrium(H& h) {
+    bool unit = true;
+    EachElement(Components(h), [&](const char* i) { unit = unit && h.EFF(i).v() == 1.0; });
+    return unit && is(h.KLLBASIS, "Mole") && !is(h.KLLSPEC, "KLL correlation") &&
+           is(h.POLYMERPROP, "No");
+}
+
 // Seven groups. A KLLBASIS or KLLSPEC outside its list would drop the equilibrium rows or take
 // the correlation unasked: either fails the set-up, naming the option and its value.
 template <class H> void Equations(Model& m, H& h, int first) {

@@ -1,5 +1,6 @@
 #include "properties/liquid_liquid/props_lle.h"
 
+#include "properties/liquid_liquid/liquid_split_start.h"
 #include "properties/liquid_liquid/lle_model.h"
 
 using namespace tolvane;
@@ -40,6 +41,14 @@ void RK_PROPS_LLE::Assignments(tolvane::Assignments& a) {
 
 void RK_PROPS_LLE::Equations(Model& m) {
     lle::Equations(m, *this, kLleFirstCall);
+}
+
+int RK_PROPS_LLE::StartFromRoutine() {
+    return flash::StartTwoLiquids(*this);
+}
+
+std::string RK_PROPS_LLE::DisagreementWithRoutine() {
+    return flash::TwoLiquidsDisagreement(*this, lle::SolvesRoutineEquilibrium(*this));
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LLE);

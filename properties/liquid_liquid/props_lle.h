@@ -14,6 +14,7 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
 using RK_LLE_FRACTIONS = RK_ARRAY_S<RK_MOLEFRACTION, RK_MOLEFRACTION>;
 using RK_LLE_KEYNAMES = RK_ARRAY_S<RK_STRINGPARAMETER, RK_STRINGPARAMETER>;
@@ -67,7 +68,7 @@ using RK_LLE_SEGMENTFLOWS = RK_ARRAY_S<RK_SEG_MASS, RK_SEG_MASS>;
 #define TOLVANE_LLE_MEMBER(TYPE, NAME, DESCRIPTION) TYPE NAME;
 #define TOLVANE_LLE_REGISTER(TYPE, NAME, DESCRIPTION) m.add(NAME, #NAME, DESCRIPTION);
 
-class TOLVANE_EXPORT RK_PROPS_LLE : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_LLE : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_LLE_LINKS)
 public:
     TOLVANE_LLE_OPTIONS(TOLVANE_LLE_MEMBER)
@@ -83,12 +84,15 @@ public:
     RK_ENTH_MOL_LIQ HL2;
     TOLVANE_LLE_PROPERTIES(TOLVANE_LLE_MEMBER)
 
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
+
     TOLVANE_TYPE(RK_PROPS_LLE, RK_GENERICMODEL, "Model PROPS_LLE\t2006.5", Members, Dims, IndexSets,
                  Assignments, Equations);
 };
 TOLVANE_EXTERN_WRAPPERS(RK_PROPS_LLE)
 
-class TOLVANE_EXPORT RK_PROPS_LLE_EXT : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_LLE_EXT : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_LLE_LINKS)
 public:
     RK_External<RK_ENTH_MOL_LIQ> HL1;
@@ -103,6 +107,9 @@ public:
     RK_LLE_FRACTIONS Z;
     RK_ENTH_MOL H;
     TOLVANE_LLE_PROPERTIES(TOLVANE_LLE_MEMBER)
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_LLE_EXT, RK_GENERICMODEL, "Model PROPS_LLE_EXT\t2006.5", Members, Dims,
                  IndexSets, Assignments, Equations);

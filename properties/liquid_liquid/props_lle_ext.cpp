@@ -1,6 +1,7 @@
 #include "properties/liquid_liquid/props_lle.h"
 
 #include "properties/common/external_types.h"
+#include "properties/liquid_liquid/liquid_split_start.h"
 #include "properties/liquid_liquid/lle_model.h"
 
 using namespace tolvane;
@@ -42,6 +43,18 @@ void RK_PROPS_LLE_EXT::Assignments(tolvane::Assignments& a) {
 void RK_PROPS_LLE_EXT::Equations(Model& m) {
     if (ExternalsOfTheirTypes(HL1, HL2, LF1, LF2, P, T, X1, X2))
         lle::Equations(m, *this, kLleExternalFirstCall);
+}
+
+// Without an enclosing model to stand for there is nothing to start or check.
+int RK_PROPS_LLE_EXT::StartFromRoutine() {
+    return ExternalsOfTheirTypes(HL1, HL2, LF1, LF2, P, T, X1, X2) ? flash::StartTwoLiquids(*this)
+                                                                   : -1;
+}
+
+std::string RK_PROPS_LLE_EXT::DisagreementWithRoutine() {
+    return ExternalsOfTheirTypes(HL1, HL2, LF1, LF2, P, T, X1, X2)
+               ? flash::TwoLiquidsDisagreement(*this, lle::SolvesRoutineEquilibrium(*this))
+               : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LLE_EXT);

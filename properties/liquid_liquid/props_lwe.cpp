@@ -2,6 +2,7 @@
 
 #include "properties/common/free_water.h"
 #include "properties/liquid_liquid/liquid_split.h"
+#include "properties/liquid_liquid/liquid_split_start.h"
 
 #include <string>
 
@@ -144,6 +145,20 @@ void RK_PROPS_LWE::Equations(Model& m) {
             LocalTemperatureCall<RKProc_PKLWVALUEL>(m, *this, DSID, KLW, kLocKValue,
                                                     "Loc_klwvalues");
         });
+}
+
+// A WATERID that names no component leaves the model without its free water: nothing to start
+// or check.
+int RK_PROPS_LWE::StartFromRoutine() {
+    return Components(*this) >= WaterId(*this).c_str() ? flash::StartTwoLiquids(*this) : -1;
+}
+
+// The routine's free water is the model's where the model's K-value is the property method's
+// unscaled.
+std::string RK_PROPS_LWE::DisagreementWithRoutine() {
+    return Components(*this) >= WaterId(*this).c_str()
+               ? flash::TwoLiquidsDisagreement(*this, is(POLYMERPROP, "No") && EFF.v() == 1.0)
+               : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_LWE);

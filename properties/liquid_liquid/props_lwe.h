@@ -11,8 +11,9 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
-class TOLVANE_EXPORT RK_PROPS_LWE : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_LWE : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_LWE_LINKS)
 public:
     RK_PROPERTYMODE PROPMODE;
@@ -45,6 +46,9 @@ public:
     RK_ZMOM_MASS ZMOMC;
     RK_ARRAY_S<RK_SEG_MASS, RK_SEG_MASS> SFLOWC;
     RK_SMOM_MASS SMOMC;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_LWE, RK_GENERICMODEL, "Model PROPS_LWE\t2006.5", Members, Dims,
                  Assignments, Equations);

@@ -417,6 +417,38 @@ TEST(PropsLleExt, InsideItsHolderWritesThePlainModelsValues) {
     }
 }
 
+// Inside its holder the variant starts the enclosing model's liquids at the three-phase flash
+// routine's split of its feed, and judges them against it: two liquids at the feed's composition
+// are not the routine's.
+TEST(PropsLleExt, StartsAndChecksTheEnclosingModelsLiquids) {
+    Attached<RK_LLEHOLDER> holder(kWaterHexane);
+    support::Build(holder.model);
+    RK_PROPS_LLE_EXT& v = holder.model.L;
+    v.SetDims();
+    ASSERT_EQ(v.ExecuteAssignments(7, 3), 0);
+    support::SetUp(v);
+    *holder.model.T.RealCell() = kWaterHexaneT;
+    *holder.model.P.RealCell() = kWaterHexaneP;
+    for (size_t i = 0; i < kWaterHexane.size(); ++i)
+        *v.Z(kWaterHexane[i].c_str()).RealCell() = kWaterHexaneFeed[i];
+    ASSERT_EQ(v.StartFromRoutine(), 0);
+    const props::ThreePhaseState flash = WaterHexaneFlash(props::SecondLiquid::Density);
+    for (size_t i = 0; i < kWaterHexane.size(); ++i) {
+        const char* c = kWaterHexane[i].c_str();
+        EXPECT_NEAR(holder.model.X1(c).v(), flash.x1[i], 1e-9) << c;
+        EXPECT_NEAR(holder.model.X2(c).v(), flash.x2[i], 1e-9) << c;
+        EXPECT_NEAR(v.K(c).v(), flash.x2[i] / flash.x1[i], 1e-6 * v.K(c).v()) << c;
+    }
+    EXPECT_NEAR(holder.model.LF2.v(), flash.lf2, 1e-9);
+    EXPECT_NEAR(holder.model.LF1.v(), flash.lf1(), 1e-9);
+    EXPECT_EQ(v.DisagreementWithRoutine(), "");
+    for (RK_FRACTION* f : {&holder.model.LF1, &holder.model.LF2}) *f->RealCell() = 0.5;
+    for (size_t i = 0; i < kWaterHexane.size(); ++i)
+        for (RK_LLE_FRACTIONS* x : {&holder.model.X1, &holder.model.X2})
+            *(*x)(kWaterHexane[i].c_str()).RealCell() = kWaterHexaneFeed[i];
+    EXPECT_THAT(v.DisagreementWithRoutine(), HasSubstr("converged to liquid fractions 0.5, 0.5"));
+}
+
 // Water with n-hexane splits into two liquids whose compositions are the three-phase flash's
 // (the second liquid the denser), by the equation basis and by the procedure basis, rigorously
 // and with the local data set fitted at the state.

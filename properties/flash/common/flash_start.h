@@ -29,6 +29,19 @@ namespace tolvane::flash {
 // The mode the flash models construct their flash procedures with.
 inline constexpr int kRoutineFlashMode = 100;
 
+// The values of a flash call by the procedure `First` when `first`, else by `Second`, each
+// constructed as the flash models construct their flash procedures.
+template <class First, class Second, class H>
+std::optional<std::vector<double>> FlashValues(bool first, H& h, const ArgumentRecord& call,
+                                               const std::vector<RK_VarParam*>& outputs) {
+    if (first) {
+        First flash(false, kRoutineFlashMode, h.ComponentList());
+        return RoutineValues(flash, call, outputs);
+    }
+    Second flash(false, kRoutineFlashMode, h.ComponentList());
+    return RoutineValues(flash, call, outputs);
+}
+
 // The elements of `array` over `c`, or an empty list when one is missing.
 template <class A> std::vector<RK_VarParam*> Elements(A& array, const TXValue& c) {
     std::vector<RK_VarParam*> elements;
@@ -95,6 +108,54 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     return RoutineValues(values, call, outputs);
 }
 
+// Of two phases tied by `phase` = K `other` (fraction `fraction` of the first, one less it of the
+// second), the one the routine finds absent at its unnormalised composition in equilibrium with
+// the present one, its factor closing it to one.
+inline void AbsentAtIncipient(const std::vector<double>& k, double fraction,
+                              std::vector<double>& phase, std::vector<double>& other,
+                              double& factor, double& otherFactor) {
+    double phaseSum = 0.0, otherSum = 0.0;
+    for (size_t i = 0; i < k.size(); ++i) {
+        phaseSum += k[i] * other[i];
+        otherSum += k[i] > 0.0 ? phase[i] / k[i] : 0.0;
+    }
+    if (fraction <= 0.0 && phaseSum < 1.0) {
+        for (size_t i = 0; i < phase.size(); ++i) phase[i] = k[i] * other[i];
+        factor = 1.0 - phaseSum;
+    } else if (fraction >= 1.0 && otherSum < 1.0) {
+        for (size_t i = 0; i < other.size(); ++i)
+            if (k[i] > 0.0) other[i] = phase[i] / k[i];
+        otherFactor = 1.0 - otherSum;
+    }
+}
+
+// On "SmoothEquation" the smooth rows hold a phase fraction and its factor off zero by a quarter
+// of the tolerance over the other: a side at zero whose other side is positive stands there, so
+// that a start there asks no long step of the iteration on the flat rows.
+inline double SmoothRelaxed(double side, double other, double tolerance) {
+    return side > 0.0 || other <= 0.0 ? side : std::max(0.0, tolerance) / (4.0 * other);
+}
+
+// Moves a start of two phases onto the smooth rows: `phase` (of fraction `fraction`, the other's
+// one less it) and `other`, with their factors. A phase the routine finds absent takes its
+// relaxed fraction, the present phase giving up what it holds so that the balances are kept.
+inline void RelaxAbsentPhase(double tolerance, double& fraction, std::vector<double>& phase,
+                             std::vector<double>& other, double& factor, double& otherFactor) {
+    const bool phaseAbsent = fraction <= 0.0, otherAbsent = fraction >= 1.0;
+    const double absent = phaseAbsent   ? SmoothRelaxed(0.0, factor, tolerance)
+                          : otherAbsent ? SmoothRelaxed(0.0, otherFactor, tolerance)
+                                        : 0.0;
+    if (absent > 0.0) {
+        std::vector<double>& present = phaseAbsent ? other : phase;
+        const std::vector<double>& gone = phaseAbsent ? phase : other;
+        for (size_t i = 0; i < present.size(); ++i)
+            present[i] = (present[i] - absent * gone[i]) / (1.0 - absent);
+        fraction = phaseAbsent ? absent : 1.0 - absent;
+    }
+    factor = SmoothRelaxed(factor, fraction, tolerance);
+    otherFactor = SmoothRelaxed(otherFactor, 1.0 - fraction, tolerance);
+}
+
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
 // routine cannot take that state.
 template <class H> int StartVapourLiquid(H& h) {
@@ -114,46 +175,12 @@ template <class H> int StartVapourLiquid(H& h) {
     double vapourFactor = 0.0, liquidFactor = 0.0;
     if (const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X), h.K)) {
         const std::vector<RK_VarParam*> kv = Elements(h.K, c);
-        double vapour = 0.0, liquid = 0.0;
-        for (size_t i = 0; i < kv.size(); ++i) {
-            StartAt(*kv[i], (*k)[i]);
-            vapour += (*k)[i] * xs[i];
-            liquid += (*k)[i] > 0.0 ? ys[i] / (*k)[i] : 0.0;
-        }
-        // The absent phase at its unnormalised composition, its factor closing it to one.
-        if (split->vf <= 0.0 && vapour < 1.0) {
-            for (size_t i = 0; i < ys.size(); ++i) ys[i] = (*k)[i] * xs[i];
-            vapourFactor = 1.0 - vapour;
-        } else if (split->vf >= 1.0 && liquid < 1.0) {
-            for (size_t i = 0; i < xs.size(); ++i)
-                if ((*k)[i] > 0.0) xs[i] = ys[i] / (*k)[i];
-            liquidFactor = 1.0 - liquid;
-        }
+        for (size_t i = 0; i < kv.size(); ++i) StartAt(*kv[i], (*k)[i]);
+        AbsentAtIncipient(*k, split->vf, ys, xs, vapourFactor, liquidFactor);
     }
     double vf = split->vf;
-    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation) {
-        // The smooth rows hold a phase and its factor off zero by a quarter of the tolerance
-        // over the other: started there, the flat rows ask no long step of the iteration.
-        const double tol = std::max(0.0, h.FLASHSMOOTHTOL.v());
-        const auto relaxed = [tol](double side, double other) {
-            return side > 0.0 || other <= 0.0 ? side : tol / (4.0 * other);
-        };
-        const double absent = vf <= 0.0   ? relaxed(0.0, vapourFactor)
-                              : vf >= 1.0 ? relaxed(0.0, liquidFactor)
-                                          : 0.0;
-        // The present phase gives up what the absent one holds, the balances kept.
-        if (vf <= 0.0 && absent > 0.0) {
-            for (size_t i = 0; i < xs.size(); ++i)
-                xs[i] = (split->x[i] - absent * ys[i]) / (1.0 - absent);
-            vf = absent;
-        } else if (vf >= 1.0 && absent > 0.0) {
-            for (size_t i = 0; i < ys.size(); ++i)
-                ys[i] = (split->y[i] - absent * xs[i]) / (1.0 - absent);
-            vf = 1.0 - absent;
-        }
-        vapourFactor = relaxed(vapourFactor, vf);
-        liquidFactor = relaxed(liquidFactor, 1.0 - vf);
-    }
+    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), vf, ys, xs, vapourFactor, liquidFactor);
     for (size_t i = 0; i < y.size(); ++i) {
         StartAt(*y[i], ys[i]);
         StartAt(*x[i], xs[i]);

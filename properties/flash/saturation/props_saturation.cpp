@@ -2,6 +2,7 @@
 
 #include "properties/flash/common/flash_rows.h"
 #include "properties/flash/common/phase_calls.h"
+#include "properties/flash/saturation/saturation_start.h"
 
 using namespace tolvane;
 
@@ -100,6 +101,14 @@ template <class Point> void RK_PROPS_SATURATION<Point>::Equations(Model& m) {
                              "Local_molewt_vap");
             LocalKValues(m, *this, first + kLocKValues, "Local_kvalues1");
         });
+}
+
+template <class Point> int RK_PROPS_SATURATION<Point>::StartFromRoutine() {
+    return flash::StartSaturation(*this, Point::kVapourCloses);
+}
+
+template <class Point> std::string RK_PROPS_SATURATION<Point>::DisagreementWithRoutine() {
+    return flash::SaturationDisagreement(*this, Point::kVapourCloses);
 }
 
 template class RK_PROPS_SATURATION<RK_BubblePoint>;

@@ -12,8 +12,10 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
-template <class Point> class TOLVANE_EXPORT RK_PROPS_SATURATION : public RK_GENERICMODEL {
+template <class Point>
+class TOLVANE_EXPORT RK_PROPS_SATURATION : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPERTY_MODEL_LINKS)
 public:
     RK_PROPERTYMODE PROPMODE;
@@ -31,6 +33,9 @@ public:
     RK_ARRAY_S<RK_K_VALUE, RK_K_VALUE> K;
     RK_DENS_MASS_LIQ RHOML;
     RK_NOTYPE DSID;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_SATURATION, RK_GENERICMODEL, Point::kContainerId, Members, Dims,
                  Assignments, Equations);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -28,6 +29,29 @@ std::optional<std::vector<double>> RoutineValues(Proc& procedure, const Argument
     }
     return values;
 }
+
+// Values written into variables for a routine's evaluation, the values they stood at put back
+// when it ends: a trial state, or a check that must leave a converged state as it is.
+class HeldValues {
+public:
+    HeldValues() = default;
+    HeldValues(const HeldValues&) = delete;
+    HeldValues& operator=(const HeldValues&) = delete;
+    ~HeldValues() {
+        for (auto it = m_standing.rbegin(); it != m_standing.rend(); ++it)
+            *it->first->RealCell() = it->second;
+    }
+    // Writes values[k] into variables[k] (the shorter of the two lists).
+    void Hold(const std::vector<RK_VarParam*>& variables, const std::vector<double>& values) {
+        for (size_t k = 0; k < variables.size() && k < values.size(); ++k) {
+            m_standing.emplace_back(variables[k], variables[k]->fv());
+            *variables[k]->RealCell() = values[k];
+        }
+    }
+
+private:
+    std::vector<std::pair<RK_VarParam*, double>> m_standing;
+};
 
 // Writes `value` into a variable that is not fixed: a start never moves what the user or the
 // model's assignments fixed.

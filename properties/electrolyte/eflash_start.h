@@ -149,7 +149,7 @@ public:
             StartAt(Own(h.GEN)(c), generated[i]);
             StartAt(h.X(c), t.x[i]);
             const double salt = solid[i] ? t.n[i] / total : 0.0;
-            StartAt(Own(h.XS)(c), (lf * t.x[i] + salt) / (lf + solids));
+            StartAt(Own(h.XS)(c), solids > 0.0 ? (lf * t.x[i] + salt) / (lf + solids) : t.x[i]);
         }
         StartDensities(lf, solids);
     }
@@ -183,7 +183,7 @@ private:
             StartAt(h.RHOS(r.number), *salt);
             volume += h.SF(r.number).fv() / *salt;
         }
-        if (volume > 0.0) StartAt(h.RHOLS, (lf + solids) / volume);
+        StartAt(h.RHOLS, solids > 0.0 ? (lf + solids) / volume : *liquid);
     }
     static constexpr double kTolerance = 1e-12;
 

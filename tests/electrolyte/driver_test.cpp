@@ -7,8 +7,8 @@
 #include "props/phase_properties.h"
 #include "props/units.h"
 #include "sim/flowsheet.h"
-#include "zebexp/globals.h"
 #include "zebexp/equilibrium.h"
+#include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
 #include <gtest/gtest.h>
@@ -334,8 +334,8 @@ TEST(ElectrolyteFlashOnDriver, EachCaseSolvesFromTheDefaultsToThePackagesState) 
             const std::vector<double> x = Composition(s, "E.X.", c);
             const std::vector<double> y = Composition(s, "E.Y.", c);
             for (const SheetReaction& r : f.reactions)
-                EXPECT_NEAR(package::LnActivityProduct(c, r.nu, f.t, x),
-                            package::LnK(c, r.nu, f.t), 1e-7);
+                EXPECT_NEAR(package::LnActivityProduct(c, r.nu, f.t, x), package::LnK(c, r.nu, f.t),
+                            1e-7);
             if (f.reactions.empty()) {
                 for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(z[i], f.feed[i], 1e-12);
             }
@@ -352,6 +352,54 @@ TEST(ElectrolyteFlashOnDriver, EachCaseSolvesFromTheDefaultsToThePackagesState) 
             ASSERT_NE(model, nullptr);
             EXPECT_EQ(model->DisagreementWithRoutine(), "");
         }
+}
+
+// Hexane as a salt that dissolves into pentane and heptane (2 C6 = C5 + C7) in a little benzene,
+// in the liquid alone at 100 degC: with little benzene the liquid saturates and the rest of the
+// hexane stays solid; with more it all dissolves, its slack left. The state is the one the
+// package's Gibbs energies give, found here along the extent.
+TEST(ElectrolyteFlashOnDriver, ASaltSaturatesTheLiquidOrDissolvesAsThePackageSays) {
+    const std::vector<std::string> c = {"N-PENTANE", "N-HEXANE", "N-HEPTANE", "BENZENE"};
+    const std::vector<double> nu = {1, -2, 1, 0}, products = {1, 0, 1, 0};
+    constexpr double kT = 100;
+    const double lnK = package::LnK(c, nu, kT);
+    const SheetReaction salt{
+        2, "Salt", nu, {{"N-PENTANE", "Ion"}, {"N-HEXANE", "Salt"}, {"N-HEPTANE", "Ion"}}, 2};
+    for (const double benzene : {0.05, 0.1}) {
+        // The liquid of the extent a: pentane and heptane a each beside the benzene.
+        const auto liquid = [&](double a) {
+            const double total = 2 * a + benzene;
+            return std::vector<double>{a / total, 0, a / total, benzene / total};
+        };
+        const auto residual = [&](double a) {
+            return package::LnActivityProduct(c, products, kT, liquid(a)) - lnK;
+        };
+        const double all = (1 - benzene) / 2;
+        const bool saturated = residual(all) > 0;
+        double low = 1e-9, high = all;
+        for (int i = 0; saturated && i < 100; ++i) {
+            const double mid = 0.5 * (low + high);
+            (residual(mid) < 0 ? low : high) = mid;
+        }
+        const double a = saturated ? 0.5 * (low + high) : all;
+        for (const auto& [basis, tolerance] :
+             {std::pair{"Equation", 1e-7}, std::pair{"SmoothEquation", 1e-4}}) {
+            SCOPED_TRACE(std::string(saturated ? "saturated" : "dissolved") + " on " + basis);
+            const FlashCase f{"salt", c, {0, 1 - benzene, 0, benzene}, kT, "Liquid-Only", {salt}};
+            Sheet s;
+            const sim::SolveReport report = SolveFromDefaults(s, f, basis);
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            // The solid is the hexane left undissolved, per mole of the true mixture.
+            const double sf = (1 - benzene - 2 * a) * s["E.FF"];
+            EXPECT_NEAR(s["E.SF.2"], sf, tolerance);
+            EXPECT_NEAR(s["E.EXT.2"], a * s["E.FF"], tolerance);
+            const std::vector<double> x = Composition(s, "E.X.", c), expected = liquid(a);
+            for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(x[i], expected[i], tolerance) << c[i];
+            EXPECT_NEAR(s["E.SFACTOR.2"], saturated ? 0.0 : -residual(all), tolerance);
+        }
+        EXPECT_EQ(saturated, benzene < 0.07);
+    }
 }
 
 } // namespace

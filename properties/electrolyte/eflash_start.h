@@ -44,6 +44,17 @@ struct StartTrial {
     std::vector<double> residual;     // by reaction, zero at the mixture sought
 };
 
+// By component, whether it is the salt of one of the model's salt phases: it stands in the true
+// mixture only as that solid.
+template <class H> std::vector<bool> SaltSpecies(H& h, RK_CHEMISTRY& chem) {
+    const Loops l = LoopSets(h, chem);
+    std::vector<bool> solid;
+    EachElement(Components(h), [&](const char* i) {
+        solid.push_back(is(chem.CTYPE(i), "Salt") && l.salts.Contains(chem.CSALT(i).Integer()));
+    });
+    return solid;
+}
+
 template <class H> class ElectrolyteStart {
 public:
     ElectrolyteStart(H& h, RK_CHEMISTRY& chem) : h(h), chem(chem) {
@@ -51,9 +62,7 @@ public:
         vapourLiquid = is(h.VALIDPHASES, "Vapor-Liquid");
         smooth = !is(h.FLASHBASIS, "Equation");
         const Loops l = LoopSets(h, chem);
-        for (const std::string& i : names)
-            solid.push_back(is(chem.CTYPE(i.c_str()), "Salt") &&
-                            l.salts.Contains(chem.CSALT(i.c_str()).Integer()));
+        solid = SaltSpecies(h, chem);
         EachElement(l.reactions, [&](int r) { reactions.push_back(Reaction(r, l)); });
     }
 
@@ -412,16 +421,19 @@ template <class H> int StartFromRoutine(H& h) {
     return 0;
 }
 
-// "" when the vapour-liquid split of the salt-free mixture is the flash routine's at the model's
-// T and P; otherwise both answers. The model's state is left as it is.
+// "" when the vapour fraction of the salt-free part of the true mixture is the flash routine's
+// for it at the model's T and P; otherwise both answers. The model's state is left as it is.
 template <class H> std::string DisagreementWithRoutine(H& h) {
-    if (!StartChemistry(h) || !is(h.VALIDPHASES, "Vapor-Liquid")) return "";
-    const double vf = Own(h.VF).fv(), lf = h.LF.fv();
-    if (!(vf + lf > 0.0)) return "";
+    RK_CHEMISTRY* chem = StartChemistry(h);
+    if (!chem || !is(h.VALIDPHASES, "Vapor-Liquid")) return "";
+    const std::vector<bool> solid = SaltSpecies(h, *chem);
     std::vector<double> z;
-    EachElement(Components(h), [&](const char* i) {
-        z.push_back((lf * h.X(i).fv() + vf * Own(h.Y)(i).fv()) / (vf + lf));
-    });
+    double free = 0.0;
+    size_t k = 0;
+    EachElement(Components(h),
+                [&](const char* i) { free += z.emplace_back(solid[k++] ? 0.0 : h.ZT(i).fv()); });
+    if (!(free > 0.0)) return "";
+    for (double& v : z) v /= free;
     HeldValues held;
     held.Hold(flash::Elements(h.ZT, Components(h)), z);
     return flash::VapourLiquidDisagreementOf(h, h.ZT, h.VF1.fv());

@@ -52,18 +52,15 @@ TEST(MaterialStreamChemistry, AStreamNamingAChemistryBuildsOnIt) {
 namespace {
 
 // Hexane disproportionates into pentane and heptane (2 C6 = C5 + C7), a reaction among
-// molecules, at equilibrium in the liquid of a boiling stream fed with hexane alone.
+// molecules, at equilibrium in the liquid of a stream fed with hexane alone: liquid, boiling and
+// vapour. The stream hands its electrolyte flash the global flash basis.
 const std::vector<std::string> kAlkanes = {"N-PENTANE", "N-HEXANE", "N-HEPTANE"};
 const std::vector<double> kDisproportionation = {1, -2, 1};
 
 TEST(MaterialStreamChemistry, AMolecularReactionSolvesFromTheDefaultsToThePackagesEquilibrium) {
-    constexpr double kT = 70, kP = 1.01325, kFeed = 100;
-    struct Case {
-        const char* basis; // null: the default basis
-        double tolerance;
-    };
-    for (const Case& basis : {Case{nullptr, 1e-7}, Case{"SmoothEquation", 1e-4}}) {
-        SCOPED_TRACE(basis.basis ? basis.basis : "default basis");
+    constexpr double kP = 1.01325, kFeed = 100;
+    for (const double t : {20.0, 70.0, 120.0}) {
+        SCOPED_TRACE(t);
         RK_GlobalRegistry globals;
         sim::Library library{TOLVANE_LIBRARY_PATH};
         sim::Flowsheet sheet{&library};
@@ -80,11 +77,8 @@ TEST(MaterialStreamChemistry, AMolecularReactionSolvesFromTheDefaultsToThePackag
         ASSERT_TRUE(sheet.SetComponents("FEED", kAlkanes));
         ASSERT_TRUE(sheet.SetListOption("FEED", "CHEMISTRY", TXValue::StringSet({"CHEM1"})));
         ASSERT_TRUE(sheet.SetListOption("FEED", "TRUE-COMP", TXValue::StringSet({"Yes"})));
-        if (basis.basis) {
-            ASSERT_TRUE(sheet.SetText("FEED.FLASHBASIS", basis.basis));
-        }
         ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"));
-        ASSERT_TRUE(sheet.SetValue("FEED.T", kT));
+        ASSERT_TRUE(sheet.SetValue("FEED.T", t));
         ASSERT_TRUE(sheet.SetValue("FEED.P", kP));
         ASSERT_TRUE(sheet.SetValue("FEED.FR", kFeed));
         ASSERT_TRUE(sheet.Build()) << sheet.Error();
@@ -111,17 +105,21 @@ TEST(MaterialStreamChemistry, AMolecularReactionSolvesFromTheDefaultsToThePackag
         EXPECT_GT(z[0], 0.05);
         EXPECT_NEAR(z[0], z[2], 1e-10);
         EXPECT_NEAR(flow * (5 * z[0] + 6 * z[1] + 7 * z[2]), 6 * kFeed, 1e-8 * kFeed);
-        // The liquid holds the equilibrium that the package's Gibbs energies give.
-        EXPECT_NEAR(package::LnActivityProduct(kAlkanes, kDisproportionation, kT, x),
-                    package::LnK(kAlkanes, kDisproportionation, kT), 1e-7);
-        // The phases are those the package's flash gives the true mixture.
-        const props::TwoPhaseState flash = package::Flash(kAlkanes, kT, kP, z);
-        EXPECT_GT(flash.vf, 0.05);
-        EXPECT_LT(flash.vf, 0.95);
-        EXPECT_NEAR(value("FEED.VF"), flash.vf, basis.tolerance);
+        // The phases are those the package's flash gives the true mixture; where there is a
+        // liquid, it holds the equilibrium that the package's Gibbs energies give.
+        const props::TwoPhaseState flash = package::Flash(kAlkanes, t, kP, z);
+        EXPECT_NEAR(value("FEED.VF"), flash.vf, 1e-7);
         for (size_t i = 0; i < kAlkanes.size(); ++i) {
-            EXPECT_NEAR(x[i], flash.x[i], basis.tolerance) << kAlkanes[i];
-            EXPECT_NEAR(y[i], flash.y[i], basis.tolerance) << kAlkanes[i];
+            if (flash.vf < 1) {
+                EXPECT_NEAR(x[i], flash.x[i], 1e-7) << kAlkanes[i];
+            }
+            if (flash.vf > 0) {
+                EXPECT_NEAR(y[i], flash.y[i], 1e-7) << kAlkanes[i];
+            }
+        }
+        if (flash.vf < 1) {
+            EXPECT_NEAR(package::LnActivityProduct(kAlkanes, kDisproportionation, t, x),
+                        package::LnK(kAlkanes, kDisproportionation, t), 1e-7);
         }
     }
 }

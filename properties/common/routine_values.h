@@ -53,13 +53,15 @@ private:
     std::vector<std::pair<RK_VarParam*, double>> m_standing;
 };
 
-// Writes `value` into a variable that is not fixed: a start never moves what the user or the
-// model's assignments fixed.
+// Whether `v` is a variable the user or the model's assignments fixed.
+inline bool Fixed(const RK_VarParam& v) {
+    const auto* variable = dynamic_cast<const RK_Variable*>(&v);
+    return variable && variable->CurrSpec() == RK_FIXED;
+}
+
+// Writes `value` into a variable that is not fixed: a start never moves what is fixed.
 inline void StartAt(RK_VarParam& v, double value) {
-    if (const auto* variable = dynamic_cast<const RK_Variable*>(&v);
-        variable && variable->CurrSpec() == RK_FIXED)
-        return;
-    *v.RealCell() = value;
+    if (!Fixed(v)) *v.RealCell() = value;
 }
 
 } // namespace tolvane

@@ -196,11 +196,6 @@ private:
     }
     static constexpr double kTolerance = 1e-12;
 
-    static bool Fixed(RK_VarParam& v) {
-        const auto* variable = dynamic_cast<const RK_Variable*>(&v);
-        return variable && variable->CurrSpec() == RK_FIXED;
-    }
-
     StartReaction Reaction(int r, const Loops& l) {
         StartReaction reaction;
         reaction.number = r;

@@ -329,6 +329,7 @@ TEST(ElectrolyteFlashOnDriver, EachCaseSolvesFromTheDefaultsToThePackagesState) 
             const sim::SolveReport report = SolveFromDefaults(s, f, basis);
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
             const std::vector<std::string>& c = f.components;
             const std::vector<double> z = Composition(s, "E.ZT.", c);
             const std::vector<double> x = Composition(s, "E.X.", c);
@@ -390,6 +391,7 @@ TEST(ElectrolyteFlashOnDriver, ASaltSaturatesTheLiquidOrDissolvesAsThePackageSay
             const sim::SolveReport report = SolveFromDefaults(s, f, basis);
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
             // The solid is the hexane left undissolved, per mole of the true mixture.
             const double sf = (1 - benzene - 2 * a) * s["E.FF"];
             EXPECT_NEAR(s["E.SF.2"], sf, tolerance);

@@ -87,6 +87,7 @@ TEST(MaterialStreamChemistry, AMolecularReactionSolvesFromTheDefaultsToThePackag
         const sim::SolveReport report = sheet.Solve();
         ASSERT_TRUE(report.converged) << report.message;
         EXPECT_LE(report.iterations, 10);
+        for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
 
         const auto value = [&](const std::string& path) {
             const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -29,13 +30,38 @@ std::optional<std::vector<double>> RoutineValues(Proc& procedure, const Argument
     return values;
 }
 
-// Writes `value` into a variable that is not fixed: a start never moves what the user or the
-// model's assignments fixed.
+// Values written into variables for a routine's evaluation, the values they stood at put back
+// when it ends: a trial state, or a check that must leave a converged state as it is.
+class HeldValues {
+public:
+    HeldValues() = default;
+    HeldValues(const HeldValues&) = delete;
+    HeldValues& operator=(const HeldValues&) = delete;
+    ~HeldValues() {
+        for (auto it = m_standing.rbegin(); it != m_standing.rend(); ++it)
+            *it->first->RealCell() = it->second;
+    }
+    // Writes values[k] into variables[k] (the shorter of the two lists).
+    void Hold(const std::vector<RK_VarParam*>& variables, const std::vector<double>& values) {
+        for (size_t k = 0; k < variables.size() && k < values.size(); ++k) {
+            m_standing.emplace_back(variables[k], variables[k]->fv());
+            *variables[k]->RealCell() = values[k];
+        }
+    }
+
+private:
+    std::vector<std::pair<RK_VarParam*, double>> m_standing;
+};
+
+// Whether `v` is a variable the user or the model's assignments fixed.
+inline bool Fixed(const RK_VarParam& v) {
+    const auto* variable = dynamic_cast<const RK_Variable*>(&v);
+    return variable && variable->CurrSpec() == RK_FIXED;
+}
+
+// Writes `value` into a variable that is not fixed: a start never moves what is fixed.
 inline void StartAt(RK_VarParam& v, double value) {
-    if (const auto* variable = dynamic_cast<const RK_Variable*>(&v);
-        variable && variable->CurrSpec() == RK_FIXED)
-        return;
-    *v.RealCell() = value;
+    if (!Fixed(v)) *v.RealCell() = value;
 }
 
 } // namespace tolvane

@@ -348,20 +348,37 @@ template <class H> void Equations(Model& m, H& h, const Variant& v) {
             m.eq("Mole_liq_salt", LSF,
                  h.LF + sum(
                             salts, [&](int s) -> auto& { return h.SF(s); }));
-            m.eq("Rig_enth_mol_liq_salt", LSF * Own(h.HLS),
-                 h.LF * h.HL + sum(salts, [&](int s) { return h.SF(s) * h.HS(s); }));
+            // Without salt phases the liquid+salt mixture is the liquid, whatever its amount:
+            // stated as the phases' shares, its properties would be undetermined where no
+            // liquid is left.
+            const bool salted = salts.SetSize() > 0;
+            if (salted)
+                m.eq("Rig_enth_mol_liq_salt", LSF * Own(h.HLS),
+                     h.LF * h.HL + sum(salts, [&](int s) { return h.SF(s) * h.HS(s); }));
+            else
+                m.eq("Rig_enth_mol_liq_salt", Own(h.HLS), h.HL);
             m.when(entropy, [&] {
-                m.eq("Rig_entr_mol_liq_salt", LSF * h.SLS,
-                     h.LF * h.SL + sum(salts, [&](int s) { return h.SF(s) * h.SS(s); }));
+                if (salted)
+                    m.eq("Rig_entr_mol_liq_salt", LSF * h.SLS,
+                         h.LF * h.SL + sum(salts, [&](int s) { return h.SF(s) * h.SS(s); }));
+                else
+                    m.eq("Rig_entr_mol_liq_salt", h.SLS, h.SL);
             });
-            m.eq("Rig_dens_mol_liq_salt", LSF / h.RHOLS,
-                 h.LF / h.RHOL + sum(salts, [&](int s) { return h.SF(s) / h.RHOS(s); }));
+            if (salted)
+                m.eq("Rig_dens_mol_liq_salt", LSF / h.RHOLS,
+                     h.LF / h.RHOL + sum(salts, [&](int s) { return h.SF(s) / h.RHOS(s); }));
+            else
+                m.eq("Rig_dens_mol_liq_salt", h.RHOLS, h.RHOL);
             flash::DensityLink(m, "Rig_dens_mas_liq_salt", h.RHOMLS, h.MWLS, h.RHOLS);
             MolWeightOf(m, h, Own(h.XS), h.MWLS, v.id[kLiquidSaltMolWeight], "Rig_MW_liq_salt");
             m.each(c, [&](const char* i) {
-                m.res("Liq_salt_comp",
-                      -(chem.ESCALE * ((LSF * Own(h.XS)(i) - h.LF * h.X(i)) -
-                                       sum(salts, [&](int s) { return h.SF(s) * h.W(s, i); }))));
+                if (salted)
+                    m.res(
+                        "Liq_salt_comp",
+                        -(chem.ESCALE * ((LSF * Own(h.XS)(i) - h.LF * h.X(i)) -
+                                         sum(salts, [&](int s) { return h.SF(s) * h.W(s, i); }))));
+                else
+                    m.res("Liq_salt_comp", -(chem.ESCALE * (Own(h.XS)(i) - h.X(i))));
             });
             StateCall<RKProc_PENTH_MOL_LIQ>(m, h, h.X, h.HL, v.id[kLiquidEnthalpy], 0, 0,
                                             "Rig_enth_mol_liq");

@@ -11,8 +11,9 @@
 #include "types/variables/array_instances.h"
 #include "types/variables/arrays.h"
 #include "types/variables/variables.h"
+#include "zebexp/equilibrium.h"
 
-class TOLVANE_EXPORT RK_PROPS_EFLASH_EXT : public RK_GENERICMODEL {
+class TOLVANE_EXPORT RK_PROPS_EFLASH_EXT : public RK_GENERICMODEL, public RK_EquilibriumModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_PROPS_EFLASH_LINKS)
 public:
     RK_External<RK_EFFICTYPE> EFFTYPE;
@@ -92,6 +93,9 @@ public:
     RK_PRESSURE PT;
     RK_ARRAY_I<RK_REALPARAMETER, RK_REALPARAMETER> XSALT;
     RK_ARRAY_I<RK_REALPARAMETER, RK_REALPARAMETER> XIONPROD;
+
+    int StartFromRoutine() override;
+    std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_EFLASH_EXT, RK_GENERICMODEL, "Model PROPS_EFLASH_EXT\t2006.5", Members,
                  Dims, Assignments, Equations);

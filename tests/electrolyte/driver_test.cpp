@@ -2,10 +2,12 @@
 // names it. Without reactions the electrolyte flash is the two-phase flash; with one reaction
 // that splits a molecule into two ions the reaction is at equilibrium at the solution and the
 // ions are formed in equal amounts.
+#include "electrolyte/package_equilibrium.h"
 #include "props/component_set.h"
 #include "props/phase_properties.h"
 #include "props/units.h"
 #include "sim/flowsheet.h"
+#include "zebexp/equilibrium.h"
 #include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
@@ -222,6 +224,184 @@ TEST(ElectrolyteFlashOnDriver, DissociationReachesEquilibriumWithBalancedIons) {
     // The package's equilibrium at that liquid: sum nu ln(x gamma Psat) = ln K.
     EXPECT_NEAR(residual(x), 0.0, 1e-8);
     EXPECT_NEAR(x[1], a, 1e-8);
+}
+
+// ---- Solved from the library's own defaults ----
+
+// A reaction of the chemistry "CHEM1" as the user enters it on the sheet, with the types of its
+// species.
+struct SheetReaction {
+    int number;
+    const char* type;
+    std::vector<double> nu; // over the flash's components
+    std::vector<std::pair<std::string, const char*>> types;
+    int salt = 0; // the reaction whose salt phase holds the salt species, if any
+};
+
+void AddReaction(Sheet& s, const std::vector<std::string>& c, const SheetReaction& r) {
+    s.Ok(s->SetSet("CHEM1.NRXN", TXValue::IntegerSet({r.number})));
+    if (r.salt) s.Ok(s->SetSet("CHEM1.NSRXN", TXValue::IntegerSet({r.salt})));
+    s.Ok(s->Build());
+    s.Ok(s->SetText("CHEM1.RXN_TYPE." + std::to_string(r.number), r.type));
+    std::vector<std::string> reactants, products;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (r.nu[i] == 0) continue;
+        (r.nu[i] < 0 ? reactants : products).push_back(c[i]);
+        s.Ok(s->SetValue("CHEM1.STOIC." + std::to_string(r.number) + "," + c[i], r.nu[i]));
+    }
+    s.Ok(s->SetSet("CHEM1.REAC." + std::to_string(r.number), TXValue::StringSet(reactants)));
+    s.Ok(s->SetSet("CHEM1.PROD." + std::to_string(r.number), TXValue::StringSet(products)));
+    for (const auto& [component, type] : r.types) {
+        s.Ok(s->SetText("CHEM1.CTYPE." + component, type));
+        if (std::string(type) == "Salt") s.Ok(s->SetValue("CHEM1.CSALT." + component, r.salt));
+    }
+}
+
+struct FlashCase {
+    const char* name;
+    std::vector<std::string> components;
+    std::vector<double> feed;
+    double t;
+    const char* phases;
+    std::vector<SheetReaction> reactions;
+};
+
+const std::vector<double> kDisproportionation = {1, -2, 1};
+
+// Benzene and toluene liquid, boiling and vapour; the same with hexane present at exactly zero;
+// hexane disproportionating into pentane and heptane while it boils.
+const FlashCase kFlashCases[] = {
+    {"liquid", kBenzeneToluene, {0.5, 0.5}, 85, "Vapor-Liquid", {}},
+    {"boiling", kBenzeneToluene, {0.5, 0.5}, 95, "Vapor-Liquid", {}},
+    {"vapour", kBenzeneToluene, {0.5, 0.5}, 105, "Vapor-Liquid", {}},
+    {"a component at zero",
+     {"BENZENE", "TOLUENE", "N-HEXANE"},
+     {0.5, 0.5, 0.0},
+     95,
+     "Vapor-Liquid",
+     {}},
+    {"a molecular reaction",
+     {"N-PENTANE", "N-HEXANE", "N-HEPTANE"},
+     {0.0, 1.0, 0.0},
+     70,
+     "Vapor-Liquid",
+     {{1, "Equil", kDisproportionation, {}}}},
+};
+
+// The electrolyte flash of the case from the library's defaults: the user's feed, T, P and
+// options, nothing started near the answer. Answers the solve's report.
+sim::SolveReport SolveFromDefaults(Sheet& s, const FlashCase& f, const char* basis) {
+    AddChemistry(s, f.components);
+    for (const SheetReaction& r : f.reactions) AddReaction(s, f.components, r);
+    std::vector<std::string> unused;
+    if (std::string(f.phases) == "Liquid-Only")
+        unused = {"VF", "HV", "RHOV", "MWV", "VFR", "VF1", "LF1", "VFACTOR", "LFACTOR"};
+    AddElectrolyteFlash(s, f.components, f.feed, f.t,
+                        {{"FLASHBASIS", basis},
+                         {"VALIDPHASES", f.phases},
+                         {"MATERIALBALANCE", "Yes"},
+                         {"ENERGYBALANCE", "Yes"}},
+                        unused);
+    if (std::string(f.phases) == "Liquid-Only") s.FixEach("E.Y", f.components);
+    if (!s->Build()) {
+        ADD_FAILURE() << s->Error();
+        return {};
+    }
+    return s->Solve();
+}
+
+std::vector<double> Composition(Sheet& s, const std::string& array,
+                                const std::vector<std::string>& components) {
+    std::vector<double> x;
+    for (const std::string& c : components) x.push_back(s[array + c]);
+    return x;
+}
+
+// Each case solves in a few steps to the state the package gives: the reaction at the
+// equilibrium of the package's Gibbs energies, the true mixture split as the package's flash
+// splits it.
+TEST(ElectrolyteFlashOnDriver, EachCaseSolvesFromTheDefaultsToThePackagesState) {
+    for (const auto& [basis, tolerance] :
+         {std::pair{"Equation", 1e-7}, std::pair{"SmoothEquation", 1e-4}})
+        for (const FlashCase& f : kFlashCases) {
+            SCOPED_TRACE(std::string(f.name) + " on " + basis);
+            Sheet s;
+            const sim::SolveReport report = SolveFromDefaults(s, f, basis);
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+            const std::vector<std::string>& c = f.components;
+            const std::vector<double> z = Composition(s, "E.ZT.", c);
+            const std::vector<double> x = Composition(s, "E.X.", c);
+            const std::vector<double> y = Composition(s, "E.Y.", c);
+            for (const SheetReaction& r : f.reactions)
+                EXPECT_NEAR(package::LnActivityProduct(c, r.nu, f.t, x), package::LnK(c, r.nu, f.t),
+                            1e-7);
+            if (f.reactions.empty()) {
+                for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(z[i], f.feed[i], 1e-12);
+            }
+            const props::TwoPhaseState flash = package::Flash(c, f.t, kAtmosphere, z);
+            EXPECT_NEAR(s["E.VF"], flash.vf, tolerance);
+            EXPECT_NEAR(s["E.VF"] + s["E.LF"], 1.0, 1e-10);
+            for (size_t i = 0; i < c.size(); ++i) {
+                const double liquid = x[i] / (1 - s["E.LFACTOR"]);
+                const double vapour = y[i] / (1 - s["E.VFACTOR"]);
+                EXPECT_NEAR(liquid, flash.x[i], tolerance) << "X." << c[i];
+                EXPECT_NEAR(vapour, flash.y[i], tolerance) << "Y." << c[i];
+            }
+            auto* model = dynamic_cast<RK_EquilibriumModel*>(s->Find("E"));
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->DisagreementWithRoutine(), "");
+        }
+}
+
+// Hexane as a salt that dissolves into pentane and heptane (2 C6 = C5 + C7) in a little benzene,
+// in the liquid alone at 100 degC: with little benzene the liquid saturates and the rest of the
+// hexane stays solid; with more it all dissolves, its slack left. The state is the one the
+// package's Gibbs energies give, found here along the extent.
+TEST(ElectrolyteFlashOnDriver, ASaltSaturatesTheLiquidOrDissolvesAsThePackageSays) {
+    const std::vector<std::string> c = {"N-PENTANE", "N-HEXANE", "N-HEPTANE", "BENZENE"};
+    const std::vector<double> nu = {1, -2, 1, 0}, products = {1, 0, 1, 0};
+    constexpr double kT = 100;
+    const double lnK = package::LnK(c, nu, kT);
+    const SheetReaction salt{
+        2, "Salt", nu, {{"N-PENTANE", "Ion"}, {"N-HEXANE", "Salt"}, {"N-HEPTANE", "Ion"}}, 2};
+    for (const double benzene : {0.05, 0.1}) {
+        // The liquid of the extent a: pentane and heptane a each beside the benzene.
+        const auto liquid = [&](double a) {
+            const double total = 2 * a + benzene;
+            return std::vector<double>{a / total, 0, a / total, benzene / total};
+        };
+        const auto residual = [&](double a) {
+            return package::LnActivityProduct(c, products, kT, liquid(a)) - lnK;
+        };
+        const double all = (1 - benzene) / 2;
+        const bool saturated = residual(all) > 0;
+        double low = 1e-9, high = all;
+        for (int i = 0; saturated && i < 100; ++i) {
+            const double mid = 0.5 * (low + high);
+            (residual(mid) < 0 ? low : high) = mid;
+        }
+        const double a = saturated ? 0.5 * (low + high) : all;
+        for (const auto& [basis, tolerance] :
+             {std::pair{"Equation", 1e-7}, std::pair{"SmoothEquation", 1e-4}}) {
+            SCOPED_TRACE(std::string(saturated ? "saturated" : "dissolved") + " on " + basis);
+            const FlashCase f{"salt", c, {0, 1 - benzene, 0, benzene}, kT, "Liquid-Only", {salt}};
+            Sheet s;
+            const sim::SolveReport report = SolveFromDefaults(s, f, basis);
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+            // The solid is the hexane left undissolved, per mole of the true mixture.
+            const double sf = (1 - benzene - 2 * a) * s["E.FF"];
+            EXPECT_NEAR(s["E.SF.2"], sf, tolerance);
+            EXPECT_NEAR(s["E.EXT.2"], a * s["E.FF"], tolerance);
+            const std::vector<double> x = Composition(s, "E.X.", c), expected = liquid(a);
+            for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(x[i], expected[i], tolerance) << c[i];
+            EXPECT_NEAR(s["E.SFACTOR.2"], saturated ? 0.0 : -residual(all), tolerance);
+        }
+        EXPECT_EQ(saturated, benzene < 0.07);
+    }
 }
 
 } // namespace

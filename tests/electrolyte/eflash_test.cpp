@@ -2,11 +2,13 @@
 // their starting values (the three starts of a salt phase's slack among them), what they refuse,
 // the numbering of their statements, and the engine's generic checks over their options.
 #include "eflash_fixture.h"
+#include "electrolyte/package_equilibrium.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace etest;
 
@@ -243,6 +245,44 @@ TEST(ElectrolyteFlashGenericChecks, WithExternalState) {
         SetState(f);
         support::CheckEquations(f);
     }
+}
+
+// The variant with external state starts the enclosing model's members it stands for (the vapour
+// fraction and composition) and its own at the package's flash of its feed, and its check tells
+// a state off that split with both answers.
+TEST(ElectrolyteFlash, VariantStartsTheEnclosingModelAtThePackagesFlash) {
+    const std::vector<std::string> c = {"BENZENE", "TOLUENE"};
+    constexpr double kT = 95, kP = 1.01325;
+    Electrolyte<RK_EFLASHHOLDER> holder(
+        ChemistryData{{{"BENZENE", "VLE"}, {"TOLUENE", "VLE"}}, {}, {}, {}});
+    support::Build(holder.model);
+    RK_PROPS_EFLASH_EXT& f = holder.model.F;
+    ASSERT_EQ(Assign(f), 0);
+    SetOption(f.MATERIALBALANCE, "Yes");
+    *holder.model.T.RealCell() = kT;
+    *holder.model.P.RealCell() = kP;
+    for (const std::string& i : c) *f.ZF(i.c_str()).RealCell() = 0.5;
+    ASSERT_EQ(f.StartFromRoutine(), 0);
+    const props::TwoPhaseState flash = package::Flash(c, kT, kP, {0.5, 0.5});
+    ASSERT_GT(flash.vf, 0.05);
+    ASSERT_LT(flash.vf, 0.95);
+    EXPECT_NEAR(holder.model.VF.fv(), flash.vf, 1e-9);
+    EXPECT_NEAR(f.LF.fv(), 1 - flash.vf, 1e-9);
+    for (size_t i = 0; i < c.size(); ++i) {
+        EXPECT_NEAR(holder.model.Y(c[i].c_str()).fv(), flash.y[i], 1e-9) << c[i];
+        EXPECT_NEAR(f.X(c[i].c_str()).fv(), flash.x[i], 1e-9) << c[i];
+        EXPECT_NEAR(holder.model.XS(c[i].c_str()).fv(), flash.x[i], 1e-9) << c[i];
+        EXPECT_NEAR(f.ZT(c[i].c_str()).fv(), 0.5, 1e-12) << c[i];
+    }
+    EXPECT_EQ(f.DisagreementWithRoutine(), "");
+    *holder.model.VF.RealCell() = 0.99;
+    *f.LF.RealCell() = 0.01;
+    *f.VF1.RealCell() = 0.99;
+    const std::string why = f.DisagreementWithRoutine();
+    EXPECT_NE(why.find("0.99"), std::string::npos) << why;
+    char routine[64];
+    std::snprintf(routine, sizeof routine, "where the flash routine gives %.6g", flash.vf);
+    EXPECT_NE(why.find(routine), std::string::npos) << why;
 }
 
 } // namespace

@@ -60,18 +60,18 @@ struct VapourLiquid {
     double vf = 0.0, hv = 0.0, hl = 0.0;
 };
 
-// The rigorous flash routine's split of the model's T, P and Z; none when the model has no
-// components, an array lacks an element or the routine refuses the state.
-template <class H> std::optional<VapourLiquid> RoutineSplit(H& h) {
+// The rigorous flash routine's split of the model's T, P and the composition `zs`; none when the
+// model has no components, an array lacks an element or the routine refuses the state.
+template <class H, class Z> std::optional<VapourLiquid> RoutineSplitOf(H& h, Z& zs) {
     const TXValue& c = Components(h);
-    const std::vector<RK_VarParam*> z = Elements(h.Z, c);
+    const std::vector<RK_VarParam*> z = Elements(zs, c);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
     const std::vector<RK_VarParam*> x = Elements(Own(h.X), c);
     if (z.empty() || y.empty() || x.empty()) return std::nullopt;
     ArgumentRecord call;
     call.Argument(Own(h.T));
     call.Argument(Own(h.P));
-    ArrayArgument(call, h.Z, c);
+    ArrayArgument(call, zs, c);
     ArrayArgument(call, Own(h.Y), c);
     ArrayArgument(call, Own(h.X), c);
     call.Argument(Own(h.VF));
@@ -91,6 +91,11 @@ template <class H> std::optional<VapourLiquid> RoutineSplit(H& h) {
     split.hv = (*values)[2 * n + 1];
     split.hl = (*values)[2 * n + 2];
     return split;
+}
+
+// The routine's split of the model's T, P and Z.
+template <class H> std::optional<VapourLiquid> RoutineSplit(H& h) {
+    return RoutineSplitOf(h, h.Z);
 }
 
 // The routine's K-values of the liquid `x` against the model's vapour at its T and P, written
@@ -156,41 +161,63 @@ inline void RelaxAbsentPhase(double tolerance, double& fraction, std::vector<dou
     otherFactor = SmoothRelaxed(otherFactor, 1.0 - fraction, tolerance);
 }
 
+// Where a vapour-liquid split starts: the routine's phases, the phase fractions and factors, and
+// its K-values (none where it gives none).
+struct VapourLiquidStart {
+    std::vector<double> y, x, k;
+    double vf = 0.0, vapourFactor = 0.0, liquidFactor = 0.0, hv = 0.0, hl = 0.0;
+};
+
+// The start of the model's split of the composition `z` at its T and P, the K-values read into
+// `k`'s order, the phases relaxed as the smooth rows hold them where `smooth`; none when the
+// routine cannot take that state.
+template <class H, class Z, class K>
+std::optional<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smooth) {
+    const std::optional<VapourLiquid> split = RoutineSplitOf(h, z);
+    if (!split) return std::nullopt;
+    VapourLiquidStart s{split->y, split->x, {}, split->vf, 0.0, 0.0, split->hv, split->hl};
+    // The K-values are the routine's at the split's compositions.
+    std::optional<std::vector<double>> kv;
+    {
+        const TXValue& c = Components(h);
+        HeldValues held;
+        held.Hold(Elements(Own(h.Y), c), split->y);
+        held.Hold(Elements(Own(h.X), c), split->x);
+        kv = RoutineKValuesOf(h, Own(h.X), k);
+    }
+    if (kv) {
+        s.k = *kv;
+        AbsentAtIncipient(s.k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    }
+    if (smooth)
+        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    return s;
+}
+
+// Writes `values` over the elements of `array` on the model's components, each through StartAt.
+template <class H, class A> void StartEach(H& h, A& array, const std::vector<double>& values) {
+    const std::vector<RK_VarParam*> elements = Elements(array, Components(h));
+    for (size_t i = 0; i < elements.size() && i < values.size(); ++i)
+        StartAt(*elements[i], values[i]);
+}
+
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
 // routine cannot take that state.
 template <class H> int StartVapourLiquid(H& h) {
-    const std::optional<VapourLiquid> split = RoutineSplit(h);
-    if (!split) return -1;
-    const TXValue& c = Components(h);
-    const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
-    const std::vector<RK_VarParam*> x = Elements(Own(h.X), c);
-    // The K-values are the routine's at the split's compositions.
-    for (size_t i = 0; i < y.size(); ++i) {
-        StartAt(*y[i], split->y[i]);
-        StartAt(*x[i], split->x[i]);
-    }
-    StartAt(Own(h.HV), split->hv);
-    StartAt(Own(h.HL), split->hl);
-    std::vector<double> ys = split->y, xs = split->x;
-    double vapourFactor = 0.0, liquidFactor = 0.0;
-    if (const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X), h.K)) {
-        const std::vector<RK_VarParam*> kv = Elements(h.K, c);
-        for (size_t i = 0; i < kv.size(); ++i) StartAt(*kv[i], (*k)[i]);
-        AbsentAtIncipient(*k, split->vf, ys, xs, vapourFactor, liquidFactor);
-    }
-    double vf = split->vf;
-    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
-        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), vf, ys, xs, vapourFactor, liquidFactor);
-    for (size_t i = 0; i < y.size(); ++i) {
-        StartAt(*y[i], ys[i]);
-        StartAt(*x[i], xs[i]);
-    }
-    StartAt(Own(h.VF), vf);
-    StartAt(Own(h.LF), 1.0 - vf);
-    StartAt(h.VFACTOR, vapourFactor);
-    StartAt(h.LFACTOR, liquidFactor);
+    const std::optional<VapourLiquidStart> s = VapourLiquidStartOf(
+        h, h.Z, h.K, SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation);
+    if (!s) return -1;
+    StartEach(h, Own(h.Y), s->y);
+    StartEach(h, Own(h.X), s->x);
+    StartEach(h, h.K, s->k);
+    StartAt(Own(h.HV), s->hv);
+    StartAt(Own(h.HL), s->hl);
+    StartAt(Own(h.VF), s->vf);
+    StartAt(Own(h.LF), 1.0 - s->vf);
+    StartAt(h.VFACTOR, s->vapourFactor);
+    StartAt(h.LFACTOR, s->liquidFactor);
     StartAt(h.ZFACTOR, 1.0);
-    StartAt(h.VFR, vf - vapourFactor + liquidFactor);
+    StartAt(h.VFR, s->vf - s->vapourFactor + s->liquidFactor);
     return 0;
 }
 
@@ -213,16 +240,21 @@ inline std::string Figure(double x) {
     return text;
 }
 
-// "" when the model's vapour fraction is the routine's at its T, P and Z within the basis's
-// tolerance; otherwise both answers.
-template <class H> std::string VapourLiquidDisagreement(H& h) {
-    const double vf = Own(h.VF).fv();
-    const std::optional<VapourLiquid> split = RoutineSplit(h);
+// "" when the vapour fraction `vf` is the routine's for the model's T, P and the composition
+// `z` within the basis's tolerance; otherwise both answers.
+template <class H, class Z> std::string VapourLiquidDisagreementOf(H& h, Z& z, double vf) {
+    const std::optional<VapourLiquid> split = RoutineSplitOf(h, z);
     if (!split) return "";
     if (std::fabs(vf - split->vf) <= FractionTolerance(h)) return "";
     return "converged to a vapour fraction of " + Figure(vf) + " where the flash routine gives " +
            Figure(split->vf) + " at T = " + Figure(Own(h.T).fv()) +
            ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
+}
+
+// "" when the model's vapour fraction is the routine's at its T, P and Z within the basis's
+// tolerance; otherwise both answers.
+template <class H> std::string VapourLiquidDisagreement(H& h) {
+    return VapourLiquidDisagreementOf(h, h.Z, Own(h.VF).fv());
 }
 
 } // namespace tolvane::flash

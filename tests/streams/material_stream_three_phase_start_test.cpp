@@ -102,3 +102,32 @@ TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEvery
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Liquid-FreeWater" phases, one liquid beside free water, against the
+// liquid-free-water split the "Procedure" basis takes from the routine.
+TEST(MaterialStreamThreePhaseStart, ALiquidFreeWaterStreamSolvesFromTheDefaultsOnEveryBasis) {
+    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Liquid-FreeWater", 1.0};
+    const std::string model = "S.PLIQW.1.";
+    for (const Basis& basis : kBases)
+        for (double t : {25.0, 60.0}) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(t));
+            const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);
+            ASSERT_TRUE(reference->sheet.Solve().converged);
+            // Water hardly dissolves in heptane: nearly all of it stands as free water.
+            EXPECT_NEAR(Value(reference->sheet, model + "LF2"), 0.5, 1e-3);
+            for (const char* fraction : {"LF1", "LF2"})
+                EXPECT_NEAR(Value(s->sheet, model + fraction),
+                            Value(reference->sheet, model + fraction), basis.tolerance)
+                    << fraction;
+            ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
+        }
+}
+
+} // namespace stream_start

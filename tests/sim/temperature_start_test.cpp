@@ -1,0 +1,92 @@
+// A stream given its pressure and its enthalpy (or its vapour fraction) in place of its
+// temperature, the temperature left at the default of 25 degC: the driver starts its flash where
+// the flash routine gives what it is handed, and the solve lands on the state the same stream
+// given by its temperature reaches on the "Procedure" basis (the routine's own flash), in the
+// liquid, across the boiling range and in the vapour.
+#include "streams/stream_start_fixture.h"
+
+namespace temperature_start {
+
+using stream_start::Basis;
+using stream_start::kBases;
+using stream_start::Sheet;
+using stream_start::Value;
+
+const std::vector<std::string> kComponents = {"BENZENE", "TOLUENE"};
+constexpr double kP = 1.01325;
+
+// The stream at its default temperature, `given` fixed at `value` and T free.
+std::unique_ptr<Sheet> GivenInPlaceOfT(const char* basis, const char* given, double value) {
+    auto s = std::make_unique<Sheet>();
+    sim::Flowsheet& sheet = s->sheet;
+    EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    EXPECT_TRUE(sheet.SetComponents("S", kComponents));
+    EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid"));
+    if (basis) {
+        EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis));
+    }
+    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
+    EXPECT_TRUE(sheet.SetValue("S.P", kP));
+    EXPECT_TRUE(sheet.SetSpec("S.P", RK_FIXED));
+    EXPECT_TRUE(sheet.SetValue("S.FR", 100));
+    EXPECT_TRUE(sheet.SetValue(std::string("S.") + given, value)) << sheet.Error();
+    EXPECT_TRUE(sheet.SetSpec(std::string("S.") + given, RK_FIXED)) << sheet.Error();
+    EXPECT_TRUE(sheet.SetSpec("S.T", RK_FREE)) << sheet.Error();
+    EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    for (const std::string& c : kComponents) EXPECT_TRUE(sheet.SetValue("S.ZR." + c, 0.5));
+    return s;
+}
+
+TEST(TemperatureStart, AStreamGivenByPressureAndEnthalpySolvesFromTheDefaultTemperature) {
+    for (double t : {85.0, 95.0, 105.0}) {
+        const stream_start::Feed feed{kComponents, {0.5, 0.5}, "Vapor-Liquid", kP};
+        const std::unique_ptr<Sheet> reference = stream_start::Stream(feed, "Procedure", t);
+        const sim::SolveReport solved = reference->sheet.Solve();
+        ASSERT_TRUE(solved.converged) << solved.message;
+        const double h = Value(reference->sheet, "S.H");
+        const double vf = Value(reference->sheet, "S.VF");
+        for (const Basis& basis : kBases) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(t));
+            const std::unique_ptr<Sheet> s = GivenInPlaceOfT(basis.name, "H", h);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            // On "Procedure" the flash's phase factor is undetermined in one phase while its
+            // temperature is an unknown (the routine's vapour fraction does not move with it), so
+            // the whole iteration's Jacobian there is singular and the blocks solve the stream.
+            const bool singularInOnePhase =
+                basis.name && std::string(basis.name) == "Procedure" && t != 95.0;
+            EXPECT_LE(report.iterations, singularInOnePhase ? 30 : 10);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), t, basis.tolerance * t);
+            EXPECT_NEAR(Value(s->sheet, "S.VF"), vf, basis.tolerance);
+            const std::vector<double> y = stream_start::Phase(s->sheet, "S.Y.", kComponents);
+            const std::vector<double> expected =
+                stream_start::Phase(reference->sheet, "S.Y.", kComponents);
+            for (size_t i = 0; i < y.size(); ++i)
+                EXPECT_NEAR(y[i], expected[i], basis.tolerance) << kComponents[i];
+        }
+    }
+}
+
+// Given its vapour fraction inside the boiling range, the temperature is where the routine splits
+// the feed so.
+TEST(TemperatureStart, AStreamGivenByPressureAndVapourFractionSolvesFromTheDefaultTemperature) {
+    const stream_start::Feed feed{kComponents, {0.5, 0.5}, "Vapor-Liquid", kP};
+    const std::unique_ptr<Sheet> reference = stream_start::Stream(feed, "Procedure", 95);
+    ASSERT_TRUE(reference->sheet.Solve().converged);
+    const double vf = Value(reference->sheet, "S.VF");
+    ASSERT_GT(vf, 0.1);
+    ASSERT_LT(vf, 0.9);
+    for (const Basis& basis : kBases) {
+        SCOPED_TRACE(basis.name ? basis.name : "default basis");
+        const std::unique_ptr<Sheet> s = GivenInPlaceOfT(basis.name, "VFR", vf);
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), 95, basis.tolerance * 95);
+        EXPECT_NEAR(Value(s->sheet, "S.H"), Value(reference->sheet, "S.H"),
+                    basis.tolerance * std::fabs(Value(reference->sheet, "S.H")));
+    }
+}
+
+} // namespace temperature_start

@@ -5,7 +5,9 @@
 // A block of one row and one unknown is solved for it on the spot, so that what comes after reads
 // the state it hands on: a stream's flash then holds the temperature, pressure and composition its
 // stream and the stream before it give it. A larger block that holds rows of an equilibrium model
-// starts that model at the rigorous flash routine's answer for what it holds.
+// starts that model at the rigorous flash routine's answer for what it holds; where the model is
+// given its enthalpy or vapour fraction in place of its temperature, at the temperature where
+// that answer gives it.
 // Neither is needed for a solve to be right; both let the Newton iteration start where it is
 // regular and near the answer, from the library's own defaults.
 #include "sim/flowsheet.h"
@@ -27,25 +29,26 @@ namespace {
 // Newton steps on one row for its one unknown, and how closely the row must then hold.
 constexpr int kSingleRowSteps = 8;
 constexpr double kSingleRowTolerance = 1e-10;
-// Evaluations of the search for a temperature from an enthalpy or a vapour fraction, the first step
-// of the search and the width at which its bracket is taken, relative to the start's temperature
-// (at least 1).
-constexpr int kEnthalpyEvaluations = 80;
-constexpr double kEnthalpyFirstStep = 0.01;
-constexpr double kEnthalpyWidth = 1e-9;
+// Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
+// step and the width at which its bracket is taken, relative to the start's temperature (at least
+// 1).
+constexpr int kSearchEvaluations = 80;
+constexpr double kSearchFirstStep = 0.01;
+constexpr double kSearchWidth = 1e-9;
 
 // A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
-// until f changes sign or `bounds` are reached, then the bracket narrowed by false position
-// (Illinois); f answers false where it cannot be evaluated. None when f keeps its sign.
+// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed by false
+// position (Illinois) while evaluations are left; f answers false where it cannot be evaluated.
+// None when f keeps its sign.
 std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>& f, double t0,
                                       double f0, double lower, double upper) {
     const double scale = std::max(1.0, std::fabs(t0));
     int evaluations = 0;
     const auto at = [&](double t, double& value) {
-        return ++evaluations <= kEnthalpyEvaluations && f(t, value);
+        return ++evaluations <= kSearchEvaluations && f(t, value);
     };
     double probe = 0.0;
-    const double small = std::min(upper, t0 + kEnthalpyFirstStep * scale);
+    const double small = std::min(upper, t0 + kSearchFirstStep * scale);
     if (small == t0 || !at(small, probe) || probe == f0) return std::nullopt;
     double step = -f0 * (small - t0) / (probe - f0);
     double a = t0, fa = f0, c = t0, fc = f0;
@@ -58,10 +61,10 @@ std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>
         step *= 2.0;
     }
     int kept = 0; // the side kept unchanged, for the Illinois halving
-    while (std::fabs(c - a) > kEnthalpyWidth * scale) {
+    while (std::fabs(c - a) > kSearchWidth * scale) {
         const double t = (a * fc - c * fa) / (fc - fa);
         double ft = 0.0;
-        if (!at(t, ft)) return std::nullopt;
+        if (!at(t, ft)) break;
         if (ft == 0.0) return t;
         if ((ft > 0) == (fc > 0)) {
             c = t;

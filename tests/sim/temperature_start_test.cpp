@@ -2,8 +2,12 @@
 // temperature, the temperature left at the default of 25 degC: the driver starts its flash where
 // the flash routine gives what it is handed, and the solve lands on the state the same stream
 // given by its temperature reaches on the "Procedure" basis (the routine's own flash), in the
-// liquid, across the boiling range and in the vapour.
+// liquid below and above the start, across the boiling range and in the vapour near and far from
+// its dew point.
 #include "streams/stream_start_fixture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace temperature_start {
 
@@ -38,7 +42,7 @@ std::unique_ptr<Sheet> GivenInPlaceOfT(const char* basis, const char* given, dou
 }
 
 TEST(TemperatureStart, AStreamGivenByPressureAndEnthalpySolvesFromTheDefaultTemperature) {
-    for (double t : {85.0, 95.0, 105.0}) {
+    for (double t : {10.0, 85.0, 95.0, 105.0, 300.0}) {
         const stream_start::Feed feed{kComponents, {0.5, 0.5}, "Vapor-Liquid", kP};
         const std::unique_ptr<Sheet> reference = stream_start::Stream(feed, "Procedure", t);
         const sim::SolveReport solved = reference->sheet.Solve();
@@ -57,7 +61,9 @@ TEST(TemperatureStart, AStreamGivenByPressureAndEnthalpySolvesFromTheDefaultTemp
             const bool singularInOnePhase =
                 basis.name && std::string(basis.name) == "Procedure" && t != 95.0;
             EXPECT_LE(report.iterations, singularInOnePhase ? 30 : 10);
-            EXPECT_NEAR(Value(s->sheet, "S.T"), t, basis.tolerance * t);
+            // The start's search for the temperature leaves no error behind.
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+            EXPECT_NEAR(Value(s->sheet, "S.T"), t, basis.tolerance * std::max(1.0, t));
             EXPECT_NEAR(Value(s->sheet, "S.VF"), vf, basis.tolerance);
             const std::vector<double> y = stream_start::Phase(s->sheet, "S.Y.", kComponents);
             const std::vector<double> expected =

@@ -98,9 +98,9 @@ TEST(TemperatureStart, AStreamGivenByPressureAndVapourFractionSolvesFromTheDefau
 }
 
 // The three-phase and free-water flashes of a stream given its enthalpy start the same way, on
-// the equation bases. (On "Procedure" the blocks finish these solves, and on "Equation" a
-// free-water stream given its enthalpy where only the vapour and the free water remain meets a
-// singular Jacobian, as the two-phase flash does on "Procedure" in one phase.)
+// the equation bases. (On "Procedure" the blocks finish those with a phase absent, and on
+// "Equation" a free-water stream given its enthalpy where only the vapour and the free water
+// remain meets a singular Jacobian, as the two-phase flash does on "Procedure" in one phase.)
 TEST(TemperatureStart, ThreePhaseAndFreeWaterStreamsGivenTheirEnthalpySolveFromTheDefaults) {
     struct Case {
         stream_start::Feed feed;

@@ -35,6 +35,7 @@ struct Figures {
     double build, residuals, jacobian, factor, solve;
     int rows, entries;
     long iterations;
+    bool byBlocks;
 };
 
 std::string Name(int k) {
@@ -82,6 +83,7 @@ bool Measure(sim::Library& library, int n, Figures& f) {
         },
         ok);
     f.iterations = report.iterations;
+    f.byBlocks = report.byBlocks;
     if (!ok || !factored) {
         std::fprintf(stderr, "N = %d: %s\n", n,
                      factored ? report.message.c_str() : "the Jacobian could not be factored");
@@ -105,12 +107,13 @@ int main() {
 
     std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
                 "microseconds per stream\n");
-    std::printf("%6s %7s %8s %10s %10s %10s %10s %10s %6s\n", "N", "rows", "entries", "build",
-                "residuals", "Jacobian", "LU", "solve", "iters");
+    std::printf("%6s %7s %8s %10s %10s %10s %10s %10s %6s %7s\n", "N", "rows", "entries", "build",
+                "residuals", "Jacobian", "LU", "solve", "iters", "blocks");
     for (size_t i = 0; i < sizes.size(); ++i) {
         const Figures& f = figures[i];
-        std::printf("%6d %7d %8d %10.3g %10.3g %10.3g %10.3g %10.3g %6ld\n", sizes[i], f.rows,
-                    f.entries, f.build, f.residuals, f.jacobian, f.factor, f.solve, f.iterations);
+        std::printf("%6d %7d %8d %10.3g %10.3g %10.3g %10.3g %10.3g %6ld %7s\n", sizes[i], f.rows,
+                    f.entries, f.build, f.residuals, f.jacobian, f.factor, f.solve, f.iterations,
+                    f.byBlocks ? "yes" : "no");
         const double us = 1e6 / sizes[i];
         std::printf("%6s %7s %8s %10.3g %10.3g %10.3g %10.3g %10.3g\n", "", "", "per stream",
                     f.build * us, f.residuals * us, f.jacobian * us, f.factor * us, f.solve * us);

@@ -129,10 +129,16 @@ bool StreamTable(sim::Library& library) {
     // state the streams have reached.
     ok = report.converged && check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
          check(sheet.Build(), sheet);
-    if (ok) report = sheet.Solve();
-    std::printf("\nmaterial streams: %d equations, Newton iterations %ld, residual "
+    // Whether either solve needed the blocks after the whole system's iteration stopped short.
+    bool byBlocks = report.byBlocks;
+    if (ok) {
+        report = sheet.Solve();
+        byBlocks = byBlocks || report.byBlocks;
+    }
+    std::printf("\nmaterial streams: %d equations, Newton iterations %ld (%s), residual "
                 "max-norm %.3g: %s\n",
-                sheet.Rows(), report.iterations, report.residualNorm,
+                sheet.Rows(), report.iterations,
+                byBlocks ? "the blocks took over" : "the whole system at once", report.residualNorm,
                 report.converged ? "converged" : report.message.c_str());
     // The feed's split is its flash's, S3's its sensor's, MIX's its three-phase flash's; S2
     // passes the state on. An empty path is a column the stream does not have.

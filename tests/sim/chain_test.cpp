@@ -30,6 +30,8 @@ long StepsOfChain(int length) {
     EXPECT_TRUE(sheet.SetValue("S1.ZR.TOLUENE", 0.5));
     const sim::SolveReport report = sheet.Solve();
     EXPECT_TRUE(report.converged) << report.message;
+    // The whole iteration converges by itself: the blocks never take over.
+    EXPECT_FALSE(report.byBlocks);
     return report.iterations;
 }
 

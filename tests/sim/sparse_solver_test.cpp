@@ -122,6 +122,7 @@ TEST(SparseSolver, SolvesADecomposableSystemBlockByBlockWhereItStallsAsAWhole) {
     EXPECT_NEAR(x[1], std::exp(22.0), 1e-9);
     EXPECT_LE(report.residualNorm, 1e-9);
     EXPECT_LE(jacobians, 55);
+    EXPECT_TRUE(report.byBlocks);
 }
 
 // (x - 2)^9 = 0 from x = 1000: Newton's method converges linearly (each step takes the error

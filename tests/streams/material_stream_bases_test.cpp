@@ -249,19 +249,22 @@ TEST(MaterialStreamBases, AbsoluteComponentFlowsGiveTheTotalOnEveryFlowBasis) {
 }
 
 // The state given by its pressure and its vapour fraction (molar or by mass) or its enthalpy in
-// place of the temperature, on the mole basis. Given the enthalpy, the temperature starts where a
-// user would guess it, above the boiling range (from the default of 25 degC the flash's first
-// steps leave the phases' compositions invalid).
+// place of the temperature, on the mole basis, the temperature starting at the default of 25 degC
+// (given the enthalpy, below the bubble point it has to cross).
 TEST(MaterialStreamBases, APressureWithAVapourFractionOrAnEnthalpySolvesToTheState) {
     const BasesReference r = Reference();
     struct Case {
         const char* name;
         const char* given;
         double value;
+        // The flash starts at the temperature that gives what it is given, its vapour fraction
+        // or its enthalpy; a mass vapour fraction is not the flash's own and takes the iteration
+        // from the default temperature.
+        bool flashGiven;
     };
-    const Case cases[] = {{"VF-P", "VFR", r.flash.vf},
-                          {"mass VF-P", "VFMR", r.flash.vf * r.mwV / r.mw},
-                          {"P-H", "H", r.flash.enthalpy()}};
+    const Case cases[] = {{"VF-P", "VFR", r.flash.vf, true},
+                          {"mass VF-P", "VFMR", r.flash.vf * r.mwV / r.mw, false},
+                          {"P-H", "H", r.flash.enthalpy(), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BasesSheet b;
@@ -276,10 +279,10 @@ TEST(MaterialStreamBases, APressureWithAVapourFractionOrAnEnthalpySolvesToTheSta
         ASSERT_TRUE(sheet.Build()) << sheet.Error();
         Composition(sheet, r, kCompBases[0]);
         const sim::SolveReport report = sheet.Solve();
-        // A feed given by P and H does not yet solve from the defaults within the bounds (the
-        // temperature has to cross the bubble point); it may fail, but never at a false state.
-        if (std::string(c.name) == "P-H" && !report.converged) continue;
         ASSERT_TRUE(report.converged) << report.message;
+        if (c.flashGiven) {
+            EXPECT_LE(report.iterations, 10);
+        }
         ExpectReferenceState(sheet, r);
     }
 }

@@ -81,12 +81,6 @@ TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEvery
                          std::to_string(t));
             const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
             const sim::SolveReport report = s->sheet.Solve();
-            // Below the boiling temperature on "SmoothEquation" the free water is pure and the
-            // vapour vanishes, two bounds active at the answer, and the bounded iteration does not
-            // yet reach it; it fails there, never at a false state.
-            const bool bothBoundsActive =
-                basis.name && std::string(basis.name) == "SmoothEquation" && t < 60;
-            if (bothBoundsActive && !report.converged) continue;
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
             const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);

@@ -4,6 +4,7 @@
 #include "zebexp/procedures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace sim {
@@ -24,6 +25,11 @@ std::string Outside(double x, const Bounds& b) {
 
 double Inside(double x, const Bounds& b) {
     return std::clamp(x, b.lower, std::max(b.lower, b.upper));
+}
+
+Bounds Relaxed(const Bounds& b) {
+    const auto slack = [](double bound) { return kBoundSlack * std::fabs(bound); };
+    return {b.lower - slack(b.lower), b.upper + slack(b.upper)};
 }
 
 std::string Number(double x) {

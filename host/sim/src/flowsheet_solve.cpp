@@ -223,13 +223,16 @@ int Flowsheet::Steady(SteadySystem& steady) {
     system.upper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
         const double start = *m_unknowns[i];
-        const Bounds bounds = BoundsOf(*m_unknownVariables[i]);
+        const Bounds declared = BoundsOf(*m_unknownVariables[i]);
+        const Bounds bounds = Relaxed(declared);
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
-        steady.x[i] = Inside(start, bounds);
+        // A start from a converged state may stand as far past a bound as the iteration may go;
+        // one beyond that starts at the bound.
+        steady.x[i] = Inside(start, bounds) == start ? start : Inside(start, declared);
         if (steady.x[i] != start)
             Issue(1, "the start of " + PathOf(m_unknownVariables[i]) + ", " + Number(start) +
-                         ", is " + Outside(start, bounds) + ": the solve starts from " +
+                         ", is " + Outside(start, declared) + ": the solve starts from " +
                          Number(steady.x[i]));
     }
     return 0;

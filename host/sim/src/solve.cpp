@@ -317,6 +317,7 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     x = start;
     report = SolveByBlocks(system, blocks, x, left);
     report.iterations += spent;
+    report.byBlocks = true;
     return report;
 }
 

@@ -5,7 +5,9 @@
 // A block of one row and one unknown is solved for it on the spot, so that what comes after reads
 // the state it hands on: a stream's flash then holds the temperature, pressure and composition its
 // stream and the stream before it give it. A larger block that holds rows of an equilibrium model
-// starts that model at the rigorous flash routine's answer for what it holds.
+// starts that model at the rigorous flash routine's answer for what it holds; where the model is
+// given its enthalpy or vapour fraction in place of its temperature, at the temperature where
+// that answer gives it.
 // Neither is needed for a solve to be right; both let the Newton iteration start where it is
 // regular and near the answer, from the library's own defaults.
 #include "sim/flowsheet.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace sim {
@@ -25,6 +29,57 @@ namespace {
 // Newton steps on one row for its one unknown, and how closely the row must then hold.
 constexpr int kSingleRowSteps = 8;
 constexpr double kSingleRowTolerance = 1e-10;
+// Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
+// step and the width at which its bracket is taken, relative to the start's temperature (at least
+// 1).
+constexpr int kSearchEvaluations = 80;
+constexpr double kSearchFirstStep = 0.01;
+constexpr double kSearchWidth = 1e-9;
+
+// A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
+// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed by false
+// position (Illinois) while evaluations are left; f answers false where it cannot be evaluated.
+// None when f keeps its sign.
+std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>& f, double t0,
+                                      double f0, double lower, double upper) {
+    const double scale = std::max(1.0, std::fabs(t0));
+    int evaluations = 0;
+    const auto at = [&](double t, double& value) {
+        return ++evaluations <= kSearchEvaluations && f(t, value);
+    };
+    double probe = 0.0;
+    const double small = std::min(upper, t0 + kSearchFirstStep * scale);
+    if (small == t0 || !at(small, probe) || probe == f0) return std::nullopt;
+    double step = -f0 * (small - t0) / (probe - f0);
+    double a = t0, fa = f0, c = t0, fc = f0;
+    while ((fc > 0) == (fa > 0)) {
+        a = c;
+        fa = fc;
+        const double next = std::clamp(a + step, lower, upper);
+        if (next == a || !at(next, fc)) return std::nullopt;
+        c = next;
+        step *= 2.0;
+    }
+    int kept = 0; // the side kept unchanged, for the Illinois halving
+    while (std::fabs(c - a) > kSearchWidth * scale) {
+        const double t = (a * fc - c * fa) / (fc - fa);
+        double ft = 0.0;
+        if (!at(t, ft)) break;
+        if (ft == 0.0) return t;
+        if ((ft > 0) == (fc > 0)) {
+            c = t;
+            fc = ft;
+            if (kept == -1) fa *= 0.5;
+            kept = -1;
+        } else {
+            a = t;
+            fa = ft;
+            if (kept == 1) fc *= 0.5;
+            kept = 1;
+        }
+    }
+    return std::fabs(fa) < std::fabs(fc) ? a : c;
+}
 
 } // namespace
 
@@ -62,6 +117,82 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     }
     x = start;
     return false;
+}
+
+// The model's unknowns at the routine's state. A Newton step from there follows the phases
+// present at the start's temperature across a phase boundary (a liquid heated to 200 degC where
+// the enthalpy given is that of a boiling mixture) and leaves the flash far from its split; so
+// where the model's temperature is still to be found and what is given in its place is one of
+// the flash routine's own alternatives, the enthalpy or the vapour fraction (the models' members
+// H and VFR), the start is the routine's state at the temperature where the one model row that
+// reads it holds. It is given where it is fixed or found by a block before that row's.
+void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
+                                 const std::vector<int>& blockOfRow,
+                                 std::vector<double>& residuals) {
+    static constexpr const char* kGiven[] = {".H", ".VFR"};
+    const Driven& d = m_evaluated[owner];
+    auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
+    if (!model) return;
+    const std::string path = PathOf(d.object);
+    const int firstEntry = d.firstEntry;
+    const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());
+    // The model's temperature, an unknown not found before the model is met.
+    int temperature = -1;
+    const auto* t = dynamic_cast<const RK_VarParam*>(Find(path + ".T"));
+    for (int e = firstEntry; e < lastEntry && t && temperature < 0; ++e)
+        if (m_entries[e].operand == t && m_entries[e].unknown >= 0 &&
+            blockOfUnknown[m_entries[e].unknown] >= first)
+            temperature = m_entries[e].unknown;
+    // The one row of the model that reads `given`, if it is given there (and the unknown that
+    // holds it, or -1 where it is fixed); otherwise -1.
+    int held = -1;
+    const auto givenRow = [&](const RK_VarParam* given) {
+        int row = -1;
+        for (int e = firstEntry; e < lastEntry; ++e) {
+            const Entry& entry = m_entries[e];
+            if (entry.operand != given) continue;
+            if (row >= 0 && row != entry.row) return -1;
+            if (entry.unknown >= 0 && blockOfUnknown[entry.unknown] >= blockOfRow[entry.row])
+                return -1;
+            row = entry.row;
+            held = entry.unknown;
+        }
+        return row;
+    };
+    int row = -1;
+    for (const char* member : kGiven)
+        if (const auto* given = dynamic_cast<const RK_VarParam*>(Find(path + member));
+            given && row < 0 && temperature >= 0)
+            row = givenRow(given);
+    // A state the routine cannot take leaves the model as it stands: the solve reports what is
+    // wrong with it.
+    if (row < 0) {
+        model->StartFromRoutine();
+        return;
+    }
+    // The routine's start sets the model's every unknown, the one that holds what is given too.
+    const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    const auto start = [&] {
+        const int status = model->StartFromRoutine();
+        if (held >= 0) *m_unknowns[held] = givenValue;
+        return status;
+    };
+    double& x = *m_unknowns[temperature];
+    const auto f = [&](double value, double& residual) {
+        x = value;
+        if (start() < 0) return false;
+        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
+        residual = residuals[row];
+        return std::isfinite(residual);
+    };
+    const double from = x;
+    double residual = 0.0;
+    std::optional<double> found;
+    if (f(from, residual) && residual != 0.0)
+        found = RootAlongSecant(f, from, residual, zeb::LowerBound(*t), zeb::UpperBound(*t));
+    // Without a root the model stays at the routine's state for the start's temperature.
+    x = found.value_or(from);
+    start();
 }
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
@@ -121,11 +252,10 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             continue;
         }
         for (int row : blocks[b].rows)
-            // A state the routine cannot take leaves the model as it stands: the solve reports
-            // what is wrong with it.
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && started.insert(model).second)
-                model->StartFromRoutine();
+                StartEquilibrium(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown, blockOfRow,
+                                 residuals);
     }
 }
 

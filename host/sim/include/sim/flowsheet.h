@@ -305,6 +305,11 @@ private:
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                         std::vector<double>& all);
+    // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
+    // routine's state: at its temperature, or where that is still to be found while its enthalpy
+    // or vapour fraction is given, at the temperature where the row of what is given holds.
+    void StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
+                          const std::vector<int>& blockOfRow, std::vector<double>& residuals);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.

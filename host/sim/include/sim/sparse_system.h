@@ -47,6 +47,7 @@ struct SolveReport {
     long iterations = 0;
     double residualNorm = 0.0;
     int status = 0;                // the solver's flag, or the negative status a callback returned
+    bool byBlocks = false;         // the whole iteration stopped short and the blocks took over
     std::string message;           // what went wrong, in words
     std::vector<Message> messages; // everything issued during the solve, in order
 };

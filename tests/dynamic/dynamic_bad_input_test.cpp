@@ -1,7 +1,8 @@
 // A dynamic run checks what a user gives as a steady solve does: each row sets a flowsheet up from
 // the library's defaults with a first-order lag to integrate beside one value a user plausibly
 // gets wrong, and names what the refusal must say. A refused run integrates nothing, and nothing
-// reaches standard error. A start outside its bounds is moved inside, with a warning.
+// reaches standard error. A start outside its bounds is moved inside, with a warning, and a
+// completed run warns of given values its solved state contradicts.
 #include "first_order_models.h"
 #include "sim/flowsheet.h"
 #include "zebexp/globals.h"
@@ -171,6 +172,30 @@ TEST(DynamicInput, AStateStartedOutsideItsBoundsStartsInsideWithAWarning) {
     const double filtered = dynamic_cast<RK_VarParam*>(s->Find("C.PVSF"))->fv();
     EXPECT_GT(filtered, 40);
     EXPECT_LT(filtered, 60);
+}
+
+// A completed run says what its solved state tells of the given values, as a converged solve
+// does: concentrations of 100 kmol/m3 each are no liquid's at 60 C, whose density is near 10.
+TEST(DynamicInput, ACompletedRunWarnsOfGivenValuesItsStateContradicts) {
+    Sheet s;
+    s.Lag();
+    s.Feed("Mole-Conc");
+    s.Ok(s->Build());
+    for (const std::string& c : kBenzeneToluene) s.Set("FEED.C." + c, 100);
+    std::string errors;
+    const sim::DynamicReport report = s.Run(errors);
+    ASSERT_TRUE(report.completed) << report.message;
+    EXPECT_EQ(errors, "");
+    std::vector<std::string> warnings;
+    for (const sim::Message& m : s->Messages())
+        if (m.severity == 1 && m.path == "FEED") warnings.push_back(m.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const char* text :
+         {"MATERIALSTREAM FEED", "C(BENZENE) = 100, C(TOLUENE) = 100", "sum to 200, not to RHO = "})
+        EXPECT_NE(warnings[0].find(text), std::string::npos) << text << " in " << warnings[0];
+    const double rho = dynamic_cast<RK_VarParam*>(s->Find("FEED.RHO"))->fv();
+    EXPECT_GT(rho, 5);
+    EXPECT_LT(rho, 15);
 }
 
 } // namespace dynamic_input

@@ -83,7 +83,10 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     DynamicReport report = Integrated(options);
     m_calling = nullptr;
     m_label.clear();
-    if (!report.completed) Failed(report.message);
+    if (report.completed)
+        CheckSolvedState();
+    else
+        Failed(report.message);
     return report;
 }
 

@@ -97,6 +97,14 @@ double Flowsheet::StartWithin(double start, const RK_VarParam& variable) {
     return x;
 }
 
+void Flowsheet::CheckSolvedState() {
+    for (const Driven& d : m_driven) {
+        m_calling = d.object;
+        zeb::CheckInputs(*d.object, zeb::CheckTime::kAfterSolve);
+    }
+    m_calling = nullptr;
+}
+
 void Flowsheet::Failed(std::string& message) {
     m_error = message;
     Issue(-1, m_error);
@@ -316,12 +324,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
             report.converged = false;
             report.message = disagreement;
         }
-        // What only the solved state tells of the given values: warnings, never a failure.
-        for (const Driven& d : m_driven) {
-            m_calling = d.object;
-            zeb::CheckInputs(*d.object, zeb::CheckTime::kAfterSolve);
-        }
-        m_calling = nullptr;
+        CheckSolvedState();
     } else {
         if (report.status == KIN_LSETUP_FAIL)
             if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;

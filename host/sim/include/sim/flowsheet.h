@@ -143,7 +143,8 @@ public:
     // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
     // to record that is no real variable or parameter, a flowsheet whose rows hold no time
     // derivative of a free variable, and rows that delay anything but a variable; a start
-    // outside its bounds, a state's too, is moved inside with a warning. Conditions
+    // outside its bounds, a state's too, is moved inside with a warning, and a completed run's
+    // messages carry the warnings of the checks the types make of the solved state. Conditions
     // on variable values keep their branches between the run's events: where a comparison
     // changes sides, where a discrete condition is found changed after a step, where a timed
     // task (the time-data block) has a sample time, and where a delayed jump arrives; at each
@@ -229,6 +230,9 @@ private:
     void Issue(int severity, std::string text);
     // m_error with every error message of the call after it.
     void GatherErrors();
+    // After a converged solve or a completed run: the checks the objects' types make of the
+    // solved state, whose warnings the call's messages carry.
+    void CheckSolvedState();
     // A failed Solve or RunDynamic: its `message` becomes the driver's error message, and the
     // call's error messages follow it in Error() and in `message`.
     void Failed(std::string& message);

@@ -15,8 +15,9 @@
 //                                               // within a relative 1e-6 (a warning only)
 //
 // A refused value makes the checks answer kEngineInputRefused with a message through the printer
-// naming the object, each value and what is wrong with them; a warning is printed once for each
-// sum it names. Nothing is allocated unless a message is printed.
+// naming the object, each value and what is wrong with them; a warning of normalised fractions is
+// printed once for each sum it names, one of the solved state after each solve that warrants it.
+// Nothing is allocated unless a message is printed.
 #include <string>
 #include <vector>
 

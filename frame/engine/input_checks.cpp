@@ -13,7 +13,8 @@ namespace tolvane::engine {
 
 namespace {
 
-// Within this of one a sum of fractions is one: rounding of values typed with six digits.
+// Within this of one a sum of fractions is one, and within this relative difference a sum agrees
+// with a solved value: rounding of values typed with six digits.
 constexpr double kSumTolerance = 1e-6;
 
 std::string Number(double x) {
@@ -22,16 +23,21 @@ std::string Number(double x) {
     return text;
 }
 
+// The values the user gives: all of them but, for a check of the solved state, the last.
+size_t GivenCount(const InputCheck& c) {
+    return c.kind == InputCheck::Kind::SumAgrees ? c.values.size() - 1 : c.values.size();
+}
+
 bool AllGiven(const InputCheck& c) {
-    for (const RK_VarParam* v : c.values)
-        if (!Given(*v)) return false;
+    for (size_t k = 0; k < GivenCount(c); ++k)
+        if (!Given(*c.values[k])) return false;
     return true;
 }
 
 // "Z(A) = 0.6, Z(B) = 0.6".
 std::string Listed(const InputCheck& c) {
     std::string out;
-    for (size_t k = 0; k < c.values.size(); ++k)
+    for (size_t k = 0; k < GivenCount(c); ++k)
         out += (k ? ", " : "") + c.names[k] + " = " + Number(c.values[k]->fv());
     return out;
 }
@@ -76,6 +82,18 @@ int Fractions(const RK_ModelType& model, InputCheck& c, bool flows) {
     return 0;
 }
 
+// The given values' sum against the solved value: a warning naming both where they differ.
+void SumAgrees(const RK_ModelType& model, const InputCheck& c) {
+    double sum = 0;
+    for (size_t k = 0; k < GivenCount(c); ++k) sum += c.values[k]->fv();
+    const double state = c.values.back()->fv();
+    if (std::fabs(sum - state) <= kSumTolerance * std::fabs(state)) return;
+    Print(1, model,
+          "the fixed " + Listed(c) + " sum to " + Number(sum) + ", not to " + c.names.back() +
+              " = " + Number(state) + " (" + c.why + ") within a relative " +
+              Number(kSumTolerance));
+}
+
 } // namespace
 
 bool Given(const RK_VarParam& value) {
@@ -91,9 +109,10 @@ std::string ObjectName(const RK_ModelType& model) {
     return path.empty() ? type : type + " " + path;
 }
 
-int InputChecks::Run(const RK_ModelType& model) {
+int InputChecks::Run(const RK_ModelType& model, bool solved) {
     for (InputCheck& c : m_checks) {
-        if (c.values.empty() || !AllGiven(c)) continue;
+        const bool ofTheState = c.kind == InputCheck::Kind::SumAgrees;
+        if (ofTheState != solved || GivenCount(c) == 0 || !AllGiven(c)) continue;
         int status = 0;
         switch (c.kind) {
         case InputCheck::Kind::Fractions:
@@ -108,6 +127,9 @@ int InputChecks::Run(const RK_ModelType& model) {
                 status = Refuse(model, "the fixed " + c.names[0] + " = " +
                                            Number(c.values[0]->fv()) + " is below " + c.names[1] +
                                            " = " + Number(c.values[1]->fv()));
+            break;
+        case InputCheck::Kind::SumAgrees:
+            SumAgrees(model, c);
             break;
         }
         if (status < 0) return status;

@@ -1,8 +1,9 @@
 #pragma once
 // What a type takes as given: checks of the values a user fixes, declared with its equations and
-// registered with the host, whose driver makes them before each solve (zebexp/input_checks.h).
-// A value the solver moves (a free variable) is the solver's and is never checked; a check over
-// several values is made only while all of them are fixed.
+// registered with the host, whose driver makes them before each solve and, for what only a
+// solved state can tell, after each converged solve (zebexp/input_checks.h). A value the solver
+// moves (a free variable) is the solver's and is never checked; a check over several values is
+// made only while all of them are fixed.
 //
 //   m.fractions("Z", COMPS, Z);                 // sum to one within 1e-6, not all zero
 //   m.fractions("Z", COMPS, Z, kNormalised);    // the rows normalise them: a warning only
@@ -10,10 +11,13 @@
 //   m.flows("FCR", FEED, FCR, "no reverse flow"); // nor any negative, and why
 //   m.notNegative(F, "no reverse flow");        // not below zero, and why
 //   m.notBelow(DPW, DPN);                       // the first not below the second
+//   m.sumAgrees("C", COMPS, C, RHO, "...");     // after a solve: their sum is the solved RHO
+//                                               // within a relative 1e-6 (a warning only)
 //
 // A refused value makes the checks answer kEngineInputRefused with a message through the printer
-// naming the object, each value and what is wrong with them; a warning is printed once for each
-// sum it names. Nothing is allocated unless a message is printed.
+// naming the object, each value and what is wrong with them; a warning of normalised fractions is
+// printed once for each sum it names, one of the solved state after each solve that warrants it.
+// Nothing is allocated unless a message is printed.
 #include <string>
 #include <vector>
 
@@ -26,12 +30,14 @@ namespace tolvane {
 enum FractionRule { kRefused, kNormalised };
 
 struct InputCheck {
-    enum class Kind { Fractions, Flows, NotNegative, NotBelow } kind;
+    enum class Kind { Fractions, Flows, NotNegative, NotBelow, SumAgrees } kind;
     FractionRule rule = kRefused;
-    std::vector<std::string> names;         // each value's name, as messages give it
-    std::vector<const RK_VarParam*> values; // for NotBelow: the value, then its bound
-    std::string why;                        // what the type says of a negative value, or ""
-    double warned = 0;                      // the sum last warned of
+    std::vector<std::string> names; // each value's name, as messages give it
+    // For NotBelow: the value, then its bound; for SumAgrees: the given values, then the solved
+    // value their sum must agree with.
+    std::vector<const RK_VarParam*> values;
+    std::string why;   // what the type says of a negative value or of the solved value, or ""
+    double warned = 0; // the sum last warned of
 };
 
 namespace engine {
@@ -39,8 +45,9 @@ namespace engine {
 class InputChecks {
 public:
     explicit InputChecks(std::vector<InputCheck> checks) : m_checks(std::move(checks)) {}
-    // 0, or kEngineInputRefused after printing why.
-    int Run(const RK_ModelType& model);
+    // Before a solve: 0, or kEngineInputRefused after printing why. After a converged solve
+    // (`solved`): the checks of the solved state, which warn and answer 0.
+    int Run(const RK_ModelType& model, bool solved);
 
 private:
     std::vector<InputCheck> m_checks;

@@ -62,12 +62,14 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
         }
         if (!tape) return kEngineOutOfMemory;
         m_tape = tape;
-        // The driver runs the checks before a solve; the rows never do.
+        // The driver runs the checks before a solve and after a converged one; the rows never do.
         if (!builder.checks.empty()) {
             m_checks = new engine::InputChecks(std::move(builder.checks));
-            zeb::RegisterInputChecks(model, m_checks, [](void* checks, const RK_ModelType& m) {
-                return static_cast<engine::InputChecks*>(checks)->Run(m);
-            });
+            zeb::RegisterInputChecks(model, m_checks,
+                                     [](void* checks, const RK_ModelType& m, zeb::CheckTime time) {
+                                         return static_cast<engine::InputChecks*>(checks)->Run(
+                                             m, time == zeb::CheckTime::kAfterSolve);
+                                     });
         }
         const int e = n;
         m_tape->Declare(model, m_iGroupBase, n);

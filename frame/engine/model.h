@@ -187,6 +187,13 @@ public:
     }
     void notNegative(RK_VarParam& value, const char* why = "");
     void notBelow(RK_VarParam& value, RK_VarParam& bound);
+    // After a converged solve: the given elements of `array` over `set` sum to the solved
+    // `state` (described by `what`) within a relative 1e-6, or a warning names both.
+    template <class A>
+    void sumAgrees(const char* name, const TXValue& set, A& array, RK_VarParam& state,
+                   const char* what) {
+        Elements(InputCheck::Kind::SumAgrees, kRefused, name, set, array, what, &state);
+    }
 
     // The type's own derivative rule for an operator (not an operator over a set), for all of
     // this level's rows.
@@ -202,13 +209,17 @@ public:
 private:
     template <class A>
     void Elements(InputCheck::Kind kind, FractionRule rule, const char* name, const TXValue& set,
-                  A& array, const char* why = "") {
+                  A& array, const char* why = "", RK_VarParam* last = nullptr) {
         InputCheck c{kind, rule, {}, {}, why, 0};
         ForEachElement(
             set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
                 c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");
                 c.values.push_back(&static_cast<RK_VarParam&>(array(e)));
             });
+        if (last) {
+            c.names.push_back(last->Name());
+            c.values.push_back(last);
+        }
         Check(std::move(c));
     }
     static std::string ElementText(const char* e) { return e; }

@@ -296,6 +296,10 @@ void ReportedQuantities(RK_MATERIALSTREAM& s, Model& m, const CompositionSets& k
     // reports them. Either row is the statement's one row.
     const bool moleConc = !tc && is(s.COMPBASIS, "Mole-Conc");
     const bool massConc = !tc && is(s.COMPBASIS, "Mass-Conc");
+    // Concentrations that do not add up to the density the state solves to are no state at all:
+    // their shares are taken, and the report says so.
+    if (moleConc) m.sumAgrees("C", fc, s.C, s.RHO, "the molar density of the solved state");
+    if (massConc) m.sumAgrees("CM", fc, s.CM, s.RHOM, "the mass density of the solved state");
     m.number(280);
     m.when(
         tc && is(s.COMPBASIS, "Mole-Conc"),

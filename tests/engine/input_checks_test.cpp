@@ -1,7 +1,8 @@
 // The checks of the values a user fixes, declared with a type's equations: registered for the
 // object when its equations are set up, made by the host's CheckInputs (never by the rows), only
 // over values all fixed, each refusal printed naming the object and the values; a branch left out
-// declares none, and a new set-up replaces them.
+// declares none, and a new set-up replaces them. The checks of the solved state run only after a
+// solve and only warn.
 #include "engine/probe.h"
 #include "frame/engine/status.h"
 #include "support/engine_checks.h"
@@ -28,9 +29,9 @@ struct Checked {
     std::string printed;
 };
 
-Checked Check(const Probe& p) {
+Checked Check(const Probe& p, zeb::CheckTime time = zeb::CheckTime::kBeforeSolve) {
     testing::internal::CaptureStdout();
-    const int status = zeb::CheckInputs(p);
+    const int status = zeb::CheckInputs(p, time);
     return {status, testing::internal::GetCapturedStdout()};
 }
 
@@ -117,6 +118,63 @@ TEST(InputChecks, NormalisedFractionsDrawOneWarningPerSum) {
     Fix(p->ARR(1), 0);
     Fix(p->ARR(2), 0);
     EXPECT_EQ(Check(*p).status, kEngineInputRefused);
+}
+
+TEST(InputChecks, AGivenSumTheSolvedStateContradictsDrawsAWarningAfterTheSolve) {
+    struct Case {
+        const char* name;
+        double a1, a2, x;
+        const char* printed; // after the solve; "" when nothing is
+    };
+    const Case cases[] = {
+        {"agrees", 4, 6, 10, ""},
+        {"within a relative 1e-6", 4, 6, 10 * (1 + 5e-7), ""},
+        {"apart", 4, 6, 9.73,
+         "PROBE: the fixed ARR(1) = 4, ARR(2) = 6 sum to 10, not to X = 9.73 (the "
+         "solved total) within a relative 1e-06"},
+        {"below", 4, 6, 10.01, "sum to 10, not to X = 10.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe p;
+        p.UseSet({1, 2});
+        p.SetDims();
+        p.declare = [](Probe& t, Model& m) {
+            m.sumAgrees("ARR", t.SET.Value(), t.ARR, t.X, "the solved total");
+            m.eq(t.X, 1.0);
+        };
+        support::SetUp(p);
+        Fix(p.ARR(1), c.a1);
+        Fix(p.ARR(2), c.a2);
+        *p.X.RealCell() = c.x;
+        const Checked before = Check(p);
+        EXPECT_EQ(before.status, 0);
+        EXPECT_EQ(before.printed, "");
+        const Checked after = Check(p, zeb::CheckTime::kAfterSolve);
+        EXPECT_EQ(after.status, 0);
+        if (*c.printed)
+            EXPECT_NE(after.printed.find(c.printed), std::string::npos) << after.printed;
+        else
+            EXPECT_EQ(after.printed, "");
+        // Each solve's report carries it.
+        EXPECT_EQ(Check(p, zeb::CheckTime::kAfterSolve).printed, after.printed);
+        // A value the solver moves is never checked.
+        *p.ARR(2).RealCell() = c.a2;
+        RK_Value free(RK_FREE, RK_Value::kUserFlag);
+        p.ARR(2).SPEC().Assign(&free);
+        EXPECT_EQ(Check(p, zeb::CheckTime::kAfterSolve).printed, "");
+    }
+}
+
+// The checks of what is given run before a solve only.
+TEST(InputChecks, RefusalsAreMadeBeforeTheSolveOnly) {
+    auto p = Declared(kRefused);
+    Fix(p->ARR(1), 0.6);
+    Fix(p->ARR(2), 0.6);
+    EXPECT_EQ(Check(*p).status, kEngineInputRefused);
+    const Checked after = Check(*p, zeb::CheckTime::kAfterSolve);
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.printed, "");
 }
 
 TEST(InputChecks, ABranchLeftOutDeclaresNoneAndASetUpReplacesThem) {

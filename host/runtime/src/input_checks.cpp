@@ -44,13 +44,13 @@ void ForgetInputChecks(const void* checks) {
     Owners().erase(owner);
 }
 
-int CheckInputs(const RK_ModelType& model) {
+int CheckInputs(const RK_ModelType& model, CheckTime time) {
     const auto entry = Registry().find(&model);
     if (entry == Registry().end()) return 0;
     // A check may print, and a printer's handler may reach the registry: walk a copy.
     const std::vector<Registered> registered = entry->second;
     for (const Registered& r : registered)
-        if (const int status = r.hook(r.checks, model); status < 0) return status;
+        if (const int status = r.hook(r.checks, model, time); status < 0) return status;
     return 0;
 }
 

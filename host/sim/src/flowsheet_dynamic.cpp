@@ -80,6 +80,17 @@ std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const
 
 DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     const Listening listening(*this, "solve");
+    DynamicReport report = Integrated(options);
+    m_calling = nullptr;
+    m_label.clear();
+    if (report.completed)
+        CheckSolvedState();
+    else
+        Failed(report.message);
+    return report;
+}
+
+DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     DynamicReport report;
     report.status = -1;
     const auto refuse = [&](std::string why) {
@@ -191,9 +202,10 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);
 
-    // The equilibrium models start where the flash routine puts them, as before a steady solve;
-    // the states keep the values they start from.
+    // Every start lies inside its bounds. The equilibrium models start where the flash routine
+    // puts them, as before a steady solve; the states keep the values they start from.
     {
+        for (int c = 0; c < n; ++c) *cells[c] = StartWithin(*cells[c], *variables[c]);
         std::vector<double> states(n);
         for (int c = 0; c < n; ++c) states[c] = *cells[c];
         SteadySystem start;

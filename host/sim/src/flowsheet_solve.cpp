@@ -80,7 +80,38 @@ std::string Flowsheet::Refusal() const {
     if (!unusable.empty()) return "values the equations read: " + Joined(unusable, "; ");
     if (!outside.empty())
         return "fixed values and parameters outside their bounds: " + Joined(outside, "; ");
+    // What the objects' types take as given is checked before anything reads it.
+    for (const Driven& d : m_driven)
+        if (const int status = zeb::CheckInputs(*d.object); status < 0)
+            return PathOf(d.object) + ": the values it was given are refused (" +
+                   std::to_string(status) + ")";
     return "";
+}
+
+double Flowsheet::StartWithin(double start, const RK_VarParam& variable) {
+    const Bounds declared = BoundsOf(variable);
+    // A start from a converged state may stand as far past a bound as the iteration may go; one
+    // beyond that starts at the bound.
+    if (Inside(start, Relaxed(declared)) == start) return start;
+    const double x = Inside(start, declared);
+    Issue(1, "the start of " + PathOf(&variable) + ", " + Number(start) + ", is " +
+                 Outside(start, declared) + ": the solve starts from " + Number(x));
+    return x;
+}
+
+void Flowsheet::CheckSolvedState() {
+    for (const Driven& d : m_driven) {
+        m_calling = d.object;
+        zeb::CheckInputs(*d.object, zeb::CheckTime::kAfterSolve);
+    }
+    m_calling = nullptr;
+}
+
+void Flowsheet::Failed(std::string& message) {
+    m_error = message;
+    Issue(-1, m_error);
+    GatherErrors();
+    message = m_error;
 }
 
 void Flowsheet::Scatter(const double* x) const {
@@ -200,14 +231,6 @@ int Flowsheet::Steady(SteadySystem& steady) {
     m_error = StructureFault(system, steady.names);
     if (!m_error.empty()) return -1;
 
-    // What the objects' types take as given is checked before anything reads it.
-    for (const Driven& d : m_driven)
-        if (const int status = zeb::CheckInputs(*d.object); status < 0) {
-            m_error = PathOf(d.object) + ": the values it was given are refused (" +
-                      std::to_string(status) + ")";
-            return -1;
-        }
-
     steady.all.assign(m_entries.size(), 0.0);
     system.residuals = [this](const double* x, double* r) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateResiduals(r);
@@ -222,18 +245,10 @@ int Flowsheet::Steady(SteadySystem& steady) {
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
-        const double start = *m_unknowns[i];
-        const Bounds declared = BoundsOf(*m_unknownVariables[i]);
-        const Bounds bounds = Relaxed(declared);
+        const Bounds bounds = Relaxed(BoundsOf(*m_unknownVariables[i]));
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
-        // A start from a converged state may stand as far past a bound as the iteration may go;
-        // one beyond that starts at the bound.
-        steady.x[i] = Inside(start, bounds) == start ? start : Inside(start, declared);
-        if (steady.x[i] != start)
-            Issue(1, "the start of " + PathOf(m_unknownVariables[i]) + ", " + Number(start) +
-                         ", is " + Outside(start, declared) + ": the solve starts from " +
-                         Number(steady.x[i]));
+        steady.x[i] = StartWithin(*m_unknowns[i], *m_unknownVariables[i]);
     }
     return 0;
 }
@@ -243,12 +258,7 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
     SolveReport report = SolveSteady(options);
     m_calling = nullptr;
     m_label.clear();
-    if (!report.converged) {
-        m_error = report.message;
-        Issue(-1, m_error);
-        GatherErrors();
-        report.message = m_error;
-    }
+    if (!report.converged) Failed(report.message);
     report.messages = m_messages;
     return report;
 }
@@ -316,6 +326,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
             report.converged = false;
             report.message = disagreement;
         }
+        CheckSolvedState();
     } else {
         if (report.status == KIN_LSETUP_FAIL)
             if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;

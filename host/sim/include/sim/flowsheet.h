@@ -128,8 +128,10 @@ public:
     // connections, component lists, specs, parameters), when a free variable appears in no row,
     // when a value in the rows is not finite or beyond the range of real values, and when a
     // fixed value or a parameter the rows read lies outside its bounds (a start outside them is
-    // moved inside, with a warning). Every unknown stays within its bounds at every step. A
-    // failed solve leaves the unknowns at the last iterate the solver accepted.
+    // moved inside, with a warning), and when an object's type refuses what it was given. Every
+    // unknown stays within its bounds at every step. A failed solve leaves the unknowns at the
+    // last iterate the solver accepted. A converged solve's messages carry the warnings of the
+    // checks the types make of the solved state.
     SolveReport Solve(const SolveOptions& options = {});
     // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
     // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an
@@ -140,7 +142,9 @@ public:
     // from the initialisation to the end of the run, and steady state again after it. Refused
     // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
     // to record that is no real variable or parameter, a flowsheet whose rows hold no time
-    // derivative of a free variable, and rows that delay anything but a variable. Conditions
+    // derivative of a free variable, and rows that delay anything but a variable; a start
+    // outside its bounds, a state's too, is moved inside with a warning, and a completed run's
+    // messages carry the warnings of the checks the types make of the solved state. Conditions
     // on variable values keep their branches between the run's events: where a comparison
     // changes sides, where a discrete condition is found changed after a step, where a timed
     // task (the time-data block) has a sample time, and where a delayed jump arrives; at each
@@ -226,9 +230,17 @@ private:
     void Issue(int severity, std::string text);
     // m_error with every error message of the call after it.
     void GatherErrors();
+    // After a converged solve or a completed run: the checks the objects' types make of the
+    // solved state, whose warnings the call's messages carry.
+    void CheckSolvedState();
+    // A failed Solve or RunDynamic: its `message` becomes the driver's error message, and the
+    // call's error messages follow it in Error() and in `message`.
+    void Failed(std::string& message);
 
     bool BuildStructure();
     SolveReport SolveSteady(const SolveOptions& options);
+    // The dynamic run within RunDynamic's listening.
+    DynamicReport Integrated(const DynamicOptions& options);
     // For a failed solve no object's error explains: the rows with the largest residuals at the
     // values reached and the unknowns held at a bound; "" otherwise.
     std::string Unexplained();
@@ -271,9 +283,13 @@ private:
     bool ApplyHeldSettings(bool& applied);
     void Assemble();
     std::string RowName(int row) const;
-    // What keeps a solve or a dynamic run from starting, or "". A free variable in no row is
-    // no unknown: nothing determines it, and it keeps its value.
+    // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
+    // rows read, the fixed values and parameters against their bounds, and the checks the
+    // objects' types declare of what they are given. A free variable in no row is no unknown:
+    // nothing determines it, and it keeps its value.
     std::string Refusal() const;
+    // The start of a free variable, moved inside its bounds with a warning where it lies outside.
+    double StartWithin(double start, const RK_VarParam& variable);
     void Scatter(const double* x) const;
     // Checks every unknown the solver hands over before an object reads it, then scatters them.
     int CheckAndScatter(const double* x);

@@ -97,6 +97,38 @@ TEST(TemperatureStart, AStreamGivenByPressureAndVapourFractionSolvesFromTheDefau
     }
 }
 
+// Given its vapour fraction by mass, which the stream relates to the flash's molar one through the
+// vapour's molar mass, the start finds the temperature as well: the solve needs no more steps
+// than given the molar one and no help from the blocks. The routine's own flash at the
+// temperature found splits the feed so by mass.
+TEST(TemperatureStart, AStreamGivenByPressureAndMassVapourFractionSolvesFromTheDefaultTemperature) {
+    for (double vfm : {0.2, 0.5, 0.8}) {
+        for (const Basis& basis : kBases) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(vfm));
+            const std::unique_ptr<Sheet> s = GivenInPlaceOfT(kFeed, basis.name, "VFMR", vfm);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_FALSE(report.byBlocks);
+            for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+            const double t = Value(s->sheet, "S.T");
+            const std::unique_ptr<Sheet> reference = stream_start::Stream(kFeed, "Procedure", t);
+            ASSERT_TRUE(reference->sheet.Solve().converged);
+            const std::vector<double> y =
+                stream_start::Phase(reference->sheet, "S.Y.", kComponents);
+            double mwz = 0.0, mwy = 0.0;
+            for (size_t i = 0; i < y.size(); ++i) {
+                const double mw = Value(reference->sheet, "S.MWC." + kComponents[i]);
+                mwz += mw * kFeed.z[i];
+                mwy += mw * y[i];
+            }
+            EXPECT_NEAR(Value(reference->sheet, "S.VF") * mwy / mwz, vfm, basis.tolerance);
+            EXPECT_NEAR(Value(s->sheet, "S.VF"), Value(reference->sheet, "S.VF"), basis.tolerance);
+        }
+    }
+}
+
 // The three-phase and free-water flashes of a stream given its enthalpy start the same way, on
 // the equation bases. (On "Procedure" the blocks finish those with a phase absent, and on
 // "Equation" a free-water stream given its enthalpy where only the vapour and the free water

@@ -257,14 +257,10 @@ TEST(MaterialStreamBases, APressureWithAVapourFractionOrAnEnthalpySolvesToTheSta
         const char* name;
         const char* given;
         double value;
-        // The flash starts at the temperature that gives what it is given, its vapour fraction
-        // or its enthalpy; a mass vapour fraction is not the flash's own and takes the iteration
-        // from the default temperature.
-        bool flashGiven;
     };
-    const Case cases[] = {{"VF-P", "VFR", r.flash.vf, true},
-                          {"mass VF-P", "VFMR", r.flash.vf * r.mwV / r.mw, false},
-                          {"P-H", "H", r.flash.enthalpy(), true}};
+    const Case cases[] = {{"VF-P", "VFR", r.flash.vf},
+                          {"mass VF-P", "VFMR", r.flash.vf * r.mwV / r.mw},
+                          {"P-H", "H", r.flash.enthalpy()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BasesSheet b;
@@ -280,9 +276,9 @@ TEST(MaterialStreamBases, APressureWithAVapourFractionOrAnEnthalpySolvesToTheSta
         Composition(sheet, r, kCompBases[0]);
         const sim::SolveReport report = sheet.Solve();
         ASSERT_TRUE(report.converged) << report.message;
-        if (c.flashGiven) {
-            EXPECT_LE(report.iterations, 10);
-        }
+        // The flash starts at the temperature that gives what the stream is given.
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_FALSE(report.byBlocks);
         ExpectReferenceState(sheet, r);
     }
 }

@@ -7,7 +7,8 @@
 // stream and the stream before it give it. A larger block that holds rows of an equilibrium model
 // starts that model at the rigorous flash routine's answer for what it holds; where the model is
 // given its enthalpy or vapour fraction in place of its temperature, at the temperature where
-// that answer gives it.
+// that answer gives it, whether it is given directly or found from the model's state by rows of
+// other objects in its block.
 // Neither is needed for a solve to be right; both let the Newton iteration start where it is
 // regular and near the answer, from the library's own defaults.
 #include "sim/flowsheet.h"
@@ -125,7 +126,8 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
 // where the model's temperature is still to be found and what is given in its place is one of
 // the flash routine's own alternatives, the enthalpy or the vapour fraction (the models' members
 // H and VFR), the start is the routine's state at the temperature where the one model row that
-// reads it holds. It is given where it is fixed or found by a block before that row's.
+// reads it holds. It is given where it is fixed or found by a block before that row's, or found in
+// the model's own block, one row at a time, from the model's state at each trial temperature.
 void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                                  const std::vector<int>& blockOfRow,
                                  std::vector<double>& residuals) {
@@ -143,21 +145,69 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         if (m_entries[e].operand == t && m_entries[e].unknown >= 0 &&
             blockOfUnknown[m_entries[e].unknown] >= first)
             temperature = m_entries[e].unknown;
+    // Where what is given to the model is an unknown of its own block, read by rows of other
+    // objects there (a stream given its vapour fraction by mass, which reads the flash's molar
+    // one and its vapour's composition): those rows in an order in which each, the model's
+    // state known, has one unknown left to find, paired with it, the last finding `member`;
+    // empty where the block does not fall into such a chain.
+    const auto chainTo = [&](int member) {
+        std::vector<bool> found(blockOfUnknown.size(), false);
+        int left = 0;
+        for (size_t u = 0; u < blockOfUnknown.size(); ++u) left += blockOfUnknown[u] == first;
+        for (int e = firstEntry; e < lastEntry; ++e)
+            if (const int u = m_entries[e].unknown;
+                u >= 0 && u != member && blockOfUnknown[u] == first && !found[u]) {
+                found[u] = true;
+                --left;
+            }
+        std::vector<int> rows;
+        for (size_t r = 0; r < blockOfRow.size(); ++r)
+            if (blockOfRow[r] == first && OwnerOfRow(static_cast<int>(r)) != owner)
+                rows.push_back(static_cast<int>(r));
+        // The one unknown of `r` still to be found, or -1 (none or several).
+        const auto lastUnknown = [&](int r) {
+            const Driven& o = m_evaluated[OwnerOfRow(r)];
+            const int end = o.firstEntry + static_cast<int>(o.object->Book().entries.size());
+            int one = -1;
+            for (int e = o.firstEntry; e < end; ++e)
+                if (const int u = m_entries[e].unknown;
+                    m_entries[e].row == r && u >= 0 && blockOfUnknown[u] == first && !found[u]) {
+                    if (one >= 0 && one != u) return -1;
+                    one = u;
+                }
+            return one;
+        };
+        std::vector<std::pair<int, int>> order;
+        if (static_cast<int>(rows.size()) != left) return order;
+        while (order.size() < rows.size()) {
+            const auto next = std::find_if(rows.begin(), rows.end(),
+                                           [&](int r) { return r >= 0 && lastUnknown(r) >= 0; });
+            if (next == rows.end()) return std::vector<std::pair<int, int>>{};
+            const int u = lastUnknown(*next);
+            order.emplace_back(*next, u);
+            found[u] = true;
+            *next = -1;
+        }
+        if (order.back().second != member) order.clear();
+        return order;
+    };
     // The one row of the model that reads `given`, if it is given there (and the unknown that
-    // holds it, or -1 where it is fixed); otherwise -1.
+    // holds it, or -1 where it is fixed) or found in the model's block by `chain`; otherwise -1.
     int held = -1;
+    std::vector<std::pair<int, int>> chain;
     const auto givenRow = [&](const RK_VarParam* given) {
         int row = -1;
         for (int e = firstEntry; e < lastEntry; ++e) {
             const Entry& entry = m_entries[e];
             if (entry.operand != given) continue;
             if (row >= 0 && row != entry.row) return -1;
-            if (entry.unknown >= 0 && blockOfUnknown[entry.unknown] >= blockOfRow[entry.row])
-                return -1;
             row = entry.row;
             held = entry.unknown;
         }
-        return row;
+        if (row < 0 || held < 0 || blockOfUnknown[held] < blockOfRow[row]) return row;
+        if (blockOfUnknown[held] != first || blockOfRow[row] != first) return -1;
+        chain = chainTo(held);
+        return chain.empty() ? -1 : row;
     };
     int row = -1;
     for (const char* member : kGiven)
@@ -170,11 +220,18 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         model->StartFromRoutine();
         return;
     }
-    // The routine's start sets the model's every unknown, the one that holds what is given too.
+    // The routine's start sets the model's every unknown, the one that holds what is given too:
+    // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
     const auto start = [&] {
         const int status = model->StartFromRoutine();
-        if (held >= 0) *m_unknowns[held] = givenValue;
+        if (chain.empty()) {
+            if (held >= 0) *m_unknowns[held] = givenValue;
+            return status;
+        }
+        for (const auto& [r, u] : chain)
+            if (!SolveSingleRow(r, u, residuals, scratch)) return -1;
         return status;
     };
     double& x = *m_unknowns[temperature];

@@ -323,7 +323,9 @@ private:
                         std::vector<double>& all);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
-    // or vapour fraction is given, at the temperature where the row of what is given holds.
+    // or vapour fraction is given (fixed, found by an earlier block, or found in its own block by
+    // other objects' rows one at a time from its state, as a mass vapour fraction is), at the
+    // temperature where the row of what is given holds.
     void StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                           const std::vector<int>& blockOfRow, std::vector<double>& residuals);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.

@@ -131,8 +131,8 @@ TEST(TemperatureStart, AStreamGivenByPressureAndMassVapourFractionSolvesFromTheD
 
 // The three-phase and free-water flashes of a stream given its enthalpy start the same way, on
 // the equation bases. (On "Procedure" the blocks finish those with a phase absent, and on
-// "Equation" a free-water stream given its enthalpy where only the vapour and the free water
-// remain meets a singular Jacobian, as the two-phase flash does on "Procedure" in one phase.)
+// "Equation" the free-water stream given the enthalpy of its all-vapour state at 90 degC starts
+// near its dew point and then meets a Jacobian the linear solver finds singular.)
 TEST(TemperatureStart, ThreePhaseAndFreeWaterStreamsGivenTheirEnthalpySolveFromTheDefaults) {
     struct Case {
         stream_start::Feed feed;

@@ -70,58 +70,46 @@ TEST(MaterialStreamThreePhaseStart, AFalseStateIsToldWithBothAnswers) {
 
 namespace stream_start {
 
-// Heptane and water on "Vapor-Liquid-FreeWater" phases, below and above the temperature at which
-// the two liquids first boil, against the free-water flash routine's split.
+// Heptane and water beside free water, against the split the "Procedure" basis takes from the
+// routine: on "Vapor-Liquid-FreeWater" phases below and above the temperature at which the two
+// liquids first boil, and on "Liquid-FreeWater" phases.
 TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEveryBasis) {
-    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
-    const std::string flash = "S.PFLASH2W.1.";
-    for (const Basis& basis : kBases)
-        for (double t : {50.0, 80.0, 95.0}) {
-            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
-                         std::to_string(t));
-            const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
-            const sim::SolveReport report = s->sheet.Solve();
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
-            const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);
-            ASSERT_TRUE(reference->sheet.Solve().converged);
-            for (const char* fraction : {"VF", "LF1", "LF2"})
-                EXPECT_NEAR(Value(s->sheet, flash + fraction),
-                            Value(reference->sheet, flash + fraction), basis.tolerance)
-                    << fraction;
-            // The enthalpies are left out: the free-water flash's phase enthalpies on the
-            // equation bases are not the flash routine's at 80 degC (0.5 % apart).
-            ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
-        }
-}
-
-} // namespace stream_start
-
-namespace stream_start {
-
-// Heptane and water on "Liquid-FreeWater" phases, one liquid beside free water, against the
-// liquid-free-water split the "Procedure" basis takes from the routine.
-TEST(MaterialStreamThreePhaseStart, ALiquidFreeWaterStreamSolvesFromTheDefaultsOnEveryBasis) {
-    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Liquid-FreeWater", 1.0};
-    const std::string model = "S.PLIQW.1.";
-    for (const Basis& basis : kBases)
-        for (double t : {25.0, 60.0}) {
-            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
-                         std::to_string(t));
-            const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
-            const sim::SolveReport report = s->sheet.Solve();
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
-            const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);
-            ASSERT_TRUE(reference->sheet.Solve().converged);
-            // Water hardly dissolves in heptane: nearly all of it stands as free water.
-            EXPECT_NEAR(Value(reference->sheet, model + "LF2"), 0.5, 1e-3);
-            for (const char* fraction : {"LF1", "LF2"})
-                EXPECT_NEAR(Value(s->sheet, model + fraction),
-                            Value(reference->sheet, model + fraction), basis.tolerance)
-                    << fraction;
-            ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
-        }
+    struct Case {
+        const char* phases;
+        std::string model;
+        std::vector<const char*> fractions;
+        std::vector<double> temperatures;
+    };
+    const Case cases[] = {
+        {"Vapor-Liquid-FreeWater", "S.PFLASH2W.1.", {"VF", "LF1", "LF2"}, {50.0, 80.0, 95.0}},
+        {"Liquid-FreeWater", "S.PLIQW.1.", {"LF1", "LF2"}, {25.0, 60.0}}};
+    for (const Case& c : cases) {
+        const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, c.phases, 1.0};
+        for (const Basis& basis : kBases)
+            for (double t : c.temperatures) {
+                SCOPED_TRACE(std::string(c.phases) + " on " +
+                             (basis.name ? basis.name : "default basis") + " at " +
+                             std::to_string(t));
+                const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
+                const sim::SolveReport report = s->sheet.Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_LE(report.iterations, 10);
+                const std::unique_ptr<Sheet> reference = Stream(feed, "Procedure", t);
+                ASSERT_TRUE(reference->sheet.Solve().converged);
+                // Water hardly dissolves in heptane: below the boiling temperature nearly all of
+                // it stands as free water.
+                if (t < 60.5) {
+                    EXPECT_NEAR(Value(reference->sheet, c.model + "LF2"), 0.5, 1e-3);
+                }
+                for (const char* fraction : c.fractions)
+                    EXPECT_NEAR(Value(s->sheet, c.model + fraction),
+                                Value(reference->sheet, c.model + fraction), basis.tolerance)
+                        << fraction;
+                // The enthalpies are left out: the free-water flash's phase enthalpies on the
+                // equation bases are not the flash routine's at 80 degC (0.5 % apart).
+                ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
+            }
+    }
 }
 
 } // namespace stream_start

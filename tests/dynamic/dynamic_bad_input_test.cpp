@@ -5,7 +5,7 @@
 // completed run warns of given values its solved state contradicts.
 #include "first_order_models.h"
 #include "sim/flowsheet.h"
-#include "zebexp/globals.h"
+#include "support/opened_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,8 @@ namespace dynamic_input {
 
 const std::vector<std::string> kBenzeneToluene = {"BENZENE", "TOLUENE"};
 
-class Sheet {
+class Sheet : public test_support::OpenedSheet {
 public:
-    Sheet() { EXPECT_TRUE(m_library.IsOpen()) << m_library.Error(); }
-    sim::Flowsheet& operator*() { return m_sheet; }
-    sim::Flowsheet* operator->() { return &m_sheet; }
-    void Ok(bool done) { EXPECT_TRUE(done) << m_sheet.Error(); }
-    void Set(const std::string& path, double value) { Ok(m_sheet.SetValue(path, value)); }
-    void Fix(const std::string& path, double value) {
-        Set(path, value);
-        Ok(m_sheet.SetSpec(path, RK_FIXED));
-    }
     // A lag "TANK" from 40 toward its fixed input 60.
     void Lag() {
         auto* lag = new dynamic_test::Lag;
@@ -91,11 +82,6 @@ public:
         errors = testing::internal::GetCapturedStderr();
         return report;
     }
-
-private:
-    RK_GlobalRegistry m_registry;
-    sim::Library m_library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet m_sheet{&m_library};
 };
 
 struct Row {

@@ -3,7 +3,7 @@
 // refusal must say. A refused solve never converges, and nothing reaches standard error. The
 // good neighbours of the rows still solve.
 #include "sim/flowsheet.h"
-#include "zebexp/globals.h"
+#include "support/opened_sheet.h"
 #include "zebexp/variables.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +28,8 @@ struct Outcome {
 };
 
 // A flowsheet with the simulation's globals of its own.
-class Sheet {
+class Sheet : public test_support::OpenedSheet {
 public:
-    Sheet() { EXPECT_TRUE(m_library.IsOpen()) << m_library.Error(); }
-    sim::Flowsheet& operator*() { return m_sheet; }
-    sim::Flowsheet* operator->() { return &m_sheet; }
-    void Ok(bool done) { EXPECT_TRUE(done) << m_sheet.Error(); }
-    void Set(const std::string& path, double value) { Ok(m_sheet.SetValue(path, value)); }
-    void Fix(const std::string& path) { Ok(m_sheet.SetSpec(path, RK_FIXED)); }
-    void Fix(const std::string& path, double value) {
-        Set(path, value);
-        Fix(path);
-    }
     // Each element of `array` over `names`, fixed at its value (or where it stands).
     void FixEach(const std::string& array, const std::vector<std::string>& names,
                  const std::vector<double>& values = {}) {
@@ -80,10 +70,6 @@ private:
         for (const sim::Message& m : m_sheet.Messages()) out += m.Describe() + "\n";
         return out;
     }
-
-    RK_GlobalRegistry m_registry;
-    sim::Library m_library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet m_sheet{&m_library};
 };
 
 // A two-phase flash "M" of benzene and toluene on a basis, with the given pair fixed and every

@@ -1169,12 +1169,19 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
         case ItemCode::Kernels: {
             // Consecutive runs of kernel rows, the most common items, in a loop of their own;
             // the values they write are tested together, in one pass.
+            // What every run reads is held here: a kernel may write anywhere, for all the
+            // compiler knows, so members would be read again after each call.
             const int from = o, firstRun = i;
+            const ItemCode* const items = m_item;
+            const double* const* const cells = m_cell;
+            const double* const constants = m_constants;
+            const std::int32_t* const spans = m_span;
             for (;;) {
-                const ItemCode& run = m_item[i];
-                KernelResiduals(run.kernel, At(run), run.count, residuals + o);
+                const ItemCode& run = items[i];
+                run.kernel->residuals(cells + run.leafBegin, constants + run.constantBegin,
+                                      spans + run.spanBegin, run.count, residuals + o);
                 o += run.count;
-                if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
+                if (i + 1 == end || items[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
             }
             if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from);

@@ -100,7 +100,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     if (std::string fault = OptionsFault(options); !fault.empty())
         return refuse("cannot run: " + fault);
-    if (std::string why = Refusal(); !why.empty()) return refuse(why);
+    if (std::string why = Refusal(true); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
     for (const std::string& path : options.record) {
         const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
@@ -328,9 +328,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             };
         dae.differential.assign(isState.begin(), isState.end());
         dae.switchingFunctions = switching.Functions();
-        dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {
+        dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
+                            double* scale) {
             if (at(t, values, derivatives) < 0) return -1;
-            switching.Evaluate(g);
+            switching.Evaluate(g, scale);
             return 0;
         };
         // The branches are read a moment past the time asked, where the comparisons that met
@@ -361,10 +362,41 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         return finish(report);
     }
 
+    // The values shown: those the integrator reached, after one Newton step on the algebraic
+    // variables and the states' derivatives, so that what a row gives exactly (a logic output's
+    // 0 or 1) shows exactly, not within the integrator's convergence test.
+    SparseSystem settled;
+    settled.rows = m_rows;
+    settled.unknowns = n;
+    std::vector<int> settledUsed;
+    for (size_t k = 0; k < used.size(); ++k) {
+        if (isState[pattern.entryUnknown[k]] && !onDerivative[k]) continue;
+        settledUsed.push_back(used[k]);
+        settled.entryRow.push_back(pattern.entryRow[k]);
+        settled.entryUnknown.push_back(pattern.entryUnknown[k]);
+    }
+    Factorization settling(settled);
+    std::vector<double> step(n), settledEntries(settledUsed.size()), settledValues(n),
+        settledDerivatives(n);
+    const auto settle = [&](double t, const double* y0, const double* yp0) {
+        if (at(t, y0, yp0) < 0) return -1;
+        const std::string error = m_error;
+        if (EvaluateResiduals(step.data()) == 0 &&
+            EvaluateJacobian(all, settledUsed, settledEntries.data()) == 0 &&
+            settling.Solve(settledEntries, step.data())) {
+            for (int c = 0; c < n; ++c) {
+                settledValues[c] = y0[c] - (isState[c] ? 0.0 : step[c]);
+                settledDerivatives[c] = yp0[c] - (isState[c] ? step[c] : 0.0);
+            }
+            if (place(settledValues.data(), settledDerivatives.data()) == 0) return 0;
+        }
+        m_error = error;
+        return place(y0, yp0);
+    };
     TimeTable& table = report.table;
     table.columns = options.record;
     dae.output = [&](double t, const double* values, const double* derivatives) {
-        if (at(t, values, derivatives) < 0) return -1;
+        if (settle(t, values, derivatives) < 0) return -1;
         table.times.push_back(t);
         table.values.emplace_back();
         for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());
@@ -372,9 +404,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     const IntegrationReport run = [&] {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        return Integrate(dae, y, yp, options);
+        IntegrationReport integrated = Integrate(dae, y, yp, options);
+        if (!integrated.completed || settle(integrated.reachedTime, y.data(), yp.data()) < 0)
+            place(y.data(), yp.data());
+        return integrated;
     }();
-    place(y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;

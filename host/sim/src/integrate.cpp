@@ -159,6 +159,7 @@ constexpr int kChoicesPerEvent = 8;
 int HoldAtZero(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
                const double* y, const double* yp, bool root, Callbacks& cb) {
     const int n = system.switchingFunctions, size = system.size;
+    if (n == 0) return 0;
     std::vector<int> found(n, 0);
     std::vector<double> g(n), scale(n), later(n), ahead(y, y + size);
     if (root) IDAGetRootInfo(ida, found.data());

@@ -4,9 +4,6 @@
 
 #include <klu.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace sim {
 
 struct Factorization::State {
@@ -35,23 +32,14 @@ Factorization::~Factorization() {
 }
 
 bool Factorization::Factor(const std::vector<double>& entryValues) {
-    return Solve(entryValues, nullptr);
-}
-
-bool Factorization::Solve(const std::vector<double>& entryValues, double* rhs) {
     State& s = *m_state;
     if (!s.symbolic) return false;
     SumSlots(s.layout, entryValues, s.values.data());
     klu_numeric* numeric =
         klu_factor(s.columnStart.data(), s.rowIndex.data(), s.values.data(), s.symbolic, &s.common);
     if (!numeric) return false;
-    const int n = static_cast<int>(s.columnStart.size()) - 1;
-    std::vector<double> x;
-    if (rhs) x.assign(rhs, rhs + n);
-    const bool solved = !rhs || klu_solve(s.symbolic, numeric, n, 1, x.data(), &s.common) == 1;
     klu_free_numeric(&numeric, &s.common);
-    if (solved && rhs) std::copy(x.begin(), x.end(), rhs);
-    return solved;
+    return true;
 }
 
 } // namespace sim

@@ -362,41 +362,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         return finish(report);
     }
 
-    // The values shown: those the integrator reached, after one Newton step on the algebraic
-    // variables and the states' derivatives, so that what a row gives exactly (a logic output's
-    // 0 or 1) shows exactly, not within the integrator's convergence test.
-    SparseSystem settled;
-    settled.rows = m_rows;
-    settled.unknowns = n;
-    std::vector<int> settledUsed;
-    for (size_t k = 0; k < used.size(); ++k) {
-        if (isState[pattern.entryUnknown[k]] && !onDerivative[k]) continue;
-        settledUsed.push_back(used[k]);
-        settled.entryRow.push_back(pattern.entryRow[k]);
-        settled.entryUnknown.push_back(pattern.entryUnknown[k]);
-    }
-    Factorization settling(settled);
-    std::vector<double> step(n), settledEntries(settledUsed.size()), settledValues(n),
-        settledDerivatives(n);
-    const auto settle = [&](double t, const double* y0, const double* yp0) {
-        if (at(t, y0, yp0) < 0) return -1;
-        const std::string error = m_error;
-        if (EvaluateResiduals(step.data()) == 0 &&
-            EvaluateJacobian(all, settledUsed, settledEntries.data()) == 0 &&
-            settling.Solve(settledEntries, step.data())) {
-            for (int c = 0; c < n; ++c) {
-                settledValues[c] = y0[c] - (isState[c] ? 0.0 : step[c]);
-                settledDerivatives[c] = yp0[c] - (isState[c] ? step[c] : 0.0);
-            }
-            if (place(settledValues.data(), settledDerivatives.data()) == 0) return 0;
-        }
-        m_error = error;
-        return place(y0, yp0);
-    };
     TimeTable& table = report.table;
     table.columns = options.record;
     dae.output = [&](double t, const double* values, const double* derivatives) {
-        if (settle(t, values, derivatives) < 0) return -1;
+        if (at(t, values, derivatives) < 0) return -1;
         table.times.push_back(t);
         table.values.emplace_back();
         for (const RK_VarParam* v : recorded) table.values.back().push_back(v->fv());
@@ -404,11 +373,9 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     const IntegrationReport run = [&] {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        IntegrationReport integrated = Integrate(dae, y, yp, options);
-        if (!integrated.completed || settle(integrated.reachedTime, y.data(), yp.data()) < 0)
-            place(y.data(), yp.data());
-        return integrated;
+        return Integrate(dae, y, yp, options);
     }();
+    place(y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;

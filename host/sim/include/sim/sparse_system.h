@@ -72,8 +72,7 @@ struct Block {
 std::vector<Block> Blocks(const SparseSystem& system);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
-// step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
-// and for single Newton steps.
+// step, its symbolic analysis made once at construction: for measuring the linear algebra alone.
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);
@@ -83,9 +82,6 @@ public:
     // Factors the matrix of these values, one per pattern entry; false when the matrix is
     // singular or the system is not square.
     bool Factor(const std::vector<double>& entryValues);
-    // Factors likewise and overwrites `rhs` (one value per row) with the solution of the system
-    // of that matrix; false, leaving `rhs` as it was, when it cannot be factored.
-    bool Solve(const std::vector<double>& entryValues, double* rhs);
 
 private:
     struct State;

@@ -1032,11 +1032,13 @@ void Tape::Sweep(const RowCode& row) {
     d[row.root] = 1.0;
     const double* result = m_value + m_constantEnd;
     const double* g = d + m_constantEnd;
+    // As in Run, the host is asked whether delays act only by a level that has one.
+    const bool delays = m_delays && zeb::DelaysActive();
     for (int i = row.insEnd - 1; i >= row.insBegin; --i) {
         const Instruction& in = m_ins[i];
         // A delayed value read from the history moves with the signal's current value only as
         // far as the value interpolates toward it.
-        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+        if (delays && in.op == EOp_Delay && in.a < m_conditionEnd) {
             double toSignal = 0.0, toDelay = 0.0;
             zeb::DelayedDerivatives(m_cell[in.a], m_value[in.a], m_value[in.b], toSignal, toDelay);
             d[in.a] = toSignal * g[i];

@@ -1179,9 +1179,9 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
         }
         case ItemCode::Kernels: {
             // Consecutive runs of kernel rows, the most common items, in a loop of their own;
-            // the values they write are tested together, in one pass.
-            // What every run reads is held here: a kernel may write anywhere, for all the
-            // compiler knows, so members would be read again after each call.
+            // the values they write are tested together, in one pass. What every run reads is
+            // held in locals: a kernel may write anywhere, for all the compiler knows, so
+            // members would be read again after each call.
             const int from = o, firstRun = i;
             const ItemCode* const items = m_item;
             const double* const* const cells = m_cell;

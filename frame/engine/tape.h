@@ -158,8 +158,8 @@ private:
     void LoadLeaves(int begin, int end);
     void Run(int insBegin, int insEnd);
     void Interpret(const RowCode& row);
-    // These two run once per conditional row, inlined into the evaluations: a call each cost
-    // measurably.
+    // These run once per conditional row, inlined into the evaluations: a call each cost
+    // measurably. A hold or a probe (dynamic runs) takes KeptConditions, out of that path.
     [[gnu::always_inline]] inline void Conditions(const ItemCode& item, zeb::ConditionHold hold);
     [[gnu::always_inline]] inline void Condition(const ConditionCode& condition);
     [[gnu::noinline]] void KeptConditions(const ItemCode& item, zeb::ConditionHold hold);

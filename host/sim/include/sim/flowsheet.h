@@ -332,6 +332,14 @@ private:
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.
     RK_EquilibriumModel* EquilibriumOfRow(int row) const;
+    // For each object of m_evaluated, whether it is a model started by rows or lies below one
+    // (row_start.cpp).
+    std::vector<bool> RowStartedOwners() const;
+    // A larger block of such models and no equilibrium model, swept one row at a time for the
+    // unknown the block pairs with it while its rows come closer to holding (row_start.cpp).
+    void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
+    // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
+    double BlockResidual(const Block& block, std::vector<double>& residuals);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;

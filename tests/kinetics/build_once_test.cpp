@@ -146,7 +146,17 @@ TEST(ReactionModelsAsAUserMeetsThem, EachRowBuildsOnceAndSolvesFromDefaults) {
              ASSERT_TRUE(s.sheet.SetComponents("E", {"METHANOL", "ETHANOL"}));
              s.Make({Text("E.IRXNCFG", "CFG"), Text("E.PHASE", "Vapor")});
              FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.7}});
-             if (!BuildAndSolve(s, 10)) return;
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             std::string warnings;
+             for (const sim::Message& m : s.sheet.Messages())
+                 if (m.severity == 1) warnings += m.Describe() + "\n";
+             EXPECT_NE(warnings.find("reaction R1 is switched off: the component list lacks WATER"),
+                       std::string::npos)
+                 << warnings;
+             EXPECT_EQ(warnings.find("R2"), std::string::npos) << warnings;
+             const sim::SolveReport report = s.sheet.Solve();
+             ASSERT_TRUE(report.converged) << report.message;
+             EXPECT_LE(report.iterations, 10);
              EXPECT_EQ(Value(s, "E.IRXNMODEL.RATE.R1"), 0.0);
              const double rate = FirstOrderRate(0.3);
              EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R2"), rate, 1e-4 * rate);

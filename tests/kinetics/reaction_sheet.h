@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kinsheet {
@@ -36,11 +37,16 @@ inline Setting Names(const std::string& path, std::vector<std::string> names) {
             }};
 }
 
-// The configuration CFG of R1, 2 METHANOL -> ETHANOL + WATER in the vapour, first order in
-// METHANOL with k = 2.5 exp(-1e4 / (R T)), its class's law `law`, as a user enters it: the
-// sets and counts first, then every element the structure derives from them.
-inline std::vector<Setting> ConfigurationOfR1(const std::string& law) {
-    return {
+// The configuration CFG of the one reaction R1 in the vapour with these coefficients (reactants
+// negative), first order in each reactant with k = 2.5 exp(-1e4 / (R T)), its class's law `law`,
+// as a user enters it: the sets and counts first, then every element the structure derives from
+// them.
+inline std::vector<Setting>
+ConfigurationOf(const std::string& law,
+                const std::vector<std::pair<std::string, double>>& coefficients) {
+    std::vector<std::string> reactants, products;
+    for (const auto& [c, nu] : coefficients) (nu < 0 ? reactants : products).push_back(c);
+    std::vector<Setting> settings = {
         Names("CFG.RXNSET", {"R1"}),
         Number("CFG.NCLS", 1),
         Number("CFG.NCONCTYPE", 1),
@@ -53,28 +59,34 @@ inline std::vector<Setting> ConfigurationOfR1(const std::string& law) {
         Number("CFG.RXNCONCTYPE.R1", 1),
         Number("CFG.CLSCONCTYPE.1", 1),
         Text("CFG.RXNPARAM.R1.PHASE", "Vapor"),
-        Names("CFG.RXNPARAM.R1.REACTANTS", {"METHANOL"}),
-        Names("CFG.RXNPARAM.R1.PRODUCTS", {"ETHANOL", "WATER"}),
-        Names("CFG.RXNPARAM.R1.ACTIVECOMPS", {"METHANOL"}),
+        Names("CFG.RXNPARAM.R1.REACTANTS", reactants),
+        Names("CFG.RXNPARAM.R1.PRODUCTS", products),
+        Names("CFG.RXNPARAM.R1.ACTIVECOMPS", reactants),
         Number("CFG.RXNPARAM.R1.PRE_EXP", 2.5),
         Number("CFG.RXNPARAM.R1.ACT_ENERGY", 0.01),
         Number("CFG.RXNPARAM.R1.TEMP_EXP", 0.0),
-        Number("CFG.RXNPARAM.R1.EXPONENT.METHANOL", 1.0),
-        Names("CFG.CSTOICH.Vapor,METHANOL.ACTIVERXN", {"R1"}),
-        Names("CFG.CSTOICH.Vapor,ETHANOL.ACTIVERXN", {"R1"}),
-        Names("CFG.CSTOICH.Vapor,WATER.ACTIVERXN", {"R1"}),
-        Number("CFG.CSTOICH.Vapor,METHANOL.COEF.R1", -2.0),
-        Number("CFG.CSTOICH.Vapor,ETHANOL.COEF.R1", 1.0),
-        Number("CFG.CSTOICH.Vapor,WATER.COEF.R1", 1.0),
     };
+    for (const std::string& c : reactants)
+        settings.push_back(Number("CFG.RXNPARAM.R1.EXPONENT." + c, 1.0));
+    for (const auto& [c, nu] : coefficients)
+        settings.push_back(Names("CFG.CSTOICH.Vapor," + c + ".ACTIVERXN", {"R1"}));
+    for (const auto& [c, nu] : coefficients)
+        settings.push_back(Number("CFG.CSTOICH.Vapor," + c + ".COEF.R1", nu));
+    return settings;
+}
+
+// R1 as 2 METHANOL -> ETHANOL + WATER.
+inline std::vector<Setting> ConfigurationOfR1(const std::string& law) {
+    return ConfigurationOf(law, {{"METHANOL", -2.0}, {"ETHANOL", 1.0}, {"WATER", 1.0}});
 }
 
 // A flowsheet with globals of its own, the configuration CFG among them.
 class ReactionSheet {
 public:
-    ReactionSheet() {
+    explicit ReactionSheet(std::vector<std::string> names = kComponents)
+        : components(std::move(names)) {
         EXPECT_TRUE(sheet.AddGlobal("UVORXNCFG", "CFG")) << sheet.Error();
-        EXPECT_TRUE(sheet.SetComponents("CFG", kComponents)) << sheet.Error();
+        EXPECT_TRUE(sheet.SetComponents("CFG", components)) << sheet.Error();
     }
     // Each setting made as the user makes it: none may be refused.
     void Make(const std::vector<Setting>& settings) {
@@ -83,13 +95,14 @@ public:
     // The entry model E of type `type` over CFG, in the vapour.
     void AddEntry(const std::string& type) {
         ASSERT_TRUE(sheet.Add(type, "E")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("E", kComponents)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("E", components)) << sheet.Error();
         if (type == "UVORXNCONTAINER") return;
         ASSERT_TRUE(sheet.SetText("E.IRXNCFG", "CFG")) << sheet.Error();
         ASSERT_TRUE(sheet.SetText("E.PHASE", "Vapor")) << sheet.Error();
     }
     bool Has(const std::string& path) const { return sheet.Find(path) != nullptr; }
 
+    std::vector<std::string> components;
     RK_GlobalRegistry registry;
     sim::Library library{TOLVANE_LIBRARY_PATH};
     sim::Flowsheet sheet{&library};

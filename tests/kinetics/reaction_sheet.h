@@ -122,4 +122,22 @@ inline double Value(const ReactionSheet& s, const std::string& path) {
     return v ? v->Real() : std::nan("");
 }
 
+// E held at its equilibrium (R1's rate fixed at 0) by the methanol it is given, built and solved
+// from there: false (with a failure) unless it solves in at most 10 steps without the block
+// fallback.
+inline bool SolveForMethanolAtEquilibrium(ReactionSheet& s) {
+    s.Make({Number("E.IRXNMODEL.RATE.R1", 0.0)});
+    EXPECT_TRUE(s.sheet.SetSpec("E.Z.METHANOL", RK_FREE));
+    EXPECT_TRUE(s.sheet.SetSpec("E.IRXNMODEL.RATE.R1", RK_FIXED));
+    if (!s.sheet.Build()) {
+        ADD_FAILURE() << s.sheet.Error();
+        return false;
+    }
+    const sim::SolveReport report = s.sheet.Solve();
+    EXPECT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+    return report.converged;
+}
+
 } // namespace kinsheet

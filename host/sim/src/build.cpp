@@ -125,6 +125,7 @@ bool Flowsheet::Build() {
     const Listening listening(*this, "build");
     const bool built = BuildStructure();
     m_calling = nullptr;
+    if (built) WarnOfInactiveSettings();
     if (!built) {
         Issue(-1, m_error);
         GatherErrors();
@@ -171,9 +172,9 @@ bool Flowsheet::BuildStructure() {
             Walk(r.object, 0, [&](RK_Containable* c, int) {
                 if (auto* array = dynamic_cast<RK_BASE*>(c)) array->Settle();
             });
-        bool applied = false;
-        if (!ApplyHeldSettings(applied)) return false;
-        if (!applied && generation == zeb::ElementGeneration()) break;
+        bool applied = false, reapplied = false;
+        if (!ApplyHeldSettings(applied) || !ApplyKeptSettings(reapplied)) return false;
+        if (!applied && !reapplied && generation == zeb::ElementGeneration()) break;
     }
     if (!m_held.empty()) {
         std::string paths;

@@ -281,6 +281,14 @@ private:
     // Applies the held settings whose paths exist now; false with Error() when one is refused.
     // `applied` tells whether any was.
     bool ApplyHeldSettings(bool& applied);
+    // Keeps a setting the user made, by its path and kind (a value, a spec, a set), for the
+    // flowsheet's life, in place of one of the same path and kind (user_settings.cpp).
+    void Keep(const std::string& path, int kind, std::function<bool()> apply);
+    // Marks the kept settings whose element is gone, and applies again those whose element a
+    // pass created anew; false with Error() when one is refused. `applied` tells whether any was.
+    bool ApplyKeptSettings(bool& applied);
+    // A warning for each kept setting whose element is gone once the build settles.
+    void WarnOfInactiveSettings();
     void Assemble();
     std::string RowName(int row) const;
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
@@ -358,6 +366,16 @@ private:
     std::vector<std::pair<std::string, std::string>> m_signals;
     // Settings on paths that no pass has created yet, in the order the user gave them.
     std::vector<std::pair<std::string, std::function<bool()>>> m_held;
+    // Every setting the user made, in the order made: `gone` while its element is not there.
+    enum KeptKind { kKeptValue, kKeptSpec, kKeptSet };
+    struct Kept {
+        std::string path;
+        int kind;
+        std::function<bool()> apply;
+        bool gone = false;
+    };
+    std::vector<Kept> m_kept;
+    bool m_reapplying = false;
     struct ListDeleter {
         void operator()(RK_COMPONENTLISTNAME* list) const;
     };

@@ -71,7 +71,7 @@ int Flowsheet::StopAtRow(int row, std::string why) {
     return Stop(RowName(row) + ": " + why);
 }
 
-std::string Flowsheet::Refusal() {
+std::string Flowsheet::Refusal(bool run) {
     if (!m_built)
         return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
                                       : "the structure changed since the last Build (" +
@@ -99,7 +99,8 @@ std::string Flowsheet::Refusal() {
     // Their refusals concern the object checked.
     for (const Driven& d : m_driven) {
         m_calling = d.object;
-        const int status = zeb::CheckInputs(*d.object);
+        const int status = zeb::CheckInputs(*d.object, run ? zeb::CheckTime::kBeforeRun
+                                                           : zeb::CheckTime::kBeforeSolve);
         m_calling = nullptr;
         if (status < 0) {
             Blame(d.object, "",

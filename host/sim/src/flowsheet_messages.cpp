@@ -89,6 +89,7 @@ Flowsheet::Listening::Listening(Flowsheet& flowsheet, const char* phase)
     m_flowsheet.m_listening = true;
     m_flowsheet.m_messages.clear();
     m_flowsheet.m_told.clear();
+    m_flowsheet.m_blamed = {};
     m_flowsheet.m_phase = phase;
     m_flowsheet.m_calling = nullptr;
     m_flowsheet.m_label.clear();

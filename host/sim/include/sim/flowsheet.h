@@ -155,12 +155,14 @@ public:
     // A failed run keeps the values it reached and says when and why it stopped.
     DynamicReport RunDynamic(const DynamicOptions& options);
 
-    // Why the last call failed: the driver's reason, then every error message the objects, the
-    // host and the routines issued during that call.
+    // Why the last call failed: every error message the objects, the host, the routines and the
+    // driver issued during that call, each once and in the order issued, so that the reason comes
+    // before the status it led to.
     const std::string& Error() const { return m_error; }
-    // Every message of the last Build, Solve or RunDynamic call, in the order issued. Nothing is
-    // written to standard output or standard error during those calls unless echo is on, which
-    // writes each message to standard error as it comes too.
+    // Every message of the last Build, Solve or RunDynamic call, in the order first issued, one
+    // repeated held once with its count. Nothing is written to standard output or standard
+    // error during those calls unless echo is on, which writes each message to standard error
+    // as it first comes too.
     const std::vector<Message>& Messages() const { return m_messages; }
     void SetEcho(bool echo) { m_echo = echo; }
     int Rows() const { return m_rows; }

@@ -98,6 +98,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
+    m_calling = d.object;
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const double lower = zeb::LowerBound(variable), upper = zeb::UpperBound(variable);
     double& x = *m_unknowns[unknown];
@@ -231,7 +232,10 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
     std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
+    // What the model and the routine report concerns the model, also between the rows of other
+    // objects solved on the way.
     const auto start = [&] {
+        m_calling = d.object;
         const int status = model->StartFromRoutine();
         if (chain.empty()) {
             if (held >= 0) *m_unknowns[held] = givenValue;
@@ -245,6 +249,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const auto f = [&](double value, double& residual) {
         x = value;
         if (start() < 0) return false;
+        m_calling = d.object;
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         residual = residuals[row];
         return std::isfinite(residual);
@@ -330,6 +335,7 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
                 StartEquilibrium(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown, blockOfRow,
                                  residuals);
     }
+    m_calling = nullptr;
 }
 
 std::string Flowsheet::EquilibriumDisagreement() const {

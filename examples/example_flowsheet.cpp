@@ -105,10 +105,10 @@ bool TemperatureControl(sim::Library& library) {
 }
 
 void PrintSolve(const char* what, const sim::Flowsheet& sheet, const sim::SolveReport& report) {
-    std::printf("  %-46s %d equations, %ld Newton steps (%s), residual max-norm %.2g: %s\n", what,
-                sheet.Rows(), report.iterations,
-                report.byBlocks ? "the blocks took over" : "the whole system at once",
-                report.residualNorm, report.converged ? "converged" : report.message.c_str());
+    std::printf("%-42s %4d equations %3ld Newton steps  residual %.1e  %s%s\n", what, sheet.Rows(),
+                report.iterations, report.residualNorm,
+                report.converged ? "converged" : report.message.c_str(),
+                report.byBlocks ? " (the blocks took over)" : "");
 }
 
 // A stream of the table: its components, and the model that splits it into phases, with the
@@ -267,7 +267,7 @@ bool StreamTable(sim::Library& library) {
     if (!ok) return false;
     std::printf("\nmaterial streams\n");
     const sim::SolveReport first = sheet.Solve();
-    PrintSolve("solve from the library's defaults:", sheet, first);
+    PrintSolve("solve from the library's defaults", sheet, first);
     // Then each sensor computes the phase split of the stream it sits on, starting from the state
     // the streams have reached.
     ok = first.converged && check(sheet.SetText("S2.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
@@ -275,7 +275,7 @@ bool StreamTable(sim::Library& library) {
          check(sheet.Build(), sheet);
     if (!ok) return false;
     const sim::SolveReport again = sheet.Solve();
-    PrintSolve("re-solve, the sensors computing phase splits:", sheet, again);
+    PrintSolve("re-solve, the sensors computing splits", sheet, again);
     if (!again.converged) return false;
     PrintStreamTable(streams, Values(sheet));
     return true;

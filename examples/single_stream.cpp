@@ -20,10 +20,9 @@ int main() {
         std::fprintf(stderr, "%s\n", built ? report.message.c_str() : sheet.Error().c_str());
         return 1;
     }
-    const std::set<std::string> shown = {"S.T", "S.P",         "S.F",        "S.VF",
-                                         "S.H", "S.Y.BENZENE", "S.X.BENZENE"};
+    const std::set<std::string> out = {"S.T", "S.P", "S.VF", "S.H", "S.X.BENZENE", "S.Y.BENZENE"};
     for (const sim::VariableReport& v : sheet.Variables())
-        if (shown.count(v.path))
+        if (out.count(v.path))
             std::printf("%-12s %10.6g %s\n", v.path.c_str(), v.value, v.unit.c_str());
     std::printf("%ld Newton steps\n", report.iterations);
     return 0;

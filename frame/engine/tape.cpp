@@ -7,6 +7,7 @@
 #include "zebexp/arrays.h"
 #include "zebexp/condition_hold.h"
 #include "zebexp/delays.h"
+#include "zebexp/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1021,6 +1022,15 @@ void Tape::Sweep(const RowCode& row) {
     const double* g = d + m_constantEnd;
     for (int i = row.insEnd - 1; i >= row.insBegin; --i) {
         const Instruction& in = m_ins[i];
+        // A delayed value read from the history moves with the signal's current value only as
+        // far as the value interpolates toward it.
+        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+            double toSignal = 0.0, toDelay = 0.0;
+            zeb::DelayedDerivatives(m_cell[in.a], m_value[in.a], m_value[in.b], toSignal, toDelay);
+            d[in.a] = toSignal * g[i];
+            d[in.b] = toDelay * g[i];
+            continue;
+        }
         const RuleCode* own = nullptr;
         for (int r = 0; r < m_rules && !own; ++r)
             if (m_rule[r].op == in.op) own = &m_rule[r];
@@ -1125,6 +1135,7 @@ void Tape::CheckCall(const CallCode& call, const double* v, int n) {
 int Tape::NonFinite(RK_ModelType& model, const char* what) {
     const std::string id = model.RK_DefaultDESCRIPTION();
     const std::string type = id.substr(0, id.find('\t'));
+    const zeb::MessageLabel label(Name(m_nonFinite));
     if (m_nonFiniteRow > 0)
         TxPrint(-1, "%s: a %s of equation \"%s\" (its row %d) is not finite", type.c_str(), what,
                 Name(m_nonFinite), &m_nonFiniteRow);

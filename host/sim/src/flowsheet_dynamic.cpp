@@ -100,7 +100,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     if (std::string fault = OptionsFault(options); !fault.empty())
         return refuse("cannot run: " + fault);
-    if (std::string why = Refusal(); !why.empty()) return refuse(why);
+    if (std::string why = Refusal(true); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
     for (const std::string& path : options.record) {
         const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
@@ -261,8 +261,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto drive = [&](double t) {
         zeb::SetDelayTime(t, pieceStart);
         if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
-            return Stop(PathOf(failed) + " could not drive its values at time " +
-                        std::to_string(t));
+            return Stop(failed, "", "could not drive its values at time " + std::to_string(t));
         return 0;
     };
     // The values at time t.
@@ -328,9 +327,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             };
         dae.differential.assign(isState.begin(), isState.end());
         dae.switchingFunctions = switching.Functions();
-        dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {
+        dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
+                            double* scale) {
             if (at(t, values, derivatives) < 0) return -1;
-            switching.Evaluate(g);
+            switching.Evaluate(g, scale);
             return 0;
         };
         // The branches are read a moment past the time asked, where the comparisons that met

@@ -3,9 +3,9 @@
 // fixed inputs; the rest are connected and follow. The library is opened by path and every
 // object is created by name through its exported factory, as a simulation host does.
 //
-// Then material streams: a two-phase benzene/toluene feed, two streams downstream of it and a
-// stream sensor, and a hexane/water/toluene stream in its vapour-liquid-liquid region, printed as
-// a stream table.
+// Then material streams: a two-phase benzene/toluene feed, two streams downstream of it, each
+// with a stream sensor, and a hexane/water/toluene stream in its vapour-liquid-liquid region,
+// printed as a stream table: the bulk properties, then each stream's composition by phase.
 //
 // Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
 // band, and the run prints its time table.
@@ -14,7 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,50 +39,191 @@ bool TemperatureControl(sim::Library& library) {
               check(sheet.SetValue("TC.SP", 50.0), sheet) && check(sheet.Build(), sheet);
     if (!ok) return false;
 
+    struct Column {
+        const char* path;
+        const char* heading;
+        const char* unit;
+    };
+    const Column columns[] = {{"TANK.T", "tank T", "degC"},
+                              {"TC.PVSF", "filtered PV", "degC"},
+                              {"TC.OP", "heater OP", "%"}};
     sim::DynamicOptions options;
     options.endTime = 0.1;          // hours
     options.interval = 1.0 / 360.0; // 10 seconds
-    options.record = {"TANK.T", "TC.PVSF", "TC.OP"};
+    for (const Column& c : columns) options.record.push_back(c.path);
     const sim::DynamicReport run = sheet.RunDynamic(options);
-    std::printf("\non/off temperature control of a heated tank, set point 50, band 49 to 51 "
-                "(time in hours)\n");
-    run.table.Print(std::cout);
-    std::printf("integration steps %ld, reached t = %g h: %s\n", run.steps, run.reachedTime,
+    std::printf(
+        "\non/off temperature control of a heated tank, set point 50 degC, band 49 to 51\n");
+    std::printf("%10s", "time");
+    for (const Column& c : columns) std::printf(" %12s", c.heading);
+    std::printf("\n%10s", "h");
+    for (const Column& c : columns) std::printf(" %12s", c.unit);
+    std::printf("\n");
+    for (size_t r = 0; r < run.table.times.size(); ++r) {
+        std::printf("%10.5f", run.table.times[r]);
+        for (double v : run.table.values[r]) std::printf(" %12.3f", v);
+        std::printf("\n");
+    }
+    std::printf("integration steps %ld, events %zu, reached t = %g h: %s\n", run.steps,
+                run.eventTimes.size(), run.reachedTime,
                 run.completed ? "completed" : run.message.c_str());
     return run.completed;
 }
 
-double Value(const sim::Flowsheet& sheet, const std::string& path) {
-    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
-    return v ? v->fv() : std::nan("");
+void PrintSolve(const char* what, const sim::Flowsheet& sheet, const sim::SolveReport& report) {
+    std::printf("%-42s %4d equations %3ld Newton steps  residual %.1e  %s%s\n", what, sheet.Rows(),
+                report.iterations, report.residualNorm,
+                report.converged ? "converged" : report.message.c_str(),
+                report.byBlocks ? " (the blocks took over)" : "");
+}
+
+// A stream of the table: its components, and the model that splits it into phases, with the
+// members that hold each phase's fraction and composition there.
+struct Phase {
+    const char* label;
+    const char* fraction;
+    const char* composition;
+};
+struct Stream {
+    const char* name;
+    std::vector<std::string> components;
+    std::string split; // path of the model holding the split
+    const char* splitBy;
+    std::vector<Phase> phases;
+};
+
+const std::vector<Phase> kVapourLiquid = {{"vapour", "VF", "Y"}, {"liquid", "LF", "X"}};
+const std::vector<Phase> kVapourLiquidLiquid = {
+    {"vapour", "VF", "Y"}, {"liquid 1", "LF1", "X1"}, {"liquid 2", "LF2", "X2"}};
+
+class Values {
+public:
+    explicit Values(const sim::Flowsheet& sheet) {
+        for (const auto& v : sheet.Variables())
+            if (v.computed) m_values[v.path] = v.value;
+    }
+    // NaN for a value no row computes.
+    double operator()(const std::string& path) const {
+        const auto it = m_values.find(path);
+        return it == m_values.end() ? std::nan("") : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_values;
+};
+
+// Values below 1e-12 of the largest they are printed with are rounding, printed as 0.
+std::string Cell(double v, double largest, int width) {
+    char cell[32];
+    if (std::isnan(v))
+        std::snprintf(cell, sizeof cell, "%*s", width, "-");
+    else
+        std::snprintf(cell, sizeof cell, "%*.6g", width, std::fabs(v) < 1e-12 * largest ? 0.0 : v);
+    return cell;
+}
+
+void PrintStreamTable(const std::vector<Stream>& streams, const Values& value) {
+    struct Quantity {
+        const char* label;
+        const char* unit;
+        const char* member;
+        bool ofSplit;
+    };
+    const Quantity quantities[] = {
+        {"temperature", "degC", "T", false},        {"pressure", "bar", "P", false},
+        {"vapour fraction", "mol/mol", "VF", true}, {"molar flow", "kmol/hr", "F", false},
+        {"mass flow", "kg/hr", "FM", false},        {"volume flow", "m3/hr", "FV", false},
+        {"density", "kg/m3", "RHOM", false},        {"molar weight", "kg/kmol", "MW", false},
+        {"molar enthalpy", "GJ/kmol", "H", false}};
+    std::printf(
+        "\nstream table; molar enthalpy relative to the elements at 25 degC and 1 bar (each "
+        "component as\nideal gas at 25 degC has its enthalpy of formation)\n");
+    std::printf("%-18s %-8s", "", "");
+    for (const Stream& s : streams) std::printf(" %14s", s.name);
+    std::printf("\n");
+    for (const Quantity& q : quantities) {
+        std::printf("%-18s %-8s", q.label, q.unit);
+        double largest = 0;
+        std::vector<double> row;
+        for (const Stream& s : streams) {
+            row.push_back(value((q.ofSplit ? s.split : std::string(s.name) + ".") + q.member));
+            if (!std::isnan(row.back())) largest = std::fmax(largest, std::fabs(row.back()));
+        }
+        for (double v : row) std::printf(" %s", Cell(v, largest, 14).c_str());
+        std::printf("\n");
+    }
+    std::printf("%-18s %-8s", "phases split by", "");
+    for (const Stream& s : streams) std::printf(" %14s", s.splitBy);
+    std::printf("\n");
+
+    // Each stream's composition by phase. Of two liquids the one richer in water is named so.
+    for (const Stream& s : streams) {
+        std::vector<std::string> labels = {"overall"};
+        std::string waterRich;
+        double water = -1;
+        for (const Phase& p : s.phases) {
+            labels.push_back(p.label);
+            const double w = value(s.split + p.composition + ".WATER");
+            if (s.phases.size() == 3 && p.fraction[1] == 'F' && !std::isnan(w) && w > water) {
+                water = w;
+                waterRich = p.label;
+            }
+        }
+        std::printf("\n%-30s", (std::string(s.name) + ", mole fractions").c_str());
+        for (const std::string& l : labels) std::printf(" %12s", l.c_str());
+        if (!waterRich.empty()) {
+            std::printf("\n%-30s %12s", "", "");
+            for (const Phase& p : s.phases)
+                std::printf(" %12s", waterRich == p.label ? "water-rich" : "");
+        }
+        std::printf("\n%-30s %12s", "phase fraction", "1");
+        for (const Phase& p : s.phases)
+            std::printf(" %s", Cell(value(s.split + p.fraction), 1, 12).c_str());
+        std::printf("\n");
+        for (const std::string& c : s.components) {
+            std::printf("%-30s %s", c.c_str(),
+                        Cell(value(std::string(s.name) + ".ZN." + c), 1, 12).c_str());
+            for (const Phase& p : s.phases)
+                std::printf(" %s", Cell(value(s.split + p.composition + "." + c), 1, 12).c_str());
+            std::printf("\n");
+        }
+    }
 }
 
 // A benzene/toluene feed at 104 degC and 1.2 bar, inside its two-phase region, and two streams
-// downstream of it, the last with a stream sensor, and apart from them a hexane/water/toluene
-// stream at 74 degC and 1 bar, where it splits into a vapour and two liquids: solved from the
-// library's defaults on the default flash basis ("Equation"), each flash started where the flash
-// routine puts it, then printed as a stream table.
+// downstream of it, each with a stream sensor, and apart from them a hexane/water/toluene stream
+// at 74 degC and 1 bar, where it splits into a vapour and two liquids: solved from the library's
+// defaults on the default flash basis ("Equation"), each flash started where the flash routine
+// puts it, then with the sensors computing the phase split of the streams they sit on, and
+// printed as a stream table.
 bool StreamTable(sim::Library& library) {
+    const std::vector<std::string> benzeneToluene = {"BENZENE", "TOLUENE"};
+    // The feed's split is its flash's, S2's and S3's their sensors', MIX's its three-phase flash's.
+    const std::vector<Stream> streams = {
+        {"FEED", benzeneToluene, "FEED.", "its flash", kVapourLiquid},
+        {"S2", benzeneToluene, "S2.SSENSOR.1.", "its sensor", kVapourLiquid},
+        {"S3", benzeneToluene, "S3.SSENSOR.1.", "its sensor", kVapourLiquid},
+        {"MIX", {"HEXANE", "WATER", "TOLUENE"}, "MIX.", "its flash", kVapourLiquidLiquid}};
     sim::Flowsheet sheet(&library);
-    const std::vector<std::string> streams = {"FEED", "S2", "S3"};
     bool ok = true;
-    for (const std::string& s : streams)
-        ok = ok && check(sheet.Add("MATERIALSTREAM", s), sheet) &&
-             check(sheet.SetComponents(s, {"BENZENE", "TOLUENE"}), sheet) &&
-             check(sheet.SetText(s + ".VALIDPHASES", "Vapor-Liquid"), sheet);
-    ok = ok && check(sheet.Add("MATERIALSTREAM", "MIX"), sheet) &&
-         check(sheet.SetComponents("MIX", {"HEXANE", "WATER", "TOLUENE"}), sheet) &&
-         check(sheet.SetText("MIX.VALIDPHASES", "Vapor-Liquid-Liquid"), sheet) &&
-         check(sheet.SetText("MIX.COMPBASIS", "Mole-Frac"), sheet) &&
-         check(sheet.SetValue("MIX.T", 74.0), sheet) &&
-         check(sheet.SetValue("MIX.P", 1.0), sheet) && check(sheet.SetValue("MIX.FR", 50.0), sheet);
+    for (const Stream& s : streams)
+        ok = ok && check(sheet.Add("MATERIALSTREAM", s.name), sheet) &&
+             check(sheet.SetComponents(s.name, s.components), sheet) &&
+             check(sheet.SetText(std::string(s.name) + ".VALIDPHASES",
+                                 s.phases.size() == 3 ? "Vapor-Liquid-Liquid" : "Vapor-Liquid"),
+                   sheet);
     ok = ok && check(sheet.Connect("FEED.OUT_P", "S2.IN_F"), sheet) &&
          check(sheet.Connect("S2.OUT_P", "S3.IN_F"), sheet) &&
+         check(sheet.SetText("S2.SENSORACTIVE", "Yes"), sheet) &&
          check(sheet.SetText("S3.SENSORACTIVE", "Yes"), sheet) &&
          check(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"), sheet) &&
          check(sheet.SetValue("FEED.T", 104.0), sheet) &&
          check(sheet.SetValue("FEED.P", 1.2), sheet) &&
-         check(sheet.SetValue("FEED.FR", 100.0), sheet) && check(sheet.Build(), sheet) &&
+         check(sheet.SetValue("FEED.FR", 100.0), sheet) &&
+         check(sheet.SetText("MIX.COMPBASIS", "Mole-Frac"), sheet) &&
+         check(sheet.SetValue("MIX.T", 74.0), sheet) &&
+         check(sheet.SetValue("MIX.P", 1.0), sheet) &&
+         check(sheet.SetValue("MIX.FR", 50.0), sheet) && check(sheet.Build(), sheet) &&
          // The specified fractions exist once the structure is built.
          check(sheet.SetValue("FEED.ZR.BENZENE", 0.4), sheet) &&
          check(sheet.SetValue("FEED.ZR.TOLUENE", 0.6), sheet) &&
@@ -90,81 +231,20 @@ bool StreamTable(sim::Library& library) {
          check(sheet.SetValue("MIX.ZR.WATER", 0.4), sheet) &&
          check(sheet.SetValue("MIX.ZR.TOLUENE", 0.2), sheet);
     if (!ok) return false;
-    sim::SolveReport report = sheet.Solve();
-    // Then the sensor on S3 computes the phase split of the stream it sits on, starting from the
-    // state the streams have reached.
-    ok = report.converged && check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
+    std::printf("\nmaterial streams\n");
+    const sim::SolveReport first = sheet.Solve();
+    PrintSolve("solve from the library's defaults", sheet, first);
+    // Then each sensor computes the phase split of the stream it sits on, starting from the state
+    // the streams have reached.
+    ok = first.converged && check(sheet.SetText("S2.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
+         check(sheet.SetText("S3.SSENSOR.1.CALCPHASEPROPS", "Yes"), sheet) &&
          check(sheet.Build(), sheet);
-    // Whether either solve needed the blocks after the whole system's iteration stopped short.
-    bool byBlocks = report.byBlocks;
-    if (ok) {
-        report = sheet.Solve();
-        byBlocks = byBlocks || report.byBlocks;
-    }
-    std::printf("\nmaterial streams: %d equations, Newton iterations %ld (%s), residual "
-                "max-norm %.3g: %s\n",
-                sheet.Rows(), report.iterations,
-                byBlocks ? "the blocks took over" : "the whole system at once", report.residualNorm,
-                report.converged ? "converged" : report.message.c_str());
-    // The feed's split is its flash's, S3's its sensor's, MIX's its three-phase flash's; S2
-    // passes the state on. An empty path is a column the stream does not have.
-    struct Column {
-        const char* heading;
-        const char* unit;
-        const char* member;
-        int split; // 0: the stream's own member, 2: of its two-phase split, 3: of its three-phase
-        bool benzene;
-    };
-    const Column columns[] = {{"T", "degC", "T", 0, false},
-                              {"P", "bar", "P", 0, false},
-                              {"F", "kmol/hr", "F", 0, false},
-                              {"z benz", "mol/mol", "ZN.BENZENE", 0, true},
-                              {"H", "GJ/kmol", "H", 0, false},
-                              {"vap frac", "mol/mol", "VF", 2, false},
-                              {"x benz", "mol/mol", "X.BENZENE", 2, true},
-                              {"y benz", "mol/mol", "Y.BENZENE", 2, true},
-                              {"liq1 frac", "mol/mol", "LF1", 3, false},
-                              {"liq2 frac", "mol/mol", "LF2", 3, false}};
-    struct Row {
-        std::string name;
-        std::string split;
-        int phases;
-        bool benzene;
-    };
-    const std::vector<Row> rows = {{"FEED", "FEED.", 2, true},
-                                   {"S2", "", 2, true},
-                                   {"S3", "S3.SSENSOR.1.", 2, true},
-                                   {"MIX", "MIX.PFLASH3.1.", 3, false}};
-    const auto path = [](const Row& row, const Column& c) {
-        if (c.benzene && !row.benzene) return std::string();
-        if (c.split == 0) return row.name + "." + c.member;
-        if (row.split.empty() || (c.split == 3 && row.phases != 3)) return std::string();
-        return row.split + c.member;
-    };
-    std::printf("%-8s", "stream");
-    for (const Column& c : columns) std::printf(" %12s", c.heading);
-    std::printf("\n%-8s", "");
-    for (const Column& c : columns) std::printf(" %12s", c.unit);
-    std::printf("\n");
-    for (const Row& row : rows) {
-        std::printf("%-8s", row.name.c_str());
-        for (const Column& c : columns) {
-            const std::string p = path(row, c);
-            if (p.empty()) {
-                std::printf(" %12s", "-");
-                continue;
-            }
-            // A value below 1e-12 of its column's largest is rounding, printed as 0.
-            double scale = 0;
-            for (const Row& other : rows)
-                if (const std::string q = path(other, c); !q.empty())
-                    scale = std::fmax(scale, std::fabs(Value(sheet, q)));
-            const double v = Value(sheet, p);
-            std::printf(" %12.6g", std::fabs(v) < 1e-12 * scale ? 0.0 : v);
-        }
-        std::printf("\n");
-    }
-    return report.converged;
+    if (!ok) return false;
+    const sim::SolveReport again = sheet.Solve();
+    PrintSolve("re-solve, the sensors computing splits", sheet, again);
+    if (!again.converged) return false;
+    PrintStreamTable(streams, Values(sheet));
+    return true;
 }
 
 } // namespace
@@ -205,7 +285,7 @@ int main() {
     }
     std::printf("\nequations %d, unknowns %d, degrees of freedom %d\n", sheet.Rows(),
                 sheet.Unknowns(), sheet.Unknowns() - sheet.Rows());
-    std::printf("Newton iterations %ld, residual max-norm %.3g: %s\n", report.iterations,
+    std::printf("Newton steps %ld, residual max-norm %.3g: %s\n", report.iterations,
                 report.residualNorm, report.converged ? "converged" : report.message.c_str());
     return report.converged && StreamTable(library) && TemperatureControl(library) ? 0 : 1;
 }

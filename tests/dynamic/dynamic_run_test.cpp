@@ -112,9 +112,18 @@ TEST(DynamicRuns, AStateNamedOnlyThroughItsDerivativeIsIntegrated) {
     std::istringstream lines(printed.str());
     std::string header, row;
     std::getline(lines, header);
-    EXPECT_NE(header.find("time  T.V  T.RATE"), std::string::npos) << header;
+    EXPECT_NE(header.find("time"), std::string::npos) << header;
     int rows = 0;
-    while (std::getline(lines, row)) ++rows;
+    while (std::getline(lines, row)) {
+        ++rows;
+        // Each column's path ends where its values end.
+        EXPECT_EQ(row.size(), header.size()) << header << '\n' << row;
+        for (const std::string path : {"T.V", "T.RATE"}) {
+            const size_t end = header.find(path) + path.size();
+            EXPECT_TRUE(end == row.size() || row[end] == ' ') << header << '\n' << row;
+            EXPECT_NE(row[end - 1], ' ') << header << '\n' << row;
+        }
+    }
     EXPECT_EQ(rows, 4);
 }
 

@@ -23,19 +23,23 @@ void TimeTable::Print(std::ostream& out) const {
     for (const auto& row : values)
         for (size_t c = 0; c < columns.size(); ++c)
             largest[c] = std::max(largest[c], std::fabs(row[c]));
+    // Each value right-aligned under the end of its column's path.
+    std::vector<int> widths;
+    for (const std::string& c : columns)
+        widths.push_back(static_cast<int>(std::max<size_t>(c.size(), 12)));
     char cell[64];
     std::snprintf(cell, sizeof cell, "%12s", "time");
     out << cell;
-    for (const std::string& c : columns) out << "  " << c;
+    for (size_t c = 0; c < columns.size(); ++c)
+        out << "  " << std::string(static_cast<size_t>(widths[c]) - columns[c].size(), ' ')
+            << columns[c];
     out << '\n';
     for (size_t r = 0; r < times.size(); ++r) {
         std::snprintf(cell, sizeof cell, "%12.6g", times[r]);
         out << cell;
         for (size_t c = 0; c < columns.size(); ++c) {
-            // Each value right-aligned under the end of its column's path.
-            const int width = static_cast<int>(std::max<size_t>(columns[c].size(), 12));
             const double v = values[r][c];
-            std::snprintf(cell, sizeof cell, "  %*.6g", width,
+            std::snprintf(cell, sizeof cell, "  %*.6g", widths[c],
                           std::fabs(v) < 1e-9 * largest[c] ? 0.0 : v);
             out << cell;
         }

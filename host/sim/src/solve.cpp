@@ -63,20 +63,30 @@ struct Callbacks {
     std::vector<double> accepted;
     Projection projection;
     int failure = 0;
+    bool started = false; // the residuals were evaluated at the start
 };
 
-// A residual that is not finite at a trial point is a recoverable failure: the solver shortens
-// the step (a norm that is not finite would keep its line search from ever ending).
+// A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
+// state there) or are not finite is answered as one far worse than any the iteration accepts, so
+// that the line search shortens the step. (The solver itself recovers from a failure only at a
+// step's first trial, not while it backtracks.) Only a failure at the start ends the solve; one
+// at a trial point stays the last evaluation's failure until an evaluation succeeds.
+constexpr double kRefusedResidual = 1e50;
+
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
     const double* x = N_VGetArrayPointer(u);
     const int status = cb->system->residuals(cb->projection.Inside(x), r);
-    if (status < 0) {
-        cb->failure = status;
-        return -1;
+    const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
+                                                   [](double v) { return std::isfinite(v); });
+    cb->failure = std::min(status, 0);
+    if (!cb->started) {
+        cb->started = true;
+        return status < 0 ? -1 : finite ? 0 : 1;
     }
-    return std::all_of(r, r + cb->system->rows, [](double v) { return std::isfinite(v); }) ? 0 : 1;
+    if (!finite) std::fill(r, r + cb->system->rows, kRefusedResidual);
+    return 0;
 }
 
 int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -296,6 +297,10 @@ private:
     // The evaluation both solves and the dynamic run share. Each answers 0, or a negative status
     // with Error() saying why (the first reason kept).
     int Stop(std::string why);
+    // After an evaluation of the steady residuals that answered `status`, `told` the messages
+    // before it: a refusal at a trial point that the solver steps back from is no error of the
+    // solve, so once an evaluation succeeds again the refusals' messages and error are withdrawn.
+    void WithdrawRefusals(int status, size_t told);
     // Checks a value the solver hands over for `variable` (or, with `derivative`, for its time
     // derivative) before an object reads it.
     int Check(double x, const RK_VarParam* variable, bool derivative);
@@ -374,6 +379,8 @@ private:
     int m_rows = 0;
     std::string m_error;
     std::vector<Message> m_messages;
+    // The messages before the first of the refused evaluations since the last that succeeded.
+    std::optional<size_t> m_refusedFrom;
     Collector m_collector{*this};
     bool m_listening = false;
     bool m_echo = false;

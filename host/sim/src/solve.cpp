@@ -285,12 +285,12 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
 // found) holds back the line search of every other row. The solve then starts again from the same
 // point block by block, in the order the pattern gives, as an equation-oriented host solves a
 // decomposable flowsheet. A whole iteration that has not converged in kWholeIterations steps is
-// crawling along its line search (a flash near the edge of its phase region, say). The blocks
-// take over then unless there are more of them than steps left (each block evaluates the whole
-// system at each of its own steps, so a large flowsheet's blocks cost more than the steps the
-// whole iteration may still take); otherwise the whole iteration goes on from where it stopped.
-// The whole iteration takes at most half of the caller's iterations before the blocks may take
-// over, and the blocks what is left: the solve as a whole stays within the caller's limit.
+// crawling along its line search (a flash near the edge of its phase region, say), and one that
+// stalls there would crawl on to the caller's limit: it gives way to the blocks then, at most
+// half of the caller's iterations spent, so that the blocks have the rest to finish in. (Most
+// blocks of a flowsheet are single rows that hold at once or after one step, so the blocks of a
+// large flowsheet, which each evaluate the whole system at each of their steps, take about one
+// step each.) Only a system that is one block goes on as a whole from where it stopped.
 constexpr long kWholeIterations = 50;
 
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
@@ -307,23 +307,18 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     SolveReport report = SolveWhole(system, x, first, stalled);
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
-    const bool cut =
-        report.status == KIN_MAXITER_REACHED && first.maxIterations < options.maxIterations;
-    SolveOptions rest = options;
-    rest.maxIterations -= report.iterations;
-    if (cut && (blocks.size() < 2 || static_cast<long>(blocks.size()) > rest.maxIterations)) {
-        const long iterations = report.iterations;
-        report = SolveWhole(system, x, rest, stalled);
-        report.iterations += iterations;
-        if (!stalled || blocks.size() < 2) return report;
-    } else if (blocks.size() < 2) {
-        return report;
-    }
-    // The blocks take what the whole iteration left of the caller's iterations.
+    // What the whole iteration left of the caller's iterations goes to the blocks, or to the
+    // whole iteration where there are none to turn to.
     const long spent = report.iterations;
     SolveOptions left = options;
     left.maxIterations -= spent;
     if (left.maxIterations <= 0) return report;
+    if (blocks.size() < 2) {
+        if (report.status != KIN_MAXITER_REACHED) return report;
+        report = SolveWhole(system, x, left, stalled);
+        report.iterations += spent;
+        return report;
+    }
     x = start;
     report = SolveByBlocks(system, blocks, x, left);
     report.iterations += spent;

@@ -7,6 +7,7 @@
 #include "zebexp/arrays.h"
 #include "zebexp/condition_hold.h"
 #include "zebexp/delays.h"
+#include "zebexp/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1134,6 +1135,7 @@ void Tape::CheckCall(const CallCode& call, const double* v, int n) {
 int Tape::NonFinite(RK_ModelType& model, const char* what) {
     const std::string id = model.RK_DefaultDESCRIPTION();
     const std::string type = id.substr(0, id.find('\t'));
+    const zeb::MessageLabel label(Name(m_nonFinite));
     if (m_nonFiniteRow > 0)
         TxPrint(-1, "%s: a %s of equation \"%s\" (its row %d) is not finite", type.c_str(), what,
                 Name(m_nonFinite), &m_nonFiniteRow);

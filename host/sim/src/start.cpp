@@ -1,6 +1,7 @@
 // Where a solve starts, and what a converged solve is checked against.
 //
-// The unknowns that the equilibrium models read or that read them, directly or through other
+// The unknowns that the equilibrium models and the models started by rows (row_start.cpp) read
+// or that read them, directly or through other
 // rows, are visited in an order of solving (the blocks of the system, each after those it reads).
 // A block of one row and one unknown is solved for it on the spot, so that what comes after reads
 // the state it hands on: a stream's flash then holds the temperature, pressure and composition its
@@ -28,7 +29,9 @@ namespace sim {
 namespace {
 
 // Newton steps on one row for its one unknown, and how closely the row must then hold.
-constexpr int kSingleRowSteps = 8;
+constexpr int kSingleRowSteps = 40;
+// What is left of the distance to a bound after a step that would pass it.
+constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
 // Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
 // step and the width at which its bracket is taken, relative to the start's temperature (at least
@@ -95,6 +98,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
+    m_calling = d.object;
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const double lower = zeb::LowerBound(variable), upper = zeb::UpperBound(variable);
     double& x = *m_unknowns[unknown];
@@ -112,8 +116,12 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         for (int e = d.firstEntry; e < lastEntry; ++e)
             if (m_entries[e].row == row && m_entries[e].unknown == unknown) slope += all[e];
         if (!std::isfinite(slope) || slope == 0.0) break;
-        const double next = x - r / slope;
-        if (!std::isfinite(next) || next < lower || next > upper) break;
+        double next = x - r / slope;
+        if (!std::isfinite(next)) break;
+        // A step past a bound goes most of the way to it: a row whose unknown lies decades from
+        // its start (a power of a concentration) gets there a decade a step.
+        if (next < lower) next = lower + kToBound * (x - lower);
+        if (next > upper) next = upper - kToBound * (upper - x);
         x = next;
     }
     x = start;
@@ -224,7 +232,10 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
     std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
+    // What the model and the routine report concerns the model, also between the rows of other
+    // objects solved on the way.
     const auto start = [&] {
+        m_calling = d.object;
         const int status = model->StartFromRoutine();
         if (chain.empty()) {
             if (held >= 0) *m_unknowns[held] = givenValue;
@@ -238,6 +249,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const auto f = [&](double value, double& residual) {
         x = value;
         if (start() < 0) return false;
+        m_calling = d.object;
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         residual = residuals[row];
         return std::isfinite(residual);
@@ -275,11 +287,19 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             linked[to].push_back(from);
         }
     }
-    // Only what the equilibrium models read and what reads them is moved: a flowsheet without
-    // one starts where its values stand.
-    std::vector<bool> equilibrium(blocks.size(), false);
+    // Only what the equilibrium models and the models started by rows read, and what reads
+    // them, is moved: a flowsheet without either starts where its values stand.
+    const std::vector<bool> rowStarted = RowStartedOwners();
+    std::vector<bool> equilibrium(blocks.size(), false), swept(blocks.size(), false);
     for (size_t b = 0; b < blocks.size(); ++b)
-        for (int r : blocks[b].rows) equilibrium[b] = equilibrium[b] || EquilibriumOfRow(r);
+        for (int r : blocks[b].rows) {
+            equilibrium[b] = equilibrium[b] || EquilibriumOfRow(r);
+            swept[b] = swept[b] || rowStarted[OwnerOfRow(r)];
+        }
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        swept[b] = swept[b] && !equilibrium[b];
+        equilibrium[b] = equilibrium[b] || swept[b];
+    }
     const auto closure = [&](bool upstream) {
         std::vector<bool> reached = equilibrium;
         std::vector<int> pending;
@@ -308,12 +328,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all);
             continue;
         }
+        if (swept[b]) SweepBlock(blocks[b], residuals, all);
         for (int row : blocks[b].rows)
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && started.insert(model).second)
                 StartEquilibrium(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown, blockOfRow,
                                  residuals);
     }
+    m_calling = nullptr;
 }
 
 std::string Flowsheet::EquilibriumDisagreement() const {

@@ -45,6 +45,20 @@ ThreePhaseState from_two_phase(const ComponentSet& set, const TwoPhaseState& s,
     return r;
 }
 
+// Vapour and free water without the first liquid: the vapour holds the whole dry feed, with
+// water at its vapour pressure (y_w = b), and the first liquid is the one to form from it,
+// x = y / K(x) normalised, its fractions' sum before normalising kept as the incipient sum.
+bool vapour_beside_free_water(const ComponentSet& set, const std::vector<double>& z, std::size_t w,
+                              double b, ThreePhaseState& s) {
+    const double dry = 1.0 - z[w];
+    for (std::size_t i = 0; i < z.size(); ++i) s.y[i] = i == w ? b : z[i] * (1.0 - b) / dry;
+    std::vector<double> lnk;
+    if (!converge_liquid(set, s.t, s.p, s.y, 1.0, s.x1, lnk)) return false;
+    s.incipient_sum = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) s.incipient_sum += s.y[i] / std::exp(lnk[i]);
+    return true;
+}
+
 // Free water: the second liquid is pure water, present when water's vapour pressure is below
 // P and the feed holds more water than the vapour (y_w = Psat_w / P) and the first liquid
 // (gamma_w x1_w = 1) can take. Without it the flash is the two-phase one.
@@ -107,8 +121,15 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     const double lf2 = 1.0 - vf - lf1;
     if (lf2 <= 0.0) return two_phase();
     ThreePhaseState r{t, p, vf, lf2, std::vector<double>(n), x1, water};
-    for (std::size_t i = 0; i < n; ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
-    r.incipient_sum = normalise(r.y);
+    if (beta < 1.0) {
+        for (std::size_t i = 0; i < n; ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
+        r.incipient_sum = normalise(r.y);
+    } else if (!vapour_beside_free_water(set, z, w, b, r)) {
+        return Result<ThreePhaseState>::failure("the liquid to form from the vapour beside free "
+                                                "water did not converge at " +
+                                                std::to_string(t) + " C and " + std::to_string(p) +
+                                                " bar");
+    }
     add_enthalpies(set, r);
     return r;
 }

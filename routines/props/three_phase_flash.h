@@ -34,8 +34,8 @@ struct ThreePhaseState {
     double t = 0.0, p = 0.0, vf = 0.0, lf2 = 0.0;
     std::vector<double> y, x1, x2;
     double hv = 0.0, hl1 = 0.0, hl2 = 0.0;
-    // As in the two-phase state: the absent vapour's (vf 0) or the first liquid to form's (vf 1)
-    // fractions summed before normalising.
+    // As in the two-phase state: the absent vapour's (vf 0) or the first liquid to form's (vf 1,
+    // or with free water beside the vapour) fractions summed before normalising.
     double incipient_sum = 1.0;
 
     double lf1() const { return 1.0 - vf - lf2; }

@@ -179,11 +179,15 @@ template <class S> void FeedSpecification(Assignments& a, S& s, int first) {
         a(s.T.SPEC(), RK_FIXED);
         a(s.P.SPEC(), RK_FIXED);
     }
-    // One basis of the chain fixes its specified composition.
+    // One basis of the chain fixes its specified composition, over the feed names its array
+    // holds: a stream whose concentrations run over its components alone leaves the assays and
+    // blends that the feed names to the other bases.
     const auto fix = [&](int offset, const char* basis, auto& array) {
         if (!is(s.COMPBASIS, basis)) return false;
         a.number(first + offset);
-        a.each(s.FEEDINDEX, [&](const char* i) { a(array(i).SPEC(), RK_FIXED); });
+        a.each(s.FEEDINDEX, [&](const char* i) {
+            if (array.Find(i)) a(array(i).SPEC(), RK_FIXED);
+        });
         return true;
     };
     fix(2, "Mole-Frac", s.ZR) || fix(3, "Mass-Frac", s.ZMR) || fix(4, "StdVol-Frac", s.ZVLSTDR) ||

@@ -142,7 +142,17 @@ void MixtureRelations(RK_MATERIALSTREAM& s, Model& m, const FeedCase& k) {
                      helper::Sum(c, Of(s.ZN)) * s.ZN(i) * s.MWC(i));
             });
         },
-        [&] { m.each(c, [&](const char* i) { m.eq(s.ZMN(i) * s.MW, s.ZN(i) * s.MWC(i)); }); });
+        [&] {
+            // On "Mass-Flow" with assays and blends the basis gives the mass fractions and the
+            // mole fractions follow from them: with their sum as a factor (as on true components)
+            // the sum follows too, where the plain form leaves it free.
+            const bool fromMass = is(s.COMPBASIS, "Mass-Flow") && s.ASSAYBLEND.Logical();
+            m.each(c, [&](const char* i) {
+                m.add(fromMass ? Eq(s.ZMN(i) * helper::Sum(c, Times(s.MWC, s.ZN)),
+                                    helper::Sum(c, Of(s.ZN)) * s.ZN(i) * s.MWC(i))
+                               : Eq(s.ZMN(i) * s.MW, s.ZN(i) * s.MWC(i)));
+            });
+        });
     // The standard-volume fractions from the mole fractions, so that they are determined wherever
     // the mole fractions are; the mole fractions' sum stands as a factor, as they need not add up
     // to one while the solve moves them.

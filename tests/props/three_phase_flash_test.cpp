@@ -17,6 +17,12 @@ namespace props {
 namespace {
 
 // Each at a three-phase state.
+std::vector<double> unit_water(const ComponentSet& set) {
+    std::vector<double> x(set.size());
+    x[*set.water()] = 1.0;
+    return x;
+}
+
 const Mixture kThreePhaseMixtures[] = {
     {{"WATER", "BENZENE", "TOLUENE", "METHANE"}, {0.4, 0.3, 0.2, 0.1}, 80.0, 2.0},
     {{"WATER", "N-HEXANE", "N-HEPTANE", "NITROGEN"}, {0.5, 0.2, 0.2, 0.1}, 60.0, 1.5},
@@ -141,6 +147,87 @@ TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
             EXPECT_NEAR(ph->vf, vf, 1e-8);
             EXPECT_NEAR(ph->enthalpy(), s->enthalpy(), 1e-12);
         }
+    }
+}
+
+// Where a free-water flash's phases stand at (t, p).
+enum class FreeWaterRegion { Liquids, ThreePhases, VapourAndWater, Vapour, Other };
+
+FreeWaterRegion region_of(const ThreePhaseState& s) {
+    const bool v = s.vf > 0.0, l1 = s.lf1() > 0.0, l2 = s.lf2 > 0.0;
+    if (!v && l1 && l2) return FreeWaterRegion::Liquids;
+    if (v && l1 && l2) return FreeWaterRegion::ThreePhases;
+    if (v && !l1 && l2) return FreeWaterRegion::VapourAndWater;
+    if (s.vf == 1.0) return FreeWaterRegion::Vapour;
+    return FreeWaterRegion::Other;
+}
+
+// Feeds with more water than the vapour can carry at its dew point, swept in 0.1 K steps through
+// their regions as the temperature rises: from two liquids beside free water (or, with methane,
+// the three phases), through the three phases (which a binary has at one temperature only, which
+// the steps pass over), to vapour beside free water and to vapour alone.
+struct FreeWaterFeed {
+    Mixture m;
+    std::vector<FreeWaterRegion> regions;
+};
+const FreeWaterFeed kFreeWaterFeeds[] = {
+    {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, 60.0, 1.01325},
+     {FreeWaterRegion::Liquids, FreeWaterRegion::VapourAndWater, FreeWaterRegion::Vapour}},
+    {{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 50.0, 1.0},
+     {FreeWaterRegion::Liquids, FreeWaterRegion::ThreePhases, FreeWaterRegion::VapourAndWater,
+      FreeWaterRegion::Vapour}},
+    {{{"WATER", "BENZENE", "TOLUENE", "METHANE"}, {0.6, 0.2, 0.1, 0.1}, 60.0, 2.0},
+     {FreeWaterRegion::ThreePhases, FreeWaterRegion::VapourAndWater, FreeWaterRegion::Vapour}},
+};
+
+// Beside free water without the organic liquid, the vapour holds the whole dry feed and water at
+// its vapour pressure: y_w = Psat_w / P, vf = (1 - z_w) / (1 - y_w), y_i = z_i / vf.
+void expect_vapour_beside_water(const ComponentSet& set, const ThreePhaseState& s,
+                                const std::vector<double>& z) {
+    const std::size_t w = *set.water();
+    const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(s.t)).value) / s.p;
+    const double vf = (1.0 - z[w]) / (1.0 - b);
+    EXPECT_NEAR(s.vf, vf, 1e-12);
+    EXPECT_NEAR(s.lf2, 1.0 - vf, 1e-12);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_NEAR(s.y[i], i == w ? b : z[i] / vf, 1e-12) << set[i].name;
+    // No organic liquid forms: its incipient fractions, y / K, sum to less than one.
+    std::vector<double> lnk(z.size());
+    ln_k_values(set, s.t, s.p, s.x1, lnk);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) sum += s.y[i] / std::exp(lnk[i]);
+    EXPECT_NEAR(s.incipient_sum, sum, 1e-10);
+    EXPECT_LE(sum, 1.0 + 1e-10);
+    const double h = vf * vapour_enthalpy(set, s.t, s.p, s.y).value +
+                     (1.0 - vf) * liquid_enthalpy(set, s.t, s.p, unit_water(set)).value;
+    EXPECT_NEAR(s.enthalpy(), h, 1e-12 * std::abs(h));
+}
+
+TEST(ThreePhaseFlash, FreeWaterRegionsCloseTheirBalances) {
+    for (const auto& [m, regions] : kFreeWaterFeeds) {
+        const ComponentSet set = set_of(m);
+        const LiquidSplit split{SecondLiquid::FreeWater, {}};
+        std::vector<FreeWaterRegion> seen;
+        for (int step = 0; step <= 800; ++step) {
+            const double t = m.t + 0.1 * step;
+            SCOPED_TRACE(std::string(m.names[1]) + " at " + std::to_string(t));
+            const auto s = flash3_tp(set, t, m.p, m.z, split);
+            ASSERT_TRUE(s) << s.message();
+            expect_equilibrium(set, *s, m.z, split);
+            const FreeWaterRegion region = region_of(*s);
+            ASSERT_NE(region, FreeWaterRegion::Other) << s->vf << " " << s->lf2;
+            if (seen.empty() || seen.back() != region) seen.push_back(region);
+            if (region != FreeWaterRegion::VapourAndWater) continue;
+            expect_vapour_beside_water(set, *s, m.z);
+            // The enthalpy and the vapour fraction of the state lead back to it.
+            const auto ph = flash3_ph(set, m.p, s->enthalpy(), m.z, split);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->t, t, 1e-7);
+            const auto pv = flash3_pv(set, m.p, s->vf, m.z, split);
+            ASSERT_TRUE(pv) << pv.message();
+            EXPECT_NEAR(pv->t, t, 1e-7);
+        }
+        EXPECT_EQ(seen, regions) << m.names[1];
     }
 }
 

@@ -70,6 +70,43 @@ TEST(SparseSolver, ANegativeStatusStopsTheSolve) {
     EXPECT_EQ(report.status, -7);
 }
 
+// x^2 = 4 from 0.5, its residual refused over a band of x (as a routine finds no state past a
+// phase boundary). The first Newton step reaches 4.25, where the residual is worse than at the
+// start, and the line search's first shortened step 0.875: a refusal at either trial point
+// shortens the step and the solve goes on to 2. Only a refusal at the start ends it.
+TEST(SparseSolver, ARefusalAtATrialPointShortensTheStep) {
+    struct Band {
+        double from, to;
+    };
+    for (const Band band : {Band{3, 5}, Band{0.8, 1}}) {
+        SCOPED_TRACE(band.from);
+        sim::SparseSystem s;
+        s.rows = s.unknowns = 1;
+        s.entryRow = {0};
+        s.entryUnknown = {0};
+        int refused = 0;
+        s.residuals = [&](const double* x, double* r) {
+            if (x[0] > band.from && x[0] < band.to) return ++refused, -7;
+            r[0] = x[0] * x[0] - 4;
+            return 0;
+        };
+        s.jacobian = [](const double* x, double* v) {
+            v[0] = 2 * x[0];
+            return 0;
+        };
+        std::vector<double> x{0.5};
+        const sim::SolveReport report = sim::Solve(s, x);
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_NEAR(x[0], 2.0, 1e-9);
+        EXPECT_GE(refused, 1);
+        x = {0.5 * (band.from + band.to)};
+        const sim::SolveReport refusedStart = sim::Solve(s, x);
+        EXPECT_FALSE(refusedStart.converged);
+        EXPECT_EQ(refusedStart.status, -7);
+        EXPECT_EQ(x[0], 0.5 * (band.from + band.to));
+    }
+}
+
 TEST(SparseSolver, StructuralCheckFindsWhatIsUnmatched) {
     sim::SparseSystem s;
     s.rows = 3;
@@ -206,18 +243,20 @@ TEST(SparseSolver, BlocksComeInTheirOrderOfSolving) {
 }
 
 // sqrt(sign * x) = 1, whose evaluation refuses the side of zero it is not defined on. From
-// |x| = 9 the full Newton step (-12 sign) crosses zero; kept on the start's side by the sign
-// bound, the iteration finds the root without leaving it.
+// |x| = 9 the full Newton step (-12 sign) crosses zero: without a bound the refusal there
+// shortens the step; kept on the start's side by the sign bound, the iteration finds the root
+// without ever being refused.
 TEST(SparseSolver, ASignBoundKeepsEveryStepOnItsSideOfZero) {
     for (const double sign : {1.0, -1.0}) {
         SCOPED_TRACE(sign);
         double reached = sign * 9;
+        int refused = 0;
         sim::SparseSystem s;
         s.rows = s.unknowns = 1;
         s.entryRow = {0};
         s.entryUnknown = {0};
         s.residuals = [&](const double* x, double* r) {
-            if (sign * x[0] <= 0) return -3;
+            if (sign * x[0] <= 0) return ++refused, -3;
             if (sign * x[0] < sign * reached) reached = x[0];
             r[0] = std::sqrt(sign * x[0]) - 1;
             return 0;
@@ -228,14 +267,16 @@ TEST(SparseSolver, ASignBoundKeepsEveryStepOnItsSideOfZero) {
         };
         std::vector<double> x{sign * 9};
         const auto free = sim::Solve(s, x);
-        EXPECT_FALSE(free.converged);
-        EXPECT_EQ(free.status, -3);
+        ASSERT_TRUE(free.converged) << free.message;
+        EXPECT_GT(refused, 0);
 
         s.signs = {2 * sign};
         x = {sign * 9};
         reached = x[0];
+        refused = 0;
         const auto bounded = sim::Solve(s, x);
         ASSERT_TRUE(bounded.converged) << bounded.message;
+        EXPECT_EQ(refused, 0);
         EXPECT_NEAR(x[0], sign, 1e-9);
         EXPECT_GT(sign * reached, 0);
         EXPECT_LT(sign * reached, 1);

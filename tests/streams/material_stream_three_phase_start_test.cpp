@@ -105,9 +105,7 @@ TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEvery
                     EXPECT_NEAR(Value(s->sheet, c.model + fraction),
                                 Value(reference->sheet, c.model + fraction), basis.tolerance)
                         << fraction;
-                // The enthalpies are left out: the free-water flash's phase enthalpies on the
-                // equation bases are not the flash routine's at 80 degC (0.5 % apart).
-                ExpectTotals(s->sheet, reference->sheet, basis.tolerance, {"S.F", "S.T"});
+                ExpectTotals(s->sheet, reference->sheet, basis.tolerance);
             }
     }
 }

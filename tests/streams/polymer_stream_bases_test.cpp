@@ -44,6 +44,7 @@ TEST(PolymerStreamBases, ALiquidFeedSolvesToTheStateItsBasisGives) {
         const char* compBasis;
         const char* array;
         std::vector<double> values;
+        bool assays = false; // the feed names an assay besides the components
     };
     const double stdVolume = kLiquidZ[0] * vlstd[0] + kLiquidZ[1] * vlstd[1];
     const Case cases[] = {
@@ -60,15 +61,33 @@ TEST(PolymerStreamBases, ALiquidFeedSolvesToTheStateItsBasisGives) {
          "StdVol-Frac",
          "ZVLSTDR",
          {kLiquidZ[0] * vlstd[0] / stdVolume, kLiquidZ[1] * vlstd[1] / stdVolume}},
+        // A concentration basis reads the concentrations of the components alone, assays named
+        // in the feed or not.
+        {"Mole", "FR", kLiquidF, "Mole-Conc", "C", {kLiquidZ[0] * rho, kLiquidZ[1] * rho}, true},
+        {"Mole",
+         "FR",
+         kLiquidF,
+         "Mass-Conc",
+         "CM",
+         {kLiquidZ[0] * rho * mw[0], kLiquidZ[1] * rho * mw[1]},
+         true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.flowBasis) + " x " + c.compBasis);
+        SCOPED_TRACE(std::string(c.flowBasis) + " x " + c.compBasis +
+                     (c.assays ? " with an assay" : ""));
         RK_GlobalRegistry globals;
         sim::Library library{TOLVANE_LIBRARY_PATH};
         sim::Flowsheet sheet{&library};
         ASSERT_TRUE(sheet.Add("POLYMERSTREAM", "FEED")) << sheet.Error();
         ASSERT_TRUE(sheet.SetComponents("FEED", kLiquidComponents));
         ASSERT_TRUE(sheet.SetText("FEED.VALIDPHASES", "Liquid-Only"));
+        if (c.assays) {
+            ASSERT_TRUE(sheet.SetValue("FEED.ASSAYBLEND", 1)) << sheet.Error();
+            std::vector<std::string> feed = kLiquidComponents;
+            feed.push_back("CRUDE");
+            ASSERT_TRUE(sheet.SetSet("FEED.FEEDCOMPS", TXValue::StringSet(feed)));
+            ASSERT_TRUE(sheet.SetSet("FEED.ASSAYNAMES", TXValue::StringSet({"CRUDE"})));
+        }
         ASSERT_TRUE(sheet.SetText("FEED.FLOWBASIS", c.flowBasis));
         ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", c.compBasis));
         ASSERT_TRUE(sheet.SetValue("FEED.T", kLiquidT));

@@ -1,7 +1,8 @@
 // On the driver: a liquid polystyrene solution in styrene, fed on a polymer stream and passed to a
 // stream connected after it, solves with the property package's own data for both components;
 // its average molecular weights follow from the degree of polymerisation, the polydispersity
-// and the styrene segment's weight, and its enthalpy is the package's liquid enthalpy.
+// and the styrene segment's weight, and its enthalpy is the package's liquid enthalpy. A longer
+// chain, every stream with its derived attributes, solves under the solver's default options.
 #include "props/component_set.h"
 #include "props/phase_properties.h"
 #include "sim/flowsheet.h"
@@ -27,31 +28,44 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
     return v ? v->fv() : std::nan("");
 }
 
+// The streams named, each after the one before it, on liquid only; the first (FEED) is fed the
+// solution of `polymer` mole fraction of repeat units, and the derived attributes are asked for
+// on those named in `derived`.
+void PolystyreneChain(sim::Flowsheet& sheet, const std::vector<std::string>& streams,
+                      const std::vector<std::string>& derived, double polymer) {
+    for (size_t k = 0; k < streams.size(); ++k) {
+        const std::string& s = streams[k];
+        ASSERT_TRUE(sheet.Add("POLYMERSTREAM", s)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents(s, kSolution));
+        ASSERT_TRUE(sheet.SetListOption(s, "Polymer", TXValue::StringSet({"PS"})));
+        ASSERT_TRUE(sheet.SetListOption(s, "Segments", TXValue::StringSet({"STY"})));
+        ASSERT_TRUE(
+            sheet.SetListOption(s, "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW", "SMOM"})));
+        ASSERT_TRUE(sheet.SetText(s + ".VALIDPHASES", "Liquid-Only"));
+        if (k > 0) {
+            ASSERT_TRUE(sheet.Connect(streams[k - 1] + ".OUT_P", s + ".IN_F")) << sheet.Error();
+        }
+    }
+    for (const std::string& s : derived) {
+        ASSERT_TRUE(sheet.SetText(s + ".POLYMERSTREAMATTS", "Yes")) << sheet.Error();
+    }
+    ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"));
+    ASSERT_TRUE(sheet.SetValue("FEED.T", kT));
+    ASSERT_TRUE(sheet.SetValue("FEED.P", kP));
+    ASSERT_TRUE(sheet.SetValue("FEED.FR", kF));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("FEED.ZR.STYRENE", 1 - polymer));
+    ASSERT_TRUE(sheet.SetValue("FEED.ZR.PS", polymer));
+    ASSERT_TRUE(sheet.SetValue("FEED.SFRAC.STY", 1));
+    ASSERT_TRUE(sheet.SetValue("FEED.DPN", kDpn));
+    ASSERT_TRUE(sheet.SetValue("FEED.DPW", kPdi * kDpn));
+}
+
 class PolystyreneOnDriver : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(library.IsOpen()) << library.Error();
-        for (const std::string s : {"FEED", "S2"}) {
-            ASSERT_TRUE(sheet.Add("POLYMERSTREAM", s)) << sheet.Error();
-            ASSERT_TRUE(sheet.SetComponents(s, kSolution));
-            ASSERT_TRUE(sheet.SetListOption(s, "Polymer", TXValue::StringSet({"PS"})));
-            ASSERT_TRUE(sheet.SetListOption(s, "Segments", TXValue::StringSet({"STY"})));
-            ASSERT_TRUE(
-                sheet.SetListOption(s, "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW", "SMOM"})));
-            ASSERT_TRUE(sheet.SetText(s + ".VALIDPHASES", "Liquid-Only"));
-        }
-        ASSERT_TRUE(sheet.SetText("FEED.POLYMERSTREAMATTS", "Yes")) << sheet.Error();
-        ASSERT_TRUE(sheet.Connect("FEED.OUT_P", "S2.IN_F")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"));
-        ASSERT_TRUE(sheet.SetValue("FEED.T", kT));
-        ASSERT_TRUE(sheet.SetValue("FEED.P", kP));
-        ASSERT_TRUE(sheet.SetValue("FEED.FR", kF));
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("FEED.ZR.STYRENE", 1 - kPolystyreneFraction));
-        ASSERT_TRUE(sheet.SetValue("FEED.ZR.PS", kPolystyreneFraction));
-        ASSERT_TRUE(sheet.SetValue("FEED.SFRAC.STY", 1));
-        ASSERT_TRUE(sheet.SetValue("FEED.DPN", kDpn));
-        ASSERT_TRUE(sheet.SetValue("FEED.DPW", kPdi * kDpn));
+        PolystyreneChain(sheet, {"FEED", "S2"}, {"FEED"}, kPolystyreneFraction);
         report = sheet.Solve();
     }
     sim::Library library{TOLVANE_LIBRARY_PATH};
@@ -81,6 +95,23 @@ TEST_F(PolystyreneOnDriver, TheEnthalpyIsThePackagesLiquidEnthalpy) {
     const double h = props::liquid_enthalpy(set, kT, kP, x).value;
     for (const std::string s : {"FEED", "S2"})
         EXPECT_NEAR(Value(sheet, s + ".H"), h, 1e-7 * std::fabs(h)) << s;
+}
+
+// Three streams at 30 % repeat units, each with its derived attributes: the whole iteration
+// stalls (the connected streams' DPN held near 2) and gives way to the blocks early enough for
+// them to finish within the default iteration limit.
+TEST(PolystyreneChainOnDriver, SolvesUnderTheDefaultOptions) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    sim::Flowsheet sheet{&library};
+    const std::vector<std::string> streams{"FEED", "S2", "S3"};
+    PolystyreneChain(sheet, streams, streams, 0.3);
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    for (const std::string& s : streams) {
+        EXPECT_NEAR(Value(sheet, s + ".DPN"), kDpn, 1e-7 * kDpn) << s;
+        EXPECT_NEAR(Value(sheet, s + ".PDI"), kPdi, 1e-7 * kPdi) << s;
+    }
 }
 
 } // namespace

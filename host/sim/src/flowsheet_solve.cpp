@@ -230,6 +230,20 @@ std::string Flowsheet::StructureFault(const SparseSystem& system,
     return msg.str();
 }
 
+void Flowsheet::WithdrawRefusals(int status, size_t told) {
+    if (status < 0) {
+        if (!m_refusedFrom) m_refusedFrom = told;
+        return;
+    }
+    if (!m_refusedFrom) return;
+    m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(*m_refusedFrom),
+                     m_messages.end());
+    std::erase_if(m_told, [&](const auto& entry) { return entry.second >= *m_refusedFrom; });
+    m_error.clear();
+    m_blamed = {};
+    m_refusedFrom.reset();
+}
+
 // The values alone are read first: their variables only to name one that is not usable.
 int Flowsheet::CheckAndScatter(const double* x) {
     const double* end = x + m_unknowns.size();
@@ -261,8 +275,12 @@ int Flowsheet::Steady(SteadySystem& steady) {
     if (!m_error.empty()) return -1;
 
     steady.all.assign(m_entries.size(), 0.0);
+    m_refusedFrom.reset();
     system.residuals = [this](const double* x, double* r) {
-        return CheckAndScatter(x) < 0 ? -1 : EvaluateResiduals(r);
+        const size_t told = m_messages.size();
+        const int status = CheckAndScatter(x) < 0 ? -1 : EvaluateResiduals(r);
+        WithdrawRefusals(status, told);
+        return status;
     };
     system.jacobian = [this, &steady](const double* x, double* values) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);

@@ -63,20 +63,30 @@ struct Callbacks {
     std::vector<double> accepted;
     Projection projection;
     int failure = 0;
+    bool started = false; // the residuals were evaluated at the start
 };
 
-// A residual that is not finite at a trial point is a recoverable failure: the solver shortens
-// the step (a norm that is not finite would keep its line search from ever ending).
+// A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
+// state there) or are not finite is answered as one far worse than any the iteration accepts, so
+// that the line search shortens the step. (The solver itself recovers from a failure only at a
+// step's first trial, not while it backtracks.) Only a failure at the start ends the solve; one
+// at a trial point stays the last evaluation's failure until an evaluation succeeds.
+constexpr double kRefusedResidual = 1e50;
+
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
     const double* x = N_VGetArrayPointer(u);
     const int status = cb->system->residuals(cb->projection.Inside(x), r);
-    if (status < 0) {
-        cb->failure = status;
-        return -1;
+    const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
+                                                   [](double v) { return std::isfinite(v); });
+    cb->failure = std::min(status, 0);
+    if (!cb->started) {
+        cb->started = true;
+        return status < 0 ? -1 : finite ? 0 : 1;
     }
-    return std::all_of(r, r + cb->system->rows, [](double v) { return std::isfinite(v); }) ? 0 : 1;
+    if (!finite) std::fill(r, r + cb->system->rows, kRefusedResidual);
+    return 0;
 }
 
 int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
@@ -275,12 +285,12 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
 // found) holds back the line search of every other row. The solve then starts again from the same
 // point block by block, in the order the pattern gives, as an equation-oriented host solves a
 // decomposable flowsheet. A whole iteration that has not converged in kWholeIterations steps is
-// crawling along its line search (a flash near the edge of its phase region, say). The blocks
-// take over then unless there are more of them than steps left (each block evaluates the whole
-// system at each of its own steps, so a large flowsheet's blocks cost more than the steps the
-// whole iteration may still take); otherwise the whole iteration goes on from where it stopped.
-// The whole iteration takes at most half of the caller's iterations before the blocks may take
-// over, and the blocks what is left: the solve as a whole stays within the caller's limit.
+// crawling along its line search (a flash near the edge of its phase region, say), and one that
+// stalls there would crawl on to the caller's limit: it gives way to the blocks then, at most
+// half of the caller's iterations spent, so that the blocks have the rest to finish in. (Most
+// blocks of a flowsheet are single rows that hold at once or after one step, so the blocks of a
+// large flowsheet, which each evaluate the whole system at each of their steps, take about one
+// step each.) Only a system that is one block goes on as a whole from where it stopped.
 constexpr long kWholeIterations = 50;
 
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
@@ -297,23 +307,18 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     SolveReport report = SolveWhole(system, x, first, stalled);
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
-    const bool cut =
-        report.status == KIN_MAXITER_REACHED && first.maxIterations < options.maxIterations;
-    SolveOptions rest = options;
-    rest.maxIterations -= report.iterations;
-    if (cut && (blocks.size() < 2 || static_cast<long>(blocks.size()) > rest.maxIterations)) {
-        const long iterations = report.iterations;
-        report = SolveWhole(system, x, rest, stalled);
-        report.iterations += iterations;
-        if (!stalled || blocks.size() < 2) return report;
-    } else if (blocks.size() < 2) {
-        return report;
-    }
-    // The blocks take what the whole iteration left of the caller's iterations.
+    // What the whole iteration left of the caller's iterations goes to the blocks, or to the
+    // whole iteration where there are none to turn to.
     const long spent = report.iterations;
     SolveOptions left = options;
     left.maxIterations -= spent;
     if (left.maxIterations <= 0) return report;
+    if (blocks.size() < 2) {
+        if (report.status != KIN_MAXITER_REACHED) return report;
+        report = SolveWhole(system, x, left, stalled);
+        report.iterations += spent;
+        return report;
+    }
     x = start;
     report = SolveByBlocks(system, blocks, x, left);
     report.iterations += spent;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -325,6 +326,10 @@ private:
     int Stop(const RK_Containable* object, std::string label, std::string why);
     // Stop for a reason that concerns the row `row` of the system: its object and equation.
     int StopAtRow(int row, std::string why);
+    // After an evaluation of the steady residuals that answered `status`, `told` the messages
+    // before it: a refusal at a trial point that the solver steps back from is no error of the
+    // solve, so once an evaluation succeeds again the refusals' messages and error are withdrawn.
+    void WithdrawRefusals(int status, size_t told);
     // Checks a value the solver hands over for `variable` (or, with `derivative`, for its time
     // derivative) before an object reads it.
     int Check(double x, const RK_VarParam* variable, bool derivative);
@@ -432,6 +437,8 @@ private:
     // Each message of the call by its phase, severity, path, label and text: its index in
     // m_messages.
     std::unordered_map<std::string, size_t> m_told;
+    // The messages before the first of the refused evaluations since the last that succeeded.
+    std::optional<size_t> m_refusedFrom;
     Collector m_collector{*this};
     bool m_listening = false;
     bool m_echo = false;

@@ -14,7 +14,8 @@ struct SparseSystem {
     // One pattern entry per operand occurrence; entries of one (row, unknown) pair are added up.
     std::vector<int> entryRow;
     std::vector<int> entryUnknown;
-    // Both return a negative status to stop the solve.
+    // Both return a negative status to refuse the point: at the start (and for the Jacobian,
+    // anywhere) it stops the solve, at a trial point of the line search it shortens the step.
     std::function<int(const double* x, double* residuals)> residuals;
     std::function<int(const double* x, double* entryValues)> jacobian;
     // Empty, or one sign bound per unknown that every Newton step keeps: 1 (>= 0), 2 (> 0),

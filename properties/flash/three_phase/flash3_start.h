@@ -8,6 +8,7 @@
 #include "properties/common/key_components.h"
 #include "properties/flash/common/flash_start.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -130,6 +131,15 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& spli
         // liquid are unnormalised against each other, the water as the routine gives it.
         s.k1 = *k1;
         AbsentPhases(s.x, fraction, {nullptr, &s.k1, nullptr}, s.factor);
+        // An absent free water falls short of forming by one less the vapour's water over its
+        // K-value from pure water (y_w P / Psat_w).
+        if (split.lf2 <= 0.0)
+            if (const std::optional<std::vector<double>> kw =
+                    RoutineKValuesOf(h, Own(h.X2), h.K1)) {
+                const auto w =
+                    std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
+                if ((*kw)[w] > 0.0) s.factor[2] = std::max(0.0, 1.0 - s.x[0][w] / (*kw)[w]);
+            }
     }
     return s;
 }

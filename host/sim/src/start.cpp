@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -139,7 +140,8 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
 void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                                  const std::vector<int>& blockOfRow,
                                  std::vector<double>& residuals) {
-    static constexpr const char* kGiven[] = {".H", ".VFR"};
+    static constexpr std::pair<const char*, EquilibriumGiven> kGiven[] = {
+        {".H", EquilibriumGiven::kEnthalpy}, {".VFR", EquilibriumGiven::kVapourFraction}};
     const Driven& d = m_evaluated[owner];
     auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
     if (!model) return;
@@ -218,10 +220,15 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         return chain.empty() ? -1 : row;
     };
     int row = -1;
-    for (const char* member : kGiven)
+    EquilibriumGiven handed = EquilibriumGiven::kTemperature;
+    for (const auto& [member, what] : kGiven)
         if (const auto* given = dynamic_cast<const RK_VarParam*>(Find(path + member));
-            given && row < 0 && temperature >= 0)
+            given && row < 0 && temperature >= 0) {
             row = givenRow(given);
+            if (row >= 0) handed = what;
+        }
+    // The check after the solve judges the state by the routine's flash of what is given.
+    model->Give(handed);
     // A state the routine cannot take leaves the model as it stands: the solve reports what is
     // wrong with it.
     if (row < 0) {
@@ -231,6 +238,13 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // The routine's start sets the model's every unknown, the one that holds what is given too:
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    // What is given known before the model is met, the model starts from the routine's flash of
+    // it, where it has one: the search below meets a flat function outside the two-phase region
+    // and a step at a pure component's boiling point.
+    if (chain.empty() && model->StartFromGiven() >= 0) {
+        if (held >= 0) *m_unknowns[held] = givenValue;
+        return;
+    }
     std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
     // What the model and the routine report concerns the model, also between the rows of other
     // objects solved on the way.

@@ -16,12 +16,14 @@
 #include "properties/common/property_method.h"
 #include "properties/common/routine_values.h"
 #include "properties/flash/common/flash_basis.h"
+#include "zebexp/equilibrium.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvane::flash {
@@ -201,23 +203,28 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
+// Writes the start `s` into the model's unknowns.
+template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
+    StartEach(h, Own(h.Y), s.y);
+    StartEach(h, Own(h.X), s.x);
+    StartEach(h, h.K, s.k);
+    StartAt(Own(h.HV), s.hv);
+    StartAt(Own(h.HL), s.hl);
+    StartAt(Own(h.VF), s.vf);
+    StartAt(Own(h.LF), 1.0 - s.vf);
+    StartAt(h.VFACTOR, s.vapourFactor);
+    StartAt(h.LFACTOR, s.liquidFactor);
+    StartAt(h.ZFACTOR, 1.0);
+    StartAt(h.VFR, s.vf - s.vapourFactor + s.liquidFactor);
+}
+
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
 // routine cannot take that state.
 template <class H> int StartVapourLiquid(H& h) {
     const std::optional<VapourLiquidStart> s = VapourLiquidStartOf(
         h, h.Z, h.K, SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation);
     if (!s) return -1;
-    StartEach(h, Own(h.Y), s->y);
-    StartEach(h, Own(h.X), s->x);
-    StartEach(h, h.K, s->k);
-    StartAt(Own(h.HV), s->hv);
-    StartAt(Own(h.HL), s->hl);
-    StartAt(Own(h.VF), s->vf);
-    StartAt(Own(h.LF), 1.0 - s->vf);
-    StartAt(h.VFACTOR, s->vapourFactor);
-    StartAt(h.LFACTOR, s->liquidFactor);
-    StartAt(h.ZFACTOR, 1.0);
-    StartAt(h.VFR, s->vf - s->vapourFactor + s->liquidFactor);
+    WriteVapourLiquidStart(h, *s);
     return 0;
 }
 
@@ -251,10 +258,215 @@ template <class H, class Z> std::string VapourLiquidDisagreementOf(H& h, Z& z, d
            ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
-// "" when the model's vapour fraction is the routine's at its T, P and Z within the basis's
-// tolerance; otherwise both answers.
+// The model's values of `array` over its components, normalised: an absent phase stands at its
+// unnormalised incipient composition on the equation bases, the routine answers it normalised.
+template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
+    std::vector<double> x;
+    double sum = 0.0;
+    for (RK_VarParam* e : Elements(array, Components(h))) sum += x.emplace_back(e->fv());
+    if (sum > 0.0)
+        for (double& v : x) v /= sum;
+    return x;
+}
+
+// The first component whose fraction in `model` stands further than `tolerance` from the
+// routine's, named with both, or "".
+inline std::string CompositionDisagreement(const char* phase, const std::vector<double>& model,
+                                           const std::vector<double>& routine, double tolerance) {
+    for (size_t i = 0; i < model.size() && i < routine.size(); ++i)
+        if (!(std::fabs(model[i] - routine[i]) <= tolerance))
+            return std::string("a ") + phase + " mole fraction of " + Figure(model[i]) +
+                   " of component " + std::to_string(i + 1) + " where the flash routine gives " +
+                   Figure(routine[i]);
+    return "";
+}
+
+// How far the phases of the routine's state may hold a component from what the feed holds.
+inline constexpr double kBalanceTolerance = 1e-6;
+
+// A phase of a state: its fraction and its composition.
+using PhaseShare = std::pair<double, const std::vector<double>*>;
+
+// The first component that `phases` do not balance against the feed `z`, in words, or "": the
+// routine's own state must close its balance.
+inline std::string BalanceDisagreement(const std::vector<double>& z,
+                                       const std::vector<PhaseShare>& phases) {
+    for (size_t i = 0; i < z.size(); ++i) {
+        double held = 0.0;
+        for (const auto& [fraction, x] : phases) held += fraction * (*x)[i];
+        if (!(std::fabs(held - z[i]) <= kBalanceTolerance))
+            return "the flash routine's phases hold " + Figure(held) + " of component " +
+                   std::to_string(i + 1) + " where the feed holds " + Figure(z[i]);
+    }
+    return "";
+}
+
+// How far a converged temperature may stand from the one the routine's flash of what is given
+// puts the state at, where only that flash fixes the split.
+template <class H> double TemperatureTolerance(H& h) {
+    return FractionTolerance(h) * std::max(1.0, std::fabs(Own(h.T).fv()));
+}
+
+// A state of the routine that the T-P flash does not fix, with its temperature.
+struct SplitAt {
+    double t = 0.0;
+    VapourLiquid split;
+};
+
+// The molar vapour fraction the model is given, as a flash by vapour fraction takes it.
+template <class H> double GivenVapourFraction(H& h) {
+    return std::clamp(h.VFR.fv(), 0.0, 1.0);
+}
+
+// The inputs of a flash of what the model is given in place of its temperature: its pressure,
+// its enthalpy or its molar vapour fraction, and Z.
+template <class H> void GivenInputs(H& h, EquilibriumGiven given, ArgumentRecord& call) {
+    call.Argument(Own(h.P));
+    if (given == EquilibriumGiven::kEnthalpy)
+        call.Argument(h.H);
+    else
+        call.Argument(GivenVapourFraction(h));
+    ArrayArgument(call, h.Z, Components(h));
+}
+
+// The first outputs of that flash: the temperature, and given the enthalpy the vapour fraction.
+template <class H>
+void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
+                  std::vector<RK_VarParam*>& outputs) {
+    call.Argument(Own(h.T));
+    outputs.push_back(&Own(h.T));
+    if (given == EquilibriumGiven::kEnthalpy) {
+        call.Argument(Own(h.VF));
+        outputs.push_back(&Own(h.VF));
+    }
+}
+
+// The two-phase routine's split at the model's pressure and composition for what it is given in
+// place of its temperature (its molar vapour fraction by the P-VF flash, its enthalpy by the P-H
+// flash); none when the routine refuses.
+template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, EquilibriumGiven given) {
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
+    const std::vector<RK_VarParam*> x = Elements(Own(h.X), c);
+    if (Elements(h.Z, c).empty() || y.empty() || x.empty()) return std::nullopt;
+    const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
+    ArgumentRecord call;
+    GivenInputs(h, given, call);
+    std::vector<RK_VarParam*> outputs;
+    GivenOutputs(h, given, call, outputs);
+    ArrayArgument(call, Own(h.Y), c);
+    ArrayArgument(call, Own(h.X), c);
+    call.Argument(Own(h.HV));
+    call.Argument(Own(h.HL));
+    outputs.insert(outputs.end(), y.begin(), y.end());
+    outputs.insert(outputs.end(), x.begin(), x.end());
+    outputs.insert(outputs.end(), {&Own(h.HV), &Own(h.HL)});
+    const std::optional<std::vector<double>> values =
+        FlashValues<RKProc_PFLASHPH, RKProc_PFLASHPV>(byEnthalpy, h, call, outputs);
+    if (!values) return std::nullopt;
+    const size_t n = y.size();
+    const auto at = values->begin() + (byEnthalpy ? 2 : 1);
+    SplitAt s;
+    s.t = (*values)[0];
+    s.split.vf = byEnthalpy ? (*values)[1] : GivenVapourFraction(h);
+    s.split.y.assign(at, at + n);
+    s.split.x.assign(at + n, at + 2 * n);
+    s.split.hv = *(at + 2 * n);
+    s.split.hl = *(at + 2 * n + 1);
+    return s;
+}
+
+// Where the model's vapour fraction, or the composition of a phase the routine finds present,
+// stands apart from the routine's `split`, in words, or "".
+template <class H> std::string SplitDisagreement(H& h, const VapourLiquid& split) {
+    const double tolerance = FractionTolerance(h);
+    const double vf = Own(h.VF).fv();
+    if (!(std::fabs(vf - split.vf) <= tolerance))
+        return "converged to a vapour fraction of " + Figure(vf) +
+               " where the flash routine gives " + Figure(split.vf);
+    std::string why;
+    if (split.vf > 0.0)
+        why = CompositionDisagreement("vapour", Normalised(h, Own(h.Y)), split.y, tolerance);
+    if (why.empty() && split.vf < 1.0)
+        why = CompositionDisagreement("liquid", Normalised(h, Own(h.X)), split.x, tolerance);
+    return why.empty() ? "" : "converged to " + why;
+}
+
+// The routine's balance of the two phases of `split` against the feed `z`.
+inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid& split) {
+    return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
+}
+
+// Starts the model at the routine's flash of what it is given in place of its temperature where
+// that flash splits the feed into two phases: at its temperature and split, which the T-P flash
+// cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
+// is given, the routine refuses or gives one phase: the driver's search then starts the model.
+template <class H> int StartVapourLiquidFromGiven(H& h) {
+    if (h.Given() == EquilibriumGiven::kTemperature) return -1;
+    const std::optional<SplitAt> given = RoutineSplitForGiven(h, h.Given());
+    if (!given) return -1;
+    const VapourLiquid& split = given->split;
+    if (split.vf <= 0.0 || split.vf >= 1.0) return -1;
+    StartAt(Own(h.T), given->t);
+    VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
+    {
+        const TXValue& c = Components(h);
+        HeldValues held;
+        held.Hold(Elements(Own(h.Y), c), split.y);
+        held.Hold(Elements(Own(h.X), c), split.x);
+        if (const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X), h.K))
+            s.k = *k;
+    }
+    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    WriteVapourLiquidStart(h, s);
+    return 0;
+}
+
+// "" when the model's state is the routine's for what it is given, within the basis's
+// tolerance; otherwise where it stands apart, with both answers.
+//
+// The routine's T-P flash at the converged temperature must split the feed as the model does,
+// in its vapour fraction and the compositions of the phases present, and close the component
+// balance. A vapour fraction given must be the routine's there in its wide form (beyond 0 and 1
+// by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
+// anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
+// enthalpy (given, or found by its balance) must be the routine's there. Where the T-P flash cannot
+// fix the split (a pure component at its boiling point), the state must be the routine's flash of
+// what is given, at its temperature.
 template <class H> std::string VapourLiquidDisagreement(H& h) {
-    return VapourLiquidDisagreementOf(h, h.Z, Own(h.VF).fv());
+    const std::optional<VapourLiquid> split = RoutineSplitOf(h, h.Z);
+    if (!split) return "";
+    const double tolerance = FractionTolerance(h);
+    const EquilibriumGiven given = h.Given();
+    const std::vector<double> z = Normalised(h, h.Z);
+    std::string why = SplitBalance(z, *split);
+    if (why.empty()) why = SplitDisagreement(h, *split);
+    if (why.empty() && given == EquilibriumGiven::kVapourFraction)
+        if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
+            const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;
+            if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
+                why = "converged where the flash routine gives a vapour fraction of " +
+                      Figure(wide) + " (beyond 0 and 1 by the absent phase's shortfall) for the " +
+                      Figure(h.VFR.fv()) + " given";
+        }
+    if (why.empty()) {
+        const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
+        const double scale =
+            std::max({1.0, std::fabs(split->hv - split->hl), 1e-3 * std::fabs(enthalpy)});
+        if (!(std::fabs(enthalpy - h.H.fv()) <= tolerance * scale))
+            why = "converged to an enthalpy of " + Figure(h.H.fv()) +
+                  " where the flash routine gives " + Figure(enthalpy);
+    }
+    if (why.empty()) return "";
+    if (given != EquilibriumGiven::kTemperature)
+        if (const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
+            reference && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
+            SplitDisagreement(h, reference->split).empty() &&
+            SplitBalance(z, reference->split).empty())
+            return "";
+    return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
+           ": not an equilibrium state";
 }
 
 } // namespace tolvane::flash

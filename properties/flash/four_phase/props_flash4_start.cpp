@@ -78,6 +78,6 @@ int RK_PROPS_FLASH4::StartFromRoutine() {
 
 std::string RK_PROPS_FLASH4::DisagreementWithRoutine() {
     return flash4::Bound(*this)
-               ? flash::VapourTwoLiquidsDisagreement(*this, flash::kExactFractionTolerance)
+               ? flash::VapourTwoLiquidsFractionDisagreement(*this, flash::kExactFractionTolerance)
                : "";
 }

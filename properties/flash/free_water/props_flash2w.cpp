@@ -28,6 +28,10 @@ int RK_PROPS_FLASH2W::StartFromRoutine() {
     return flash::StartVapourTwoLiquids(*this);
 }
 
+int RK_PROPS_FLASH2W::StartFromGiven() {
+    return flash::StartVapourTwoLiquidsFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -65,6 +65,7 @@ public:
     RK_SMOM_MASS SMOMC;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W, RK_GENERICMODEL, "Model PROPS_FLASH2W\t2006.5", Members, Dims,

@@ -28,6 +28,10 @@ int RK_PROPS_FLASH2W_ENTR::StartFromRoutine() {
     return flash::StartVapourTwoLiquids(*this);
 }
 
+int RK_PROPS_FLASH2W_ENTR::StartFromGiven() {
+    return flash::StartVapourTwoLiquidsFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH2W_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -141,6 +141,10 @@ int RK_PROPS_FLASH2W_EXT::StartFromRoutine() {
     return flash2w::Bound(*this) ? flash::StartVapourTwoLiquids(*this) : -1;
 }
 
+int RK_PROPS_FLASH2W_EXT::StartFromGiven() {
+    return flash2w::Bound(*this) ? flash::StartVapourTwoLiquidsFromGiven(*this) : -1;
+}
+
 std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
     return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

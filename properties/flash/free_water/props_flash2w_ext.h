@@ -59,6 +59,7 @@ public:
     RK_NOTYPE DSID;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W_EXT, RK_GENERICMODEL, "Model PROPS_FLASH2W_EXT\t2006.5", Members,

@@ -8,8 +8,10 @@
 #include "properties/common/key_components.h"
 #include "properties/flash/common/flash_start.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
+#include <utility>
 
 namespace tolvane::flash {
 
@@ -71,8 +73,7 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
 // Each phase absent by `fraction` at its unnormalised composition in equilibrium with the
 // vapour (itself, else the first liquid present, through its K-values `k`), its factor closing
 // it to one; a phase without K-values (`k` null) keeps the routine's composition.
-inline void AbsentPhases(const std::array<std::vector<RK_VarParam*>, 3>& phases,
-                         std::array<std::vector<double>, 3>& x,
+inline void AbsentPhases(std::array<std::vector<double>, 3>& x,
                          const std::array<double, 3>& fraction,
                          const std::array<const std::vector<double>*, 3>& k,
                          std::array<double, 3>& factor) {
@@ -93,71 +94,253 @@ inline void AbsentPhases(const std::array<std::vector<RK_VarParam*>, 3>& phases,
         if (sum > 1.0) continue;
         x[p] = absent;
         factor[p] = 1.0 - sum;
-        for (size_t i = 0; i < x[p].size(); ++i) StartAt(*phases[p][i], x[p][i]);
     }
 }
 
-template <class H> int StartVapourTwoLiquids(H& h) {
-    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
-    if (!split) return -1;
-    const TXValue& c = Components(h);
-    const std::array<std::vector<RK_VarParam*>, 3> phases = {
-        Elements(Own(h.Y), c), Elements(Own(h.X1), c), Elements(Own(h.X2), c)};
-    std::array<std::vector<double>, 3> x = {split->y, split->x1, split->x2};
-    const std::array<double, 3> fraction = {split->vf, split->lf1(), split->lf2};
-    for (size_t p = 0; p < 3; ++p)
-        for (size_t i = 0; i < x[p].size(); ++i) StartAt(*phases[p][i], x[p][i]);
-    StartAt(Own(h.VF), split->vf);
-    StartAt(Own(h.LF1), split->lf1());
-    StartAt(Own(h.LF2), split->lf2);
-    StartAt(Own(h.HV), split->hv);
-    StartAt(Own(h.HL1), split->hl1);
-    StartAt(Own(h.HL2), split->hl2);
+// Where a vapour-liquid-liquid split starts: the routine's split, each phase's composition (an
+// absent one unnormalised), the phase factors and the liquids' K-values (none where the routine
+// gives none; the free water has none of its own).
+struct VapourTwoLiquidsStart {
+    VapourTwoLiquids split;
+    std::array<std::vector<double>, 3> x;
     std::array<double, 3> factor = {0.0, 0.0, 0.0};
+    std::vector<double> k1, k2;
+};
+
+// The start of the routine's `split` of the model's feed: the K-values the routine's at the
+// split's compositions, the absent phases at their incipient compositions.
+template <class H>
+VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& split) {
+    VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}};
+    const std::array<double, 3> fraction = {split.vf, split.lf1(), split.lf2};
+    const TXValue& c = Components(h);
+    HeldValues held;
+    held.Hold(Elements(Own(h.Y), c), split.y);
+    held.Hold(Elements(Own(h.X1), c), split.x1);
+    held.Hold(Elements(Own(h.X2), c), split.x2);
     if constexpr (kKeyed<H>) {
-        StartAt(h.LOCK1, 0.0);
-        StartAt(h.LOCK2, 0.0);
         const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1);
         const std::optional<std::vector<double>> k2 = RoutineKValuesOf(h, Own(h.X2), h.K2);
         if (k1 && k2) {
-            const std::array<const std::vector<double>*, 3> k = {nullptr, &*k1, &*k2};
-            const std::vector<RK_VarParam*> kv1 = Elements(h.K1, c), kv2 = Elements(h.K2, c);
-            for (size_t i = 0; i < kv1.size(); ++i) {
-                StartAt(*kv1[i], (*k1)[i]);
-                StartAt(*kv2[i], (*k2)[i]);
-            }
-            AbsentPhases(phases, x, fraction, k, factor);
+            s.k1 = *k1;
+            s.k2 = *k2;
+            AbsentPhases(s.x, fraction, {nullptr, &s.k1, &s.k2}, s.factor);
         }
     } else if (const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1)) {
         // The free water's K-values are the routine's for water alone: the vapour and the first
         // liquid are unnormalised against each other, the water as the routine gives it.
-        const std::vector<RK_VarParam*> kv1 = Elements(h.K1, c);
-        for (size_t i = 0; i < kv1.size(); ++i) StartAt(*kv1[i], (*k1)[i]);
-        const std::array<const std::vector<double>*, 3> k = {nullptr, &*k1, nullptr};
-        AbsentPhases(phases, x, fraction, k, factor);
+        s.k1 = *k1;
+        AbsentPhases(s.x, fraction, {nullptr, &s.k1, nullptr}, s.factor);
+        // An absent free water falls short of forming by one less the vapour's water over its
+        // K-value from pure water (y_w P / Psat_w).
+        if (split.lf2 <= 0.0)
+            if (const std::optional<std::vector<double>> kw =
+                    RoutineKValuesOf(h, Own(h.X2), h.K1)) {
+                const auto w =
+                    std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
+                if ((*kw)[w] > 0.0) s.factor[2] = std::max(0.0, 1.0 - s.x[0][w] / (*kw)[w]);
+            }
     }
-    StartAt(h.VFACTOR, factor[0]);
-    StartAt(h.L1FACTOR, factor[1]);
-    StartAt(h.L2FACTOR, factor[2]);
+    return s;
+}
+
+// The start of the routine's T-P split of the model's state.
+template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(H& h) {
+    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
+    if (!split) return std::nullopt;
+    return VapourTwoLiquidsStartOf(h, *split);
+}
+
+// Writes the start `s` into the model's unknowns.
+template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
+    const TXValue& c = Components(h);
+    StartEach(h, Own(h.Y), s.x[0]);
+    StartEach(h, Own(h.X1), s.x[1]);
+    StartEach(h, Own(h.X2), s.x[2]);
+    StartAt(Own(h.VF), s.split.vf);
+    StartAt(Own(h.LF1), s.split.lf1());
+    StartAt(Own(h.LF2), s.split.lf2);
+    StartAt(Own(h.HV), s.split.hv);
+    StartAt(Own(h.HL1), s.split.hl1);
+    StartAt(Own(h.HL2), s.split.hl2);
+    if constexpr (kKeyed<H>) {
+        StartAt(h.LOCK1, 0.0);
+        StartAt(h.LOCK2, 0.0);
+        if (!s.k2.empty()) StartEach(h, h.K2, s.k2);
+    }
+    if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
+    StartAt(h.VFACTOR, s.factor[0]);
+    StartAt(h.L1FACTOR, s.factor[1]);
+    StartAt(h.L2FACTOR, s.factor[2]);
     StartAt(h.ZFACTOR, 1.0);
+}
+
+template <class H> int StartVapourTwoLiquids(H& h) {
+    const std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
+    if (!s) return -1;
+    WriteVapourTwoLiquidsStart(h, *s);
     return 0;
 }
 
-// "" when the model's phase fractions are the routine's at its T, P and Z within `tolerance`
-// (the two liquids taken in either order: the equations do not name them); otherwise both
-// answers.
-template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
-    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
-    if (!split) return "";
+// Where the model's phase fractions, or the compositions of the phases the routine finds
+// present, stand apart from the routine's `split` within `tolerance` (the two liquids taken in
+// either order: the equations do not name them), in words, or "".
+template <class H>
+std::string ThreePhaseFractionDisagreement(H& h, const VapourTwoLiquids& split, double tolerance) {
     const double vf = Own(h.VF).fv(), lf1 = Own(h.LF1).fv(), lf2 = Own(h.LF2).fv();
     const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
-    const bool liquids = (near(lf1, split->lf1()) && near(lf2, split->lf2)) ||
-                         (near(lf1, split->lf2) && near(lf2, split->lf1()));
-    if (near(vf, split->vf) && liquids) return "";
+    const bool liquids = (near(lf1, split.lf1()) && near(lf2, split.lf2)) ||
+                         (near(lf1, split.lf2) && near(lf2, split.lf1()));
+    if (near(vf, split.vf) && liquids) return "";
     return "converged to phase fractions " + Figure(vf) + " (vapour), " + Figure(lf1) + ", " +
-           Figure(lf2) + " (liquids) where the flash routine gives " + Figure(split->vf) + ", " +
-           Figure(split->lf1()) + ", " + Figure(split->lf2) + " at T = " + Figure(Own(h.T).fv()) +
-           ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
+           Figure(lf2) + " (liquids) where the flash routine gives " + Figure(split.vf) + ", " +
+           Figure(split.lf1()) + ", " + Figure(split.lf2);
+}
+
+template <class H>
+std::string ThreePhaseSplitDisagreement(H& h, const VapourTwoLiquids& split, double tolerance) {
+    if (std::string why = ThreePhaseFractionDisagreement(h, split, tolerance); !why.empty())
+        return why;
+    const double lf1 = Own(h.LF1).fv(), lf2 = Own(h.LF2).fv();
+    const bool inOrder =
+        std::fabs(lf1 - split.lf1()) <= tolerance && std::fabs(lf2 - split.lf2) <= tolerance;
+    const std::vector<double> y = Normalised(h, Own(h.Y)), x1 = Normalised(h, Own(h.X1)),
+                              x2 = Normalised(h, Own(h.X2));
+    std::string why;
+    if (split.vf > 0.0) why = CompositionDisagreement("vapour", y, split.y, tolerance);
+    const std::vector<double>& first = inOrder ? split.x1 : split.x2;
+    const std::vector<double>& second = inOrder ? split.x2 : split.x1;
+    if (why.empty() && (inOrder ? split.lf1() : split.lf2) > 0.0)
+        why = CompositionDisagreement("first liquid", x1, first, tolerance);
+    if (why.empty() && (inOrder ? split.lf2 : split.lf1()) > 0.0)
+        why = CompositionDisagreement("second liquid", x2, second, tolerance);
+    return why.empty() ? "" : "converged to " + why;
+}
+
+// The routine's balance of the three phases of `split` against the feed `z`.
+inline std::string ThreePhaseBalance(const std::vector<double>& z, const VapourTwoLiquids& s) {
+    return BalanceDisagreement(z, {{s.vf, &s.y}, {s.lf1(), &s.x1}, {s.lf2, &s.x2}});
+}
+
+// The three-phase routine's split at the model's pressure and composition for what it is given
+// in place of its temperature (its molar vapour fraction, its enthalpy), with the temperature it
+// puts the split at; none when the routine refuses.
+template <class H>
+std::optional<std::pair<double, VapourTwoLiquids>>
+RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
+    const std::vector<RK_VarParam*> x1 = Elements(Own(h.X1), c);
+    const std::vector<RK_VarParam*> x2 = Elements(Own(h.X2), c);
+    if (Elements(h.Z, c).empty() || y.empty() || x1.empty() || x2.empty()) return std::nullopt;
+    const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
+    ArgumentRecord call;
+    GivenInputs(h, given, call);
+    call.Argument(h.RIGOR);
+    if constexpr (kKeyed<H>) KeyComponentArguments(call, h);
+    std::vector<RK_VarParam*> outputs;
+    GivenOutputs(h, given, call, outputs);
+    ArrayArgument(call, Own(h.Y), c);
+    ArrayArgument(call, Own(h.X1), c);
+    ArrayArgument(call, Own(h.X2), c);
+    outputs.insert(outputs.end(), y.begin(), y.end());
+    outputs.insert(outputs.end(), x1.begin(), x1.end());
+    outputs.insert(outputs.end(), x2.begin(), x2.end());
+    const std::initializer_list<RK_VarParam*> scalars = {&Own(h.LF2), &Own(h.HV), &Own(h.HL1),
+                                                         &Own(h.HL2)};
+    for (RK_VarParam* v : scalars) {
+        call.Argument(*v);
+        outputs.push_back(v);
+    }
+    using PH = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PHKC, RKProc_PFLASH3PH>;
+    using PV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PVKC, RKProc_PFLASH3PV>;
+    const std::optional<std::vector<double>> values =
+        FlashValues<PH, PV>(byEnthalpy, h, call, outputs);
+    if (!values) return std::nullopt;
+    const size_t n = y.size();
+    const auto at = values->begin() + (byEnthalpy ? 2 : 1);
+    VapourTwoLiquids split;
+    split.vf = byEnthalpy ? (*values)[1] : GivenVapourFraction(h);
+    split.y.assign(at, at + n);
+    split.x1.assign(at + n, at + 2 * n);
+    split.x2.assign(at + 2 * n, at + 3 * n);
+    split.lf2 = *(at + 3 * n);
+    split.hv = *(at + 3 * n + 1);
+    split.hl1 = *(at + 3 * n + 2);
+    split.hl2 = *(at + 3 * n + 3);
+    return std::pair{(*values)[0], split};
+}
+
+// Starts the model at the three-phase routine's flash of what it is given in place of its
+// temperature where that flash holds all three phases: at its temperature and split, which the
+// T-P flash cannot make of a binary with free water at its three-phase temperature. -1 (nothing
+// moved) where its temperature is given, the routine refuses or a phase is absent: the driver's
+// search then starts the model.
+template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
+    if (h.Given() == EquilibriumGiven::kTemperature) return -1;
+    const auto given = RoutineThreePhaseSplitForGiven(h, h.Given());
+    if (!given) return -1;
+    const VapourTwoLiquids& split = given->second;
+    if (split.vf <= 0.0 || split.lf1() <= 0.0 || split.lf2 <= 0.0) return -1;
+    StartAt(Own(h.T), given->first);
+    WriteVapourTwoLiquidsStart(h, VapourTwoLiquidsStartOf(h, given->second));
+    return 0;
+}
+
+// "" when the model's state is the routine's for what it is given within `tolerance`;
+// otherwise where it stands apart, with both answers. As for two phases: the routine's T-P
+// flash at the converged temperature splits the feed as the model does and closes its balance; a
+// vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
+// where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
+// where the T-P flash cannot fix the split (a binary with free water at its three-phase
+// temperature), the state is the routine's flash of what is given, at its temperature.
+template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
+    const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+    if (!tp) return "";
+    const VapourTwoLiquids& split = tp->split;
+    const std::vector<double> z = Normalised(h, h.Z);
+    const EquilibriumGiven given = h.Given();
+    std::string why = ThreePhaseBalance(z, split);
+    if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
+    if (why.empty() && given == EquilibriumGiven::kVapourFraction) {
+        const double wide = split.vf - tp->factor[0] + 1000.0 * tp->factor[1] * tp->factor[2];
+        if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
+            why = "converged where the flash routine gives a vapour fraction of " + Figure(wide) +
+                  " (beyond 0 and 1 by the absent phases' shortfall) for the " +
+                  Figure(h.VFR.fv()) + " given";
+    }
+    if (why.empty()) {
+        const double enthalpy =
+            split.vf * split.hv + split.lf1() * split.hl1 + split.lf2 * split.hl2;
+        const double scale =
+            std::max({1.0, std::fabs(split.hv - split.hl1), std::fabs(split.hv - split.hl2),
+                      1e-3 * std::fabs(enthalpy)});
+        if (!(std::fabs(enthalpy - h.H.fv()) <= tolerance * scale))
+            why = "converged to an enthalpy of " + Figure(h.H.fv()) +
+                  " where the flash routine gives " + Figure(enthalpy);
+    }
+    if (why.empty()) return "";
+    if (given != EquilibriumGiven::kTemperature)
+        if (const auto reference = RoutineThreePhaseSplitForGiven(h, given);
+            reference &&
+            std::fabs(reference->first - Own(h.T).fv()) <=
+                tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+            ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
+            ThreePhaseBalance(z, reference->second).empty())
+            return "";
+    return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
+           ": not an equilibrium state";
+}
+
+// "" when the model's phase fractions alone are the routine's at its T, P and Z within
+// `tolerance`; otherwise both answers.
+template <class H> std::string VapourTwoLiquidsFractionDisagreement(H& h, double tolerance) {
+    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
+    if (!split) return "";
+    const std::string why = ThreePhaseFractionDisagreement(h, *split, tolerance);
+    return why.empty() ? ""
+                       : why + " at T = " + Figure(Own(h.T).fv()) +
+                             ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
 // The same within the tolerance of the model's flash basis.

@@ -31,6 +31,10 @@ int RK_PROPS_FLASH3::StartFromRoutine() {
     return flash::StartVapourTwoLiquids(*this);
 }
 
+int RK_PROPS_FLASH3::StartFromGiven() {
+    return flash::StartVapourTwoLiquidsFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH3::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -71,6 +71,7 @@ public:
     RK_SMOM_MASS SMOMC;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3, RK_GENERICMODEL, "Model PROPS_FLASH3\t2006.5", Members, Dims,

@@ -31,6 +31,10 @@ int RK_PROPS_FLASH3_ENTR::StartFromRoutine() {
     return flash::StartVapourTwoLiquids(*this);
 }
 
+int RK_PROPS_FLASH3_ENTR::StartFromGiven() {
+    return flash::StartVapourTwoLiquidsFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH3_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -77,6 +77,7 @@ public:
     RK_SMOM_MASS SMOMC;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3_ENTR, RK_GENERICMODEL, "Model PROPS_FLASH3_ENTR\t2006.5", Members,

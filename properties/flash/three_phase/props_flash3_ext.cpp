@@ -105,6 +105,10 @@ int RK_PROPS_FLASH3_EXT::StartFromRoutine() {
     return flash3::Bound(*this) ? flash::StartVapourTwoLiquids(*this) : -1;
 }
 
+int RK_PROPS_FLASH3_EXT::StartFromGiven() {
+    return flash3::Bound(*this) ? flash::StartVapourTwoLiquidsFromGiven(*this) : -1;
+}
+
 std::string RK_PROPS_FLASH3_EXT::DisagreementWithRoutine() {
     return flash3::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

@@ -66,6 +66,7 @@ public:
     RK_NOTYPE DSID;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3_EXT, RK_GENERICMODEL, "Model PROPS_FLASH3_EXT\t2006.5", Members,

@@ -80,6 +80,10 @@ int RK_PROPS_FLASH2::StartFromRoutine() {
     return flash::StartVapourLiquid(*this);
 }
 
+int RK_PROPS_FLASH2::StartFromGiven() {
+    return flash::StartVapourLiquidFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

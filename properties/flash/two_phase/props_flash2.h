@@ -53,6 +53,7 @@ public:
     RK_STRINGPARAMETER VALIDPHASES;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2, RK_GENERICMODEL, "Model PROPS_FLASH2\t2006.5", Members, Dims,

@@ -87,6 +87,10 @@ int RK_PROPS_FLASH2_ENTR::StartFromRoutine() {
     return flash::StartVapourLiquid(*this);
 }
 
+int RK_PROPS_FLASH2_ENTR::StartFromGiven() {
+    return flash::StartVapourLiquidFromGiven(*this);
+}
+
 std::string RK_PROPS_FLASH2_ENTR::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

@@ -56,6 +56,7 @@ public:
     RK_SMOM_MASS SMOMC;
 
     int StartFromRoutine() override;
+    int StartFromGiven() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2_ENTR, RK_GENERICMODEL, "Model PROPS_FLASH2_ENTR\t2006.5", Members,

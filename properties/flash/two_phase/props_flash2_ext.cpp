@@ -88,6 +88,10 @@ int RK_PROPS_FLASH2_EXT::StartFromRoutine() {
     return Bound(*this) ? flash::StartVapourLiquid(*this) : -1;
 }
 
+int RK_PROPS_FLASH2_EXT::StartFromGiven() {
+    return Bound(*this) ? flash::StartVapourLiquidFromGiven(*this) : -1;
+}
+
 std::string RK_PROPS_FLASH2_EXT::DisagreementWithRoutine() {
     return Bound(*this) ? flash::VapourLiquidDisagreement(*this) : "";
 }

@@ -6,18 +6,33 @@
 
 #include <string>
 
+// What a model is handed in place of its temperature, as the driver finds it in the system: its
+// temperature itself (given, or found before the model is met), its enthalpy or its vapour
+// fraction.
+enum class EquilibriumGiven { kTemperature, kEnthalpy, kVapourFraction };
+
 class RK_EquilibriumModel {
 public:
     // Sets the model's unknowns (phase fractions, compositions, factors, K-values) to the
     // routine's answer for its current temperature, pressure and composition: 0, or a negative
     // status when the routine cannot take that state (the unknowns are then left as they are).
     virtual int StartFromRoutine() = 0;
-    // "" when the model's state agrees with the routine's answer at its temperature, pressure and
-    // composition within the tolerance of its flash basis; otherwise both answers, in words.
+    // Sets the model's unknowns, its temperature among them, to the routine's flash of what it
+    // is given in place of its temperature (Given()): 0, or a negative status when the model
+    // has no such flash or the routine refuses it (the unknowns are then left as they are).
+    virtual int StartFromGiven() { return -1; }
+    // "" when the model's state agrees with the routine's answer for what it is given within the
+    // tolerance of its flash basis; otherwise both answers, in words.
     virtual std::string DisagreementWithRoutine() = 0;
+    // What the driver found the model handed before its last solve; its temperature until told.
+    void Give(EquilibriumGiven given) { m_given = given; }
+    EquilibriumGiven Given() const { return m_given; }
 
 protected:
     virtual ~RK_EquilibriumModel();
+
+private:
+    EquilibriumGiven m_given = EquilibriumGiven::kTemperature;
 };
 
 #pragma GCC visibility pop

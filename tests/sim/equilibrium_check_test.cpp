@@ -1,0 +1,90 @@
+// The check after a converged solve judges a stream's flash by what the stream is given: a
+// vapour fraction of 0 met anywhere below the bubble point (where the T-P flash's vapour fraction
+// is flat, 0) is refused, as is a composition the routine does not give; the right split of a
+// pure component at a vapour fraction, which the T-P flash cannot make at its boiling point, is
+// accepted.
+#include "streams/stream_start_fixture.h"
+#include "zebexp/equilibrium.h"
+
+#include <gtest/gtest.h>
+
+namespace equilibrium_check {
+
+using stream_start::Sheet;
+using stream_start::Value;
+
+const stream_start::Feed kBinary{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325};
+const stream_start::Feed kWater{{"WATER"}, {1.0}, "Vapor-Liquid", 1.01325};
+
+// Stream "S" of `feed` on `basis`, given its pressure and its vapour fraction `vf`, built.
+std::unique_ptr<Sheet> AtVapourFraction(const stream_start::Feed& feed, const char* basis,
+                                        double vf) {
+    auto s = std::make_unique<Sheet>();
+    sim::Flowsheet& sheet = s->sheet;
+    EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    EXPECT_TRUE(sheet.SetComponents("S", feed.components));
+    EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", feed.phases));
+    EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis));
+    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
+    EXPECT_TRUE(sheet.SetValue("S.P", feed.p));
+    EXPECT_TRUE(sheet.SetSpec("S.P", RK_FIXED));
+    EXPECT_TRUE(sheet.SetValue("S.FR", 100));
+    EXPECT_TRUE(sheet.SetValue("S.VFR", vf));
+    EXPECT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED));
+    EXPECT_TRUE(sheet.SetSpec("S.T", RK_FREE));
+    EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        EXPECT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    return s;
+}
+
+TEST(EquilibriumCheck, AVapourFractionOfZeroBelowTheBubblePointIsNoEquilibriumState) {
+    const std::unique_ptr<Sheet> s = AtVapourFraction(kBinary, "Equation", 0.0);
+    sim::Flowsheet& sheet = s->sheet;
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->Given(), EquilibriumGiven::kVapourFraction);
+    EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+    // The bubble point of benzene/toluene 50/50 at 1 atm is near 92 degC.
+    EXPECT_NEAR(Value(sheet, "S.T"), 92, 2);
+    // Five kelvin colder every row of "Procedure" holds too: the liquid, vapour fraction 0.
+    ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.T", Value(sheet, "S.T") - 5));
+    const std::string why = flash->DisagreementWithRoutine();
+    EXPECT_NE(why.find("vapour fraction of -"), std::string::npos) << why;
+    EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+}
+
+TEST(EquilibriumCheck, APhaseCompositionTheRoutineDoesNotGiveIsRefused) {
+    const std::unique_ptr<Sheet> s = AtVapourFraction(kBinary, "Equation", 0.5);
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.Solve().converged);
+    auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
+    ASSERT_NE(flash, nullptr);
+    ASSERT_EQ(flash->DisagreementWithRoutine(), "");
+    // The vapour's composition moved, its fraction as it was.
+    ASSERT_TRUE(
+        sheet.SetValue("S.PFLASH2.1.Y.BENZENE", Value(sheet, "S.PFLASH2.1.Y.BENZENE") + 0.01));
+    ASSERT_TRUE(
+        sheet.SetValue("S.PFLASH2.1.Y.TOLUENE", Value(sheet, "S.PFLASH2.1.Y.TOLUENE") - 0.01));
+    const std::string why = flash->DisagreementWithRoutine();
+    EXPECT_NE(why.find("vapour mole fraction of"), std::string::npos) << why;
+    EXPECT_NE(why.find("of component 1"), std::string::npos) << why;
+}
+
+// Water of quality 0.5 at 1 atm: at 100 degC on every basis of the model's own equations, split
+// half and half, and accepted.
+TEST(EquilibriumCheck, APureComponentAtAVapourFractionSolvesAndIsAccepted) {
+    for (const char* basis : {"Equation", "SmoothEquation"}) {
+        SCOPED_TRACE(basis);
+        const std::unique_ptr<Sheet> s = AtVapourFraction(kWater, basis, 0.5);
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), 100, 0.1);
+        EXPECT_NEAR(Value(s->sheet, "S.VF"), 0.5, 1e-3);
+    }
+}
+
+} // namespace equilibrium_check

@@ -1,0 +1,248 @@
+#include "sweep/phase_space_points.h"
+
+#include "sweep/phase_space_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace phase_space {
+namespace {
+
+constexpr const char* kVL = "Vapor-Liquid";
+constexpr const char* kV = "Vapor-Only";
+constexpr const char* kL = "Liquid-Only";
+constexpr const char* kVLL = "Vapor-Liquid-Liquid";
+constexpr const char* kVLFW = "Vapor-Liquid-FreeWater";
+constexpr double kAtm = 1.01325;
+
+// How many points of each kind a configuration and basis take from the temperatures generated.
+constexpr size_t kTemperaturePoints = 36;
+constexpr size_t kEnthalpyPoints = 12;
+// The steps of the temperatures: across the whole range, and within kNear of each boundary.
+constexpr double kStep = 2.0, kFineStep = 0.1, kNear = 2.0;
+// The lowest temperature swept: above the stream's lower bound on T (-246 degC).
+constexpr double kLowest = -240.0;
+
+bool Same(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0;
+}
+
+bool SinglePhase(const char* phases) {
+    return Same(phases, kV) || Same(phases, kL);
+}
+
+// The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
+// boundary (and below room temperature) to far above the last, and every kFineStep within kNear
+// of each boundary.
+std::vector<double> Temperatures(const System& system, const char* phases) {
+    std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
+    if (b.empty()) b = {25.0};
+    const double lo = std::max(kLowest, std::min(b.front() - 30.0, 20.0));
+    const double hi = std::max(b.back() + 60.0, 30.0);
+    std::vector<double> t;
+    for (double x = std::floor(lo); x <= hi; x += kStep) t.push_back(x);
+    for (double boundary : b)
+        for (double x = -kNear; x <= kNear + 1e-9; x += kFineStep)
+            if (boundary + x >= kLowest) t.push_back(std::round((boundary + x) * 1e3) / 1e3);
+    std::sort(t.begin(), t.end());
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    return t;
+}
+
+// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
+// basis takes its own, so that together they cover more of the range.
+std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset) {
+    if (all.size() <= count) return all;
+    std::vector<double> taken;
+    const double stride = static_cast<double>(all.size()) / static_cast<double>(count);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t at =
+            (static_cast<size_t>(k * stride) + offset % static_cast<size_t>(stride)) % all.size();
+        taken.push_back(all[at]);
+    }
+    return taken;
+}
+
+// The bases a configuration takes with a specification: the model's own equations and the T-P
+// procedure always, the procedure taking what is given where there is one.
+std::vector<const char*> BasesFor(const char* phases, Given given) {
+    if (SinglePhase(phases)) return {"Equation"};
+    std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
+    if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
+    if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
+    return bases;
+}
+
+} // namespace
+
+const std::vector<System>& Systems() {
+    static const std::vector<System> kSystems = {
+        {"benzene/toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
+        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
+        {"propane/n-butane at 10 bar", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 10.0, {kVL, kV}},
+        {"nitrogen/oxygen at 1 bar", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 1.0, {kVL, kV}},
+        {"hydrogen/methane at 1 bar", {"HYDROGEN", "METHANE"}, {0.5, 0.5}, 1.0, {kVL, kV}},
+        {"hexane/water/toluene", {"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 1.0, {kVLL, kVL}},
+        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL}},
+        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL}},
+        {"benzene", {"BENZENE"}, {1.0}, kAtm, {kVL}},
+        {"benzene/toluene with a 1e-9 trace of methanol",
+         {"BENZENE", "TOLUENE", "METHANOL"},
+         {0.5, 0.5 - 1e-9, 1e-9},
+         kAtm,
+         {kVL}},
+        {"benzene/toluene with no water",
+         {"BENZENE", "TOLUENE", "WATER"},
+         {0.5, 0.5, 0.0},
+         kAtm,
+         {kVL}},
+    };
+    return kSystems;
+}
+
+std::vector<Point> PointsOf(const System& system, bool slice) {
+    std::vector<Point> points;
+    size_t offset = 0;
+    for (const char* phases : system.phases) {
+        const std::vector<double> temperatures = Temperatures(system, phases);
+        const auto add = [&](Given given, double value, double t) {
+            for (const char* basis : BasesFor(phases, given)) {
+                const size_t n = points.size();
+                const Path path = n % 5 == 2   ? Path::kMoved
+                                  : n % 5 == 3 ? Path::kMovedComposition
+                                  : n % 5 == 4 ? Path::kSensor
+                                               : Path::kFresh;
+                points.push_back({&system, phases, basis, given, value, t, path});
+            }
+        };
+        for (double t : Sample(temperatures, kTemperaturePoints, offset++))
+            add(Given::kTemperature, t, t);
+        for (double vf : {0.0, 0.5, 1.0}) {
+            add(Given::kVapourFraction, vf, std::nan(""));
+            add(Given::kMassVapourFraction, vf, std::nan(""));
+        }
+        for (double t : Sample(temperatures, kEnthalpyPoints, 3 * offset++)) {
+            std::string why;
+            if (const std::optional<Reference> r =
+                    ReferenceOf(system, phases, Given::kTemperature, t, why))
+                add(Given::kEnthalpy, r->h, t);
+        }
+    }
+    if (!slice) return points;
+    std::vector<Point> every10th;
+    for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
+    return every10th;
+}
+
+const char* GivenName(Given given) {
+    switch (given) {
+    case Given::kTemperature:
+        return "T";
+    case Given::kVapourFraction:
+        return "VF";
+    case Given::kMassVapourFraction:
+        return "mass VF";
+    case Given::kEnthalpy:
+        return "H";
+    }
+    return "?";
+}
+
+const char* PathName(Path path) {
+    switch (path) {
+    case Path::kFresh:
+        return "fresh";
+    case Path::kMoved:
+        return "moved";
+    case Path::kMovedComposition:
+        return "moved composition";
+    case Path::kSensor:
+        return "sensor";
+    }
+    return "?";
+}
+
+const std::vector<KnownClass>& KnownClasses() {
+    constexpr int kAny = -1;
+    constexpr int kVF = static_cast<int>(Given::kVapourFraction);
+    constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kH = static_cast<int>(Given::kEnthalpy);
+    constexpr int kComposition = static_cast<int>(Path::kMovedComposition);
+    constexpr int kMoved = static_cast<int>(Path::kMoved);
+    static const std::vector<KnownClass> kKnown = {
+        {nullptr, nullptr, nullptr, kAny, kComposition, 1, 0, nullptr,
+         "a composition changed without a rebuild: 14 steps to the iteration limit"},
+        {nullptr, nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "a vapour fraction on \"Procedure\": the procedure rows leave the absent phase's factor "
+         "undetermined (VF 0 or 1 met off the boundary, which the check refuses; singular for a "
+         "pure component)"},
+        {nullptr, nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr,
+         "the same, given the vapour fraction by mass"},
+        {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
+         "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
+         "15 to 25 steps"},
+        {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, 1, 0, nullptr,
+         "permanent gases at 1 bar: the absent liquid at its unnormalised incipient composition "
+         "has a molar density beyond RHOL's bound"},
+        {"hydrogen/methane at 1 bar", nullptr, nullptr, kAny, kAny, 1, 0, nullptr, "the same"},
+        {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
+         "one phase given its enthalpy, re-solved after a move: the iteration limit"},
+        {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
+        {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "the routine's reference is unbalanced",
+         "the routine's own state does not close its component balance: the three-phase "
+         "routine's free-water split where the organic liquid is absent, and the two-phase P-VF "
+         "flash of hexane/water/toluene"},
+        {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "converged where the routine has no state",
+         "the routine's own flash fails: the three-phase P-VF flash of hexane/water/toluene near "
+         "75.9 degC, the search by mass between its bubble and dew points"},
+        {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
+         "above the three-phase temperature the equation bases stall or reach a split the "
+         "check refuses, the procedure bases need the blocks"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" given its enthalpy or with its sensor: "
+         "singular where the free water vanishes"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
+         "\"Vapor-Liquid-Liquid\" given a vapour fraction or an enthalpy near a boundary, or "
+         "with its sensor: the line search stalls"},
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF, kAny, 1, 0, nullptr,
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction: the "
+         "two-phase routine's P-VF flash is unbalanced, and the model's rows meet a second "
+         "two-phase state at 40 degC, which the check refuses"},
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
+         "the same, given the vapour fraction by mass: the iteration limit"},
+        {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
+         "the sensor's flash re-solved far from its first state: a routine refusal at a trial "
+         "point ends the solve"},
+        {nullptr, nullptr, "SmoothEquation", kAny, kAny, 1, 0, "converged to a vapour fraction",
+         "\"SmoothEquation\" within a kelvin of a boundary: the vanishing phase's fraction "
+         "stands up to 1.2e-3 from the routine's, beyond the square root of the tolerance that "
+         "the check allows"},
+        {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
+         "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
+        {"water", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
+         "a pure component given a vapour fraction of 0 or 1: the iteration limit at its "
+         "boiling point"},
+        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, nullptr, kVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
+    };
+    return kKnown;
+}
+
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
+    for (const KnownClass& k : KnownClasses()) {
+        if (k.system && !Same(k.system, point.system->name)) continue;
+        if (k.phases && !Same(k.phases, point.phases)) continue;
+        if (k.basis && !Same(k.basis, point.basis)) continue;
+        if (k.given >= 0 && k.given != static_cast<int>(point.given)) continue;
+        if (k.path >= 0 && k.path != static_cast<int>(point.path)) continue;
+        if (k.detail && detail.find(k.detail) == std::string::npos) continue;
+        if (k.from <= k.to && !(point.temperature >= k.from && point.temperature <= k.to)) continue;
+        return &k;
+    }
+    return nullptr;
+}
+
+} // namespace phase_space

@@ -1,0 +1,63 @@
+#pragma once
+// The points of the phase-space sweep: the component systems, the phase configurations each can
+// occupy, the flash bases, the specifications (temperature across each phase boundary, vapour
+// fraction molar and by mass, enthalpy in each region) and the paths to a solved state, sampled
+// from their product by a fixed rule so that every run holds the same points.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace phase_space {
+
+struct System {
+    const char* name;
+    std::vector<std::string> components;
+    std::vector<double> z;
+    double p;                        // bar
+    std::vector<const char*> phases; // the stream's configurations the system can occupy
+};
+
+// What the stream is given beside its pressure, flow and composition.
+enum class Given { kTemperature, kVapourFraction, kMassVapourFraction, kEnthalpy };
+
+// How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
+// after the specification or the composition moved there from a neighbouring state, or a fresh
+// build with the stream's sensor computing the phase properties.
+enum class Path { kFresh, kMoved, kMovedComposition, kSensor };
+
+struct Point {
+    const System* system;
+    const char* phases;
+    const char* basis;
+    Given given;
+    double value;       // degC, a fraction, or kJ/kmol
+    double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN
+    Path path;
+};
+
+const std::vector<System>& Systems();
+const std::vector<const char*>& Bases();
+
+// The sampled points of `system`; with `slice`, only every tenth of them.
+std::vector<Point> PointsOf(const System& system, bool slice);
+
+const char* GivenName(Given given);
+const char* PathName(Path path);
+
+// A class of points known not to solve yet, with its cause: a field left null (or negative)
+// matches every point.
+struct KnownClass {
+    const char* system;
+    const char* phases;
+    const char* basis;
+    int given;          // a Given, or -1
+    int path;           // a Path, or -1
+    double from, to;    // the temperature range of the points (degC), or from > to for any
+    const char* detail; // what the failure's account holds, or null
+    const char* cause;
+};
+const std::vector<KnownClass>& KnownClasses();
+// The known class `point`, failed as `detail` tells, falls in, or null.
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail);
+
+} // namespace phase_space

@@ -1,0 +1,225 @@
+#include "sweep/phase_space_reference.h"
+
+#include "props/phase_properties.h"
+#include "props/three_phase_flash.h"
+#include "props/two_phase_flash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace phase_space {
+namespace {
+
+enum class Kind { kTwoPhase, kVapour, kLiquid, kThreePhase, kFreeWater };
+
+Kind KindOf(const char* phases) {
+    static constexpr struct {
+        const char* phases;
+        Kind kind;
+    } kKinds[] = {{"Vapor-Liquid", Kind::kTwoPhase},
+                  {"Vapor-Only", Kind::kVapour},
+                  {"Liquid-Only", Kind::kLiquid},
+                  {"Vapor-Liquid-Liquid", Kind::kThreePhase},
+                  {"Vapor-Liquid-FreeWater", Kind::kFreeWater}};
+    for (const auto& k : kKinds)
+        if (std::strcmp(k.phases, phases) == 0) return k.kind;
+    return Kind::kTwoPhase;
+}
+
+props::ComponentSet SetOf(const System& system) {
+    const std::vector<std::string_view> names(system.components.begin(), system.components.end());
+    return *props::ComponentSet::resolve(names);
+}
+
+props::LiquidSplit SplitOf(Kind kind) {
+    return {kind == Kind::kFreeWater ? props::SecondLiquid::FreeWater
+                                     : props::SecondLiquid::Density,
+            {}};
+}
+
+Reference FromTwoPhase(const props::TwoPhaseState& s) {
+    return {s.t, s.enthalpy(), {s.vf, 1.0 - s.vf}, {s.y, s.x}, {s.hv, s.hl}};
+}
+
+Reference FromThreePhase(const props::ThreePhaseState& s) {
+    return {s.t, s.enthalpy(), {s.vf, s.lf1(), s.lf2}, {s.y, s.x1, s.x2}, {s.hv, s.hl1, s.hl2}};
+}
+
+// The routine's flash of `kind` given T (degC), the vapour fraction or the enthalpy.
+std::optional<Reference> Flash(const System& system, Kind kind, Given given, double value,
+                               std::string& why) {
+    const props::ComponentSet set = SetOf(system);
+    const double p = system.p;
+    const std::vector<double>& z = system.z;
+    if (kind == Kind::kTwoPhase) {
+        const props::Result<props::TwoPhaseState> r =
+            given == Given::kTemperature ? props::flash_tp(set, value, p, z)
+            : given == Given::kEnthalpy  ? props::flash_ph(set, p, value, z)
+                                         : props::flash_pv(set, p, value, z);
+        if (!r) {
+            why = r.message();
+            return std::nullopt;
+        }
+        return FromTwoPhase(*r);
+    }
+    const props::LiquidSplit split = SplitOf(kind);
+    const props::Result<props::ThreePhaseState> r =
+        given == Given::kTemperature ? props::flash3_tp(set, value, p, z, split)
+        : given == Given::kEnthalpy  ? props::flash3_ph(set, p, value, z, split)
+                                     : props::flash3_pv(set, p, value, z, split);
+    if (!r) {
+        why = r.message();
+        return std::nullopt;
+    }
+    return FromThreePhase(*r);
+}
+
+// The one phase of a single-phase configuration at T.
+std::optional<Reference> SinglePhase(const System& system, Kind kind, double t, std::string& why) {
+    const props::ComponentSet set = SetOf(system);
+    const std::vector<double>& z = system.z;
+    why = props::state_error(set, t, system.p, z);
+    if (!why.empty()) return std::nullopt;
+    const double h = kind == Kind::kVapour ? props::vapour_enthalpy(set, t, system.p, z).value
+                                           : props::liquid_enthalpy(set, t, system.p, z).value;
+    return Reference{t, h, {1.0}, {z}, {h}, kind == Kind::kVapour};
+}
+
+// The temperature in [lo, hi] where f (increasing) is zero, by bisection; none without a sign
+// change.
+std::optional<double> Bisect(const std::function<std::optional<double>(double)>& f, double lo,
+                             double hi) {
+    std::optional<double> flo = f(lo), fhi = f(hi);
+    if (!flo || !fhi || *flo > 0.0 || *fhi < 0.0) return std::nullopt;
+    for (int i = 0; i < 100 && hi - lo > 1e-10; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        const std::optional<double> fm = f(mid);
+        if (!fm) return std::nullopt;
+        (*fm < 0.0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+double MolarMass(const props::ComponentSet& set, const std::vector<double>& x) {
+    return props::molecular_weight(set, x).value;
+}
+
+} // namespace
+
+std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
+                                     double value, std::string& why) {
+    const Kind kind = KindOf(phases);
+    const bool single = kind == Kind::kVapour || kind == Kind::kLiquid;
+    if (single) {
+        if (given == Given::kVapourFraction || given == Given::kMassVapourFraction) {
+            why = "a vapour fraction does not fix the state of one phase";
+            return std::nullopt;
+        }
+        if (given == Given::kTemperature) return SinglePhase(system, kind, value, why);
+        const std::optional<double> t = Bisect(
+            [&](double t) -> std::optional<double> {
+                std::string ignored;
+                const auto r = SinglePhase(system, kind, t, ignored);
+                return r ? std::optional<double>(r->h - value) : std::nullopt;
+            },
+            -250.0, 1500.0);
+        if (!t) {
+            why = "no temperature of the phase gives the enthalpy";
+            return std::nullopt;
+        }
+        return SinglePhase(system, kind, *t, why);
+    }
+    if (given != Given::kMassVapourFraction) return Flash(system, kind, given, value, why);
+    // By mass: the molar vapour fraction whose P-VF flash puts that share of the mass in the
+    // vapour, by bisection (the temperature does not do: it stands still where a binary boils
+    // beside free water).
+    if (value <= 0.0 || value >= 1.0)
+        return Flash(system, kind, Given::kVapourFraction, value <= 0.0 ? 0.0 : 1.0, why);
+    const props::ComponentSet set = SetOf(system);
+    const double mw = MolarMass(set, system.z);
+    const std::optional<double> vf = Bisect(
+        [&](double vf) -> std::optional<double> {
+            std::string ignored;
+            const auto r = Flash(system, kind, Given::kVapourFraction, vf, ignored);
+            if (!r) return std::nullopt;
+            return vf * MolarMass(set, r->phases[0]) / mw - value;
+        },
+        0.0, 1.0);
+    if (!vf) {
+        why = "no vapour fraction gives the vapour fraction by mass";
+        return std::nullopt;
+    }
+    return Flash(system, kind, Given::kVapourFraction, *vf, why);
+}
+
+std::vector<double> Boundaries(const System& system, const char* phases) {
+    const Kind kind = KindOf(phases);
+    if (kind == Kind::kVapour || kind == Kind::kLiquid) return {};
+    // The phases present at T, as a pattern of bits.
+    const auto present = [&](double t) {
+        std::string why;
+        const std::optional<Reference> r = Flash(system, kind, Given::kTemperature, t, why);
+        int bits = 0;
+        if (r)
+            for (size_t k = 0; k < r->fractions.size(); ++k)
+                bits |= (r->fractions[k] > 0.0 ? 1 : 0) << k;
+        return bits;
+    };
+    std::string why;
+    const std::optional<Reference> bubble = Flash(system, kind, Given::kVapourFraction, 0.0, why);
+    const std::optional<Reference> dew = Flash(system, kind, Given::kVapourFraction, 1.0, why);
+    if (!bubble || !dew) return {};
+    std::vector<double> found;
+    const double from = bubble->t - 5.0, to = dew->t + 5.0;
+    int before = present(from);
+    for (double t = from + 0.5; t <= to + 1e-9; t += 0.5) {
+        const int now = present(t);
+        if (now == before) continue;
+        double lo = t - 0.5, hi = t;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (present(mid) == before ? lo : hi) = mid;
+        }
+        found.push_back(0.5 * (lo + hi));
+        before = now;
+    }
+    if (found.empty()) found = {bubble->t, dew->t};
+    return found;
+}
+
+std::string OpenBalance(const System& system, const Reference& r) {
+    double sum = 0.0, h = 0.0;
+    for (size_t k = 0; k < r.fractions.size(); ++k) {
+        sum += r.fractions[k];
+        h += r.fractions[k] * r.enthalpies[k];
+    }
+    if (std::fabs(sum - 1.0) > 1e-9) return "the phase fractions sum to " + std::to_string(sum);
+    for (size_t i = 0; i < system.z.size(); ++i) {
+        double held = 0.0;
+        for (size_t k = 0; k < r.fractions.size(); ++k) held += r.fractions[k] * r.phases[k][i];
+        if (std::fabs(held - system.z[i]) > 1e-7)
+            return "the phases hold " + std::to_string(held) + " of " + system.components[i] +
+                   " where the feed holds " + std::to_string(system.z[i]);
+    }
+    // Each phase present has the enthalpy of its composition.
+    const props::ComponentSet set = SetOf(system);
+    for (size_t k = 0; k < r.fractions.size(); ++k) {
+        if (r.fractions[k] <= 0.0) continue;
+        const bool vapour = k == 0 && r.firstIsVapour;
+        const double own = vapour ? props::vapour_enthalpy(set, r.t, system.p, r.phases[k]).value
+                                  : props::liquid_enthalpy(set, r.t, system.p, r.phases[k]).value;
+        if (std::fabs(own - r.enthalpies[k]) > 1e-7 * std::max(1.0, std::fabs(own)))
+            return "phase " + std::to_string(k + 1) + "'s enthalpy is " +
+                   std::to_string(r.enthalpies[k]) + " where its composition has " +
+                   std::to_string(own);
+    }
+    if (std::fabs(h - r.h) > 1e-7 * std::max(1.0, std::fabs(r.h)))
+        return "the phases' enthalpies sum to " + std::to_string(h) + ", not " +
+               std::to_string(r.h);
+    return "";
+}
+
+} // namespace phase_space

@@ -1,0 +1,37 @@
+#pragma once
+// The reference of a sweep point: the property routine's answer for the same specification,
+// called directly, for the phases the configuration admits (the two-phase flash for
+// "Vapor-Liquid", the three-phase flash for "Vapor-Liquid-Liquid" and, decanting free water, for
+// "Vapor-Liquid-FreeWater", the single-phase properties for "Vapor-Only" and "Liquid-Only"); a
+// vapour fraction by mass, for which the routine has no flash, by bisection on the molar vapour
+// fraction with its P-VF flash. Each reference's component and enthalpy balances are closed by
+// hand.
+#include "sweep/phase_space_points.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace phase_space {
+
+struct Reference {
+    double t = 0.0, h = 0.0;
+    // The phase fractions and compositions: vapour first, then the liquids (one or two).
+    std::vector<double> fractions;
+    std::vector<std::vector<double>> phases;
+    std::vector<double> enthalpies; // of each phase
+    bool firstIsVapour = true;      // false for "Liquid-Only"
+};
+
+// The reference of (phases, given, value) for `system`; none where the configuration's phases
+// hold no state so specified (`why` says why).
+std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
+                                     double value, std::string& why);
+
+// The routine's temperatures of `system` on `phases` where the phases present change, ascending.
+std::vector<double> Boundaries(const System& system, const char* phases);
+
+// "" when the reference's phases balance the feed and its enthalpy; otherwise what is open.
+std::string OpenBalance(const System& system, const Reference& r);
+
+} // namespace phase_space

@@ -1,0 +1,278 @@
+#include "sweep/phase_space_run.h"
+
+#include "sweep/phase_space_reference.h"
+
+#include "sim/flowsheet.h"
+#include "zebexp/globals.h"
+#include "zebexp/variables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace phase_space {
+namespace {
+
+// A flowsheet with the simulation's globals of its own.
+struct Sheet {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+};
+
+// A solve that has not converged within this many steps never will within the sweep's bounds.
+constexpr long kIterationLimit = 25;
+
+// How closely a converged state must be the reference: fractions and compositions, and the
+// temperature where it is not given. The smooth rows relax a vanishing phase by the square root
+// of their tolerance (1e-6 by default); the other bases state the phase closures exactly.
+constexpr double kExactFraction = 1e-5, kSmoothFraction = 2e-3;
+constexpr double kExactTemperature = 1e-3;
+// On "SmoothEquation" a vanishing phase's factor stands off zero by up to the square root of the
+// tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
+constexpr double kSmoothTemperature = 0.05;
+
+bool Smooth(const Point& p) {
+    return std::strcmp(p.basis, "SmoothEquation") == 0;
+}
+
+const char* GivenMember(Given given) {
+    switch (given) {
+    case Given::kVapourFraction:
+        return "S.VFR";
+    case Given::kMassVapourFraction:
+        return "S.VFMR";
+    case Given::kEnthalpy:
+        return "S.H";
+    case Given::kTemperature:
+        break;
+    }
+    return "S.T";
+}
+
+double Value(const sim::Flowsheet& sheet, const std::string& path) {
+    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+    return v ? v->fv() : std::nan("");
+}
+
+std::vector<double> Normalised(const sim::Flowsheet& sheet, const std::string& array,
+                               const std::vector<std::string>& components) {
+    std::vector<double> x;
+    double sum = 0.0;
+    for (const std::string& c : components) sum += x.emplace_back(Value(sheet, array + c));
+    for (double& v : x) v /= sum;
+    return x;
+}
+
+std::string Figure(double x) {
+    std::ostringstream out;
+    out.precision(8);
+    out << x;
+    return out.str();
+}
+
+// Stream "S" of the point's system on its phases and basis, given `value` of what the point
+// gives and the composition `z`, built; none (with `why`) where the driver refuses a step.
+std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<double>& z,
+                             std::string& why) {
+    auto s = std::make_unique<Sheet>();
+    sim::Flowsheet& sheet = s->sheet;
+    const auto ok = [&](bool done) {
+        if (!done && why.empty()) why = "set-up refused: " + sheet.Error();
+        return done;
+    };
+    const System& system = *p.system;
+    bool built = ok(s->library.IsOpen()) && ok(sheet.Add("MATERIALSTREAM", "S")) &&
+                 ok(sheet.SetComponents("S", system.components)) &&
+                 ok(sheet.SetText("S.VALIDPHASES", p.phases)) &&
+                 ok(sheet.SetText("S.FLASHBASIS", p.basis)) &&
+                 ok(sheet.SetText("S.COMPBASIS", "Mole-Frac")) &&
+                 ok(sheet.SetValue("S.P", system.p)) && ok(sheet.SetSpec("S.P", RK_FIXED)) &&
+                 ok(sheet.SetValue("S.FR", 100));
+    if (built && p.path == Path::kSensor)
+        built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
+                ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    const std::string given = GivenMember(p.given);
+    if (built && p.given != Given::kTemperature)
+        built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
+    built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
+    for (size_t i = 0; built && i < z.size(); ++i)
+        built = ok(sheet.SetValue("S.ZR." + system.components[i], z[i]));
+    return built ? std::move(s) : nullptr;
+}
+
+// Where the converged state of `sheet` stands apart from the reference, or "".
+std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
+    const System& system = *p.system;
+    const double f = Smooth(p) ? kSmoothFraction : kExactFraction;
+    double spread = 1.0;
+    for (double a : r.enthalpies)
+        for (double b : r.enthalpies) spread = std::max(spread, std::fabs(a - b));
+    // The temperature, where it is not given: as far as the fraction's tolerance moves it.
+    double tolT = Smooth(p) ? kSmoothTemperature : kExactTemperature;
+    if (Smooth(p) && p.given != Given::kTemperature) {
+        const double step = p.given == Given::kEnthalpy ? f * spread : f;
+        for (double shifted : {p.value - step, p.value + step}) {
+            std::string ignored;
+            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored))
+                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+        }
+    }
+    const double t = Value(sheet, "S.T");
+    if (!(std::fabs(t - r.t) <= tolT))
+        return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
+    const double h = Value(sheet, "S.H");
+    const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
+    if (!(std::fabs(h - r.h) <= tolH))
+        return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
+    const std::vector<std::string>& c = system.components;
+    const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
+    std::vector<std::pair<std::string, size_t>> compared; // array and the reference's phase
+    // One phase: the stream holds no phase split (its VF and LF are not its state's).
+    if (r.fractions.size() == 1) return "";
+    const double vf = Value(sheet, "S.VF");
+    if (!near(vf, r.fractions[0]))
+        return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
+    compared.emplace_back("S.Y.", 0);
+    if (r.fractions.size() == 2) {
+        compared.emplace_back("S.X.", 1);
+    } else {
+        const double lf1 = Value(sheet, "S.LF1"), lf2 = Value(sheet, "S.LF2");
+        const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
+        if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
+            return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
+                   Figure(r.fractions[1]) + ", " + Figure(r.fractions[2]);
+        compared.emplace_back("S.X1.", inOrder ? 1 : 2);
+        compared.emplace_back("S.X2.", inOrder ? 2 : 1);
+    }
+    for (const auto& [array, k] : compared) {
+        if (r.fractions[k] <= f) continue;
+        const std::vector<double> x = Normalised(sheet, array, c);
+        for (size_t i = 0; i < c.size(); ++i)
+            if (!near(x[i], r.phases[k][i]))
+                return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
+                       Figure(r.phases[k][i]);
+    }
+    return "";
+}
+
+// The state a moved point is solved at first: the same specification a little away (or, moving
+// the composition, the point's specification at a composition a fifth of the way to even).
+struct Before {
+    double value;
+    std::vector<double> z;
+};
+
+Before StateBefore(const Point& p) {
+    const System& system = *p.system;
+    Before b{p.value, system.z};
+    if (p.path == Path::kMovedComposition && system.z.size() > 1) {
+        const double even = 1.0 / static_cast<double>(system.z.size());
+        for (double& x : b.z) x = 0.8 * x + 0.2 * even;
+        return b;
+    }
+    switch (p.given) {
+    case Given::kTemperature:
+        b.value = p.value - 10.0;
+        break;
+    case Given::kVapourFraction:
+    case Given::kMassVapourFraction:
+        b.value = p.value == 0.5 ? 0.2 : 0.5;
+        break;
+    case Given::kEnthalpy: {
+        std::string ignored;
+        const auto r =
+            ReferenceOf(system, p.phases, Given::kTemperature, p.temperature - 10.0, ignored);
+        if (r) b.value = r->h;
+        break;
+    }
+    }
+    return b;
+}
+
+bool NamesTheStream(const std::string& message) {
+    return message.rfind("S.", 0) == 0 || message.rfind("S ", 0) == 0 ||
+           message.find(" S.") != std::string::npos || message.find("'S") != std::string::npos ||
+           message.find("\"S") != std::string::npos;
+}
+
+} // namespace
+
+Outcome Run(const Point& p) {
+    Outcome out;
+    std::string why;
+    const std::optional<Reference> reference =
+        ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    if (reference) {
+        if (std::string open = OpenBalance(*p.system, *reference); !open.empty()) {
+            // The routine's own state is wrong: a converged state cannot be judged against it.
+            out.detail = "the routine's reference is unbalanced: " + open;
+            return out;
+        }
+    }
+    const bool moved = p.path == Path::kMoved || p.path == Path::kMovedComposition;
+    const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
+    std::string setUp;
+    std::unique_ptr<Sheet> s = Build(p, before.value, before.z, setUp);
+    if (!s) {
+        out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
+        out.detail = setUp;
+        return out;
+    }
+    sim::Flowsheet& sheet = s->sheet;
+    sim::SolveOptions options;
+    options.maxIterations = kIterationLimit;
+    if (moved) {
+        const sim::SolveReport first = sheet.Solve(options);
+        if (!first.converged) {
+            out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
+            out.detail = "the state moved from did not solve: " + first.message;
+            return out;
+        }
+        const std::string given = GivenMember(p.given);
+        bool set = sheet.SetValue(given, p.value);
+        for (size_t i = 0; set && i < p.system->z.size(); ++i)
+            set = sheet.SetValue("S.ZR." + p.system->components[i], p.system->z[i]);
+        if (!set) {
+            out.detail = "the move was refused: " + sheet.Error();
+            return out;
+        }
+    }
+    const sim::SolveReport report = sheet.Solve(options);
+    out.steps = report.iterations;
+    if (!report.converged) {
+        out.detail = report.message;
+        if (!NamesTheStream(report.message))
+            out.kind = Outcome::kUnnamed;
+        else
+            out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
+        return out;
+    }
+    if (!reference) {
+        // Refused by the routine where the configuration admits phases to split: no reference
+        // to judge the state by.
+        const bool split =
+            std::strcmp(p.phases, "Vapor-Only") != 0 && std::strcmp(p.phases, "Liquid-Only") != 0;
+        out.kind = split ? Outcome::kFailed : Outcome::kFalse;
+        out.detail = "converged where the routine has no state: " + why;
+        return out;
+    }
+    if (std::string apart = Apart(sheet, p, *reference); !apart.empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "converged to " + apart;
+        return out;
+    }
+    const long limit = moved ? kMovedSteps : kFreshSteps;
+    if (report.byBlocks || report.iterations > limit) {
+        out.detail = "solved in " + std::to_string(report.iterations) + " steps" +
+                     (report.byBlocks ? " by the blocks" : "");
+        return out;
+    }
+    out.kind = Outcome::kSolved;
+    return out;
+}
+
+} // namespace phase_space

@@ -1,0 +1,92 @@
+// The phase space of the material stream, swept: every component system on every phase
+// configuration it can occupy, every flash basis, temperatures across each phase boundary,
+// vapour fractions molar and by mass, enthalpies in each region, each reached fresh from the
+// defaults, by a re-solve after a move, or with the stream's sensor on. Each point converges to
+// the property routine's own answer for its specification, or is refused naming the stream and
+// why; a point of a known class (KnownClasses, each with its cause) may fail. A converged state
+// that is not the routine's always fails. The sanitized build runs every tenth point.
+#include "sweep/phase_space_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace phase_space {
+namespace {
+
+#ifdef TOLVANE_SANITIZED_SLICE
+constexpr bool kSlice = true;
+#else
+constexpr bool kSlice = false;
+#endif
+
+// The counts of one configuration and basis, for the summary.
+struct Tally {
+    std::vector<long> steps;
+    int refused = 0, failed = 0, known = 0;
+};
+
+std::string Describe(const Point& p) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%.6g", p.value);
+    return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " +
+           GivenName(p.given) + " = " + value + ", " + PathName(p.path);
+}
+
+void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies) {
+    std::printf("%s: configuration / basis: solved (largest, median steps), refused, failed "
+                "(of them known)\n",
+                system.name);
+    for (const auto& [key, t] : tallies) {
+        std::vector<long> steps = t.steps;
+        std::sort(steps.begin(), steps.end());
+        const long largest = steps.empty() ? 0 : steps.back();
+        const long median = steps.empty() ? 0 : steps[steps.size() / 2];
+        std::printf("  %-40s %4zu (%2ld, %2ld) %4d %4d (%d)\n", key.c_str(), steps.size(), largest,
+                    median, t.refused, t.failed, t.known);
+    }
+}
+
+class PhaseSpace : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
+    const System& system = Systems()[GetParam()];
+    std::map<std::string, Tally> tallies;
+    for (const Point& p : PointsOf(system, kSlice)) {
+        const Outcome out = phase_space::Run(p);
+        Tally& t = tallies[std::string(p.phases) + " / " + p.basis];
+        switch (out.kind) {
+        case Outcome::kSolved:
+            t.steps.push_back(out.steps);
+            break;
+        case Outcome::kRefused:
+            ++t.refused;
+            break;
+        case Outcome::kFalse:
+            ++t.failed;
+            ADD_FAILURE() << Describe(p) << ": " << out.detail;
+            break;
+        case Outcome::kUnnamed:
+            ++t.failed;
+            ADD_FAILURE() << Describe(p) << ": refused without naming the stream: " << out.detail;
+            break;
+        case Outcome::kFailed:
+            ++t.failed;
+            if (KnownClassOf(p, out.detail))
+                ++t.known;
+            else
+                ADD_FAILURE() << Describe(p) << ": " << out.detail;
+            break;
+        }
+    }
+    PrintSummary(system, tallies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, PhaseSpace, ::testing::Range<size_t>(0, Systems().size()));
+
+} // namespace
+} // namespace phase_space

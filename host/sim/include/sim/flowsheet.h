@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -91,8 +92,9 @@ public:
 
     // Connects an outlet port to an inlet port of the same port type: both raise their connection
     // flags, and once the structure is built their variables share one value. Refused: a path
-    // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and an
-    // inlet that is connected already.
+    // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and a
+    // port that is connected already, naming what it is connected to. Build refuses a stream
+    // whose outlet is connected to its own inlet.
     bool Connect(const std::string& from, const std::string& to);
     // Connects a control signal: the variable `to` reads the variable `from`. `to` raises its
     // ISCONNECTED attribute and `from` its ISCONNECTEDASOUTPUT, and once the structure is built
@@ -273,7 +275,14 @@ private:
     // they share one value, which a solve would move although one of them is fixed.
     std::string SignalMismatch() const;
     bool CheckArrays();
+    // False (with Error()) for a text the user set that its parameter's valid values leave out.
+    bool CheckTexts();
     bool CheckVirtuals();
+    // False (with Error()) for a stream connected to itself.
+    bool CheckConnections();
+    // Warns of each connection whose ports' component lists differ, and keeps what it said for
+    // a solve the differences leave without enough rows.
+    void CompareComponents();
     // Whether `path` ends below an array that a pass may give the element it names.
     bool ElementMayAppear(const std::string& path) const;
     // Holds a setting whose path ElementMayAppear; false with the setter's refusal otherwise.
@@ -282,6 +291,8 @@ private:
     // `applied` tells whether any was.
     bool ApplyHeldSettings(bool& applied);
     void Assemble();
+    // m_read, once the rows are assembled over the unknowns' cells.
+    void GatherReadValues(const std::map<double*, int>& unknownOfCell);
     std::string RowName(int row) const;
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
     // rows read, the fixed values and parameters against their bounds, and the checks the
@@ -343,10 +354,10 @@ private:
     std::unordered_map<std::string, RK_Type*> m_byName;
     std::vector<Root> m_globals; // owned by m_registry
     std::vector<std::pair<std::string, std::string>> m_connections;
-    // The port each connection's target path reached, by that port, as of the host structure's
-    // generation then: a new connection is checked against them without resolving every path.
-    std::unordered_map<const RK_Containable*, size_t> m_targets;
-    long m_targetsGeneration = -1;
+    // The ports each connection's paths reached, by port, as of the host structure's generation
+    // then: a new connection is checked against them without resolving every path.
+    std::unordered_map<const RK_Containable*, size_t> m_ends;
+    long m_endsGeneration = -1;
     std::vector<std::pair<std::string, std::string>> m_signals;
     // Settings on paths that no pass has created yet, in the order the user gave them.
     std::vector<std::pair<std::string, std::function<bool()>>> m_held;
@@ -369,6 +380,15 @@ private:
     // containers hold none, and asking each of them costs a cache miss for nothing.
     std::vector<Driven> m_evaluated;
     std::vector<Entry> m_entries;
+    // Every value the objects' rows read, each cell once, in the order met: the operands of the
+    // rows, of their conditions and the inputs of their procedure calls. The checks before a
+    // solve or a run read them; the evaluations never do.
+    struct Read {
+        const RK_VarParam* value;
+        bool unknown;
+    };
+    std::vector<Read> m_read;
+    std::vector<std::string> m_componentDifferences;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;

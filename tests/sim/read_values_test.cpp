@@ -331,6 +331,33 @@ TEST(ReadValues, ConnectedStreamsOfDifferentComponentsAreNamed) {
         EXPECT_NE(o.text.find(text), std::string::npos) << text << " in:\n" << o.text;
 }
 
+// A state beyond what the stream's own flash takes is refused before the solve, naming the
+// given value and the flash's bound.
+TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
+    const auto stream = [](double t, double p) {
+        return [=](Sheet& s) {
+            s.Ok(s->Add("MATERIALSTREAM", "FEED"));
+            s.Ok(s->SetComponents("FEED", kBenzeneToluene));
+            s.Ok(s->SetText("FEED.COMPBASIS", "Mole-Frac"));
+            s.Set("FEED.T", t);
+            s.Set("FEED.P", p);
+            s.Set("FEED.FR", 100);
+            s.Ok(s->Build());
+            s.Set("FEED.ZR.BENZENE", 0.5);
+            s.Set("FEED.ZR.TOLUENE", 0.5);
+            return s.Solved();
+        };
+    };
+    ExpectRefused({
+        {"temperature",
+         stream(3000, 1.2),
+         {"would be 3000, above its upper bound 1995", "with the given FEED.T = 3000"}},
+        {"pressure",
+         stream(60, 800),
+         {"would be 800, above its upper bound 500", "with the given FEED.P = 800"}},
+    });
+}
+
 // The good neighbours of the rows above are taken: a selector on its last input passes it, and
 // a solvent named in other case is the component.
 TEST(ReadValues, ValuesWithinTheChecksAreTaken) {

@@ -245,7 +245,9 @@ int Flowsheet::Steady(SteadySystem& steady) {
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
+    m_beyond.clear();
     StartUnknowns(system, steady.all);
+    if (!m_beyond.empty()) return Stop(m_beyond);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
@@ -316,6 +318,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         for (const double* u : m_unknowns) before.push_back(*u);
     SteadySystem steady;
     if (const int status = Steady(steady); status < 0) {
+        if (!before.empty()) Scatter(before.data());
         report.status = status;
         report.message = m_error;
         return report;

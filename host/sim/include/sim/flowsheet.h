@@ -332,6 +332,13 @@ private:
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                         std::vector<double>& all);
+    // A row's residual and its slope in one unknown at the unknown's value; false where either
+    // is not usable.
+    using Evaluation = std::function<bool(double& residual, double& slope)>;
+    // Where the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound, from a
+    // row of slope `slope` in which it stands linearly with every other operand given, says so in
+    // m_beyond.
+    void BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
     // or vapour fraction is given (fixed, found by an earlier block, or found in its own block by
@@ -389,6 +396,8 @@ private:
     };
     std::vector<Read> m_read;
     std::vector<std::string> m_componentDifferences;
+    // What the start found a given value would take an unknown to beyond its bound, or "".
+    std::string m_beyond;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;

@@ -331,6 +331,31 @@ TEST(ReadValues, ConnectedStreamsOfDifferentComponentsAreNamed) {
         EXPECT_NE(o.text.find(text), std::string::npos) << text << " in:\n" << o.text;
 }
 
+// A polymer feed whose list names segments of no polymer, or that scales an attribute by zero.
+TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
+    const auto feed = [](TXValue polymer, TXValue segments, double zmomScale) {
+        return [=](Sheet& s) {
+            s.Ok(s->Add("POLYMERSTREAM", "FEED"));
+            s.Ok(s->SetComponents("FEED", {"BENZENE", "N-HEPTANE"}));
+            s.Ok(s->SetListOption("FEED", "Polymer", polymer));
+            s.Ok(s->SetListOption("FEED", "Segments", segments));
+            s.Ok(s->SetListOption("FEED", "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW"})));
+            s.Set("FEED.ZMOM_SCALE", zmomScale);
+            return s.Called(s->Build());
+        };
+    };
+    const TXValue heptane = TXValue::StringSet({"N-HEPTANE"});
+    const TXValue styrene = TXValue::StringSet({"STY"});
+    ExpectRefused({
+        {"no polymer named",
+         feed(TXValue::StringSet({}), styrene, 1),
+         {"FEED: ", "the list's option Polymer names no component"}},
+        {"zero moment scale",
+         feed(heptane, styrene, 0),
+         {"FEED: ", "the scale of the attribute ZMOM is 0"}},
+    });
+}
+
 // A state beyond what the stream's own flash takes is refused before the solve, naming the
 // given value and the flash's bound.
 TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {

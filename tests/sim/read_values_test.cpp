@@ -356,6 +356,27 @@ TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
     });
 }
 
+// A bubble or a dew point above the critical pressure of every component is refused in the
+// flash routine's words.
+TEST(ReadValues, ABubbleOrDewPointAboveTheCriticalPressuresIsRefused) {
+    const auto point = [](const char* type, const char* array, double p) {
+        return [=](Sheet& s) {
+            s.Ok(s->Add(type, "M"));
+            s.Ok(s->SetComponents("M", kBenzeneToluene));
+            s.Ok(s->SetText("M.PROPMODE", "Rigorous"));
+            s.Ok(s->Build());
+            s.Fix("M.P", p);
+            s.FixEach(std::string("M.") + array, kBenzeneToluene, {0.5, 0.5});
+            s.Fix("M.DSID");
+            return s.Solved();
+        };
+    };
+    ExpectRefused({
+        {"bubble point", point("PROPS_BUB2", "X", 200), {"no bubble point at 200 bar"}},
+        {"dew point", point("PROPS_DEW2", "Y", 300), {"no dew point at 300 bar"}},
+    });
+}
+
 // A state beyond what the stream's own flash takes is refused before the solve, naming the
 // given value and the flash's bound.
 TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {

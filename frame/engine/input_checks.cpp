@@ -16,9 +16,9 @@ namespace {
 // Within this of one a sum of fractions is one, and within this relative difference a sum agrees
 // with a solved value: rounding of values typed with six digits.
 constexpr double kSumTolerance = 1e-6;
-// The rows that normalise fractions divide them by their sum or by this, whichever is larger
-// (the stream's feed composition): fractions summing to less would not be taken divided by
-// their sum, and are refused.
+// Fractions summing to less are refused even where the rows normalise them: the stream's rows
+// divide them by their sum or by this, whichever is larger, and would not take them divided by
+// their sum; elsewhere so small a sum is a slip of the decimal point.
 constexpr double kNormalisationFloor = 0.01;
 
 std::string Number(double x) {
@@ -84,7 +84,7 @@ int Fractions(const RK_ModelType& model, InputCheck& c, bool flows) {
     if (sum < kNormalisationFloor)
         return Refuse(model, "the fixed fractions " + Listed(c) + " sum to " + Number(sum) +
                                  ", below " + Number(kNormalisationFloor) +
-                                 ", the least sum the rows divide them by");
+                                 ", the least sum taken to normalise them");
     if (sum != c.warned) Print(1, model, what + "; each is taken divided by their sum");
     c.warned = sum;
     return 0;

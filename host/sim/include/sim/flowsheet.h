@@ -128,9 +128,11 @@ public:
     // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
     // changed) before a successful Build, after a change of structure since it (objects,
     // connections, component lists, specs, parameters), when a free variable appears in no row,
-    // when a value in the rows is not finite or beyond the range of real values, and when a
-    // fixed value or a parameter the rows read lies outside its bounds (a start outside them is
-    // moved inside, with a warning), and when an object's type refuses what it was given. Every
+    // when a value the rows, their conditions or their procedure calls read is not finite or
+    // beyond the range of real values, when such a fixed value or parameter lies outside its
+    // bounds (named first; a start outside them is moved inside, with a warning), when a row in
+    // which the one unknown stands linearly would take it beyond its bounds from given values,
+    // and when an object's type refuses what it was given. Every
     // unknown stays within its bounds at every step. A failed solve leaves the unknowns at the
     // last iterate the solver accepted. A converged solve's messages carry the warnings of the
     // checks the types make of the solved state.
@@ -295,7 +297,7 @@ private:
     void GatherReadValues(const std::map<double*, int>& unknownOfCell);
     std::string RowName(int row) const;
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
-    // rows read, the fixed values and parameters against their bounds, and the checks the
+    // objects read (m_read), the given ones against their bounds, and the checks the
     // objects' types declare of what they are given. A free variable in no row is no unknown:
     // nothing determines it, and it keeps its value.
     std::string Refusal() const;

@@ -152,6 +152,12 @@ void RK_ONOFFCONTROL::Assignments(tolvane::Assignments& a) {
 
 void RK_ONOFFCONTROL::Equations(Model& m) {
     RequireDivisor(TIMESCALER);
+    // The ranges scale the signals to percent; an empty dead band leaves an automatic output
+    // nothing to rest in, so that a run could only switch it back and forth without end.
+    m.above(OPMAX, OPMIN);
+    m.above(PVMAX, PVMIN);
+    m.positiveInRuns({&DBLOW, &DBHI}, "the dead band is empty: the output would only chatter",
+                     [this] { return AUTOMAN.fv() < 0.5; });
     // Percent of a range.
     const auto scaled = [](RK_VarParam& x, RK_VarParam& low, RK_VarParam& high) {
         return 100 * (x - low) / (high - low);

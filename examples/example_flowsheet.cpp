@@ -9,48 +9,14 @@
 //
 // Then a short dynamic run: an on/off controller holds the temperature of a heated tank in its
 // band, and the run prints its time table.
+#include "heated_tank.h"
 #include "sim/flowsheet.h"
-
-#include "brenik/generic.h"
-#include "frame/container.h"
 
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
-
-// A stirred tank whose temperature T lags, with time constant TAU hours, toward the ambient
-// temperature TAMB plus GAIN per percent of its heater's power Q.
-class HeatedTank : public RK_GENERICMODEL {
-public:
-    RK_REALVARIABLE T, Q;
-    RK_REALPARAMETER TAU, TAMB, GAIN;
-
-    TOLVANE_TYPE(HeatedTank, RK_GENERICMODEL, "Model HEATEDTANK\t1", Members, Assignments,
-                 Equations);
-};
-
-void HeatedTank::Members(tolvane::Members& m) {
-    TOLVANE_ADD(T, "Temperature");
-    TOLVANE_ADD(Q, "Heater power, percent");
-    TOLVANE_ADD(TAU, "Time constant, hours");
-    TOLVANE_ADD(TAMB, "Ambient temperature");
-    TOLVANE_ADD(GAIN, "Temperature rise per percent of heater power");
-}
-
-void HeatedTank::Assignments(tolvane::Assignments& a) {
-    a(T, 40.0);
-    a(TAU, 0.1);
-    a(TAMB, 20.0);
-    a(GAIN, 0.6);
-}
-
-void HeatedTank::Equations(tolvane::Model& m) {
-    m.eq(TAU * tolvane::der(T) + T, TAMB + GAIN * Q);
-}
-
-TOLVANE_DEFINE(HeatedTank);
 
 namespace {
 

@@ -266,7 +266,7 @@ void Model::Check(InputCheck check) {
 }
 
 void Model::notNegative(RK_VarParam& value, const char* why) {
-    Check({InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0});
+    Check({InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0, false, {}});
 }
 
 void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
@@ -275,7 +275,30 @@ void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
            {value.Name(), bound.Name()},
            {&value, &bound},
            "",
-           0});
+           0,
+           false,
+           {}});
+}
+
+void Model::above(RK_VarParam& value, RK_VarParam& bound) {
+    Check({InputCheck::Kind::Above,
+           kRefused,
+           {value.Name(), bound.Name()},
+           {&value, &bound},
+           "",
+           0,
+           false,
+           {}});
+}
+
+void Model::positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
+                           std::function<bool()> applies) {
+    InputCheck c{InputCheck::Kind::PositiveSum, kRefused, {}, {}, why, 0, true, std::move(applies)};
+    for (RK_VarParam* v : values) {
+        c.names.push_back(v->Name());
+        c.values.push_back(v);
+    }
+    Check(std::move(c));
 }
 
 void Model::number(int next) {

@@ -117,10 +117,12 @@ std::string ObjectName(const RK_ModelType& model) {
     return path.empty() ? type : type + " " + path;
 }
 
-int InputChecks::Run(const RK_ModelType& model, bool solved) {
+int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
     for (InputCheck& c : m_checks) {
         const bool ofTheState = c.kind == InputCheck::Kind::SumAgrees;
         if (ofTheState != solved || GivenCount(c) == 0 || !AllGiven(c)) continue;
+        if (c.runsOnly && !run) continue;
+        if (c.applies && !c.applies()) continue;
         int status = 0;
         switch (c.kind) {
         case InputCheck::Kind::Fractions:
@@ -136,6 +138,20 @@ int InputChecks::Run(const RK_ModelType& model, bool solved) {
                                            Number(c.values[0]->fv()) + " is below " + c.names[1] +
                                            " = " + Number(c.values[1]->fv()));
             break;
+        case InputCheck::Kind::Above:
+            if (!(c.values[0]->fv() > c.values[1]->fv()))
+                status = Refuse(model, "the fixed " + c.names[0] + " = " +
+                                           Number(c.values[0]->fv()) + " is not above " +
+                                           c.names[1] + " = " + Number(c.values[1]->fv()));
+            break;
+        case InputCheck::Kind::PositiveSum: {
+            double sum = 0;
+            for (const RK_VarParam* v : c.values) sum += v->fv();
+            if (!(sum > 0))
+                status = Refuse(model, "the fixed " + Listed(c) + " sum to " + Number(sum) +
+                                           ", not above zero (" + c.why + ")");
+            break;
+        }
         case InputCheck::Kind::SumAgrees:
             SumAgrees(model, c);
             break;

@@ -11,6 +11,9 @@
 //   m.flows("FCR", FEED, FCR, "no reverse flow"); // nor any negative, and why
 //   m.notNegative(F, "no reverse flow");        // not below zero, and why
 //   m.notBelow(DPW, DPN);                       // the first not below the second
+//   m.above(OPMAX, OPMIN);                      // the first above the second
+//   m.positiveInRuns({&A, &B}, "...", when);    // before a dynamic run, while `when` holds:
+//                                               // their sum above zero
 //   m.sumAgrees("C", COMPS, C, RHO, "...");     // after a solve: their sum is the solved RHO
 //                                               // within a relative 1e-6 (a warning only)
 //
@@ -18,6 +21,7 @@
 // naming the object, each value and what is wrong with them; a warning of normalised fractions is
 // printed once for each sum it names, one of the solved state after each solve that warrants it.
 // Nothing is allocated unless a message is printed.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +34,7 @@ namespace tolvane {
 enum FractionRule { kRefused, kNormalised };
 
 struct InputCheck {
-    enum class Kind { Fractions, Flows, NotNegative, NotBelow, SumAgrees } kind;
+    enum class Kind { Fractions, Flows, NotNegative, NotBelow, Above, PositiveSum, SumAgrees } kind;
     FractionRule rule = kRefused;
     std::vector<std::string> names; // each value's name, as messages give it
     // For NotBelow: the value, then its bound; for SumAgrees: the given values, then the solved
@@ -38,6 +42,9 @@ struct InputCheck {
     std::vector<const RK_VarParam*> values;
     std::string why;   // what the type says of a negative value or of the solved value, or ""
     double warned = 0; // the sum last warned of
+    // Made before dynamic runs only, and then only while `applies` (when set) answers true.
+    bool runsOnly = false;
+    std::function<bool()> applies;
 };
 
 namespace engine {
@@ -45,9 +52,9 @@ namespace engine {
 class InputChecks {
 public:
     explicit InputChecks(std::vector<InputCheck> checks) : m_checks(std::move(checks)) {}
-    // Before a solve: 0, or kEngineInputRefused after printing why. After a converged solve
-    // (`solved`): the checks of the solved state, which warn and answer 0.
-    int Run(const RK_ModelType& model, bool solved);
+    // Before a solve, or a dynamic run (`run`): 0, or kEngineInputRefused after printing why.
+    // After a converged solve (`solved`): the checks of the solved state, which warn and answer 0.
+    int Run(const RK_ModelType& model, bool solved, bool run = false);
 
 private:
     std::vector<InputCheck> m_checks;

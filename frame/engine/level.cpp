@@ -65,11 +65,11 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
         // The driver runs the checks before a solve and after a converged one; the rows never do.
         if (!builder.checks.empty()) {
             m_checks = new engine::InputChecks(std::move(builder.checks));
-            zeb::RegisterInputChecks(model, m_checks,
-                                     [](void* checks, const RK_ModelType& m, zeb::CheckTime time) {
-                                         return static_cast<engine::InputChecks*>(checks)->Run(
-                                             m, time == zeb::CheckTime::kAfterSolve);
-                                     });
+            zeb::RegisterInputChecks(
+                model, m_checks, [](void* checks, const RK_ModelType& m, zeb::CheckTime time) {
+                    return static_cast<engine::InputChecks*>(checks)->Run(
+                        m, time == zeb::CheckTime::kAfterSolve, time == zeb::CheckTime::kBeforeRun);
+                });
         }
         const int e = n;
         m_tape->Declare(model, m_iGroupBase, n);

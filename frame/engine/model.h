@@ -187,6 +187,11 @@ public:
     }
     void notNegative(RK_VarParam& value, const char* why = "");
     void notBelow(RK_VarParam& value, RK_VarParam& bound);
+    // One value above another; before a dynamic run, while `applies` holds (when given), a sum
+    // of values above zero, for the reason `why`.
+    void above(RK_VarParam& value, RK_VarParam& bound);
+    void positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
+                        std::function<bool()> applies = {});
     // After a converged solve: the given elements of `array` over `set` sum to the solved
     // `state` (described by `what`) within a relative 1e-6, or a warning names both.
     template <class A>
@@ -210,7 +215,7 @@ private:
     template <class A>
     void Elements(InputCheck::Kind kind, FractionRule rule, const char* name, const TXValue& set,
                   A& array, const char* why = "", RK_VarParam* last = nullptr) {
-        InputCheck c{kind, rule, {}, {}, why, 0};
+        InputCheck c{kind, rule, {}, {}, why, 0, false, {}};
         ForEachElement(
             set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
                 c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");

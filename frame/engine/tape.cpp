@@ -1021,6 +1021,15 @@ void Tape::Sweep(const RowCode& row) {
     const double* g = d + m_constantEnd;
     for (int i = row.insEnd - 1; i >= row.insBegin; --i) {
         const Instruction& in = m_ins[i];
+        // A delayed value read from the history moves with the signal's current value only as
+        // far as the value interpolates toward it.
+        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+            double toSignal = 0.0, toDelay = 0.0;
+            zeb::DelayedDerivatives(m_cell[in.a], m_value[in.a], m_value[in.b], toSignal, toDelay);
+            d[in.a] = toSignal * g[i];
+            d[in.b] = toDelay * g[i];
+            continue;
+        }
         const RuleCode* own = nullptr;
         for (int r = 0; r < m_rules && !own; ++r)
             if (m_rule[r].op == in.op) own = &m_rule[r];

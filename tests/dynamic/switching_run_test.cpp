@@ -2,7 +2,7 @@
 // from the library's defaults, runs it and compares its switching times and outputs with answers
 // worked out by hand.
 #include "first_order_models.h"
-#include "sim/flowsheet.h"
+#include "sheet_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,9 @@
 
 namespace {
 
-struct Setting {
-    const char* path;
-    double value;
-};
+using dynamic_test::Adopt;
+using dynamic_test::Feed;
+using dynamic_test::Set;
 
 struct Case {
     const char* name;
@@ -25,22 +24,6 @@ struct Case {
     std::vector<std::string> record;
     std::function<void(const sim::DynamicReport&)> check;
 };
-
-template <class T> void Adopt(sim::Flowsheet& sheet, const char* name) {
-    auto* model = new T;
-    model->AddRef();
-    ASSERT_TRUE(sheet.Adopt(model, name)) << sheet.Error();
-}
-
-void Set(sim::Flowsheet& sheet, std::initializer_list<Setting> settings) {
-    for (const Setting& s : settings) ASSERT_TRUE(sheet.SetValue(s.path, s.value)) << s.path;
-}
-
-// A signal from `from` read by `to`, which a block keeps fixed until it is connected.
-void Feed(sim::Flowsheet& sheet, const char* from, const char* to) {
-    ASSERT_TRUE(sheet.ConnectSignal(from, to)) << sheet.Error();
-    ASSERT_TRUE(sheet.SetSpec(to, RK_FREE)) << to;
-}
 
 // The first time in `times` at or after `from` (nothing found: infinity).
 double FirstAtOrAfter(const std::vector<double>& times, double from) {
@@ -188,21 +171,7 @@ const Case kCases[] = {
          EXPECT_NEAR(FirstAtOrAfter(r.eventTimes, 0.45), 0.5, 1e-9);
      }},
     {"the latch is set and reset during a run",
-     [](sim::Flowsheet& s) {
-         // The data is 1 until 0.3 h; the latch follows it from 0.1 h on.
-         Adopt<dynamic_test::Pulse>(s, "DATA");
-         Adopt<dynamic_test::Pulse>(s, "ENABLE");
-         ASSERT_TRUE(s.Add("LOGICGATE", "G")) << s.Error();
-         ASSERT_TRUE(s.SetText("G.LOGICGA", "Latch"));
-         ASSERT_TRUE(s.Build()) << s.Error();
-         Feed(s, "DATA.OUT", "G.INPUT_.1");
-         Feed(s, "ENABLE.OUT", "G.INPUT_.2");
-         Set(s, {{"DATA.ON", 0.0},
-                 {"DATA.OFF", 0.3},
-                 {"ENABLE.ON", 0.1},
-                 {"ENABLE.OFF", 9.0},
-                 {"G.DEFAULT", 0.0}});
-     },
+     dynamic_test::LatchOnData,
      0.5,
      0.05,
      {"G.OUTPUT_", "G.DEFAULT"},

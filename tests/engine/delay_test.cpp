@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using enginetest::Probe;
 using namespace tolvane;
 
@@ -33,16 +35,19 @@ TEST(Delays, PassTheSignalThroughUnlessARunKeepsItsHistory) {
     zeb::RecordDelayed(x, 0.0, 10);
     zeb::RecordDelayed(x, 1.0, 20);
     zeb::RecordDelayed(x, 1.0, 30); // a jump at 1
+    // Each value with its derivative with respect to X's current value, which the history does
+    // not hold; away from a record the analytic derivatives must match finite differences.
     struct Case {
-        double time, pieceStart, delayed;
+        double time, pieceStart, delayed, toSignal;
+        bool atRecord;
     };
     const Case cases[] = {
-        {0.25, 0.0, 10}, // before the history: its first value
-        {1.25, 0.0, 17.5},
-        {1.5, 1.2, 20},  // the jump is at the end of this piece: the value to its left
-        {1.5, 1.5, 30},  // the piece it starts: the value to its right
-        {1.75, 1.5, 21}, // past the last record: toward the current value, 3
-        {2.0, 1.5, 16.5},
+        {0.25, 0.0, 10, 0, false}, // before the history: its first value
+        {1.25, 0.0, 17.5, 0, false},
+        {1.5, 1.2, 20, 0, true},         // the jump is at the end of this piece: its left value
+        {1.5, 1.5, 30, 0, true},         // the piece it starts: the value to its right
+        {1.75, 1.5, 21, 1.0 / 3, false}, // past the last record: toward the current value, 3
+        {2.0, 1.5, 16.5, 0.5, false},
     };
     for (const Case& c : cases) {
         zeb::SetDelayTime(c.time, c.pieceStart);
@@ -50,6 +55,15 @@ TEST(Delays, PassTheSignalThroughUnlessARunKeepsItsHistory) {
     }
     EXPECT_EQ(zeb::NextDelayEvent(0.0), 1.5);
     EXPECT_EQ(zeb::NextDelayEvent(1.5), INFINITY);
+    // The differences move the delay too, whose readers then ask for more delays: last.
+    for (const Case& c : cases) {
+        zeb::SetDelayTime(c.time, c.pieceStart);
+        residual();
+        std::vector<double> entries(3);
+        ASSERT_EQ(p.Jacobian(entries.data(), 0, 0), 3);
+        EXPECT_DOUBLE_EQ(entries[1], -c.toSignal) << c.time << " " << c.pieceStart;
+        if (!c.atRecord) support::CheckEquations(p, {[&] { p.Values(3, 0.5, 1); }});
+    }
     zeb::StopDelays();
     EXPECT_EQ(residual(), 1 - 3);
     support::CheckEquations(p, {[&] { p.Values(2, 0.3, 4); }});

@@ -88,6 +88,46 @@ TEST(InputChecks, RefuseFixedValuesTheTypeCannotTakeNamingThem) {
     }
 }
 
+// X above Y at every solve and run; X + Z above zero before a run only, and only while Y is
+// below 1 (the condition the type gives).
+TEST(InputChecks, OrderAndRunChecksRefuseOnlyWhereAndWhenTheyApply) {
+    struct Case {
+        const char* name;
+        double x, y, z;
+        zeb::CheckTime time;
+        const char* printed; // "" when nothing is refused
+    };
+    const Case cases[] = {
+        {"above", 2, 1, -1, zeb::CheckTime::kBeforeSolve, ""},
+        {"equal", 1, 1, 0, zeb::CheckTime::kBeforeSolve, "the fixed X = 1 is not above Y = 1"},
+        {"below, before a run", 0, 1, 0, zeb::CheckTime::kBeforeRun,
+         "the fixed X = 0 is not above Y = 1"},
+        {"sum not positive, solve", 2, 0.5, -2, zeb::CheckTime::kBeforeSolve, ""},
+        {"sum not positive, run", 2, 0.5, -2, zeb::CheckTime::kBeforeRun,
+         "the fixed X = 2, Z = -2 sum to 0, not above zero (a reason)"},
+        {"sum not positive, run, condition false", 3, 1.5, -3, zeb::CheckTime::kBeforeRun, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = std::make_unique<Probe>();
+        p->declare = [](Probe& t, Model& m) {
+            m.above(t.X, t.Y);
+            m.positiveInRuns({&t.X, &t.Z}, "a reason", [&t] { return t.Y.fv() < 1; });
+            m.eq(t.X, 1.0);
+        };
+        support::SetUp(*p);
+        Fix(p->X, c.x);
+        Fix(p->Y, c.y);
+        Fix(p->Z, c.z);
+        const Checked r = Check(*p, c.time);
+        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
+        if (*c.printed)
+            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
+        else
+            EXPECT_EQ(r.printed, "");
+    }
+}
+
 TEST(InputChecks, CheckOnlyValuesAllFixed) {
     auto p = Declared(kRefused);
     for (int i : {1, 2}) *p->ARR(i).RealCell() = 0.6;

@@ -75,13 +75,26 @@ void RecordDelayed(const double* signal, double time, double value) {
     h.values.push_back(value);
 }
 
-double DelayedValue(const double* signal, double current, double delay) {
-    if (!g_delays.active || !(delay > 0.0)) return current;
+namespace {
+
+// The delayed value, its derivative with respect to the signal's current value (0 where the
+// value comes from the history, the interpolation's weight of the current value past the last
+// record) and its rate of change with the past time it reads (0 at a record).
+struct Reading {
+    double value, slope, rate;
+};
+
+double Rate(double t0, double v0, double t1, double v1) {
+    return t1 > t0 ? (v1 - v0) / (t1 - t0) : 0.0;
+}
+
+Reading Read(const double* signal, double current, double delay) {
+    if (!g_delays.active || !(delay > 0.0)) return {current, 1.0, 0.0};
     History& h = g_delays.histories[signal];
     h.delays.insert(delay);
-    if (h.times.empty()) return current;
+    if (h.times.empty()) return {current, 1.0, 0.0};
     const double t = g_delays.time, past = t - delay;
-    if (past < h.times.front() && !Same(past, h.times.front())) return h.values.front();
+    if (past < h.times.front() && !Same(past, h.times.front())) return {h.values.front(), 0.0, 0.0};
     // At a jump's time, its right value once the piece that it starts has begun.
     const bool taken =
         past + delay <= g_delays.pieceStart || Same(past + delay, g_delays.pieceStart);
@@ -90,10 +103,26 @@ double DelayedValue(const double* signal, double current, double delay) {
            (h.times[k + 1] < past ||
             (Same(h.times[k + 1], past) && (taken || !Same(h.times[k], h.times[k + 1])))))
         ++k;
-    if (Same(h.times[k], past)) return h.values[k];
+    if (Same(h.times[k], past)) return {h.values[k], 0.0, 0.0};
     if (k + 1 < h.times.size())
-        return Interpolate(h.times[k], h.values[k], h.times[k + 1], h.values[k + 1], past);
-    return Interpolate(h.times[k], h.values[k], t, current, past);
+        return {Interpolate(h.times[k], h.values[k], h.times[k + 1], h.values[k + 1], past), 0.0,
+                Rate(h.times[k], h.values[k], h.times[k + 1], h.values[k + 1])};
+    return {Interpolate(h.times[k], h.values[k], t, current, past),
+            t > h.times[k] ? (past - h.times[k]) / (t - h.times[k]) : 1.0,
+            Rate(h.times[k], h.values[k], t, current)};
+}
+
+} // namespace
+
+double DelayedValue(const double* signal, double current, double delay) {
+    return Read(signal, current, delay).value;
+}
+
+void DelayedDerivatives(const double* signal, double current, double delay, double& toSignal,
+                        double& toDelay) {
+    const Reading r = Read(signal, current, delay);
+    toSignal = r.slope;
+    toDelay = -r.rate;
 }
 
 double NextDelayEvent(double time) {

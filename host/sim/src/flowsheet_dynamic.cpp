@@ -100,7 +100,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     if (std::string fault = OptionsFault(options); !fault.empty())
         return refuse("cannot run: " + fault);
-    if (std::string why = Refusal(); !why.empty()) return refuse(why);
+    if (std::string why = Refusal(true); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
     for (const std::string& path : options.record) {
         const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
@@ -328,9 +328,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             };
         dae.differential.assign(isState.begin(), isState.end());
         dae.switchingFunctions = switching.Functions();
-        dae.switching = [&](double t, const double* values, const double* derivatives, double* g) {
+        dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
+                            double* scale) {
             if (at(t, values, derivatives) < 0) return -1;
-            switching.Evaluate(g);
+            switching.Evaluate(g, scale);
             return 0;
         };
         // The branches are read a moment past the time asked, where the comparisons that met

@@ -55,7 +55,7 @@ std::string Flowsheet::RowName(int row) const {
     return "row " + std::to_string(row);
 }
 
-std::string Flowsheet::Refusal() const {
+std::string Flowsheet::Refusal(bool run) const {
     if (!m_built)
         return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
                                       : "the structure changed since the last Build (" +
@@ -85,7 +85,9 @@ std::string Flowsheet::Refusal() const {
     if (!reasons.empty()) return Joined(reasons, "; ");
     // What the objects' types take as given is checked before anything reads it.
     for (const Driven& d : m_driven)
-        if (const int status = zeb::CheckInputs(*d.object); status < 0)
+        if (const int status = zeb::CheckInputs(*d.object, run ? zeb::CheckTime::kBeforeRun
+                                                               : zeb::CheckTime::kBeforeSolve);
+            status < 0)
             return PathOf(d.object) + ": the values it was given are refused (" +
                    std::to_string(status) + ")";
     return "";

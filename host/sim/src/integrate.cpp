@@ -16,11 +16,20 @@
 namespace sim {
 namespace {
 
+// A switching function whose root the run has just handled, held on the side its crossing took
+// until it leaves zero by more than the tolerances resolve: where the integrator starts over, the
+// function still lies within rounding of zero, and the same root would be found again.
+struct Handled {
+    double side = 0.0; // +1 or -1 while held, 0 once free
+    double band = 0.0;
+};
+
 struct Callbacks {
     const DaeSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
     int failure = 0;
+    std::vector<Handled> handled; // per switching function
 };
 
 int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
@@ -33,9 +42,21 @@ int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
 
 int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
-    const int status = cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g);
-    if (status < 0) cb->failure = status;
-    return status < 0 ? -1 : 0;
+    const int status =
+        cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g, nullptr);
+    if (status < 0) {
+        cb->failure = status;
+        return -1;
+    }
+    for (size_t i = 0; i < cb->handled.size(); ++i) {
+        Handled& h = cb->handled[i];
+        if (h.side == 0.0) continue;
+        if (h.side * g[i] > h.band)
+            h.side = 0.0;
+        else
+            g[i] = h.side * h.band;
+    }
+    return 0;
 }
 
 int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix J, void* data,
@@ -132,6 +153,34 @@ std::vector<double> OutputTimes(const DynamicOptions& options) {
 // the branches agree with them.
 constexpr int kChoicesPerEvent = 8;
 
+// At an event, holds each switching function that sits at zero on the side it moves to: the
+// side of its crossing where the integrator found its root, else the side the states take it to
+// a moment later (a function the states do not move is left free).
+int HoldAtZero(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
+               const double* y, const double* yp, bool root, Callbacks& cb) {
+    const int n = system.switchingFunctions, size = system.size;
+    if (n == 0) return 0;
+    std::vector<int> found(n, 0);
+    std::vector<double> g(n), scale(n), later(n), ahead(y, y + size);
+    if (root) IDAGetRootInfo(ida, found.data());
+    if (const int status = system.switching(t, y, yp, g.data(), scale.data()); status < 0)
+        return status;
+    const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
+    for (int c = 0; c < size; ++c)
+        if (system.differential[c]) ahead[c] += moment * yp[c];
+    if (const int status = system.switching(t, ahead.data(), yp, later.data(), nullptr); status < 0)
+        return status;
+    for (int i = 0; i < n; ++i) {
+        const double band = options.relativeTolerance * scale[i] + options.absoluteTolerance;
+        const double side = found[i] != 0                                ? found[i]
+                            : std::fabs(g[i]) > band || later[i] == g[i] ? 0.0
+                            : later[i] > g[i]                            ? 1.0
+                                                                         : -1.0;
+        if (side != 0.0) cb.handled[i] = {side, band};
+    }
+    return 0;
+}
+
 // At an event: the branches from here on, and values consistent with them.
 int SwitchBranches(void* ida, const DaeSystem& system, double t, double next, N_Vector y,
                    N_Vector yp) {
@@ -160,7 +209,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     if (!output(0.0)) return report;
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
-    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0};
+    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
+                 std::vector<Handled>(system.switchingFunctions)};
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -229,8 +279,9 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             }
             // An event at an output time comes first: the output shows the values after it.
             const double event = system.nextTimeEvent ? system.nextTimeEvent(reached) : tout;
-            const bool toEvent = event <= tout;
-            const double stop = toEvent ? event : tout;
+            // So is one within rounding after it, which the next stretch would take for past.
+            const bool toEvent = event <= tout + 1e-12 * std::max(1.0, std::fabs(tout));
+            const double stop = toEvent ? std::min(event, tout) : tout;
             IDASetStopTime(ida, stop);
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
@@ -243,6 +294,12 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             if (flag == IDA_ROOT_RETURN || atTimeEvent ||
                 (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
                 report.eventTimes.push_back(reached);
+                if (const int status = HoldAtZero(ida, system, options, reached, y.data(),
+                                                  yp.data(), flag == IDA_ROOT_RETURN, cb);
+                    status < 0) {
+                    flag = status;
+                    break;
+                }
                 // The calculation takes its scale from the next time asked for.
                 const double next = reached + options.interval;
                 earlierSteps = steps();

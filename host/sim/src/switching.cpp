@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace sim {
 namespace {
@@ -92,8 +93,15 @@ double Apply(int op, double a, double b) {
 void Switching::Add(const std::vector<zeb::Token>& tokens) {
     size_t at = 0;
     while (at < tokens.size()) {
+        const zeb::Token& t = tokens[at];
+        if (!t.inCondition && t.kind == Kind::Op && t.code == EOp_Round) {
+            const int round = Parse(tokens, at);
+            if (round < 0) return;
+            m_rounds.push_back(m_operands[m_nodes[round].first]);
+            continue;
+        }
         // Each condition opens with its name, a text, then its expression.
-        if (!tokens[at].inCondition || tokens[at].kind == Kind::Text) {
+        if (!t.inCondition || t.kind == Kind::Text) {
             ++at;
             continue;
         }
@@ -178,9 +186,17 @@ double Switching::Value(int node) const {
     return Apply(t.code, a, n.count > 1 ? Value(m_operands[n.first + 1]) : 0.0);
 }
 
-void Switching::Evaluate(double* g) const {
-    for (size_t k = 0; k < m_functions.size(); ++k)
-        g[k] = Value(m_functions[k].first) - Value(m_functions[k].second);
+void Switching::Evaluate(double* g, double* scale) const {
+    for (size_t k = 0; k < m_functions.size(); ++k) {
+        const double a = Value(m_functions[k].first), b = Value(m_functions[k].second);
+        g[k] = a - b;
+        if (scale) scale[k] = std::max(std::fabs(a), std::fabs(b));
+    }
+    for (size_t k = 0; k < m_rounds.size(); ++k) {
+        const size_t i = m_functions.size() + k;
+        g[i] = std::cos(std::numbers::pi * Value(m_rounds[k]));
+        if (scale) scale[i] = 1.0;
+    }
 }
 
 } // namespace sim

@@ -3,7 +3,9 @@
 // conditions the objects submitted is one function, the difference of its two sides, which
 // changes sign where the comparison's outcome changes; the integrator finds those times. A
 // condition whose outcome changes without a crossing (an equality, a rounding, a text) is
-// discrete: the run checks it after each step instead.
+// discrete: the run checks it after each step instead. A rounding in a row jumps where its operand
+// crosses a half: the cosine of pi times the operand is its function, so that the jump is an
+// event as well.
 #include "zebexp/equations.h"
 
 #include <vector>
@@ -14,10 +16,11 @@ class Switching {
 public:
     // Takes the conditions among one row's submitted tokens.
     void Add(const std::vector<zeb::Token>& tokens);
-    int Functions() const { return static_cast<int>(m_functions.size()); }
+    int Functions() const { return static_cast<int>(m_functions.size() + m_rounds.size()); }
     bool HasDiscrete() const { return m_discrete; }
-    // The functions' values from the operands' current values.
-    void Evaluate(double* g) const;
+    // The functions' values from the operands' current values, and, where `scale` is given, the
+    // larger magnitude of each function's two sides.
+    void Evaluate(double* g, double* scale = nullptr) const;
 
 private:
     struct Node {
@@ -33,6 +36,7 @@ private:
     std::vector<Node> m_nodes;
     std::vector<int> m_operands;
     std::vector<std::pair<int, int>> m_functions; // the sides of each comparison
+    std::vector<int> m_rounds;                    // the operand of each rounding in a row
     bool m_discrete = false;
 };
 

@@ -21,6 +21,10 @@ void SetDelayTime(double time, double pieceStart);
 void RecordDelayed(const double* signal, double time, double value);
 // The value of `signal` (whose current value is `current`) `delay` time units ago.
 double DelayedValue(const double* signal, double current, double delay);
+// The derivatives of that value with respect to the current value (0 where it comes from the
+// history alone) and to the delay.
+void DelayedDerivatives(const double* signal, double current, double delay, double& toSignal,
+                        double& toDelay);
 // The first time after `time` at which a recorded jump reaches a reader, or infinity.
 double NextDelayEvent(double time);
 

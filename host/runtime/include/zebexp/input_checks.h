@@ -11,8 +11,9 @@ class RK_ModelType;
 
 namespace zeb {
 
-// When the checks run: before a solve (refusals), or after a converged one (warnings).
-enum class CheckTime { kBeforeSolve, kAfterSolve };
+// When the checks run: before a solve or a dynamic run (refusals; some only before a run), or
+// after a converged solve (warnings).
+enum class CheckTime { kBeforeSolve, kBeforeRun, kAfterSolve };
 
 // A level's checks: 0, or a negative status once the refusal has been printed.
 using InputCheckHook = int (*)(void* checks, const RK_ModelType& model, CheckTime time);

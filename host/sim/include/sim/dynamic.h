@@ -66,7 +66,9 @@ struct DaeSystem {
     // Negative statuses stop the run.
     std::vector<char> differential; // per unknown: 1 for a state, 0 for an algebraic variable
     int switchingFunctions = 0;
-    std::function<int(double t, const double* y, const double* yp, double* g)> switching;
+    // The functions' values and, where `scale` is given, the magnitude of what each compares.
+    std::function<int(double t, const double* y, const double* yp, double* g, double* scale)>
+        switching;
     std::function<bool(double t, const double* y, const double* yp)> changed;
     bool discreteConditions = false; // some branch changes with no crossing: `changed` each step
     std::function<int(double t, const double* y, const double* yp)> choose;

@@ -299,8 +299,9 @@ private:
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
     // objects read (m_read), the given ones against their bounds, and the checks the
     // objects' types declare of what they are given. A free variable in no row is no unknown:
-    // nothing determines it, and it keeps its value.
-    std::string Refusal() const;
+    // nothing determines it, and it keeps its value. Before a dynamic run (`run`) the checks
+    // that only a run needs are made as well.
+    std::string Refusal(bool run = false) const;
     // The start of a free variable, moved inside its bounds with a warning where it lies outside.
     double StartWithin(double start, const RK_VarParam& variable);
     void Scatter(const double* x) const;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,9 +58,38 @@ bool Run(const bench::Workload& w, const char* residualGoal, const char* jacobia
     return true;
 }
 
+// Each evaluation of workload W, kind K (0 engine residuals, 1 hand residuals, 2 engine
+// Jacobian, 3 hand Jacobian) `calls` times, untimed: a function of its own per pair (the asm
+// keeps the compiler from folding them into one), so that an instruction counter (valgrind
+// --tool=callgrind) reports each pair's cost per call by name.
+template <int W, int K>
+[[gnu::noinline]] void Repeat(const std::function<int(double*)>& f, double* out, long calls) {
+    asm volatile("" : : "i"(W * 4 + K));
+    for (long i = 0; i < calls; ++i) {
+        f(out);
+        bench::Escape(out);
+    }
+}
+
+template <int W> void Count(const bench::Workload& w, long calls) {
+    std::vector<double> out(w.entries);
+    Repeat<W, 0>(w.engineResiduals, out.data(), calls);
+    Repeat<W, 1>(w.handResiduals, out.data(), calls);
+    Repeat<W, 2>(w.engineJacobian, out.data(), calls);
+    Repeat<W, 3>(w.handJacobian, out.data(), calls);
+}
+
 } // namespace
 
-int main() {
+// `bench_engine --count N` evaluates each workload's four sides N times untimed, for counting
+// instructions; without arguments it times them.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {
+        const long calls = std::atol(argv[2]);
+        Count<0>(bench::Batched(), calls);
+        Count<1>(bench::Heterogeneous(), calls);
+        return 0;
+    }
     // The batched workload's goal is its engine figures of today, which must not get worse.
     const bool same = Run(bench::Batched(), "", "") &&
                       Run(bench::Heterogeneous(), " (goal <= 1.3)", " (goal <= 1.5)");

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,14 +94,47 @@ bool Measure(sim::Library& library, int n, Figures& f) {
     return true;
 }
 
+// Each step a function of its own, so that an instruction counter (valgrind --tool=callgrind)
+// reports its cost by name.
+[[gnu::noinline]] void RepeatResiduals(const sim::SparseSystem& system, const double* x, double* r,
+                                       long calls) {
+    for (long i = 0; i < calls; ++i) system.residuals(x, r);
+}
+
+[[gnu::noinline]] void RepeatJacobian(const sim::SparseSystem& system, const double* x,
+                                      double* values, long calls) {
+    for (long i = 0; i < calls; ++i) system.jacobian(x, values);
+}
+
+[[gnu::noinline]] bool SolveOnce(sim::Flowsheet& sheet) {
+    return sheet.Solve().converged;
+}
+
+// A chain of n streams built, its residuals and Jacobian evaluated `calls` times each and solved
+// once, untimed: for counting instructions.
+bool Count(sim::Library& library, int n, long calls) {
+    sim::Flowsheet sheet(&library);
+    sim::Flowsheet::SteadySystem steady;
+    if (!Chain(sheet, n) || sheet.Steady(steady) < 0) return false;
+    const sim::SparseSystem& system = steady.system;
+    std::vector<double> residuals(system.rows), values(system.entryRow.size());
+    RepeatResiduals(system, steady.x.data(), residuals.data(), calls);
+    RepeatJacobian(system, steady.x.data(), values.data(), calls);
+    return SolveOnce(sheet);
+}
+
 } // namespace
 
-int main() {
+// `bench_flowsheet --count N` evaluates and solves the chain of 1000 streams untimed (see Count);
+// without arguments it times the chains.
+int main(int argc, char** argv) {
     sim::Library library(TOLVANE_LIBRARY_PATH);
     if (!library.IsOpen()) {
         std::fprintf(stderr, "cannot open the library: %s\n", library.Error().c_str());
         return 1;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0)
+        return Count(library, 1000, std::atol(argv[2])) ? 0 : 1;
     const std::vector<int> sizes = {10, 100, 1000};
     std::vector<Figures> figures(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i)

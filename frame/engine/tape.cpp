@@ -5,8 +5,8 @@
 #include "frame/printer.h"
 #include "zebexp/allocator.h"
 #include "zebexp/arrays.h"
-#include "zebexp/condition_hold.h"
 #include "zebexp/delays.h"
+#include "zebexp/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -625,7 +625,6 @@ Tape* Tape::Compile(Builder& declaration) {
     const size_t element = l.Reserve<double>(operands.size());
     const size_t adjoint = l.Reserve<double>(slots);
     const size_t note = l.Reserve<unsigned char>(c.ins.size());
-    const size_t held = l.Reserve<unsigned char>(c.conditions.size());
     const size_t watch = l.Reserve<ArrayWatch>(watches.size());
 
     char* memory = static_cast<char*>(zeb::AllocateBlock(l.size, 1));
@@ -673,15 +672,16 @@ Tape* Tape::Compile(Builder& declaration) {
     t->m_adjoint = reinterpret_cast<double*>(memory + adjoint);
     t->m_note = reinterpret_cast<unsigned char*>(memory + note);
     std::memset(t->m_note, 0, c.ins.size());
-    t->m_held = reinterpret_cast<unsigned char*>(memory + held);
-    std::memset(t->m_held, 0, c.conditions.size());
-    t->m_hold = static_cast<int>(zeb::ConditionHold::Free);
+    t->m_delays = std::any_of(c.ins.begin(), c.ins.end(),
+                              [](const Instruction& in) { return in.op == EOp_Delay; });
     t->m_watch = Copy(memory, watch, watches);
     t->m_watches = static_cast<int>(watches.size());
     t->m_nonFinite = -1;
     t->m_nonFiniteRow = 0;
     for (size_t k = 0; k < c.constants.size(); ++k)
         t->m_value[t->m_conditionEnd + k] = c.constants[k].value;
+    // A condition's outcome in force is its root's value: none chosen yet is false.
+    for (const ConditionCode& cc : c.conditions) t->m_value[cc.root] = 0.0;
     // The call sites belong to the tape from here on.
     for (auto& s : declaration.items) s.site = nullptr;
     return t;
@@ -952,6 +952,9 @@ void Tape::Forward(const ItemCode& item) {
 
 void Tape::Run(int insBegin, int insEnd) {
     double* result = m_value + m_constantEnd;
+    // In a dynamic run a delayed variable is read from the host's history of its cell; asked
+    // once per run of operators, and only of a level that has a delay.
+    const bool delays = m_delays && zeb::DelaysActive();
     for (int i = insBegin; i < insEnd; ++i) {
         const Instruction& in = m_ins[i];
         if (IsTextComparison(in.op)) {
@@ -959,8 +962,7 @@ void Tape::Run(int insBegin, int insEnd) {
             result[i] = (in.op == kTextEq) == same;
             continue;
         }
-        // In a dynamic run a delayed variable is read from the host's history of its cell.
-        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+        if (delays && in.op == EOp_Delay && in.a < m_conditionEnd) {
             result[i] = zeb::DelayedValue(m_cell[in.a], m_value[in.a], m_value[in.b]);
             continue;
         }
@@ -973,33 +975,45 @@ void Tape::Interpret(const RowCode& row) {
     Run(row.insBegin, row.insEnd);
 }
 
-void Tape::Conditions(const ItemCode& item) {
-    if (m_hold == static_cast<int>(zeb::ConditionHold::Held)) return;
+// The outcome in force is the root's value, which only a free evaluation changes: in a steady
+// solve, every evaluation, this is all it costs.
+void Tape::Conditions(const ItemCode& item, zeb::ConditionHold hold) {
+    if (hold != zeb::ConditionHold::Free) return KeptConditions(item, hold);
+    for (int c = item.conditionBegin; c < item.conditionEnd; ++c) Condition(m_condition[c]);
+}
+
+void Tape::Condition(const ConditionCode& cc) {
+    if (cc.kernel) {
+        KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
+        return;
+    }
+    // The interpreter reads the condition's operands from their slots.
+    LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
+    Run(cc.insBegin, cc.insEnd);
+}
+
+// Held: the kept outcomes stand. Probe: they stand too, each condition whose outcome would now
+// differ counted.
+void Tape::KeptConditions(const ItemCode& item, zeb::ConditionHold hold) {
+    if (hold == zeb::ConditionHold::Held) return;
     for (int c = item.conditionBegin; c < item.conditionEnd; ++c) {
         const ConditionCode& cc = m_condition[c];
-        if (cc.kernel) {
-            KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
-        } else {
-            // The interpreter reads the condition's operands from their slots.
-            LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
-            Run(cc.insBegin, cc.insEnd);
-        }
-        const unsigned char outcome = m_value[cc.root] != 0.0;
-        if (m_hold == static_cast<int>(zeb::ConditionHold::Free))
-            m_held[c] = outcome;
-        else if (outcome != m_held[c])
-            zeb::NoteConditionChange();
+        const double kept = m_value[cc.root];
+        Condition(cc);
+        if ((m_value[cc.root] != 0.0) != (kept != 0.0)) zeb::NoteConditionChange();
+        m_value[cc.root] = kept;
     }
 }
 
-double Tape::RowResidual(const RowCode& row) {
+// A conditional row's residual, written at `out` and tested.
+void Tape::RowResidual(const RowCode& row, double* out) {
     if (row.kernel) {
-        double r = 0.0;
-        KernelResiduals(row.kernel, At(row), 1, &r);
-        return r;
+        KernelResiduals(row.kernel, At(row), 1, out);
+    } else {
+        Interpret(row);
+        *out = m_value[row.root];
     }
-    Interpret(row);
-    return m_value[row.root];
+    CheckFinite(&row, out, 1, false);
 }
 
 // The reverse pass of a batch: every row's root gets 1, then each operator, last first, hands
@@ -1019,11 +1033,13 @@ void Tape::Sweep(const RowCode& row) {
     d[row.root] = 1.0;
     const double* result = m_value + m_constantEnd;
     const double* g = d + m_constantEnd;
+    // As in Run, the host is asked whether delays act only by a level that has one.
+    const bool delays = m_delays && zeb::DelaysActive();
     for (int i = row.insEnd - 1; i >= row.insBegin; --i) {
         const Instruction& in = m_ins[i];
         // A delayed value read from the history moves with the signal's current value only as
         // far as the value interpolates toward it.
-        if (in.op == EOp_Delay && in.a < m_conditionEnd && zeb::DelaysActive()) {
+        if (delays && in.op == EOp_Delay && in.a < m_conditionEnd) {
             double toSignal = 0.0, toDelay = 0.0;
             zeb::DelayedDerivatives(m_cell[in.a], m_value[in.a], m_value[in.b], toSignal, toDelay);
             d[in.a] = toSignal * g[i];
@@ -1134,6 +1150,7 @@ void Tape::CheckCall(const CallCode& call, const double* v, int n) {
 int Tape::NonFinite(RK_ModelType& model, const char* what) {
     const std::string id = model.RK_DefaultDESCRIPTION();
     const std::string type = id.substr(0, id.find('\t'));
+    const zeb::MessageLabel label(Name(m_nonFinite));
     if (m_nonFiniteRow > 0)
         TxPrint(-1, "%s: a %s of equation \"%s\" (its row %d) is not finite", type.c_str(), what,
                 Name(m_nonFinite), &m_nonFiniteRow);
@@ -1148,7 +1165,7 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 // hands it to the host only where the host moves it.
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     int o = offset;
-    m_hold = static_cast<int>(zeb::CurrentConditionHold());
+    const zeb::ConditionHold hold = zeb::CurrentConditionHold();
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
@@ -1164,36 +1181,40 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
         }
         case ItemCode::Kernels: {
             // Consecutive runs of kernel rows, the most common items, in a loop of their own;
-            // the values they write are tested together, in one pass.
+            // the values they write are tested together, in one pass. What every run reads is
+            // held in locals: a kernel may write anywhere, for all the compiler knows, so
+            // members would be read again after each call.
             const int from = o, firstRun = i;
+            const ItemCode* const items = m_item;
+            const double* const* const cells = m_cell;
+            const double* const constants = m_constants;
+            const std::int32_t* const spans = m_span;
             for (;;) {
-                const ItemCode& run = m_item[i];
-                KernelResiduals(run.kernel, At(run), run.count, residuals + o);
+                const ItemCode& run = items[i];
+                run.kernel->residuals(cells + run.leafBegin, constants + run.constantBegin,
+                                      spans + run.spanBegin, run.count, residuals + o);
                 o += run.count;
-                if (i + 1 == end || m_item[i + 1].kind != ItemCode::Kernels) break;
+                if (i + 1 == end || items[i + 1].kind != ItemCode::Kernels) break;
                 ++i;
             }
             if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from);
             break;
         }
         case ItemCode::Choice: {
-            Conditions(item);
+            Conditions(item, hold);
             int c = item.index;
             while (m_choice[c].test)
                 c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
             const RowCode& row = m_row[m_choice[c].index];
-            residuals[o] = RowResidual(row);
-            CheckFinite(&row, residuals + o++, 1, false);
+            RowResidual(row, residuals + o++);
             break;
         }
         case ItemCode::Block: {
-            Conditions(item);
+            Conditions(item, hold);
             const BlockCode& b = m_block[item.index];
             const int branch = Holds(b.condition) ? 0 : 1;
-            for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row) {
-                residuals[o] = RowResidual(m_row[row]);
-                CheckFinite(&m_row[row], residuals + o++, 1, false);
-            }
+            for (int row = b.rowBegin[branch]; row < b.rowEnd[branch]; ++row)
+                RowResidual(m_row[row], residuals + o++);
             break;
         }
         case ItemCode::Call: {
@@ -1217,7 +1238,7 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     int o = offset;
-    m_hold = static_cast<int>(zeb::CurrentConditionHold());
+    const zeb::ConditionHold hold = zeb::CurrentConditionHold();
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
@@ -1250,7 +1271,7 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
         case ItemCode::Kernels: // run above
             break;
         case ItemCode::Choice: {
-            Conditions(item);
+            Conditions(item, hold);
             const ChoiceCode& c = m_choice[item.index];
             if (!c.test) {
                 o += WriteRow(m_row[c.index], values + o);
@@ -1270,7 +1291,7 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
             break;
         }
         case ItemCode::Block: {
-            Conditions(item);
+            Conditions(item, hold);
             const BlockCode& b = m_block[item.index];
             if (b.rowBegin[0] == b.rowEnd[0]) break;
             // As in a conditional row, only the branch in force writes; the host passes over

@@ -21,6 +21,7 @@
 // whose text is in the name block; a comparison with a text is an operator of its own.
 #include "frame/engine/builder.h"
 #include "frame/engine/kernel.h"
+#include "zebexp/condition_hold.h"
 
 #include <bit>
 #include <cstdint>
@@ -157,10 +158,12 @@ private:
     void LoadLeaves(int begin, int end);
     void Run(int insBegin, int insEnd);
     void Interpret(const RowCode& row);
-    // These two run once per conditional row, inlined into the evaluations: a call each cost
-    // measurably.
-    [[gnu::always_inline]] inline void Conditions(const ItemCode& item);
-    double RowResidual(const RowCode& row);
+    // These run once per conditional row, inlined into the evaluations: a call each cost
+    // measurably. A hold or a probe (dynamic runs) takes KeptConditions, out of that path.
+    [[gnu::always_inline]] inline void Conditions(const ItemCode& item, zeb::ConditionHold hold);
+    [[gnu::always_inline]] inline void Condition(const ConditionCode& condition);
+    [[gnu::noinline]] void KeptConditions(const ItemCode& item, zeb::ConditionHold hold);
+    [[gnu::always_inline]] inline void RowResidual(const RowCode& row, double* out);
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;
     void Forward(const ItemCode& item);
@@ -198,7 +201,7 @@ private:
     void CheckCall(const CallCode& call, const double* v, int n);
     int NonFinite(RK_ModelType& model, const char* what);
     // The outcome in force: the one the last evaluation that chose kept (see ConditionHold).
-    bool Holds(int condition) const { return m_held[condition] != 0; }
+    bool Holds(int condition) const { return m_value[m_condition[condition].root] != 0.0; }
     const char* TextOf(int slot) const;
     void DeclareRow(RK_ModelType& model, int group, const RowCode& row, int& n) const;
     void DeclareOperand(RK_ModelType& model, int slot) const;
@@ -271,8 +274,7 @@ private:
     double* m_value;
     double* m_adjoint;
     unsigned char* m_note; // per operator: the power messages its last derivative met
-    unsigned char* m_held; // per condition: the outcome in force
-    int m_hold;            // the host's zeb::ConditionHold as the evaluation began
+    bool m_delays;         // whether an operator is a delay
     ArrayWatch* m_watch;
 };
 

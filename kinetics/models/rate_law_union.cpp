@@ -1,5 +1,7 @@
 #include "kinetics/models/rate_law_union.h"
 
+#include "frame/engine/input_checks.h"
+#include "frame/printer.h"
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/sets.h"
@@ -123,7 +125,21 @@ void RK_UVORXNDISTUNION::Assignments(tolvane::Assignments& a) {
 // reaction is switched off or its class names no law.
 void RK_UVORXNDISTUNION::Equations(Model& m) {
     const std::string reaction = IRXN.String();
-    if (reaction.empty() || AnyLawLive(*this)) return;
+    if (reaction.empty()) return;
+    // A reaction switched off for want of a component would otherwise give its zero rate in
+    // silence: the user is told which reaction and what the component list lacks.
+    if (RK_UVORXNCFG* config = kinetics::Resolve(IRXNCFG)) {
+        const RK_UVORXNPARAMUNION& record = config->RXNPARAM(reaction.c_str());
+        if (!kinetics::ComponentsListed(record, *this)) {
+            std::string missing;
+            EachElement(Difference(record.RXNCOMPS.Value(), Components(*this)), [&](const char* c) {
+                missing += (missing.empty() ? "" : ", ") + std::string(c);
+            });
+            TxPrint(1, "%s: reaction %s is switched off: the component list lacks %s",
+                    engine::ObjectName(*this).c_str(), reaction.c_str(), missing.c_str());
+        }
+    }
+    if (AnyLawLive(*this)) return;
     if (!ExternalsBound(RATE)) return;
     m.eq0((*RATE)(reaction.c_str()));
 }

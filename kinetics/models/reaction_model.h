@@ -7,8 +7,11 @@
 // heat-of-reaction correction.
 #include "kinetics/models/concentration_wiring.h"
 #include "kinetics/models/rate_law_union.h"
+#include "zebexp/row_start.h"
 
-class TOLVANE_EXPORT RK_UVORXNBASEMODEL : public RK_GENERICMODEL {
+// The driver starts a reaction model's rows one at a time: its equilibrium and rate constants
+// then start at their values for its state.
+class TOLVANE_EXPORT RK_UVORXNBASEMODEL : public RK_GENERICMODEL, public RK_RowStartedModel {
 public:
     RK_GLOBALSTRUCTUREREFNAME<RK_UVORXNBASECFG> IRXNCFG;
     RK_INTEGERPARAMETER ICFG;

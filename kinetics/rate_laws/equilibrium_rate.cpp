@@ -18,6 +18,8 @@ constexpr int kActivityCoefficientCall = 178240005;
 constexpr int kActivityPowerCall = 178240006;
 // The smallest equilibrium constant the rate divides by.
 constexpr double kSmallestConstant = 1e-5;
+// The pressure, in bar, at which the property package gives the Gibbs energies of formation.
+constexpr double kGibbsReferencePressure = 1.0;
 // The solution mode within this of 1 is the steady state.
 constexpr double kSteadyStateTolerance = 1e-5;
 
@@ -254,17 +256,34 @@ void RK_EQUILRXNRATE::Equations(Model& m) {
                 powerRows(A, kActivityPowerCall);
             });
         });
-    const auto rate = [&](const char* label) {
-        m.eq(label, (*RATE)(r), (cls.K * (keq - CONCPROD)) / fmax2(keq, kSmallestConstant));
+    // The rate, or the equilibrium itself, against the constant `k` on the activities' standard
+    // state.
+    const auto rateRows = [&](auto&& k) {
+        const auto rate = [&](const char* label) {
+            m.eq(label, (*RATE)(r), (cls.K * (k - CONCPROD)) / fmax2(k, kSmallestConstant));
+        };
+        m.when(
+            is(cls.USEDISTINCTSSRATEEQN, "Yes"),
+            [&] {
+                m.conditional(
+                    fabs(-1.0 + SOLMODE) < kSteadyStateTolerance,
+                    [&] { m.eq("SSEquilRate", k, CONCPROD); }, [&] { rate("DynEquilRate"); });
+            },
+            [&] { rate("EquilRate"); });
     };
-    m.when(
-        is(cls.USEDISTINCTSSRATEEQN, "Yes"),
-        [&] {
-            m.conditional(
-                fabs(-1.0 + SOLMODE) < kSteadyStateTolerance,
-                [&] { m.eq("SSEquilRate", keq, CONCPROD); }, [&] { rate("DynEquilRate"); });
-        },
-        [&] { rate("EquilRate"); });
+    // The constant from the Gibbs energies holds for fugacities over the pressure at which the
+    // package gives those energies; the activities here are fugacities over P_REF: the constant
+    // on their standard state is K (reference / P_REF)^(change in moles).
+    if (is(p.KEQMETHOD, "Rigorous") && is(p.HASIONS, "No")) {
+        double moles = 0.0;
+        EachElement(species, [&](const char* c) {
+            if (auto* stoichiometry = cfg.CSTOICH.Lookup(phase.c_str(), c))
+                if (auto* coefficient = stoichiometry->COEF.Lookup(r)) moles += coefficient->Real();
+        });
+        rateRows(keq * pow(kGibbsReferencePressure / P_REF, moles));
+    } else {
+        rateRows(keq);
+    }
 }
 
 TOLVANE_DEFINE_ROOT(EQUILRXNRATE);

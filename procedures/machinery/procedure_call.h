@@ -1,6 +1,7 @@
 #pragma once
 // Packing the argument block, the routine call with its skip rule, and the write-back of inputs.
 #include "procedures/machinery/procedure_template.h"
+#include "zebexp/messages.h"
 
 RK_PROCEDURE_TEMPLATE_HEAD
 bool RK_PROCEDURE_TEMPLATE_CLASS::PackVal(int value) {
@@ -172,6 +173,8 @@ int RK_PROCEDURE_TEMPLATE_CLASS::CallFn(CallType type, bool flag) {
     int ifail = RK_IFAIL_ON_ENTRY;
     int callType = effective;
     int count = m_nRoutineCount;
+    // What the routine reports concerns this procedure.
+    const zeb::MessageLabel label(*this);
     if (const int loaded = this->EnsureCompatibleDLLLoaded(version); loaded < 0) return loaded;
     RK_COMPONENTLISTNAME* list = this->ComponentListName();
     if (list) zeb::BeginPropertiesCall(list);

@@ -40,7 +40,7 @@ struct StartTrial {
     std::vector<double> free; // of it, what the salts' solids leave
     std::optional<flash::VapourLiquidStart> split;
     std::vector<double> x;            // the liquid the reactions see
-    std::vector<double> saltResidual; // by reaction, that of a salt with no slack
+    std::vector<double> saltResidual; // by reaction, ln(IP / K) of a salt
     std::vector<double> residual;     // by reaction, zero at the mixture sought
 };
 
@@ -133,7 +133,7 @@ public:
             solids += amount;
             StartAt(h.SF(reaction.number), amount);
             StartAt(h.SFACTOR(reaction.number),
-                    amount > 0.0 ? 0.0 : std::max(0.0, -t.saltResidual[r]));
+                    amount > 0.0 ? 0.0 : std::max(0.0, -std::expm1(t.saltResidual[r])));
         }
         double vf = 0.0;
         if (t.split) {
@@ -351,9 +351,11 @@ private:
                 slack.Hold({&h.SFACTOR(reaction.number)}, {0.0});
                 const std::optional<double> value = RoutineResidual(reaction.number, true);
                 if (!value) return std::nullopt;
-                t.saltResidual[r] = *value;
+                // The routine's residual without slack is IP / K - 1, IP > 0.
+                t.saltResidual[r] = std::log1p(*value);
                 // Either the salt is saturating the liquid or it is all dissolved.
-                residual = std::min(reaction.species < 0 ? 0.0 : t.n[reaction.species], -*value);
+                residual = std::min(reaction.species < 0 ? 0.0 : t.n[reaction.species],
+                                    -t.saltResidual[r]);
             } else if (reaction.kind == StartReaction::kDissociation) {
                 residual = reaction.species < 0 ? 0.0 : t.n[reaction.species];
             }

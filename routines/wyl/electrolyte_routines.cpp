@@ -79,13 +79,15 @@ const routine::Routine kEquilibriumResidual{
 
 // T, P, X, CTYPE, STOIC, SFACTOR -> the residual of a "Salt" reaction. The salt is the reactant
 // side (negative coefficients), a pure solid whose activity is 1, so only the products' fugacities
-// enter; the non-negative slack makes room for an unsaturated liquid, where the ion product stays
-// below K: residual = sum_products nu_i ln f_i - ln K + SFACTOR.
+// enter, in the ion product IP = prod_products f_i^nu_i. The slack makes room for an unsaturated
+// liquid, where IP stays below K: residual = IP / K - 1 + SFACTOR, so that the slack is 0 at
+// saturation and 1 - IP / K below it, within its bounds [0, 1] for every dissolved state down to
+// none at all.
 const routine::Routine kSaltResidual{
     {{kScalar, kScalar, kVector, kTexts, kVector, kScalar}, {0}}, [](routine::Call& c) {
         const double slack = c.real(5);
         if (!std::isfinite(slack)) throw routine::Failure("the salt phase slack is not a number");
-        c.set(0, 0, residual(c, [](double nu) { return nu > 0.0; }) + slack);
+        c.set(0, 0, std::expm1(residual(c, [](double nu) { return nu > 0.0; })) + slack);
     }};
 
 // TEQ, STOIC -> K of the reaction (not its logarithm).

@@ -148,11 +148,11 @@ TEST(DynamicInput, AStateStartedOutsideItsBoundsStartsInsideWithAWarning) {
     const sim::DynamicReport report = s.Run(errors);
     ASSERT_TRUE(report.completed) << report.message;
     EXPECT_EQ(errors, "");
-    const std::string warning = "the start of C.PVSF, 5e+09, is above its upper bound 1e+09";
+    const std::string warning = "C.PVSF: its start, 5e+09, is above its upper bound 1e+09";
     int warnings = 0;
     for (const sim::Message& m : s->Messages()) {
         EXPECT_GE(m.severity, 0) << m.Describe();
-        warnings += m.severity == 1 && m.text.find(warning) != std::string::npos;
+        warnings += m.severity == 1 && m.Describe().find(warning) != std::string::npos;
     }
     EXPECT_EQ(warnings, 1);
     const double filtered = dynamic_cast<RK_VarParam*>(s->Find("C.PVSF"))->fv();

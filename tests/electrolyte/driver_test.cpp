@@ -355,9 +355,10 @@ TEST(ElectrolyteFlashOnDriver, EachCaseSolvesFromTheDefaultsToThePackagesState) 
         }
 }
 
-// Hexane as a salt that dissolves into pentane and heptane (2 C6 = C5 + C7) in a little benzene,
-// in the liquid alone at 100 degC: with little benzene the liquid saturates and the rest of the
-// hexane stays solid; with more it all dissolves, its slack left. The state is the one the
+// Hexane as a salt that dissolves into pentane and heptane (2 C6 = C5 + C7) beside benzene, in
+// the liquid alone at 100 degC, fed at twice its solubility down to a hundredth of it: at twice
+// the liquid saturates and the rest of the hexane stays solid; below it all dissolves, its slack
+// 1 - IP / K within [0, 1] however little there is. The solubility and states are the ones the
 // package's Gibbs energies give, found here along the extent.
 TEST(ElectrolyteFlashOnDriver, ASaltSaturatesTheLiquidOrDissolvesAsThePackageSays) {
     const std::vector<std::string> c = {"N-PENTANE", "N-HEXANE", "N-HEPTANE", "BENZENE"};
@@ -366,41 +367,44 @@ TEST(ElectrolyteFlashOnDriver, ASaltSaturatesTheLiquidOrDissolvesAsThePackageSay
     const double lnK = package::LnK(c, nu, kT);
     const SheetReaction salt{
         2, "Salt", nu, {{"N-PENTANE", "Ion"}, {"N-HEXANE", "Salt"}, {"N-HEPTANE", "Ion"}}, 2};
-    for (const double benzene : {0.05, 0.1}) {
-        // The liquid of the extent a: pentane and heptane a each beside the benzene.
-        const auto liquid = [&](double a) {
-            const double total = 2 * a + benzene;
-            return std::vector<double>{a / total, 0, a / total, benzene / total};
-        };
-        const auto residual = [&](double a) {
-            return package::LnActivityProduct(c, products, kT, liquid(a)) - lnK;
-        };
-        const double all = (1 - benzene) / 2;
-        const bool saturated = residual(all) > 0;
-        double low = 1e-9, high = all;
-        for (int i = 0; saturated && i < 100; ++i) {
-            const double mid = 0.5 * (low + high);
-            (residual(mid) < 0 ? low : high) = mid;
-        }
-        const double a = saturated ? 0.5 * (low + high) : all;
+    // The liquid of the extent a beside benzene b: pentane and heptane a each.
+    const auto liquid = [&](double a, double b) {
+        const double total = 2 * a + b;
+        return std::vector<double>{a / total, 0, a / total, b / total};
+    };
+    const auto residual = [&](double a, double b) {
+        return package::LnActivityProduct(c, products, kT, liquid(a, b)) - lnK;
+    };
+    // The solubility: the extent that saturates a mole of benzene.
+    double low = 1e-9, high = 10;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (low + high);
+        (residual(mid, 1) < 0 ? low : high) = mid;
+    }
+    const double soluble = 0.5 * (low + high);
+    for (const double fraction : {2.0, 0.5, 0.1, 0.01}) {
+        // Per mole of feed: hexane h, benzene b, the extent a.
+        const double hexane = 2 * soluble * fraction;
+        const double h = hexane / (1 + hexane), b = 1 / (1 + hexane);
+        const bool saturated = fraction > 1;
+        const double a = std::min(h / 2, soluble * b);
         for (const auto& [basis, tolerance] :
              {std::pair{"Equation", 1e-7}, std::pair{"SmoothEquation", 1e-4}}) {
-            SCOPED_TRACE(std::string(saturated ? "saturated" : "dissolved") + " on " + basis);
-            const FlashCase f{"salt", c, {0, 1 - benzene, 0, benzene}, kT, "Liquid-Only", {salt}};
+            SCOPED_TRACE(std::to_string(fraction) + " of the solubility on " + basis);
+            const FlashCase f{"salt", c, {0, h, 0, b}, kT, "Liquid-Only", {salt}};
             Sheet s;
             const sim::SolveReport report = SolveFromDefaults(s, f, basis);
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
             for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
             // The solid is the hexane left undissolved, per mole of the true mixture.
-            const double sf = (1 - benzene - 2 * a) * s["E.FF"];
+            const double sf = (h - 2 * a) * s["E.FF"];
             EXPECT_NEAR(s["E.SF.2"], sf, tolerance);
             EXPECT_NEAR(s["E.EXT.2"], a * s["E.FF"], tolerance);
-            const std::vector<double> x = Composition(s, "E.X.", c), expected = liquid(a);
+            const std::vector<double> x = Composition(s, "E.X.", c), expected = liquid(a, b);
             for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(x[i], expected[i], tolerance) << c[i];
-            EXPECT_NEAR(s["E.SFACTOR.2"], saturated ? 0.0 : -residual(all), tolerance);
+            EXPECT_NEAR(s["E.SFACTOR.2"], saturated ? 0.0 : -std::expm1(residual(a, b)), tolerance);
         }
-        EXPECT_EQ(saturated, benzene < 0.07);
     }
 }
 

@@ -109,40 +109,57 @@ TEST(ConditionalRows, PassTheGenericChecksInEveryBranch) {
                                 [&] { p.Values(-3, 0, 2); }});
 }
 
+// The comparator with its condition's shape erased: the interpreter evaluates the condition.
+void ErasedComparator(Probe& t, Model& m) {
+    m.add(If(Expr(t.X > t.Y), Res(-1.0 + t.Z), Eq0(t.Z)));
+}
+
 // A hold keeps the branch the last free evaluation chose, whatever the values do meanwhile; a
-// probe keeps it too but counts the conditions that would now choose otherwise.
+// probe keeps it too but counts the conditions that would now choose otherwise. Before any free
+// evaluation no outcome is chosen: the otherwise-branch holds.
 TEST(ConditionalRows, AHeldOutcomeStaysUntilTheHoldIsReleased) {
-    Probe p;
-    p.declare = Comparator;
-    support::SetUp(p);
-    const auto residualAt = [&](double x) {
-        p.Values(x, 2, 5);
-        double residual = 0;
-        EXPECT_EQ(p.Residuals(&residual, 0, 0), 1);
-        return residual;
-    };
-    const auto jacobian = [&] {
-        std::vector<double> values(2, -7);
-        EXPECT_EQ(p.Jacobian(values.data(), 0, 0), 2);
-        return values;
-    };
-    EXPECT_EQ(residualAt(3), 4); // chosen: Z - 1
-    {
-        const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        EXPECT_EQ(residualAt(1), 4);
-        EXPECT_EQ(jacobian(), (std::vector<double>{1, -7}));
+    for (const auto declare : {Comparator, ErasedComparator}) {
+        Probe p;
+        p.declare = declare;
+        support::SetUp(p);
+        const auto residualAt = [&](double x) {
+            p.Values(x, 2, 5);
+            double residual = 0;
+            EXPECT_EQ(p.Residuals(&residual, 0, 0), 1);
+            return residual;
+        };
+        const auto jacobian = [&] {
+            std::vector<double> values(2, -7);
+            EXPECT_EQ(p.Jacobian(values.data(), 0, 0), 2);
+            return values;
+        };
+        {
+            const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+            EXPECT_EQ(residualAt(3), 5); // none chosen yet: Z
+        }
+        EXPECT_EQ(residualAt(3), 4); // chosen: Z - 1
+        {
+            const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+            EXPECT_EQ(residualAt(1), 4);
+            EXPECT_EQ(jacobian(), (std::vector<double>{1, -7}));
+        }
+        {
+            const zeb::ScopedConditionHold probe(zeb::ConditionHold::Probe);
+            zeb::ResetConditionChanges();
+            EXPECT_EQ(residualAt(3), 4);
+            EXPECT_EQ(zeb::ConditionChanges(), 0);
+            EXPECT_EQ(residualAt(1), 4);
+            EXPECT_EQ(zeb::ConditionChanges(), 1);
+        }
+        {
+            // What the probe found changes nothing in force.
+            const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+            EXPECT_EQ(residualAt(1), 4);
+        }
+        EXPECT_EQ(zeb::CurrentConditionHold(), zeb::ConditionHold::Free);
+        EXPECT_EQ(residualAt(1), 5); // chosen afresh: Z
+        EXPECT_EQ(jacobian(), (std::vector<double>{-7, 1}));
     }
-    {
-        const zeb::ScopedConditionHold probe(zeb::ConditionHold::Probe);
-        zeb::ResetConditionChanges();
-        EXPECT_EQ(residualAt(3), 4);
-        EXPECT_EQ(zeb::ConditionChanges(), 0);
-        EXPECT_EQ(residualAt(1), 4);
-        EXPECT_EQ(zeb::ConditionChanges(), 1);
-    }
-    EXPECT_EQ(zeb::CurrentConditionHold(), zeb::ConditionHold::Free);
-    EXPECT_EQ(residualAt(1), 5); // chosen afresh: Z
-    EXPECT_EQ(jacobian(), (std::vector<double>{-7, 1}));
 }
 
 } // namespace

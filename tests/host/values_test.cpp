@@ -53,3 +53,45 @@ TEST(TXValue, IntegerRanges) {
     EXPECT_TRUE(RK_IntSetValue(1, 2).Value() >= "2");
     EXPECT_FALSE(RK_IntSetValue(1, 2).Value() >= "2x");
 }
+
+// Sets of every size up to past the one where membership goes through an index answer as a
+// plain search of their elements does: after each union, difference and intersection, for
+// names in either case and for integers.
+TEST(TXValue, LargeSetsAnswerMembershipAsASearchDoes) {
+    const auto name = [](int k, bool upper) {
+        return std::string(upper ? "C" : "c") + std::to_string(k);
+    };
+    for (int n = 0; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        TXValue names = TXValue::StringSet({});
+        TXValue integers = TXValue::IntegerSet({});
+        for (int k = 0; k < n; ++k) {
+            names += TXValue::StringSet({name(k, true), name(k, false)});
+            integers += TXValue::IntegerSet({k, k});
+        }
+        ASSERT_EQ(names.SetSize(), n);
+        ASSERT_EQ(integers.SetSize(), n);
+        // Without every third element, then only what the evens share with that.
+        std::vector<std::string> thirds;
+        std::vector<int> thirdIntegers, evens;
+        for (int k = 0; k < n; k += 3) {
+            thirds.push_back(name(k, false));
+            thirdIntegers.push_back(k);
+        }
+        for (int k = 0; k < 2 * n; k += 2) evens.push_back(k);
+        TXValue lessNames = names, lessIntegers = integers;
+        lessNames -= TXValue::StringSet(thirds);
+        lessIntegers -= TXValue::IntegerSet(thirdIntegers);
+        TXValue evenIntegers = lessIntegers;
+        evenIntegers *= TXValue::IntegerSet(evens);
+        for (int k = -1; k <= n; ++k) {
+            const bool held = k >= 0 && k < n, kept = held && k % 3 != 0;
+            EXPECT_EQ((names >= name(k, false).c_str()) != 0, held) << k;
+            EXPECT_EQ((names >= name(k, true).c_str()) != 0, held) << k;
+            EXPECT_EQ(integers.Contains(k) != 0, held) << k;
+            EXPECT_EQ((lessNames >= name(k, true).c_str()) != 0, kept) << k;
+            EXPECT_EQ(lessIntegers.Contains(k) != 0, kept) << k;
+            EXPECT_EQ(evenIntegers.Contains(k) != 0, kept && k % 2 == 0) << k;
+        }
+    }
+}

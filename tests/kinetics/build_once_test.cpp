@@ -1,10 +1,7 @@
 // The reaction models on the driver as a user meets them: the configuration and an entry model
 // created by name, every setting made by path before anything is built and in any order, and
 // one Build, however many points the entry model has and after a reaction's class changes.
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
-#include "zebexp/values.h"
-#include "zebexp/variables.h"
+#include "reaction_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,85 +13,7 @@
 
 namespace {
 
-const std::vector<std::string> kComponents = {"WATER", "METHANOL", "ETHANOL"};
-
-// One setting a user makes by path.
-struct Setting {
-    std::string path;
-    std::function<bool(sim::Flowsheet&, const std::string&)> make;
-};
-
-Setting Text(const std::string& path, const std::string& text) {
-    return {path, [text](sim::Flowsheet& s, const std::string& p) { return s.SetText(p, text); }};
-}
-Setting Number(const std::string& path, double value) {
-    return {path,
-            [value](sim::Flowsheet& s, const std::string& p) { return s.SetValue(p, value); }};
-}
-Setting Names(const std::string& path, std::vector<std::string> names) {
-    return {path, [names](sim::Flowsheet& s, const std::string& p) {
-                return s.SetSet(p, TXValue::StringSet(names));
-            }};
-}
-
-// The configuration CFG of R1, 2 METHANOL -> ETHANOL + WATER in the vapour, first order in
-// METHANOL with k = 2.5 exp(-1e4 / (R T)), its class's law `law`, as a user enters it: the
-// sets and counts first, then every element the structure derives from them.
-std::vector<Setting> ConfigurationOfR1(const std::string& law) {
-    return {
-        Names("CFG.RXNSET", {"R1"}),
-        Number("CFG.NCLS", 1),
-        Number("CFG.NCONCTYPE", 1),
-        Text("CFG.RXNLIST.1", "R1"),
-        Text("CFG.ACTIVECLS.1", law),
-        Number("CFG.RXNCLS.R1,1", 1),
-        Number("CFG.RXNCLS.R1,2", 1),
-        Text("CFG.ACTIVECONCTYPE.1,1", "Vapor"),
-        Text("CFG.ACTIVECONCTYPE.1,2", "Molarity"),
-        Number("CFG.RXNCONCTYPE.R1", 1),
-        Number("CFG.CLSCONCTYPE.1", 1),
-        Text("CFG.RXNPARAM.R1.PHASE", "Vapor"),
-        Names("CFG.RXNPARAM.R1.REACTANTS", {"METHANOL"}),
-        Names("CFG.RXNPARAM.R1.PRODUCTS", {"ETHANOL", "WATER"}),
-        Names("CFG.RXNPARAM.R1.ACTIVECOMPS", {"METHANOL"}),
-        Number("CFG.RXNPARAM.R1.PRE_EXP", 2.5),
-        Number("CFG.RXNPARAM.R1.ACT_ENERGY", 0.01),
-        Number("CFG.RXNPARAM.R1.TEMP_EXP", 0.0),
-        Number("CFG.RXNPARAM.R1.EXPONENT.METHANOL", 1.0),
-        Names("CFG.CSTOICH.Vapor,METHANOL.ACTIVERXN", {"R1"}),
-        Names("CFG.CSTOICH.Vapor,ETHANOL.ACTIVERXN", {"R1"}),
-        Names("CFG.CSTOICH.Vapor,WATER.ACTIVERXN", {"R1"}),
-        Number("CFG.CSTOICH.Vapor,METHANOL.COEF.R1", -2.0),
-        Number("CFG.CSTOICH.Vapor,ETHANOL.COEF.R1", 1.0),
-        Number("CFG.CSTOICH.Vapor,WATER.COEF.R1", 1.0),
-    };
-}
-
-// A flowsheet with globals of its own, the configuration CFG among them.
-class ReactionSheet {
-public:
-    ReactionSheet() {
-        EXPECT_TRUE(sheet.AddGlobal("UVORXNCFG", "CFG")) << sheet.Error();
-        EXPECT_TRUE(sheet.SetComponents("CFG", kComponents)) << sheet.Error();
-    }
-    // Each setting made as the user makes it: none may be refused.
-    void Make(const std::vector<Setting>& settings) {
-        for (const Setting& s : settings) EXPECT_TRUE(s.make(sheet, s.path)) << sheet.Error();
-    }
-    // The entry model E of type `type` over CFG, in the vapour.
-    void AddEntry(const std::string& type) {
-        ASSERT_TRUE(sheet.Add(type, "E")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("E", kComponents)) << sheet.Error();
-        if (type == "UVORXNCONTAINER") return;
-        ASSERT_TRUE(sheet.SetText("E.IRXNCFG", "CFG")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("E.PHASE", "Vapor")) << sheet.Error();
-    }
-    bool Has(const std::string& path) const { return sheet.Find(path) != nullptr; }
-
-    RK_GlobalRegistry registry;
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet sheet{&library};
-};
+using namespace kinsheet;
 
 // R2, METHANOL -> ETHANOL, first order in METHANOL with R1's constants, beside R1.
 std::vector<Setting> WithR2(std::vector<Setting> settings) {
@@ -121,20 +40,6 @@ std::vector<Setting> WithR2(std::vector<Setting> settings) {
     };
     settings.insert(settings.end(), r2.begin(), r2.end());
     return settings;
-}
-
-// The state of E, a single-point model, at 150 C and 2 bar with the mole fractions given, fixed.
-void FixState(ReactionSheet& s, const std::vector<std::pair<std::string, double>>& z) {
-    std::vector<Setting> state = {Number("E.T", 150.0), Number("E.P", 2.0)};
-    for (const auto& [c, x] : z) state.push_back(Number("E.Z." + c, x));
-    s.Make(state);
-    for (const Setting& v : state) EXPECT_TRUE(s.sheet.SetSpec(v.path, RK_FIXED)) << v.path;
-}
-
-double Value(const ReactionSheet& s, const std::string& path) {
-    const auto* v = dynamic_cast<const RK_VarParam*>(s.sheet.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Real() : std::nan("");
 }
 
 // At 150 C and 2 bar: the ideal-gas molarity of a mole fraction, in kmol/m3, and the first-order
@@ -241,7 +146,17 @@ TEST(ReactionModelsAsAUserMeetsThem, EachRowBuildsOnceAndSolvesFromDefaults) {
              ASSERT_TRUE(s.sheet.SetComponents("E", {"METHANOL", "ETHANOL"}));
              s.Make({Text("E.IRXNCFG", "CFG"), Text("E.PHASE", "Vapor")});
              FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.7}});
-             if (!BuildAndSolve(s, 10)) return;
+             ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+             std::string warnings;
+             for (const sim::Message& m : s.sheet.Messages())
+                 if (m.severity == 1) warnings += m.Describe() + "\n";
+             EXPECT_NE(warnings.find("reaction R1 is switched off: the component list lacks WATER"),
+                       std::string::npos)
+                 << warnings;
+             EXPECT_EQ(warnings.find("R2"), std::string::npos) << warnings;
+             const sim::SolveReport report = s.sheet.Solve();
+             ASSERT_TRUE(report.converged) << report.message;
+             EXPECT_LE(report.iterations, 10);
              EXPECT_EQ(Value(s, "E.IRXNMODEL.RATE.R1"), 0.0);
              const double rate = FirstOrderRate(0.3);
              EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R2"), rate, 1e-4 * rate);

@@ -243,11 +243,11 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         {"residual not a number",
          [](Sheet& t) { t.Feeding(NanResidual()); },
          solve,
-         {"the residual of N equation", "is nan"}},
+         {"N (RK_Eqn1): the residual is nan"}},
         {"derivative infinite",
          [](Sheet& t) { t.Feeding(InfiniteDerivative()); },
          solve,
-         {"the derivative of N equation", "by N.Q is inf"}},
+         {"N (RK_Eqn1): the derivative by N.Q is inf"}},
         {"fixed value above its bound",
          [](Sheet& t) {
              t.Feeding(Amplifying());

@@ -1,5 +1,6 @@
 #include "sim/flowsheet.h"
 
+#include "frame/printer.h"
 #include "ports/heat_stream.h"
 #include "zebexp/variables.h"
 
@@ -113,22 +114,29 @@ TEST_F(Flowsheets, UnknownTypesAndPathsAreRefused) {
 } // namespace
 
 namespace {
-// A heat stream whose evaluation fails the way a library object reports failure.
+// A heat stream whose evaluation fails the way a library object reports failure: it says why,
+// then answers a negative status.
 class FailingHeatStream : public RK_HEATSTREAM {
 public:
     int Residuals(double* residuals, int group, int offset) override {
         int end = RK_HEATSTREAM::Residuals(residuals, group, offset);
+        TxPrint(-1, "Model HEATSTREAM: the heat flow cannot be evaluated");
         return end < 0 ? end : -7;
     }
 };
 } // namespace
 
+// The reason comes first, then the status it led to.
 TEST(FlowsheetStatus, ANegativeLibraryStatusStopsTheSolveWithThatStatus) {
-    sim::Flowsheet sheet;
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    sim::Flowsheet sheet{&library};
     ASSERT_TRUE(sheet.Adopt(new FailingHeatStream, "F"));
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     auto report = sheet.Solve();
     EXPECT_FALSE(report.converged);
     EXPECT_EQ(report.status, -7);
-    EXPECT_NE(report.message.find("F: Residuals returned -7"), std::string::npos) << report.message;
+    EXPECT_EQ(report.message,
+              "F: Model HEATSTREAM: the heat flow cannot be evaluated; F: Residuals returned -7");
+    EXPECT_EQ(sheet.Error(), report.message);
 }

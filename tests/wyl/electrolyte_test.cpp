@@ -65,8 +65,9 @@ TEST(Electrolytes, SaltResidualTakesTheProductsAndTheSlack) {
     const std::vector<double> x{0.6, 0.3, 0.1}, products{0.0, 0.0, 1.0};
     const double eq = residual(wyl, 40.0, x, products, kTypes).outputs[0];
     for (const double slack : {0.0, 0.5, 3.0}) {
-        // Products only: as the ordinary residual, moved by the slack.
-        EXPECT_NEAR(residual(wyl, 40.0, x, products, kTypes, &slack).outputs[0], eq + slack, 1e-12);
+        // Products only: the ion product over K, less 1, moved by the slack.
+        EXPECT_NEAR(residual(wyl, 40.0, x, products, kTypes, &slack).outputs[0],
+                    std::exp(eq) - 1.0 + slack, 1e-12);
         // The reactant (the solid salt) has unit activity: its fraction does not matter.
         EXPECT_NEAR(residual(wyl, 40.0, x, kNu, kTypes, &slack).outputs[0],
                     residual(wyl, 40.0, {0.6, 0.05, 0.1}, kNu, kTypes, &slack).outputs[0], 1e-12);

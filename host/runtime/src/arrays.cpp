@@ -29,6 +29,7 @@ template <class Element> void DeleteAll(std::vector<Element>& elements) {
 } // namespace
 
 void RK_BASE::Clear() {
+    m_index.clear();
     DeleteAll(m_setAside);
     DeleteAll(m_elements);
 }
@@ -62,11 +63,11 @@ std::vector<std::string> elementsOf(const TXValue& set) {
     return out;
 }
 
-bool sameKey(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ZebCompareCI(a[i].c_str(), b[i].c_str()) != 0) return false;
-    return true;
+// A key as it compares, without regard to case: each text in lower case, ended by '\0'.
+std::string Folded(const std::vector<std::string>& key) {
+    std::string folded;
+    for (const std::string& text : key) folded += ZebFolded(text) + '\0';
+    return folded;
 }
 
 std::string joined(const std::vector<std::string>& key) {
@@ -76,35 +77,61 @@ std::string joined(const std::vector<std::string>& key) {
 }
 } // namespace
 
+RK_BASE::Index RK_BASE::IndexOf(const std::vector<Element>& elements) {
+    Index index;
+    index.reserve(elements.size());
+    for (size_t k = 0; k < elements.size(); ++k) index.try_emplace(elements[k].key, k);
+    return index;
+}
+
+namespace {
+
+// The first element at `key` among `elements` that is not taken yet, or -1. The index holds each
+// key's first element; a set that holds one key twice in different cases (which nothing should
+// give it) has the later elements of that key found by a scan.
+template <class Element, class Index>
+long Untaken(const std::vector<Element>& elements, const Index& index, const std::string& key,
+             const std::vector<bool>& taken) {
+    const auto found = index.find(key);
+    if (found == index.end()) return -1;
+    for (size_t k = found->second; k < elements.size(); ++k)
+        if (!taken[k] && elements[k].key == key) return static_cast<long>(k);
+    return -1;
+}
+
+} // namespace
+
 void RK_BASE::Refresh() {
     m_status = 0;
     if (m_sets.empty()) return;
     // Keys in the order of the sets: the first set varies slowest.
     std::vector<std::vector<std::string>> keys{{}};
     for (RK_SetBase* s : m_sets) {
+        const std::vector<std::string> elements = elementsOf(s->Value());
         std::vector<std::vector<std::string>> next;
+        next.reserve(keys.size() * elements.size());
         for (const auto& k : keys)
-            for (const auto& e : elementsOf(s->Value())) {
+            for (const auto& e : elements) {
                 next.push_back(k);
                 next.back().push_back(e);
             }
         keys = std::move(next);
     }
+    const Index asideIndex = IndexOf(m_setAside);
+    std::vector<bool> kept(m_elements.size()), back(m_setAside.size());
     std::vector<Element> result;
+    result.reserve(keys.size());
     bool returned = false;
     for (const auto& key : keys) {
-        auto found = std::find_if(m_elements.begin(), m_elements.end(),
-                                  [&](const Element& e) { return sameKey(e.key, key); });
-        if (found != m_elements.end()) {
-            result.push_back(*found);
-            m_elements.erase(found);
+        std::string folded = Folded(key);
+        if (const long k = Untaken(m_elements, m_index, folded, kept); k >= 0) {
+            kept[k] = true;
+            result.push_back(m_elements[k]);
             continue;
         }
-        auto aside = std::find_if(m_setAside.begin(), m_setAside.end(),
-                                  [&](const Element& e) { return sameKey(e.key, key); });
-        if (aside != m_setAside.end()) {
-            result.push_back(*aside);
-            m_setAside.erase(aside);
+        if (const long k = Untaken(m_setAside, asideIndex, folded, back); k >= 0) {
+            back[k] = true;
+            result.push_back(m_setAside[k]);
             returned = true;
             continue;
         }
@@ -114,24 +141,34 @@ void RK_BASE::Refresh() {
             continue;
         }
         object->AddProperty(this, joined(key).c_str(), nullptr, 0, false);
-        result.push_back({key, object});
+        result.push_back({std::move(folded), object});
         zeb::ElementsCreatedOrDeleted();
     }
     // What is left has no index any more: set aside, out of the array's properties, until the
     // host settles the array. Structures that read them are stale, as they are when one returns.
-    if (!m_elements.empty() || returned) zeb::StructureChanged();
-    for (const Element& e : m_elements) Unregister(e.object);
-    m_setAside.insert(m_setAside.end(), m_elements.begin(), m_elements.end());
-    m_elements = std::move(result);
+    std::vector<Element> left;
+    for (size_t k = 0; k < m_elements.size(); ++k)
+        if (!kept[k]) left.push_back(m_elements[k]);
+    if (!left.empty() || returned) zeb::StructureChanged();
+    std::vector<RK_Containable*> forgotten;
+    for (const Element& e : left) forgotten.push_back(e.object);
     // Returning elements take their places again: the properties follow the elements' order.
+    if (returned)
+        for (const Element& e : result) forgotten.push_back(e.object);
+    Unregister(forgotten);
     if (returned) {
-        for (const Element& e : m_elements) Unregister(e.object);
-        for (const Element& e : m_elements) Reinstate(e.object);
+        std::vector<Element> aside;
+        for (size_t k = 0; k < m_setAside.size(); ++k)
+            if (!back[k]) aside.push_back(m_setAside[k]);
+        m_setAside = std::move(aside);
+        for (const Element& e : result) Reinstate(e.object);
     }
+    m_setAside.insert(m_setAside.end(), left.begin(), left.end());
+    m_elements = std::move(result);
+    m_index = IndexOf(m_elements);
 }
 
 RK_Type* RK_BASE::FindKey(const std::vector<std::string>& key) const {
-    for (const Element& e : m_elements)
-        if (sameKey(e.key, key)) return e.object;
-    return nullptr;
+    const auto found = m_index.find(Folded(key));
+    return found == m_index.end() ? nullptr : m_elements[found->second].object;
 }

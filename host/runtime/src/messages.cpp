@@ -1,10 +1,13 @@
 #include "zebexp/messages.h"
 
+#include "zebexp/procedures.h"
+
 #include <cstdio>
 
 namespace zeb {
 namespace {
 MessageListener* g_listener = nullptr;
+thread_local MessageLabel* g_label = nullptr;
 } // namespace
 
 MessageListener* ListenToMessages(MessageListener* listener) {
@@ -37,6 +40,25 @@ void Message(int severity, const std::string& text) {
     }
     MessageLine(text.substr(start).c_str());
     EndMessage(severity);
+}
+
+MessageLabel::MessageLabel(const char* label) : m_text(label), m_outer(g_label) {
+    g_label = this;
+}
+
+MessageLabel::MessageLabel(const RK_ProcedureType& procedure)
+    : m_procedure(&procedure), m_outer(g_label) {
+    g_label = this;
+}
+
+MessageLabel::~MessageLabel() {
+    g_label = m_outer;
+}
+
+std::string CurrentMessageLabel() {
+    if (!g_label) return "";
+    if (g_label->m_procedure) return ProcedureLabel(*g_label->m_procedure);
+    return g_label->m_text ? g_label->m_text : "";
 }
 
 } // namespace zeb

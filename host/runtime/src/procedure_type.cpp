@@ -2,8 +2,13 @@
 #include "zebexp/procedures.h"
 #include "zebexp/variables.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -290,5 +295,13 @@ int RK_ProcedureType_C::FinalizeConstruction(int firstOutputSlot, int slots) {
 namespace zeb {
 void SetUpdateController(RK_IncrementalUpdate* controller) {
     g_controller = controller;
+}
+
+std::string ProcedureLabel(const RK_ProcedureType& procedure) {
+    const char* mangled = typeid(procedure).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : mangled;
 }
 } // namespace zeb

@@ -50,18 +50,25 @@ RK_ProcedureEquationType::RK_ProcedureEquationType(RK_ProcedureType* procedure, 
 namespace zeb {
 
 namespace {
-// The flags word of values the solver writes into its variables.
-constexpr unsigned kSolverValueFlags = 0x3e800000u;
-
-void RecordWrite(const char* op, RK_VarParam& v, const std::string& value) {
-    if (IsRecording()) Record(op, &v, &v, {PathOf(&v), value});
-}
-
 std::string Text(double x) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.17g", x);
     return buffer;
 }
+
+std::string Text(const char* x) {
+    return x ? x : "";
+}
+
+// The flags word of values the solver writes into its variables.
+constexpr unsigned kSolverValueFlags = 0x3e800000u;
+
+// The value's text is made only while recording: every procedure call of an evaluation writes
+// its outputs, and formatting each cost a third of a flowsheet's Jacobian evaluation.
+template <class T> void RecordWrite(const char* op, RK_VarParam& v, const T& value) {
+    if (IsRecording()) Record(op, &v, &v, {PathOf(&v), Text(value)});
+}
+
 } // namespace
 
 bool IsSolverVariable(const RK_VarParam& v) {
@@ -74,13 +81,13 @@ bool IsDefaultAssignment(const RK_VarParam& v) {
 }
 
 void SetCurrentValue(RK_VarParam& v, double x) {
-    RecordWrite("SetCurrentValue", v, Text(x));
+    RecordWrite("SetCurrentValue", v, x);
     *v.RealCell() = x;
 }
 
 // A text has no cell of its own to write: it is assigned at the rank it already has.
 void SetCurrentValue(RK_VarParam& v, const char* x) {
-    RecordWrite("SetCurrentValue", v, x ? x : "");
+    RecordWrite("SetCurrentValue", v, x);
     RK_Value value(x, v.IsUserSet() ? RK_Value::kUserFlag : kSolverValueFlags, v.AssignedContext());
     v.Assign(&value);
 }

@@ -21,9 +21,12 @@ void RK_VarParamProp::ShareRealCell(double* cell) {
 }
 
 RK_Containable::~RK_Containable() {
-    if (m_owner) m_owner->Unregister(this);
+    if (m_owner && m_listed) m_owner->Unregister(this);
     for (RK_Containable* p : m_properties)
-        if (p->m_owner == this) p->m_owner = nullptr;
+        if (p->m_owner == this) {
+            p->m_owner = nullptr;
+            p->m_listed = false;
+        }
 }
 
 RK_Containable* RK_Containable::FindProperty(const char* name) const {
@@ -50,21 +53,33 @@ RK_Containable* RK_Containable::Register(RK_Containable* owner, const char* name
     m_hasDescription = description != nullptr;
     m_description = description ? description : "";
     m_direction = direction;
-    if (m_owner && m_owner != owner) m_owner->Unregister(this);
+    if (m_owner && m_owner != owner && m_listed) m_owner->Unregister(this);
     m_owner = owner;
-    if (owner && std::find(owner->m_properties.begin(), owner->m_properties.end(), this) ==
-                     owner->m_properties.end())
+    if (owner && !m_listed) {
         owner->m_properties.push_back(this);
+        m_listed = true;
+    }
     return this;
 }
 
+// Searched from the end: an array's elements go from the last to the first.
 void RK_Containable::Unregister(RK_Containable* property) {
-    std::erase(m_properties, property);
+    const auto found = std::find(m_properties.rbegin(), m_properties.rend(), property);
+    if (found == m_properties.rend()) return;
+    m_properties.erase(std::next(found).base());
+    property->m_listed = false;
+}
+
+void RK_Containable::Unregister(const std::vector<RK_Containable*>& properties) {
+    for (RK_Containable* p : properties)
+        if (p->m_owner == this) p->m_listed = false;
+    std::erase_if(m_properties, [](const RK_Containable* p) { return !p->m_listed; });
 }
 
 void RK_Containable::Reinstate(RK_Containable* property) {
-    if (std::find(m_properties.begin(), m_properties.end(), property) == m_properties.end())
-        m_properties.push_back(property);
+    if (property->m_listed) return;
+    m_properties.push_back(property);
+    property->m_listed = true;
 }
 
 RK_VarParamProp::RK_VarParamProp(Kind kind) : m_kind(kind) {}

@@ -16,21 +16,51 @@ int ZebCompareCI(const char* a, const char* b) {
     }
 }
 
+std::string ZebFolded(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 TXValue::TXValue(const char* text) : m_text(text ? text : "") {}
+
+void TXValue::Insert(int element) {
+    if (Contains(element)) return;
+    m_ints.push_back(element);
+    if (m_indexed)
+        m_intIndex.insert(element);
+    else if (m_ints.size() >= kIndexed)
+        Reindex();
+}
+
+void TXValue::Insert(std::string element) {
+    if (*this >= element.c_str()) return;
+    m_strings.push_back(std::move(element));
+    if (m_indexed)
+        m_nameIndex.insert(ZebFolded(m_strings.back()));
+    else if (m_strings.size() >= kIndexed)
+        Reindex();
+}
+
+void TXValue::Reindex() {
+    m_intIndex.clear();
+    m_nameIndex.clear();
+    m_indexed = std::max(m_ints.size(), m_strings.size()) >= kIndexed;
+    if (!m_indexed) return;
+    m_intIndex.insert(m_ints.begin(), m_ints.end());
+    for (const std::string& name : m_strings) m_nameIndex.insert(ZebFolded(name));
+}
 
 TXValue TXValue::StringSet(std::vector<std::string> elements) {
     TXValue v;
     v.m_kind = Kind::StringSet;
-    for (auto& e : elements)
-        if (!(v >= e.c_str())) v.m_strings.push_back(std::move(e));
+    for (auto& e : elements) v.Insert(std::move(e));
     return v;
 }
 
 TXValue TXValue::IntegerSet(std::vector<int> elements) {
     TXValue v;
     v.m_kind = Kind::IntegerSet;
-    for (int e : elements)
-        if (!v.Contains(e)) v.m_ints.push_back(e);
+    for (int e : elements) v.Insert(e);
     return v;
 }
 
@@ -50,6 +80,7 @@ TXValue TXValue::FromSetLiteral(const char* literal) {
     TXValue v;
     v.m_kind = Kind::StringSet;
     v.m_strings = std::move(elements); // literals keep their elements as written, blanks too
+    v.Reindex();
     return v;
 }
 
@@ -63,6 +94,7 @@ int TXValue::operator>=(const char* element) const {
     case Kind::String:
         return ZebCompareCI(m_text.c_str(), element) == 0;
     case Kind::StringSet:
+        if (m_indexed) return m_nameIndex.count(ZebFolded(element)) > 0;
         return std::any_of(m_strings.begin(), m_strings.end(), [&](const std::string& s) {
             return ZebCompareCI(s.c_str(), element) == 0;
         });
@@ -76,6 +108,7 @@ int TXValue::operator>=(const char* element) const {
 }
 
 int TXValue::Contains(int element) const {
+    if (m_indexed) return m_intIndex.count(element) > 0;
     return std::find(m_ints.begin(), m_ints.end(), element) != m_ints.end();
 }
 
@@ -93,12 +126,10 @@ int TXValue::SetSize() const {
 
 TXValue& TXValue::operator+=(const TXValue& other) {
     if (m_kind == Kind::IntegerSet) {
-        for (int e : other.m_ints)
-            if (!Contains(e)) m_ints.push_back(e);
+        for (int e : other.m_ints) Insert(e);
     } else {
         m_kind = Kind::StringSet;
-        for (const auto& e : other.m_strings)
-            if (!(*this >= e.c_str())) m_strings.push_back(e);
+        for (const auto& e : other.m_strings) Insert(e);
     }
     return *this;
 }
@@ -106,12 +137,14 @@ TXValue& TXValue::operator+=(const TXValue& other) {
 TXValue& TXValue::operator-=(const TXValue& other) {
     std::erase_if(m_ints, [&](int e) { return other.Contains(e); });
     std::erase_if(m_strings, [&](const std::string& e) { return other >= e.c_str(); });
+    Reindex();
     return *this;
 }
 
 TXValue& TXValue::operator*=(const TXValue& other) {
     std::erase_if(m_ints, [&](int e) { return !other.Contains(e); });
     std::erase_if(m_strings, [&](const std::string& e) { return !(other >= e.c_str()); });
+    Reindex();
     return *this;
 }
 

@@ -109,7 +109,7 @@ bool Flowsheet::CheckArrays() {
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             auto* array = dynamic_cast<RK_BASE*>(c);
             if (array && array->Status() < 0 && m_error.empty())
-                m_error = PathOf(array) + ": an element of the array could not be created";
+                Blame(array, "", "an element of the array could not be created");
         });
     return m_error.empty();
 }
@@ -136,7 +136,7 @@ bool Flowsheet::CheckVirtuals() {
         Walk(r.object, 0, [&](RK_Containable* c, int) {
             auto* wrapper = dynamic_cast<RK_VirtualBase*>(c);
             if (wrapper && !wrapper->EnsureObject() && m_error.empty())
-                m_error = PathOf(wrapper) + ": the replaceable sub-model could not be created";
+                Blame(wrapper, "", "the replaceable sub-model could not be created");
         });
     return m_error.empty();
 }
@@ -198,8 +198,9 @@ bool Flowsheet::Build() {
     const Listening listening(*this, "build");
     const bool built = BuildStructure();
     m_calling = nullptr;
+    if (built) WarnOfInactiveSettings();
     if (!built) {
-        Issue(-1, m_error);
+        IssueError();
         GatherErrors();
     }
     return built;
@@ -214,14 +215,17 @@ bool Flowsheet::BuildStructure() {
     // Assignments decide which arrays have elements; repeat until no element appears or goes
     // and no held setting finds its element. A pass may meet an element that a later pass
     // creates: a failure counts only once a pass leaves the structure as it found it.
+    const RK_ModelType* failed = nullptr;
     std::string failure;
     for (int pass = 0;; ++pass) {
         if (pass == kMaxAssignmentPasses) {
             m_error = "the assignments do not settle the structure" +
-                      (failure.empty() ? std::string() : "; the last pass failed in " + failure);
+                      (failed ? "; the last pass failed in " + PathOf(failed) + ": " + failure
+                              : std::string());
             return false;
         }
         const long generation = zeb::ElementGeneration();
+        failed = nullptr;
         failure.clear();
         if (!MatchConnections()) return false;
         zeb::ProvisionalPass held;
@@ -234,27 +238,28 @@ bool Flowsheet::BuildStructure() {
                 const long status =
                     m->ExecuteAssignments(kRootContext - kContextPerDepth * depth, 0);
                 const std::string message = held.Take();
-                if (status < 0 && failure.empty())
-                    failure = PathOf(m) + ": " +
-                              (message.empty() ? "assignments returned " + std::to_string(status)
-                                               : message);
+                if (status < 0 && !failed) {
+                    failed = m;
+                    failure = message.empty() ? "assignments returned " + std::to_string(status)
+                                              : message;
+                }
             });
         // Elements whose index an object's assignments removed for good go now.
         for (const Root& r : Walked())
             Walk(r.object, 0, [&](RK_Containable* c, int) {
                 if (auto* array = dynamic_cast<RK_BASE*>(c)) array->Settle();
             });
-        bool applied = false;
-        if (!ApplyHeldSettings(applied)) return false;
-        if (!applied && generation == zeb::ElementGeneration()) break;
+        bool applied = false, reapplied = false;
+        if (!ApplyHeldSettings(applied) || !ApplyKeptSettings(reapplied)) return false;
+        if (!applied && !reapplied && generation == zeb::ElementGeneration()) break;
     }
     if (!m_held.empty()) {
         std::string paths;
         for (const auto& setting : m_held) paths += (paths.empty() ? "" : ", ") + setting.first;
         m_error = "cannot set " + paths + ": no element has that path once the structure is built";
         m_held.clear();
-    } else {
-        m_error = failure;
+    } else if (failed) {
+        Blame(failed, "", failure);
     }
     if (!m_error.empty()) return false;
     if (!CheckArrays() || !CheckTexts() || !ShareConnections()) return false;
@@ -266,7 +271,7 @@ bool Flowsheet::BuildStructure() {
         m_calling = c;
         int n = c->SetUpEquations();
         if (n < 0) {
-            m_error = PathOf(c) + ": SetUpEquations returned " + std::to_string(n);
+            Blame(c, "", "SetUpEquations returned " + std::to_string(n));
             return false;
         }
         m_driven.push_back({c, 0, 0});
@@ -279,7 +284,7 @@ bool Flowsheet::BuildStructure() {
         m_calling = d.object;
         d.object->JacPattern(r, c, nullptr);
         if (d.object->PatternStatus() < 0 || !d.object->PatternMatchesDeclaration()) {
-            m_error = PathOf(d.object) + ": the submitted equations do not match the declared ones";
+            Blame(d.object, "", "the submitted equations do not match the declared ones");
             return false;
         }
     }

@@ -267,6 +267,7 @@ bool Flowsheet::SetValue(const std::string& path, double value) {
                   (why.empty() ? "the value is refused" : why);
     }
     if (!m_error.empty()) return false;
+    Keep(path, kKeptValue, [this, path, value] { return SetValue(path, value); });
     // A parameter may decide the structure; a variable's value does not.
     if (!dynamic_cast<RK_Variable*>(target)) StructureChanged("parameter " + path + " was set");
     return true;
@@ -282,6 +283,7 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
         m_error = "cannot set SPEC of " + path;
         return false;
     }
+    Keep(path, kKeptSpec, [this, path, spec] { return SetSpec(path, spec); });
     StructureChanged("whether " + path + " is fixed or free was changed");
     return true;
 }
@@ -296,6 +298,7 @@ bool Flowsheet::SetText(const std::string& path, const std::string& text) {
         m_error = "cannot set " + path + " to \"" + text + "\"";
         return false;
     }
+    Keep(path, kKeptValue, [this, path, text] { return SetText(path, text); });
     StructureChanged("parameter " + path + " was set");
     return true;
 }
@@ -310,6 +313,7 @@ bool Flowsheet::SetSet(const std::string& path, const TXValue& value) {
         m_error = "cannot set " + path + " to the set given";
         return false;
     }
+    Keep(path, kKeptSet, [this, path, value] { return SetSet(path, value); });
     StructureChanged("set " + path + " was set");
     return true;
 }

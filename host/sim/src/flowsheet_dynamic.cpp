@@ -261,8 +261,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto drive = [&](double t) {
         zeb::SetDelayTime(t, pieceStart);
         if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
-            return Stop(PathOf(failed) + " could not drive its values at time " +
-                        std::to_string(t));
+            return Stop(failed, "", "could not drive its values at time " + std::to_string(t));
         return 0;
     };
     // The values at time t.

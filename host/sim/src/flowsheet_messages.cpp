@@ -20,13 +20,24 @@ void Flowsheet::Collector::Line(const char* text) {
 }
 
 void Flowsheet::Collector::End(int severity) {
-    m_flowsheet.Collect(severity, std::move(m_text));
+    // What an object, the host or a routine reports concerns the object the driver is calling,
+    // and the equation or procedure in force where one is.
+    std::string label = zeb::CurrentMessageLabel();
+    if (label.empty()) label = m_flowsheet.m_label;
+    m_flowsheet.Collect(severity,
+                        m_flowsheet.m_calling ? m_flowsheet.PathOf(m_flowsheet.m_calling) : "",
+                        std::move(label), std::move(m_text));
     m_text.clear();
 }
 
-void Flowsheet::Collect(int severity, std::string text) {
-    Message message{m_phase, severity, m_calling ? PathOf(m_calling) : "", m_label,
-                    std::move(text)};
+void Flowsheet::Collect(int severity, std::string path, std::string label, std::string text) {
+    std::string key = std::to_string(severity) + '\0' + path + '\0' + label + '\0' + text;
+    const auto [told, first] = m_told.try_emplace(std::move(key), m_messages.size());
+    if (!first) {
+        ++m_messages[told->second].count;
+        return;
+    }
+    Message message{m_phase, severity, std::move(path), std::move(label), std::move(text)};
     if (m_echo)
         std::fprintf(stderr, "%s%s\n",
                      severity < 0    ? "Error: "
@@ -37,19 +48,39 @@ void Flowsheet::Collect(int severity, std::string text) {
 }
 
 void Flowsheet::Issue(int severity, std::string text) {
-    const RK_Containable* calling = std::exchange(m_calling, nullptr);
-    const std::string label = std::exchange(m_label, "");
-    Collect(severity, std::move(text));
-    m_calling = calling;
-    m_label = label;
+    Collect(severity, "", "", std::move(text));
 }
 
-// An evaluation repeated by the solver's line search repeats its messages: each is told once.
+void Flowsheet::Issue(int severity, const RK_Containable* object, std::string label,
+                      std::string text) {
+    Collect(severity, object ? PathOf(object) : "", std::move(label), std::move(text));
+}
+
+void Flowsheet::Blame(const RK_Containable* object, std::string label, std::string text) {
+    m_blamed = {object ? PathOf(object) : "", std::move(label), std::move(text), ""};
+    m_blamed.error = Message{"", -1, m_blamed.path, m_blamed.label, m_blamed.text}.Describe();
+    m_error = m_blamed.error;
+}
+
+void Flowsheet::IssueError() {
+    // What the driver says around a blamed reason (the time a run stopped, the rows it leaves
+    // open) stays with it.
+    const size_t at = m_blamed.error.empty() ? std::string::npos : m_error.find(m_blamed.error);
+    if (at == std::string::npos) {
+        Collect(-1, "", "", m_error);
+        return;
+    }
+    Collect(-1, m_blamed.path, m_blamed.label,
+            m_error.substr(0, at) + m_blamed.text + m_error.substr(at + m_blamed.error.size()));
+}
+
 void Flowsheet::GatherErrors() {
-    std::set<std::string> told{m_error};
+    std::set<std::string> told;
+    std::string error;
     for (const Message& m : m_messages)
         if (std::string text = m.Describe(); m.severity < 0 && told.insert(text).second)
-            m_error += "; " + text;
+            error += (error.empty() ? "" : "; ") + text;
+    m_error = std::move(error);
 }
 
 Flowsheet::Listening::Listening(Flowsheet& flowsheet, const char* phase)
@@ -57,6 +88,8 @@ Flowsheet::Listening::Listening(Flowsheet& flowsheet, const char* phase)
     if (!m_outer) return;
     m_flowsheet.m_listening = true;
     m_flowsheet.m_messages.clear();
+    m_flowsheet.m_told.clear();
+    m_flowsheet.m_blamed = {};
     m_flowsheet.m_phase = phase;
     m_flowsheet.m_calling = nullptr;
     m_flowsheet.m_label.clear();

@@ -46,16 +46,31 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
 
 } // namespace
 
+const zeb::RowRecord* Flowsheet::RowRecordOf(int row, const RK_ModelType*& object) const {
+    const int owner = OwnerOfRow(row);
+    if (owner < 0) return nullptr;
+    const Driven& d = m_evaluated[owner];
+    const auto& rows = d.object->Book().rows;
+    if (row - d.firstRow >= static_cast<int>(rows.size())) return nullptr;
+    object = d.object;
+    return &rows[row - d.firstRow];
+}
+
 std::string Flowsheet::RowName(int row) const {
-    for (const Driven& d : m_driven) {
-        const auto& rows = d.object->Book().rows;
-        if (row >= d.firstRow && row < d.firstRow + static_cast<int>(rows.size()))
-            return PathOf(d.object) + " equation " + rows[row - d.firstRow].name;
-    }
+    const RK_ModelType* object = nullptr;
+    if (const zeb::RowRecord* record = RowRecordOf(row, object))
+        return PathOf(object) + " equation " + record->name;
     return "row " + std::to_string(row);
 }
 
-std::string Flowsheet::Refusal(bool run) const {
+int Flowsheet::StopAtRow(int row, std::string why) {
+    const RK_ModelType* object = nullptr;
+    if (const zeb::RowRecord* record = RowRecordOf(row, object))
+        return Stop(object, record->name, std::move(why));
+    return Stop(RowName(row) + ": " + why);
+}
+
+std::string Flowsheet::Refusal(bool run) {
     if (!m_built)
         return m_staleBecause.empty() ? "the flowsheet is not built: call Build before Solve"
                                       : "the structure changed since the last Build (" +
@@ -84,12 +99,18 @@ std::string Flowsheet::Refusal(bool run) const {
         reasons.push_back("values the equations read: " + Joined(unusable, "; "));
     if (!reasons.empty()) return Joined(reasons, "; ");
     // What the objects' types take as given is checked before anything reads it.
-    for (const Driven& d : m_driven)
-        if (const int status = zeb::CheckInputs(*d.object, run ? zeb::CheckTime::kBeforeRun
-                                                               : zeb::CheckTime::kBeforeSolve);
-            status < 0)
-            return PathOf(d.object) + ": the values it was given are refused (" +
-                   std::to_string(status) + ")";
+    // Their refusals concern the object checked.
+    for (const Driven& d : m_driven) {
+        m_calling = d.object;
+        const int status = zeb::CheckInputs(*d.object, run ? zeb::CheckTime::kBeforeRun
+                                                           : zeb::CheckTime::kBeforeSolve);
+        m_calling = nullptr;
+        if (status < 0) {
+            Blame(d.object, "",
+                  "the values it was given are refused (" + std::to_string(status) + ")");
+            return m_error;
+        }
+    }
     return "";
 }
 
@@ -99,8 +120,9 @@ double Flowsheet::StartWithin(double start, const RK_VarParam& variable) {
     // beyond that starts at the bound.
     if (Inside(start, Relaxed(declared)) == start) return start;
     const double x = Inside(start, declared);
-    Issue(1, "the start of " + PathOf(&variable) + ", " + Number(start) + ", is " +
-                 Outside(start, declared) + ": the solve starts from " + Number(x));
+    Issue(1, &variable, "",
+          "its start, " + Number(start) + ", is " + Outside(start, declared) +
+              ": the solve starts from " + Number(x));
     return x;
 }
 
@@ -114,7 +136,7 @@ void Flowsheet::CheckSolvedState() {
 
 void Flowsheet::Failed(std::string& message) {
     m_error = message;
-    Issue(-1, m_error);
+    IssueError();
     GatherErrors();
     message = m_error;
 }
@@ -125,6 +147,11 @@ void Flowsheet::Scatter(const double* x) const {
 
 int Flowsheet::Stop(std::string why) {
     if (m_error.empty()) m_error = std::move(why);
+    return -1;
+}
+
+int Flowsheet::Stop(const RK_Containable* object, std::string label, std::string why) {
+    if (m_error.empty()) Blame(object, std::move(label), std::move(why));
     return -1;
 }
 
@@ -155,16 +182,16 @@ int Flowsheet::EvaluateResiduals(double* r) {
         m_calling = d.object;
         int end = d.object->Residuals(r, 0, d.firstRow);
         if (end < 0) {
-            Stop(PathOf(d.object) + ": Residuals returned " + std::to_string(end));
+            Stop(d.object, "", "Residuals returned " + std::to_string(end));
             return end;
         }
         if (end != d.firstRow + rows)
-            return Stop(PathOf(d.object) + ": Residuals did not end after its " +
-                        std::to_string(rows) + " rows");
+            return Stop(d.object, "",
+                        "Residuals did not end after its " + std::to_string(rows) + " rows");
         for (int k = d.firstRow; k < end && bad < 0; ++k)
             if (!std::isfinite(r[k])) bad = k;
     }
-    if (bad >= 0) return Stop("the residual of " + RowName(bad) + " is " + Number(r[bad]));
+    if (bad >= 0) return StopAtRow(bad, "the residual is " + Number(r[bad]));
     return 0;
 }
 
@@ -177,17 +204,17 @@ int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>
         m_calling = d.object;
         int end = d.object->Jacobian(all.data(), 0, d.firstEntry);
         if (end < 0) {
-            Stop(PathOf(d.object) + ": Jacobian returned " + std::to_string(end));
+            Stop(d.object, "", "Jacobian returned " + std::to_string(end));
             return end;
         }
     }
     for (size_t k = 0; k < used.size(); ++k) {
         const Entry& e = m_entries[used[k]];
         if (!std::isfinite(all[used[k]]))
-            return Stop("the derivative of " + RowName(e.row) + " by " +
-                        (e.state ? "the time derivative of " + PathOf(e.state)
-                                 : PathOf(m_unknownVariables[e.unknown])) +
-                        " is " + Number(all[used[k]]));
+            return StopAtRow(e.row, "the derivative by " +
+                                        (e.state ? "the time derivative of " + PathOf(e.state)
+                                                 : PathOf(m_unknownVariables[e.unknown])) +
+                                        " is " + Number(all[used[k]]));
         values[k] = all[used[k]];
     }
     return 0;

@@ -48,10 +48,9 @@ int Flowsheet::Precalls() {
         for (const auto& call : book.calls) {
             if (!call.procedure) continue;
             m_calling = d.object;
-            m_label = "procedure call " + std::to_string(call.id);
+            m_label = zeb::ProcedureLabel(*call.procedure);
             if (const int status = call.procedure->Precall(true); status < 0) {
-                m_error = PathOf(d.object) + ": the pre-call of procedure call " +
-                          std::to_string(call.id) + " returned " + std::to_string(status);
+                Blame(d.object, m_label, "the pre-call returned " + std::to_string(status));
                 return status;
             }
             if (call.rows <= 0) continue;
@@ -69,6 +68,7 @@ int Flowsheet::Precalls() {
                     *output->RealCell() = output->fv() - residuals[k];
         }
     }
+    m_calling = nullptr;
     m_label.clear();
     return 0;
 }
@@ -78,13 +78,13 @@ int Flowsheet::Postcalls() {
         for (const auto& call : d.object->Book().calls) {
             if (!call.procedure) continue;
             m_calling = d.object;
-            m_label = "procedure call " + std::to_string(call.id);
+            m_label = zeb::ProcedureLabel(*call.procedure);
             if (const int status = call.procedure->Postcall(true); status < 0) {
-                m_error = PathOf(d.object) + ": the post-call of procedure call " +
-                          std::to_string(call.id) + " returned " + std::to_string(status);
+                Blame(d.object, m_label, "the post-call returned " + std::to_string(status));
                 return status;
             }
         }
+    m_calling = nullptr;
     m_label.clear();
     return 0;
 }

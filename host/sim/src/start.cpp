@@ -1,6 +1,7 @@
 // Where a solve starts, and what a converged solve is checked against.
 //
-// The unknowns that the equilibrium models read or that read them, directly or through other
+// The unknowns that the equilibrium models and the models started by rows (row_start.cpp) read
+// or that read them, directly or through other
 // rows, are visited in an order of solving (the blocks of the system, each after those it reads).
 // A block of one row and one unknown is solved for it on the spot, so that what comes after reads
 // the state it hands on: a stream's flash then holds the temperature, pressure and composition its
@@ -29,7 +30,9 @@ namespace sim {
 namespace {
 
 // Newton steps on one row for its one unknown, and how closely the row must then hold.
-constexpr int kSingleRowSteps = 8;
+constexpr int kSingleRowSteps = 40;
+// What is left of the distance to a bound after a step that would pass it.
+constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
 // Within this relative difference a row's slope is the same at two points.
 constexpr double kLinearSlope = 1e-9;
@@ -98,6 +101,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
+    m_calling = d.object;
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const double lower = zeb::LowerBound(variable), upper = zeb::UpperBound(variable);
     double& x = *m_unknowns[unknown];
@@ -119,12 +123,15 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         if (!evaluate(r, slope)) break;
         if (std::fabs(r) <= kSingleRowTolerance * std::max(1.0, std::fabs(x))) return true;
         if (step == kSingleRowSteps || slope == 0.0) break;
-        const double next = x - r / slope;
+        double next = x - r / slope;
         if (!std::isfinite(next)) break;
-        if (next < lower || next > upper) {
-            if (step == 0) BeyondBound(row, unknown, next, slope, evaluate);
+        if (step == 0 && (next < lower || next > upper) &&
+            BeyondBound(row, unknown, next, slope, evaluate))
             break;
-        }
+        // A step past a bound goes most of the way to it: a row whose unknown lies decades from
+        // its start (a power of a concentration) gets there a decade a step.
+        if (next < lower) next = lower + kToBound * (x - lower);
+        if (next > upper) next = upper - kToBound * (upper - x);
         x = next;
     }
     x = start;
@@ -135,7 +142,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
 // linearly (the same slope at its bound as at the start), gives the unknown a value beyond its
 // bound: the given values are beyond what the object that reads the unknown takes (a stream
 // fixed at a temperature its flash cannot hold), and the solve is refused before it starts.
-void Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
+bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
                             const Evaluation& evaluate) {
     const int owner = OwnerOfRow(row);
     const Driven& d = m_evaluated[owner];
@@ -144,23 +151,27 @@ void Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
     for (int e = d.firstEntry; e < lastEntry; ++e) {
         const Entry& entry = m_entries[e];
         if (entry.row != row || entry.unknown == unknown) continue;
-        if (entry.unknown >= 0 || !entry.operand) return;
+        if (entry.unknown >= 0 || !entry.operand) return false;
         given += (given.empty() ? "" : ", ") + PathOf(entry.operand) + " = " +
                  Number(entry.operand->fv());
     }
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const Bounds bounds = BoundsOf(variable);
     double& x = *m_unknowns[unknown];
+    const double at = x;
     x = Inside(value, bounds);
     double r = 0.0, slopeThere = 0.0;
-    if (!evaluate(r, slopeThere) ||
-        std::fabs(slopeThere - slope) > kLinearSlope * std::fabs(slope) ||
-        std::fabs(x - r / slopeThere - value) > kLinearSlope * std::max(1.0, std::fabs(value)))
-        return;
+    const bool linear =
+        evaluate(r, slopeThere) &&
+        std::fabs(slopeThere - slope) <= kLinearSlope * std::fabs(slope) &&
+        std::fabs(x - r / slopeThere - value) <= kLinearSlope * std::max(1.0, std::fabs(value));
+    x = at;
+    if (!linear) return false;
     if (m_beyond.empty())
         m_beyond = PathOf(&variable) + " would be " + Number(value) + ", " +
                    Outside(value, bounds) + ", for " + RowName(row) + " to hold" +
                    (given.empty() ? "" : " with the given " + given);
+    return true;
 }
 
 // The model's unknowns at the routine's state. A Newton step from there follows the phases
@@ -267,7 +278,10 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
     std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
+    // What the model and the routine report concerns the model, also between the rows of other
+    // objects solved on the way.
     const auto start = [&] {
+        m_calling = d.object;
         const int status = model->StartFromRoutine();
         if (chain.empty()) {
             if (held >= 0) *m_unknowns[held] = givenValue;
@@ -281,6 +295,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const auto f = [&](double value, double& residual) {
         x = value;
         if (start() < 0) return false;
+        m_calling = d.object;
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         residual = residuals[row];
         return std::isfinite(residual);
@@ -318,11 +333,19 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             linked[to].push_back(from);
         }
     }
-    // Only what the equilibrium models read and what reads them is moved: a flowsheet without
-    // one starts where its values stand.
-    std::vector<bool> equilibrium(blocks.size(), false);
+    // Only what the equilibrium models and the models started by rows read, and what reads
+    // them, is moved: a flowsheet without either starts where its values stand.
+    const std::vector<bool> rowStarted = RowStartedOwners();
+    std::vector<bool> equilibrium(blocks.size(), false), swept(blocks.size(), false);
     for (size_t b = 0; b < blocks.size(); ++b)
-        for (int r : blocks[b].rows) equilibrium[b] = equilibrium[b] || EquilibriumOfRow(r);
+        for (int r : blocks[b].rows) {
+            equilibrium[b] = equilibrium[b] || EquilibriumOfRow(r);
+            swept[b] = swept[b] || rowStarted[OwnerOfRow(r)];
+        }
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        swept[b] = swept[b] && !equilibrium[b];
+        equilibrium[b] = equilibrium[b] || swept[b];
+    }
     const auto closure = [&](bool upstream) {
         std::vector<bool> reached = equilibrium;
         std::vector<int> pending;
@@ -351,12 +374,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all);
             continue;
         }
+        if (swept[b]) SweepBlock(blocks[b], residuals, all);
         for (int row : blocks[b].rows)
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && started.insert(model).second)
                 StartEquilibrium(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown, blockOfRow,
                                  residuals);
     }
+    m_calling = nullptr;
 }
 
 std::string Flowsheet::EquilibriumDisagreement() const {

@@ -6,6 +6,7 @@
 #include "zebexp/parameters.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class RK_Matrix : public RK_Type {
@@ -49,14 +50,20 @@ protected:
 
 private:
     struct Element {
-        std::vector<std::string> key;
+        std::string key; // folded (Folded)
         RK_Type* object;
     };
+    // Each element by its folded key: its position in the elements given.
+    using Index = std::unordered_map<std::string, size_t>;
+    static Index IndexOf(const std::vector<Element>& elements);
     void Clear();
 
     std::vector<RK_SetBase*> m_sets;
     std::vector<Element> m_elements;
     std::vector<Element> m_setAside;
+    // Keys compare without regard to case: look-ups go through an index of m_elements on the
+    // folded key, so that an array's upkeep grows with its size, not with its square.
+    Index m_index;
     int m_status = 0;
 };
 

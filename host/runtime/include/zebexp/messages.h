@@ -5,6 +5,8 @@
 #pragma GCC visibility push(default)
 #include <string>
 
+class RK_ProcedureType;
+
 namespace zeb {
 
 // Receives the lines of each message, then its end with the severity (negative: an error,
@@ -28,6 +30,27 @@ void MessageLine(const char* text);
 void EndMessage(int severity);
 // A whole message of one or more lines ('\n' separates them).
 void Message(int severity, const std::string& text);
+
+// The equation or procedure that the messages issued while it stands concern: a message takes
+// the label of the innermost one standing when it ends. A procedure is named by its own class
+// (as "RKProc_PFLASH"), worked out only when a message asks for it; a text label must outlive
+// the scope.
+class MessageLabel {
+public:
+    explicit MessageLabel(const char* label);
+    explicit MessageLabel(const RK_ProcedureType& procedure);
+    ~MessageLabel();
+    MessageLabel(const MessageLabel&) = delete;
+    MessageLabel& operator=(const MessageLabel&) = delete;
+
+private:
+    friend std::string CurrentMessageLabel();
+    const char* m_text = nullptr;
+    const RK_ProcedureType* m_procedure = nullptr;
+    MessageLabel* m_outer;
+};
+// The label of the innermost MessageLabel standing, or "".
+std::string CurrentMessageLabel();
 
 } // namespace zeb
 

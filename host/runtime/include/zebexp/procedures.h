@@ -273,6 +273,9 @@ void SetUpdateController(RK_IncrementalUpdate* controller);
 void BeginPropertiesCall(RK_COMPONENTLISTNAME* list);
 void EndPropertiesCall(RK_COMPONENTLISTNAME* list);
 
+// The procedure's own name, that of its class ("RKProc_PFLASH"), for messages.
+std::string ProcedureLabel(const RK_ProcedureType& procedure);
+
 } // namespace zeb
 
 #pragma GCC visibility pop

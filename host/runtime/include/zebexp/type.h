@@ -48,8 +48,10 @@ protected:
     // Registers `this` as property `name` of `owner`.
     RK_Containable* Register(RK_Containable* owner, const char* name, const char* description,
                              RK_Direction direction);
-    // Forgets a property (used when an array element is removed or set aside).
+    // Forgets a property (used when an array element is removed or set aside), or several in one
+    // pass over the properties.
     void Unregister(RK_Containable* property);
+    void Unregister(const std::vector<RK_Containable*>& properties);
     // Puts a property that Unregister forgot back, last (an array element set aside returning).
     void Reinstate(RK_Containable* property);
 
@@ -59,6 +61,9 @@ private:
     bool m_hasDescription = false;
     RK_Direction m_direction = 0;
     RK_Containable* m_owner = nullptr;
+    // Whether the owner's properties hold this one: an element set aside keeps its owner but is
+    // out of its properties. Registering, forgetting and reinstating ask it instead of searching.
+    bool m_listed = false;
     RK_COMPONENTLISTNAME* m_componentList = nullptr;
     std::vector<RK_Containable*> m_properties;
 };

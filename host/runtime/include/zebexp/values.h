@@ -3,10 +3,13 @@
 // Default visibility, so that libraries can export template instances over host classes.
 #pragma GCC visibility push(default)
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Case-insensitive comparison of two texts: 0 when equal, negative or positive like strcmp.
 int ZebCompareCI(const char* a, const char* b);
+// The text as ZebCompareCI compares it: in lower case.
+std::string ZebFolded(std::string text);
 
 // A string, or a set of string or integer elements kept in insertion order without duplicates.
 class TXValue {
@@ -39,10 +42,24 @@ public:
     bool operator==(const TXValue& other) const;
 
 private:
+    // Adds an element the set does not hold yet.
+    void Insert(int element);
+    void Insert(std::string element);
+    // Builds the index of a set grown to kIndexed elements, or rebuilds one that shrank.
+    void Reindex();
+
     Kind m_kind = Kind::String;
     std::string m_text;
     std::vector<std::string> m_strings;
     std::vector<int> m_ints;
+    // A set of kIndexed elements or more answers membership through an index of its elements
+    // (names in lower case) instead of a search: building a set of n elements one by one, or
+    // asking it for each of n elements, takes time in proportion to n, not to its square.
+    // Smaller sets, most of them, are searched and carry an empty index.
+    static constexpr size_t kIndexed = 16;
+    bool m_indexed = false;
+    std::unordered_set<int> m_intIndex;
+    std::unordered_set<std::string> m_nameIndex;
 };
 
 // Set values as the library builds them for assignments and internal index sets.

@@ -24,6 +24,9 @@ class RK_Type;
 class RK_VarParam;
 class RK_Variable;
 class RK_REALVARIABLE;
+namespace zeb {
+struct RowRecord;
+}
 
 namespace sim {
 
@@ -156,12 +159,14 @@ public:
     // A failed run keeps the values it reached and says when and why it stopped.
     DynamicReport RunDynamic(const DynamicOptions& options);
 
-    // Why the last call failed: the driver's reason, then every error message the objects, the
-    // host and the routines issued during that call.
+    // Why the last call failed: every error message the objects, the host, the routines and the
+    // driver issued during that call, each once and in the order issued, so that the reason comes
+    // before the status it led to.
     const std::string& Error() const { return m_error; }
-    // Every message of the last Build, Solve or RunDynamic call, in the order issued. Nothing is
-    // written to standard output or standard error during those calls unless echo is on, which
-    // writes each message to standard error as it comes too.
+    // Every message of the last Build, Solve or RunDynamic call, in the order first issued, one
+    // repeated held once with its count. Nothing is written to standard output or standard
+    // error during those calls unless echo is on, which writes each message to standard error
+    // as it first comes too.
     const std::vector<Message>& Messages() const { return m_messages; }
     void SetEcho(bool echo) { m_echo = echo; }
     int Rows() const { return m_rows; }
@@ -229,10 +234,19 @@ private:
         bool m_outer;
         zeb::MessageListener* m_previous = nullptr;
     };
-    void Collect(int severity, std::string text);
-    // The driver's own message.
+    // Holds a message of the call; one repeated is counted, not held again.
+    void Collect(int severity, std::string path, std::string label, std::string text);
+    // The driver's own message, of the call as a whole or concerning an object (and one of its
+    // equations or procedures, where known).
     void Issue(int severity, std::string text);
-    // m_error with every error message of the call after it.
+    void Issue(int severity, const RK_Containable* object, std::string label, std::string text);
+    // m_error as the reason concerning `object`: its path and label (where known), then the text.
+    void Blame(const RK_Containable* object, std::string label, std::string text);
+    // The reason of a failed call as its error message, concerning the object Blame named when
+    // m_error is still what Blame made it.
+    void IssueError();
+    // Error() after a failed call: every error message of the call, each once, in the order
+    // issued, the reason the driver failed it last.
     void GatherErrors();
     // After a converged solve or a completed run: the checks the objects' types make of the
     // solved state, whose warnings the call's messages carry.
@@ -292,16 +306,27 @@ private:
     // Applies the held settings whose paths exist now; false with Error() when one is refused.
     // `applied` tells whether any was.
     bool ApplyHeldSettings(bool& applied);
+    // Keeps a setting the user made, by its path and kind (a value, a spec, a set), for the
+    // flowsheet's life, in place of one of the same path and kind (user_settings.cpp).
+    void Keep(const std::string& path, int kind, std::function<bool()> apply);
+    // Marks the kept settings whose element is gone, and applies again those whose element a
+    // pass created anew; false with Error() when one is refused. `applied` tells whether any was.
+    bool ApplyKeptSettings(bool& applied);
+    // A warning for each kept setting whose element is gone once the build settles.
+    void WarnOfInactiveSettings();
     void Assemble();
     // m_read, once the rows are assembled over the unknowns' cells.
     void GatherReadValues(const std::map<double*, int>& unknownOfCell);
     std::string RowName(int row) const;
+    // The record of the system's row `row` and, through `object`, the object whose rows hold
+    // it; null for a row no object holds.
+    const zeb::RowRecord* RowRecordOf(int row, const RK_ModelType*& object) const;
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
     // objects read (m_read), the given ones against their bounds, and the checks the
     // objects' types declare of what they are given. A free variable in no row is no unknown:
     // nothing determines it, and it keeps its value. Before a dynamic run (`run`) the checks
     // that only a run needs are made as well.
-    std::string Refusal(bool run = false) const;
+    std::string Refusal(bool run = false);
     // The start of a free variable, moved inside its bounds with a warning where it lies outside.
     double StartWithin(double start, const RK_VarParam& variable);
     void Scatter(const double* x) const;
@@ -310,6 +335,9 @@ private:
     // The evaluation both solves and the dynamic run share. Each answers 0, or a negative status
     // with Error() saying why (the first reason kept).
     int Stop(std::string why);
+    int Stop(const RK_Containable* object, std::string label, std::string why);
+    // Stop for a reason that concerns the row `row` of the system: its object and equation.
+    int StopAtRow(int row, std::string why);
     // Checks a value the solver hands over for `variable` (or, with `derivative`, for its time
     // derivative) before an object reads it.
     int Check(double x, const RK_VarParam* variable, bool derivative);
@@ -338,10 +366,10 @@ private:
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;
-    // Where the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound, from a
-    // row of slope `slope` in which it stands linearly with every other operand given, says so in
-    // m_beyond.
-    void BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
+    // Whether the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound from a
+    // row of slope `slope` in which it stands linearly with every other operand given; if so,
+    // says so in m_beyond. The unknown is left where it was.
+    bool BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
     // or vapour fraction is given (fixed, found by an earlier block, or found in its own block by
@@ -353,6 +381,14 @@ private:
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.
     RK_EquilibriumModel* EquilibriumOfRow(int row) const;
+    // For each object of m_evaluated, whether it is a model started by rows or lies below one
+    // (row_start.cpp).
+    std::vector<bool> RowStartedOwners() const;
+    // A larger block of such models and no equilibrium model, swept one row at a time for the
+    // unknown the block pairs with it while its rows come closer to holding (row_start.cpp).
+    void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
+    // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
+    double BlockResidual(const Block& block, std::vector<double>& residuals);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;
@@ -371,6 +407,16 @@ private:
     std::vector<std::pair<std::string, std::string>> m_signals;
     // Settings on paths that no pass has created yet, in the order the user gave them.
     std::vector<std::pair<std::string, std::function<bool()>>> m_held;
+    // Every setting the user made, in the order made: `gone` while its element is not there.
+    enum KeptKind { kKeptValue, kKeptSpec, kKeptSet };
+    struct Kept {
+        std::string path;
+        int kind;
+        std::function<bool()> apply;
+        bool gone = false;
+    };
+    std::vector<Kept> m_kept;
+    bool m_reapplying = false;
     struct ListDeleter {
         void operator()(RK_COMPONENTLISTNAME* list) const;
     };
@@ -405,7 +451,18 @@ private:
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;
     std::string m_error;
+    // What Blame made m_error of: the message that tells the failure carries it while m_error
+    // holds `error`.
+    struct Blamed {
+        std::string path;
+        std::string label;
+        std::string text;
+        std::string error;
+    } m_blamed;
     std::vector<Message> m_messages;
+    // Each message of the call by its phase, severity, path, label and text: its index in
+    // m_messages.
+    std::unordered_map<std::string, size_t> m_told;
     Collector m_collector{*this};
     bool m_listening = false;
     bool m_echo = false;

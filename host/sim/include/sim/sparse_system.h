@@ -34,9 +34,12 @@ struct SolveOptions {
 struct Message {
     std::string phase; // "build" or "solve"
     int severity = 0;  // negative: an error; 1: a warning; 0: a note
-    std::string path;  // the object the driver was calling, or "" for the driver's own
-    std::string label; // the equation or procedure call, where known
+    std::string path;  // the object it concerns, or "" where it concerns none alone
+    std::string label; // the equation's or the procedure's own name, where known
     std::string text;  // lines joined by '\n'
+    // How often the call issued it: a message repeated with the same phase, severity, path,
+    // label and text is held once (a line search evaluates the same point's rows many times).
+    int count = 1;
     // "path (label): text", or the text alone where there is no path.
     std::string Describe() const;
     bool operator==(const Message&) const = default;

@@ -1,5 +1,7 @@
 #include "controls/signal_selector.h"
 
+#include <string>
+
 using namespace tolvane;
 
 const char* RK_SIGNALSELECTOR::kScriptLines[] = {
@@ -52,6 +54,10 @@ void RK_SIGNALSELECTOR::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_SIGNALSELECTOR::Equations(Model& m) {
+    // Fewer than one input leaves the selector no row and its selector no range.
+    if (NSIGNAL.Integer() < 1)
+        FailureSink::Report("the number of input signals NSIGNAL = " +
+                            std::to_string(NSIGNAL.Integer()) + " is below 1");
     m.each(RK_INPUT__SET1, [&](int i) {
         m.add(If(fabs(element(i) - SELSIG) < 0.4, Eq(SIG(i), INPUT_(i)), Eq0(SIG(i))));
     });

@@ -16,6 +16,10 @@ namespace {
 // Within this of one a sum of fractions is one, and within this relative difference a sum agrees
 // with a solved value: rounding of values typed with six digits.
 constexpr double kSumTolerance = 1e-6;
+// Fractions summing to less are refused even where the rows normalise them: the stream's rows
+// divide them by their sum or by this, whichever is larger, and would not take them divided by
+// their sum; elsewhere so small a sum is a slip of the decimal point.
+constexpr double kNormalisationFloor = 0.01;
 
 std::string Number(double x) {
     char text[32];
@@ -77,6 +81,10 @@ int Fractions(const RK_ModelType& model, InputCheck& c, bool flows) {
     const std::string what = "the fixed fractions " + Listed(c) + " sum to " + Number(sum) +
                              ", not to one (within " + Number(kSumTolerance) + ")";
     if (c.rule == kRefused) return Refuse(model, what);
+    if (sum < kNormalisationFloor)
+        return Refuse(model, "the fixed fractions " + Listed(c) + " sum to " + Number(sum) +
+                                 ", below " + Number(kNormalisationFloor) +
+                                 ", the least sum taken to normalise them");
     if (sum != c.warned) Print(1, model, what + "; each is taken divided by their sum");
     c.warned = sum;
     return 0;

@@ -22,6 +22,8 @@ void SinglePointRows(Model& m, H& h, RK_UVORXNBASECFGMODEL& model, RK_UVORXNBASE
     const std::string phase = ReactingPhase(h, rxn);
     const char* ph = phase.c_str();
     const TXValue& comps = Components(h);
+    // The reaction model's rows take the point's fractions divided by their sum.
+    m.fractions("Z", comps, h.Z, kNormalised);
     MolecularWeightCall(m, h, ids.weights);
     ConfigurationWeightRows(m, h, model);
     CatalystRows(m, h, model);

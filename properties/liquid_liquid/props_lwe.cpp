@@ -89,6 +89,7 @@ void RK_PROPS_LWE::Assignments(tolvane::Assignments& a) {
 // gives it a negative weight: either fails the set-up with a message.
 void RK_PROPS_LWE::Equations(Model& m) {
     if (!FreeWaterDefined(*this)) return;
+    m.fractions("Z", Components(*this), Z);
     const std::string water = WaterId(*this);
     m.eq(*MWW, MWL2);
     CompositionBalance(m, *this);

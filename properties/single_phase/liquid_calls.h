@@ -55,6 +55,7 @@ enum : int {
 } // namespace call
 
 template <class H> void LiquidEquations(Model& m, H& h, int firstId) {
+    m.fractions("X", Components(h), *h.X);
     RigorousOrLocal(
         m, h,
         [&] {

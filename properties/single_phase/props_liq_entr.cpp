@@ -55,6 +55,7 @@ void RK_PROPS_LIQ_ENTR::Assignments(tolvane::Assignments& a) {
 // the local one, where it reads a data set of its own.
 void RK_PROPS_LIQ_ENTR::Equations(Model& m) {
     using namespace liquid;
+    m.fractions("X", Components(*this), X);
     RigorousOrLocal(
         m, *this,
         [&] {

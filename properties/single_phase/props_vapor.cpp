@@ -48,10 +48,12 @@ void RK_PROPS_VAPOR::Assignments(tolvane::Assignments& a) {
 }
 
 void RK_PROPS_VAPOR::Equations(Model& m) {
+    m.fractions("Y", Components(*this), Y);
     PropertyMethodSwitch(
         m, *this,
         [&] {
-            StateCall<RKProc_PENTH_MOL_VAP>(m, *this, Y, H, kVaporRigEnthalpy, 0, 0, "Rig_enth_mol_vap");
+            StateCall<RKProc_PENTH_MOL_VAP>(m, *this, Y, H, kVaporRigEnthalpy, 0, 0,
+                                            "Rig_enth_mol_vap");
             StateCall<RKProc_PDENS_MOL_VAP>(m, *this, Y, RHO, kVaporRigDensity, 0, 0,
                                             "Rig_dens_mol_vap");
         },
@@ -60,7 +62,8 @@ void RK_PROPS_VAPOR::Equations(Model& m) {
             PolymerCall<RKProc_PDENS_MOL_VAPP>(m, *this, Y, RHO, kVaporPolDensity);
         },
         [&] {
-            StateCall<RKProc_PVAPOR_PAR>(m, *this, Y, DSID, kVaporLocParameters, 5, 1, "Loc_vapor_par");
+            StateCall<RKProc_PVAPOR_PAR>(m, *this, Y, DSID, kVaporLocParameters, 5, 1,
+                                         "Loc_vapor_par");
             m.call(Procedure<RKProc_PENTH_MOL_VAPL>(0,
                                                     [&](auto& p) {
                                                         StateArguments(p, *this, Y);

@@ -6,6 +6,8 @@
 #include "streams/polymer/polymer_groups.h"
 #include "streams/polymer/polymer_stream_steps.h"
 
+#include <string>
+
 using namespace tolvane;
 
 namespace {
@@ -95,6 +97,20 @@ void RK_POLYMERSTREAM::Equations(Model& m) {
         AllDesignate(OptionNames(Option(*this, option)), Components(*this), "the component",
                      std::string("that the list's option ") + option +
                          " names is not in the component list");
+    // Segments describe the polymer the list names: they go with none.
+    if (SEGMENTS.Value().SetSize() > 0 && OptionNames(Option(*this, "Polymer")).SetSize() == 0)
+        FailureSink::Report("the list's option Polymer names no component, so the segments "
+                            "and degrees of polymerisation would describe nothing");
+    // The rows of a tracked attribute divide by its scale.
+    TXValue tracked = ATTS.Value();
+    for (const RK_STRINGSET* set : {&SEGATTS, &SITEATTS, &SITESEGATTS}) tracked += set->Value();
+    EachElement(tracked, [&](const char* attribute) {
+        if (const RK_REALPARAMETER* scale = POLSCALES.Lookup(attribute);
+            scale && scale->Real() == 0)
+            FailureSink::Report(std::string("the scale of the attribute ") + attribute +
+                                " is 0 (POLSCALES(" + attribute +
+                                ")), and the attribute's rows divide by it");
+    });
     polymer::BindingGroups(*this, m);
     polymer::PassThroughGroups(*this, m);
     polymer::FeedGroup(*this, m);

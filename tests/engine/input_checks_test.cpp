@@ -154,6 +154,14 @@ TEST(InputChecks, NormalisedFractionsDrawOneWarningPerSum) {
     EXPECT_EQ(Check(*p).printed, "");
     Fix(p->ARR(2), 0.2);
     EXPECT_NE(Check(*p).printed.find("sum to 0.8"), std::string::npos);
+    // Below the floor the rows divide by in place of a smaller sum they are refused.
+    Fix(p->ARR(1), 0.003);
+    Fix(p->ARR(2), 0.002);
+    r = Check(*p);
+    EXPECT_EQ(r.status, kEngineInputRefused);
+    EXPECT_NE(r.printed.find("sum to 0.005, below 0.01, the least sum taken to normalise them"),
+              std::string::npos)
+        << r.printed;
     // All zero is refused all the same.
     Fix(p->ARR(1), 0);
     Fix(p->ARR(2), 0);

@@ -98,6 +98,39 @@ TEST(ReactionModelsOnTheDriver, ASinglePointModelGivesStoichiometryTimesTheRate)
                 1e-9 * std::fabs((heat - kReferenceHeat) * rate));
 }
 
+// The point's fractions are taken divided by their sum, which a warning names; below the floor
+// of that division they are refused.
+TEST(ReactionModelsOnTheDriver, ASinglePointsFractionsAreCheckedAsTheRowsTakeThem) {
+    struct Case {
+        double water, methanol;
+        bool solved;
+        const char* sum;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{0.7, 0.7, true, "sum to 1.4, not to one", "Z(METHANOL) = 0.7"},
+          Case{0.003, 0.002, false, "sum to 0.005, below 0.01", "Z(METHANOL) = 0.002"}}) {
+        SCOPED_TRACE(c.sum);
+        EntrySetup<RK_UVORXNRATE> k(EntryCase{});
+        ASSERT_EQ(k.Assign(), 0);
+        ReactionModelSinglePoint(k.model);
+        UserReal(k.model.Z("WATER"), c.water);
+        UserReal(k.model.Z("METHANOL"), c.methanol);
+        UserReal(k.model.Z("ETHANOL"), 0.0);
+        sim::Flowsheet sheet;
+        ASSERT_TRUE(k.AdoptInto(sheet));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        FixUnread(k.model);
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        const auto report = sheet.Solve();
+        EXPECT_EQ(report.converged, c.solved) << report.message;
+        std::string said;
+        for (const sim::Message& m : report.messages) said += m.Describe() + "\n";
+        for (const char* text : {c.sum, c.value})
+            EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
+    }
+}
+
 // R1 switched off in its configuration: no rate law, the rate zero, every component rate and the
 // heat correction zero, for a single point and along a profile.
 TEST(ReactionModelsOnTheDriver, AllReactionsOffGiveZeroRates) {

@@ -139,5 +139,30 @@ TEST(TwoPhaseFlash, BadInputFailsWithAMessage) {
     EXPECT_FALSE(r.message().empty());
 }
 
+// Above both critical pressures (48.95 and 41.08 bar) benzene and toluene have no bubble or dew
+// point; below them, at 40 bar, both exist.
+TEST(TwoPhaseFlash, NoBubbleOrDewPointAboveEveryCriticalPressure) {
+    const ComponentSet set = set_of(kTwoPhaseMixtures[0]);
+    const std::vector<double> z{0.5, 0.5};
+    struct Case {
+        double p;
+        double vf;
+        const char* what;
+    };
+    for (const Case& c : {Case{200.0, 0.0, "no bubble point at 200 bar"},
+                          Case{300.0, 1.0, "no dew point at 300 bar"}}) {
+        const auto r = flash_pv(set, c.p, c.vf, z);
+        ASSERT_FALSE(r) << c.p;
+        EXPECT_NE(r.message().find(c.what), std::string::npos) << r.message();
+        EXPECT_NE(r.message().find("above the critical pressure of each of its components "
+                                   "(BENZENE 48.95 bar, TOLUENE 41.08 bar)"),
+                  std::string::npos)
+            << r.message();
+    }
+    for (const double vf : {0.0, 1.0}) {
+        EXPECT_TRUE(flash_pv(set, 40.0, vf, z)) << vf;
+    }
+}
+
 } // namespace
 } // namespace props

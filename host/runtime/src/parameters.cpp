@@ -1,8 +1,11 @@
 #include "zebexp/parameters.h"
+#include "zebexp/parameter_checks.h"
 
 #include "zebexp/arrays.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 RK_STRINGPARAMETER::RK_STRINGPARAMETER(bool init) : RK_VarParam(Kind::Text) {
@@ -33,16 +36,19 @@ void RK_STRINGPARAMETER::InitializeSystemAttributes() {
 }
 
 int RK_STRINGPARAMETER::Accept(const RK_Value& value) {
-    const TXValue& valid = m_valid.Text();
-    const TXValue& text = value.Text();
-    if (valid.SetSize() == 0) return 0;
-    if (!text.IsSet()) return (valid >= text.c_str()) ? 0 : -1;
+    return zeb::Admits(*this, value.Text()) ? 0 : -1;
+}
+
+bool zeb::Admits(const RK_STRINGPARAMETER& parameter, const TXValue& text) {
+    const TXValue& valid = parameter.VALID().Text();
+    if (valid.SetSize() == 0) return true;
+    if (!text.IsSet()) return valid >= text.c_str();
     // A set value is valid when every element is.
     for (const std::string& e : text.Strings())
-        if (!(valid >= e.c_str())) return -1;
+        if (!(valid >= e.c_str())) return false;
     for (int e : text.Integers())
-        if (!(valid >= std::to_string(e).c_str())) return -1;
-    return 0;
+        if (!(valid >= std::to_string(e).c_str())) return false;
+    return true;
 }
 
 void RK_NumericParameter::InitializeSystemAttributes() {
@@ -52,9 +58,29 @@ void RK_NumericParameter::InitializeSystemAttributes() {
     SetSystemDefault(*RK_DefaultVALUE());
 }
 
+namespace {
+
+std::string Number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
+} // namespace
+
 int RK_NumericParameter::Accept(const RK_Value& value) {
-    const double x = value.Real();
-    return (x < m_lower.Real() || x > m_upper.Real()) ? -1 : 0;
+    return zeb::Refusal(*this, value.Real()).empty() ? 0 : -1;
+}
+
+std::string zeb::Refusal(const RK_NumericParameter& parameter, double x) {
+    auto& p = const_cast<RK_NumericParameter&>(parameter); // its bounds are read, never changed
+    const double lower = p.LOWER().Real(), upper = p.UPPER().Real();
+    if (std::isnan(x)) return "it is not a number";
+    if (p.ValueKind() != RK_VarParamProp::Kind::Real && x != std::trunc(x))
+        return "it is not a whole number";
+    if (x < lower || x > upper)
+        return "it lies outside the bounds " + Number(lower) + " to " + Number(upper);
+    return "";
 }
 
 RK_REALPARAMETER::RK_REALPARAMETER(bool init) : RK_NumericParameter(Kind::Real) {

@@ -1,3 +1,4 @@
+#include "zebexp/procedure_inputs.h"
 #include "zebexp/procedures.h"
 #include "zebexp/variables.h"
 
@@ -192,6 +193,23 @@ void RK_ProcedureType::PackRealArray(double* slot, int dimensions, const int* si
             m_bCallNeeded = true;
         }
     }
+}
+
+namespace {
+
+// The argument list as the procedure holds it, read through a view of the class.
+struct ArgumentList : RK_ProcedureType {
+    static std::vector<const RK_VarParam*> Inputs(const RK_ProcedureType& p) {
+        RK_VarParam* const* variables = p.*&ArgumentList::m_pArgVars;
+        if (!variables) return {};
+        return {variables, variables + p.*&ArgumentList::m_nInputVars};
+    }
+};
+
+} // namespace
+
+std::vector<const RK_VarParam*> zeb::ProcedureInputs(const RK_ProcedureType& procedure) {
+    return ArgumentList::Inputs(procedure);
 }
 
 RK_IncrementalUpdate* RK_ProcedureType::UpdateController() const {

@@ -1,5 +1,7 @@
 #include "zebexp/values.h"
 
+#include "zebexp/procedures.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -179,6 +181,7 @@ double RK_Value::Real() const {
     return m_real;
 }
 
+// Converting a real that is not a number or beyond the range of int is undefined: it saturates.
 int RK_Value::Integer() const {
-    return static_cast<int>(Real());
+    return zeb::SaturatingInt(Real());
 }

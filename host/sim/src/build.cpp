@@ -3,13 +3,18 @@
 // rows and unknowns.
 #include "sim/flowsheet.h"
 
+#include "brenik/generic.h"
 #include "tree.h"
 #include "zebexp/assignment_passes.h"
+#include "zebexp/components.h"
 #include "zebexp/container.h"
+#include "zebexp/parameter_checks.h"
+#include "zebexp/procedure_inputs.h"
 
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace sim {
 namespace {
@@ -109,6 +114,21 @@ bool Flowsheet::CheckArrays() {
     return m_error.empty();
 }
 
+// A text the user set before the parameter's type gave it the values it takes (at the first
+// Build) is judged once they are given.
+bool Flowsheet::CheckTexts() {
+    for (const Root& r : Walked())
+        Walk(r.object, 0, [&](RK_Containable* c, int) {
+            auto* p = dynamic_cast<RK_STRINGPARAMETER*>(c);
+            if (!m_error.empty() || !p || !p->IsUserSet() || zeb::Admits(*p, p->Value())) return;
+            std::string values;
+            for (const std::string& v : p->VALID().Text().Strings())
+                values += (values.empty() ? "\"" : ", \"") + v + "\"";
+            m_error = PathOf(p) + " is \"" + p->String() + "\", not one of its values " + values;
+        });
+    return m_error.empty();
+}
+
 // A replaceable sub-model whose default could not be allocated when its owner was created gets it
 // now; one still without it leaves the structure unsound.
 bool Flowsheet::CheckVirtuals() {
@@ -119,6 +139,59 @@ bool Flowsheet::CheckVirtuals() {
                 Blame(wrapper, "", "the replaceable sub-model could not be created");
         });
     return m_error.empty();
+}
+
+// A stream whose outlet feeds its own inlet carries whatever it carries: nothing determines it.
+bool Flowsheet::CheckConnections() {
+    for (const auto& [from, to] : m_connections) {
+        const RK_Containable* outlet = Find(from);
+        const RK_Containable* inlet = Find(to);
+        const auto* stream =
+            outlet ? dynamic_cast<const RK_GENERICSTREAM*>(outlet->Owner()) : nullptr;
+        if (stream && inlet && inlet->Owner() == stream) {
+            m_error = PathOf(stream) + " is connected to itself (" + from + " to " + to +
+                      "): nothing would determine what it carries";
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The components of `names` that `others` lacks (without regard to case), listed.
+std::string Lacking(const std::vector<std::string>& names, const std::vector<std::string>& others) {
+    std::string out;
+    for (const std::string& n : names)
+        if (std::none_of(others.begin(), others.end(), [&](const std::string& o) {
+                return ZebCompareCI(n.c_str(), o.c_str()) == 0;
+            }))
+            out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+} // namespace
+
+// Connected ports whose component lists differ pass on only what both hold: each difference is
+// said, and a solve that the difference leaves without enough rows names it.
+void Flowsheet::CompareComponents() {
+    m_componentDifferences.clear();
+    const auto names = [](const RK_Containable* port) {
+        const RK_COMPONENTLISTNAME* list = port ? port->ComponentList() : nullptr;
+        return list ? list->ComponentSet().Value().Strings() : std::vector<std::string>{};
+    };
+    for (const auto& [from, to] : m_connections) {
+        const std::vector<std::string> outlet = names(Find(from)), inlet = names(Find(to));
+        std::string differences;
+        if (std::string only = Lacking(outlet, inlet); !only.empty())
+            differences = only + " only at " + from;
+        if (std::string only = Lacking(inlet, outlet); !only.empty())
+            differences += (differences.empty() ? "" : ", ") + only + " only at " + to;
+        if (differences.empty()) continue;
+        m_componentDifferences.push_back(from + " and " + to + " carry different components (" +
+                                         differences + ")");
+        Issue(1, m_componentDifferences.back());
+    }
 }
 
 bool Flowsheet::Build() {
@@ -136,7 +209,7 @@ bool Flowsheet::Build() {
 bool Flowsheet::BuildStructure() {
     m_error.clear();
     m_built = false;
-    if (!CheckVirtuals()) return false;
+    if (!CheckVirtuals() || !CheckConnections()) return false;
     for (RK_ModelType* c : Containers()) c->SetDims();
 
     // Assignments decide which arrays have elements; repeat until no element appears or goes
@@ -189,7 +262,7 @@ bool Flowsheet::BuildStructure() {
         Blame(failed, "", failure);
     }
     if (!m_error.empty()) return false;
-    if (!CheckArrays() || !ShareConnections()) return false;
+    if (!CheckArrays() || !CheckTexts() || !ShareConnections()) return false;
     PackCells();
 
     RK_ModelType::m_stLastGroup = 0;
@@ -216,9 +289,29 @@ bool Flowsheet::BuildStructure() {
         }
     }
     Assemble();
+    CompareComponents();
     m_built = true;
     m_staleBecause.clear();
     return true;
+}
+
+void Flowsheet::GatherReadValues(const std::map<double*, int>& unknownOfCell) {
+    m_read.clear();
+    std::set<const double*> seen;
+    const auto read = [&](const RK_VarParam* v) {
+        if (v && seen.insert(v->RealCell()).second)
+            m_read.push_back({v, unknownOfCell.count(v->RealCell()) > 0});
+    };
+    for (const Driven& d : m_driven) {
+        const zeb::EquationBook& book = d.object->Book();
+        for (const zeb::EntryRecord& e : book.entries) read(e.operand);
+        for (const zeb::RowRecord& r : book.rows)
+            for (const zeb::Token& t : r.tokens)
+                if (t.inCondition) read(t.operand);
+        for (const auto& call : book.calls)
+            if (call.procedure)
+                for (const RK_VarParam* input : zeb::ProcedureInputs(*call.procedure)) read(input);
+    }
 }
 
 void Flowsheet::Assemble() {
@@ -260,6 +353,7 @@ void Flowsheet::Assemble() {
         row += d.rows;
     }
     m_rows = row;
+    GatherReadValues(unknownOfCell);
     m_evaluated.clear();
     std::copy_if(m_driven.begin(), m_driven.end(), std::back_inserter(m_evaluated),
                  [](const Driven& d) { return d.rows > 0; });

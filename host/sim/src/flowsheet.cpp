@@ -1,11 +1,13 @@
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
 #include "brenik/generic.h"
 #include "props/component_set.h"
 #include "props/pure_component.h"
 #include "tree.h"
 #include "zebexp/equations.h"
 #include "zebexp/globals.h"
+#include "zebexp/parameter_checks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -185,20 +187,31 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to) {
             both + "a " + PortTypeName(*a) + " and a " + PortTypeName(*b) + " are not compatible";
         return false;
     }
-    if (m_targetsGeneration != zeb::StructureGeneration()) {
-        m_targets.clear();
-        for (size_t k = 0; k < m_connections.size(); ++k)
-            m_targets.emplace(Find(m_connections[k].second), k);
-        m_targetsGeneration = zeb::StructureGeneration();
+    if (m_endsGeneration != zeb::StructureGeneration()) {
+        m_ends.clear();
+        for (size_t k = 0; k < m_connections.size(); ++k) {
+            m_ends.emplace(Find(m_connections[k].first), k);
+            m_ends.emplace(Find(m_connections[k].second), k);
+        }
+        m_endsGeneration = zeb::StructureGeneration();
     }
-    if (const auto it = m_targets.find(b); it != m_targets.end()) {
-        m_error = both + to + " is connected to " + m_connections[it->second].first + " already";
+    // A port carries one connection: a second at either end would make two streams one.
+    std::string taken;
+    for (const auto& [port, path] : {std::pair{a, from}, std::pair{b, to}})
+        if (const auto it = m_ends.find(port); it != m_ends.end()) {
+            const auto& [outlet, inlet] = m_connections[it->second];
+            taken += (taken.empty() ? "" : "; ") + path + " is connected to " +
+                     (port == a ? inlet : outlet) + " already";
+        }
+    if (!taken.empty()) {
+        m_error = both + taken;
         return false;
     }
     a->SetConnected(true);
     b->SetConnected(true);
     m_connections.emplace_back(from, to);
-    m_targets.emplace(b, m_connections.size() - 1);
+    m_ends.emplace(a, m_connections.size() - 1);
+    m_ends.emplace(b, m_connections.size() - 1);
     StructureChanged(from + " was connected to " + to);
     return true;
 }
@@ -247,8 +260,12 @@ bool Flowsheet::SetValue(const std::string& path, double value) {
         m_error = "cannot set " + path + ": no variable or parameter has that path";
     else if (target->ValueKind() == RK_VarParamProp::Kind::Text)
         m_error = "cannot set " + path + " to a number: it holds a text";
-    else if (target->Assign(&v) <= 0)
-        m_error = "cannot set " + path + ": the value is refused";
+    else if (target->Assign(&v) <= 0) {
+        const auto* parameter = dynamic_cast<const RK_NumericParameter*>(target);
+        const std::string why = parameter ? zeb::Refusal(*parameter, value) : "";
+        m_error = "cannot set " + path + " to " + Number(value) + ": " +
+                  (why.empty() ? "the value is refused" : why);
+    }
     if (!m_error.empty()) return false;
     Keep(path, kKeptValue, [this, path, value] { return SetValue(path, value); });
     // A parameter may decide the structure; a variable's value does not.
@@ -312,6 +329,14 @@ bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::st
         m_error = "cannot attach components to " + path + ": no such object";
         return false;
     }
+    // Component names are case-insensitive: two that differ only by case are one component.
+    std::unordered_map<std::string, const std::string*> seen;
+    for (const std::string& name : names)
+        if (const auto [it, added] = seen.emplace(Lower(name), &name); !added) {
+            m_error = "cannot attach components to " + path + ": " + *it->second + " and " + name +
+                      " name the same component";
+            return false;
+        }
     auto own = std::find_if(m_lists.begin(), m_lists.end(),
                             [&](const auto& entry) { return entry.first == object; });
     if (own == m_lists.end()) {

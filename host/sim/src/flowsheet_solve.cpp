@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <sstream>
 #include <utility>
 
@@ -81,20 +80,24 @@ std::string Flowsheet::Refusal(bool run) {
 
     std::vector<std::string> unusable;
     std::vector<std::string> outside;
-    std::set<const double*> seen;
-    for (const Entry& e : m_entries) {
-        if (!e.operand || !seen.insert(e.operand->RealCell()).second) continue;
-        const double x = e.operand->fv();
+    for (const Read& r : m_read) {
+        const double x = r.value->fv();
         if (std::string fault = Fault(x); !fault.empty())
-            unusable.push_back(PathOf(e.operand) + " is " + fault);
-        else if (e.unknown < 0)
+            unusable.push_back(PathOf(r.value) + " is " + fault);
+        else if (!r.unknown)
             // A fixed value or a parameter the solve may not move into its bounds.
-            if (std::string where = Outside(x, BoundsOf(*e.operand)); !where.empty())
-                outside.push_back(PathOf(e.operand) + " is " + Number(x) + ", " + where);
+            if (std::string where = Outside(x, BoundsOf(*r.value)); !where.empty())
+                outside.push_back(PathOf(r.value) + " is " + Number(x) + ", " + where);
     }
-    if (!unusable.empty()) return "values the equations read: " + Joined(unusable, "; ");
+    // A given value outside its bounds comes first: values that follow from it (a constant
+    // computed from a temperature below absolute zero) are unusable because of it.
+    std::vector<std::string> reasons;
     if (!outside.empty())
-        return "fixed values and parameters outside their bounds: " + Joined(outside, "; ");
+        reasons.push_back("fixed values and parameters outside their bounds: " +
+                          Joined(outside, "; "));
+    if (!unusable.empty())
+        reasons.push_back("values the equations read: " + Joined(unusable, "; "));
+    if (!reasons.empty()) return Joined(reasons, "; ");
     // What the objects' types take as given is checked before anything reads it.
     // Their refusals concern the object checked.
     for (const Driven& d : m_driven) {
@@ -227,6 +230,8 @@ std::string Flowsheet::StructureFault(const SparseSystem& system,
         << " equations, " << system.unknowns << " unknowns";
     for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
     for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownNames[u];
+    if (!check.unmatchedUnknowns.empty())
+        for (const std::string& difference : m_componentDifferences) msg << "; " << difference;
     return msg.str();
 }
 
@@ -287,7 +292,9 @@ int Flowsheet::Steady(SteadySystem& steady) {
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
+    m_beyond.clear();
     StartUnknowns(system, steady.all);
+    if (!m_beyond.empty()) return Stop(m_beyond);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
@@ -358,6 +365,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         for (const double* u : m_unknowns) before.push_back(*u);
     SteadySystem steady;
     if (const int status = Steady(steady); status < 0) {
+        if (!before.empty()) Scatter(before.data());
         report.status = status;
         report.message = m_error;
         return report;

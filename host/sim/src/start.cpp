@@ -14,6 +14,7 @@
 // regular and near the answer, from the library's own defaults.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
 #include "tree.h"
 #include "zebexp/container.h"
 #include "zebexp/equilibrium.h"
@@ -34,6 +35,8 @@ constexpr int kSingleRowSteps = 40;
 // What is left of the distance to a bound after a step that would pass it.
 constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
+// Within this relative difference a row's slope is the same at two points.
+constexpr double kLinearSlope = 1e-9;
 // Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
 // step and the width at which its bracket is taken, relative to the start's temperature (at least
 // 1).
@@ -105,20 +108,27 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double& x = *m_unknowns[unknown];
     const double start = x;
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
-    for (int step = 0; step <= kSingleRowSteps; ++step) {
-        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) break;
-        const double r = residuals[row];
-        if (!std::isfinite(r)) break;
-        if (std::fabs(r) <= kSingleRowTolerance * std::max(1.0, std::fabs(x))) return true;
-        if (step == kSingleRowSteps) break;
+    // The row's residual and its slope in the unknown at x; false where either is not usable.
+    const Evaluation evaluate = [&](double& r, double& slope) {
+        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
+        r = residuals[row];
         std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
-        if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) break;
-        double slope = 0.0;
+        if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return false;
+        slope = 0.0;
         for (int e = d.firstEntry; e < lastEntry; ++e)
             if (m_entries[e].row == row && m_entries[e].unknown == unknown) slope += all[e];
-        if (!std::isfinite(slope) || slope == 0.0) break;
+        return std::isfinite(r) && std::isfinite(slope);
+    };
+    double r = 0.0, slope = 0.0;
+    for (int step = 0; step <= kSingleRowSteps; ++step) {
+        if (!evaluate(r, slope)) break;
+        if (std::fabs(r) <= kSingleRowTolerance * std::max(1.0, std::fabs(x))) return true;
+        if (step == kSingleRowSteps || slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
+        if (step == 0 && (next < lower || next > upper) &&
+            BeyondBound(row, unknown, next, slope, evaluate))
+            break;
         // A step past a bound goes most of the way to it: a row whose unknown lies decades from
         // its start (a power of a concentration) gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
@@ -127,6 +137,42 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     }
     x = start;
     return false;
+}
+
+// A row whose one unknown is all it does not take as given, and in which that unknown stands
+// linearly (the same slope at its bound as at the start), gives the unknown a value beyond its
+// bound: the given values are beyond what the object that reads the unknown takes (a stream
+// fixed at a temperature its flash cannot hold), and the solve is refused before it starts.
+bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
+                            const Evaluation& evaluate) {
+    const int owner = OwnerOfRow(row);
+    const Driven& d = m_evaluated[owner];
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    std::string given;
+    for (int e = d.firstEntry; e < lastEntry; ++e) {
+        const Entry& entry = m_entries[e];
+        if (entry.row != row || entry.unknown == unknown) continue;
+        if (entry.unknown >= 0 || !entry.operand) return false;
+        given += (given.empty() ? "" : ", ") + PathOf(entry.operand) + " = " +
+                 Number(entry.operand->fv());
+    }
+    const RK_VarParam& variable = *m_unknownVariables[unknown];
+    const Bounds bounds = BoundsOf(variable);
+    double& x = *m_unknowns[unknown];
+    const double at = x;
+    x = Inside(value, bounds);
+    double r = 0.0, slopeThere = 0.0;
+    const bool linear =
+        evaluate(r, slopeThere) &&
+        std::fabs(slopeThere - slope) <= kLinearSlope * std::fabs(slope) &&
+        std::fabs(x - r / slopeThere - value) <= kLinearSlope * std::max(1.0, std::fabs(value));
+    x = at;
+    if (!linear) return false;
+    if (m_beyond.empty())
+        m_beyond = PathOf(&variable) + " would be " + Number(value) + ", " +
+                   Outside(value, bounds) + ", for " + RowName(row) + " to hold" +
+                   (given.empty() ? "" : " with the given " + given);
+    return true;
 }
 
 // The model's unknowns at the routine's state. A Newton step from there follows the phases

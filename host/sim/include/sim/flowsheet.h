@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +96,9 @@ public:
 
     // Connects an outlet port to an inlet port of the same port type: both raise their connection
     // flags, and once the structure is built their variables share one value. Refused: a path
-    // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and an
-    // inlet that is connected already.
+    // that is no port, an outlet as `to` or an inlet as `from`, ports of different types, and a
+    // port that is connected already, naming what it is connected to. Build refuses a stream
+    // whose outlet is connected to its own inlet.
     bool Connect(const std::string& from, const std::string& to);
     // Connects a control signal: the variable `to` reads the variable `from`. `to` raises its
     // ISCONNECTED attribute and `from` its ISCONNECTEDASOUTPUT, and once the structure is built
@@ -130,9 +132,11 @@ public:
     // Steady-state solve of all rows for all free variables. Refused (status -1, nothing
     // changed) before a successful Build, after a change of structure since it (objects,
     // connections, component lists, specs, parameters), when a free variable appears in no row,
-    // when a value in the rows is not finite or beyond the range of real values, and when a
-    // fixed value or a parameter the rows read lies outside its bounds (a start outside them is
-    // moved inside, with a warning), and when an object's type refuses what it was given. Every
+    // when a value the rows, their conditions or their procedure calls read is not finite or
+    // beyond the range of real values, when such a fixed value or parameter lies outside its
+    // bounds (named first; a start outside them is moved inside, with a warning), when a row in
+    // which the one unknown stands linearly would take it beyond its bounds from given values,
+    // and when an object's type refuses what it was given. Every
     // unknown stays within its bounds at every step. A failed solve leaves the unknowns at the
     // last iterate the solver accepted. A converged solve's messages carry the warnings of the
     // checks the types make of the solved state.
@@ -288,7 +292,14 @@ private:
     // they share one value, which a solve would move although one of them is fixed.
     std::string SignalMismatch() const;
     bool CheckArrays();
+    // False (with Error()) for a text the user set that its parameter's valid values leave out.
+    bool CheckTexts();
     bool CheckVirtuals();
+    // False (with Error()) for a stream connected to itself.
+    bool CheckConnections();
+    // Warns of each connection whose ports' component lists differ, and keeps what it said for
+    // a solve the differences leave without enough rows.
+    void CompareComponents();
     // Whether `path` ends below an array that a pass may give the element it names.
     bool ElementMayAppear(const std::string& path) const;
     // Holds a setting whose path ElementMayAppear; false with the setter's refusal otherwise.
@@ -305,12 +316,14 @@ private:
     // A warning for each kept setting whose element is gone once the build settles.
     void WarnOfInactiveSettings();
     void Assemble();
+    // m_read, once the rows are assembled over the unknowns' cells.
+    void GatherReadValues(const std::map<double*, int>& unknownOfCell);
     std::string RowName(int row) const;
     // The record of the system's row `row` and, through `object`, the object whose rows hold
     // it; null for a row no object holds.
     const zeb::RowRecord* RowRecordOf(int row, const RK_ModelType*& object) const;
     // What keeps a solve or a dynamic run from starting, or "": the structure, the values the
-    // rows read, the fixed values and parameters against their bounds, and the checks the
+    // objects read (m_read), the given ones against their bounds, and the checks the
     // objects' types declare of what they are given. A free variable in no row is no unknown:
     // nothing determines it, and it keeps its value. Before a dynamic run (`run`) the checks
     // that only a run needs are made as well.
@@ -355,6 +368,13 @@ private:
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                         std::vector<double>& all);
+    // A row's residual and its slope in one unknown at the unknown's value; false where either
+    // is not usable.
+    using Evaluation = std::function<bool(double& residual, double& slope)>;
+    // Whether the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound from a
+    // row of slope `slope` in which it stands linearly with every other operand given; if so,
+    // says so in m_beyond. The unknown is left where it was.
+    bool BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
     // or vapour fraction is given (fixed, found by an earlier block, or found in its own block by
@@ -385,10 +405,10 @@ private:
     std::unordered_map<std::string, RK_Type*> m_byName;
     std::vector<Root> m_globals; // owned by m_registry
     std::vector<std::pair<std::string, std::string>> m_connections;
-    // The port each connection's target path reached, by that port, as of the host structure's
-    // generation then: a new connection is checked against them without resolving every path.
-    std::unordered_map<const RK_Containable*, size_t> m_targets;
-    long m_targetsGeneration = -1;
+    // The ports each connection's paths reached, by port, as of the host structure's generation
+    // then: a new connection is checked against them without resolving every path.
+    std::unordered_map<const RK_Containable*, size_t> m_ends;
+    long m_endsGeneration = -1;
     std::vector<std::pair<std::string, std::string>> m_signals;
     // Settings on paths that no pass has created yet, in the order the user gave them.
     std::vector<std::pair<std::string, std::function<bool()>>> m_held;
@@ -421,6 +441,17 @@ private:
     // containers hold none, and asking each of them costs a cache miss for nothing.
     std::vector<Driven> m_evaluated;
     std::vector<Entry> m_entries;
+    // Every value the objects' rows read, each cell once, in the order met: the operands of the
+    // rows, of their conditions and the inputs of their procedure calls. The checks before a
+    // solve or a run read them; the evaluations never do.
+    struct Read {
+        const RK_VarParam* value;
+        bool unknown;
+    };
+    std::vector<Read> m_read;
+    std::vector<std::string> m_componentDifferences;
+    // What the start found a given value would take an unknown to beyond its bound, or "".
+    std::string m_beyond;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;

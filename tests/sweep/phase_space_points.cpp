@@ -190,8 +190,7 @@ const std::vector<KnownClass>& KnownClasses() {
          "one phase given its enthalpy, re-solved after a move: the iteration limit"},
         {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
         {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "the routine's reference is unbalanced",
-         "the routine's own state does not close its component balance: the three-phase "
-         "routine's free-water split where the organic liquid is absent, and the two-phase P-VF "
+         "the routine's own state does not close its component balance: the two-phase P-VF "
          "flash of hexane/water/toluene"},
         {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "converged where the routine has no state",
          "the routine's own flash fails: the three-phase P-VF flash of hexane/water/toluene near "
@@ -213,8 +212,8 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "the same, given the vapour fraction by mass: the iteration limit"},
         {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor's flash re-solved far from its first state: a routine refusal at a trial "
-         "point ends the solve"},
+         "the sensor's flash re-solved far from its first state: the line search stalls after "
+         "the routine refuses trial points"},
         {nullptr, nullptr, "SmoothEquation", kAny, kAny, 1, 0, "converged to a vapour fraction",
          "\"SmoothEquation\" within a kelvin of a boundary: the vanishing phase's fraction "
          "stands up to 1.2e-3 from the routine's, beyond the square root of the tolerance that "

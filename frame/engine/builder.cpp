@@ -266,7 +266,8 @@ void Model::Check(InputCheck check) {
 }
 
 void Model::notNegative(RK_VarParam& value, const char* why) {
-    Check({InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0, false, {}});
+    Check(
+        {InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0, false, {}, 0});
 }
 
 void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
@@ -277,7 +278,13 @@ void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
            "",
            0,
            false,
-           {}});
+           {},
+           0});
+}
+
+void Model::notBelow(RK_VarParam& value, double bound) {
+    Check(
+        {InputCheck::Kind::NotBelow, kRefused, {value.Name()}, {&value}, "", 0, false, {}, bound});
 }
 
 void Model::above(RK_VarParam& value, RK_VarParam& bound) {
@@ -288,12 +295,14 @@ void Model::above(RK_VarParam& value, RK_VarParam& bound) {
            "",
            0,
            false,
-           {}});
+           {},
+           0});
 }
 
 void Model::positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
                            std::function<bool()> applies) {
-    InputCheck c{InputCheck::Kind::PositiveSum, kRefused, {}, {}, why, 0, true, std::move(applies)};
+    InputCheck c{
+        InputCheck::Kind::PositiveSum, kRefused, {}, {}, why, 0, true, std::move(applies), 0};
     for (RK_VarParam* v : values) {
         c.names.push_back(v->Name());
         c.values.push_back(v);

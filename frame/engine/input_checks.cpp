@@ -132,12 +132,15 @@ int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
         case InputCheck::Kind::NotNegative:
             status = Negative(model, c);
             break;
-        case InputCheck::Kind::NotBelow:
-            if (c.values[0]->fv() < c.values[1]->fv())
+        case InputCheck::Kind::NotBelow: {
+            const double bound = c.values.size() > 1 ? c.values[1]->fv() : c.bound;
+            if (c.values[0]->fv() < bound)
                 status = Refuse(model, "the fixed " + c.names[0] + " = " +
-                                           Number(c.values[0]->fv()) + " is below " + c.names[1] +
-                                           " = " + Number(c.values[1]->fv()));
+                                           Number(c.values[0]->fv()) + " is below " +
+                                           (c.values.size() > 1 ? c.names[1] + " = " : "") +
+                                           Number(bound));
             break;
+        }
         case InputCheck::Kind::Above:
             if (!(c.values[0]->fv() > c.values[1]->fv()))
                 status = Refuse(model, "the fixed " + c.names[0] + " = " +

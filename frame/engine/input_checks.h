@@ -11,6 +11,7 @@
 //   m.flows("FCR", FEED, FCR, "no reverse flow"); // nor any negative, and why
 //   m.notNegative(F, "no reverse flow");        // not below zero, and why
 //   m.notBelow(DPW, DPN);                       // the first not below the second
+//   m.notBelow(PDI, 1);                         // nor below a number
 //   m.above(OPMAX, OPMIN);                      // the first above the second
 //   m.positiveInRuns({&A, &B}, "...", when);    // before a dynamic run, while `when` holds:
 //                                               // their sum above zero
@@ -37,14 +38,15 @@ struct InputCheck {
     enum class Kind { Fractions, Flows, NotNegative, NotBelow, Above, PositiveSum, SumAgrees } kind;
     FractionRule rule = kRefused;
     std::vector<std::string> names; // each value's name, as messages give it
-    // For NotBelow: the value, then its bound; for SumAgrees: the given values, then the solved
-    // value their sum must agree with.
+    // For NotBelow: the value, then its bound (or the value alone, bounded by `bound`); for
+    // SumAgrees: the given values, then the solved value their sum must agree with.
     std::vector<const RK_VarParam*> values;
     std::string why;   // what the type says of a negative value or of the solved value, or ""
     double warned = 0; // the sum last warned of
     // Made before dynamic runs only, and then only while `applies` (when set) answers true.
     bool runsOnly = false;
     std::function<bool()> applies;
+    double bound = 0; // NotBelow's bound when no value is named for it
 };
 
 namespace engine {

@@ -187,6 +187,7 @@ public:
     }
     void notNegative(RK_VarParam& value, const char* why = "");
     void notBelow(RK_VarParam& value, RK_VarParam& bound);
+    void notBelow(RK_VarParam& value, double bound);
     // One value above another; before a dynamic run, while `applies` holds (when given), a sum
     // of values above zero, for the reason `why`.
     void above(RK_VarParam& value, RK_VarParam& bound);
@@ -215,7 +216,7 @@ private:
     template <class A>
     void Elements(InputCheck::Kind kind, FractionRule rule, const char* name, const TXValue& set,
                   A& array, const char* why = "", RK_VarParam* last = nullptr) {
-        InputCheck c{kind, rule, {}, {}, why, 0, false, {}};
+        InputCheck c{kind, rule, {}, {}, why, 0, false, {}, 0};
         ForEachElement(
             set, [&]<class E>(E e) requires std::is_invocable_v<A&, E> {
                 c.names.push_back(std::string(name) + "(" + ElementText(e) + ")");

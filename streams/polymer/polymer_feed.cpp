@@ -135,10 +135,12 @@ void polymer::FeedGroup(RK_POLYMERSTREAM& s, Model& m) {
     m.number(102);
     m.when(!Connected(s.IN_F) || is(s.PASSTHROUGH, "Cut"), [&] {
         // The polymer stream carries no reverse flow; its segments' fractions and degrees of
-        // polymerisation are the user's, with the weight average never below the number average.
+        // polymerisation are the user's, with the weight average never below the number average,
+        // and so their ratio, the polydispersity index, never below one.
         GivenFeed(s, m, false);
         m.fractions("SFRAC", s.SEGMENTS.Value(), s.SFRAC);
         m.notBelow(s.DPW, s.DPN);
+        m.notBelow(s.PDI, 1);
         TotalFlow(s, m);
         m.number(110);
         MixtureDensity(s, m);

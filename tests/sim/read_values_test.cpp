@@ -331,21 +331,35 @@ TEST(ReadValues, ConnectedStreamsOfDifferentComponentsAreNamed) {
         EXPECT_NE(o.text.find(text), std::string::npos) << text << " in:\n" << o.text;
 }
 
-// A polymer feed whose list names segments of no polymer, or that scales an attribute by zero.
+// A polymer feed whose list names segments of no polymer, scales an attribute by zero, or fixes a
+// polydispersity index below one.
 TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
-    const auto feed = [](TXValue polymer, TXValue segments, double zmomScale) {
+    const auto listed = [](Sheet& s, TXValue polymer, TXValue segments, double zmomScale) {
+        s.Ok(s->Add("POLYMERSTREAM", "FEED"));
+        s.Ok(s->SetComponents("FEED", {"BENZENE", "N-HEPTANE"}));
+        s.Ok(s->SetListOption("FEED", "Polymer", polymer));
+        s.Ok(s->SetListOption("FEED", "Segments", segments));
+        s.Ok(s->SetListOption("FEED", "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW"})));
+        s.Set("FEED.ZMOM_SCALE", zmomScale);
+    };
+    const auto feed = [&](TXValue polymer, TXValue segments, double zmomScale) {
         return [=](Sheet& s) {
-            s.Ok(s->Add("POLYMERSTREAM", "FEED"));
-            s.Ok(s->SetComponents("FEED", {"BENZENE", "N-HEPTANE"}));
-            s.Ok(s->SetListOption("FEED", "Polymer", polymer));
-            s.Ok(s->SetListOption("FEED", "Segments", segments));
-            s.Ok(s->SetListOption("FEED", "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW"})));
-            s.Set("FEED.ZMOM_SCALE", zmomScale);
+            listed(s, polymer, segments, zmomScale);
             return s.Called(s->Build());
         };
     };
     const TXValue heptane = TXValue::StringSet({"N-HEPTANE"});
     const TXValue styrene = TXValue::StringSet({"STY"});
+    // The polydispersity index given in place of the weight average.
+    const auto polydispersity = [&](double pdi) {
+        return [=](Sheet& s) {
+            listed(s, heptane, styrene, 1);
+            s.Ok(s->Build());
+            s.Fix("FEED.PDI", pdi);
+            s.Ok(s->SetSpec("FEED.DPW", RK_FREE));
+            return s.Solved();
+        };
+    };
     ExpectRefused({
         {"no polymer named",
          feed(TXValue::StringSet({}), styrene, 1),
@@ -353,6 +367,9 @@ TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
         {"zero moment scale",
          feed(heptane, styrene, 0),
          {"FEED: ", "the scale of the attribute ZMOM is 0"}},
+        {"polydispersity below one",
+         polydispersity(0.8),
+         {"POLYMERSTREAM FEED", "the fixed PDI = 0.8 is below 1"}},
     });
 }
 

@@ -299,6 +299,10 @@ void Model::above(RK_VarParam& value, RK_VarParam& bound) {
            0});
 }
 
+void Model::refused(RK_VarParam& value, const char* why) {
+    Check({InputCheck::Kind::Refused, kRefused, {value.Name()}, {&value}, why, 0, false, {}, 0});
+}
+
 void Model::positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
                            std::function<bool()> applies) {
     InputCheck c{

@@ -158,6 +158,9 @@ int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
         case InputCheck::Kind::SumAgrees:
             SumAgrees(model, c);
             break;
+        case InputCheck::Kind::Refused:
+            status = Refuse(model, c.why + " (with the fixed " + Listed(c) + ")");
+            break;
         }
         if (status < 0) return status;
     }

@@ -15,6 +15,8 @@
 //   m.above(OPMAX, OPMIN);                      // the first above the second
 //   m.positiveInRuns({&A, &B}, "...", when);    // before a dynamic run, while `when` holds:
 //                                               // their sum above zero
+//   m.refused(DPN, "...");                      // while it is given, refused, and why: the
+//                                               // declaration knows the rows cannot hold
 //   m.sumAgrees("C", COMPS, C, RHO, "...");     // after a solve: their sum is the solved RHO
 //                                               // within a relative 1e-6 (a warning only)
 //
@@ -35,7 +37,16 @@ namespace tolvane {
 enum FractionRule { kRefused, kNormalised };
 
 struct InputCheck {
-    enum class Kind { Fractions, Flows, NotNegative, NotBelow, Above, PositiveSum, SumAgrees } kind;
+    enum class Kind {
+        Fractions,
+        Flows,
+        NotNegative,
+        NotBelow,
+        Above,
+        PositiveSum,
+        SumAgrees,
+        Refused
+    } kind;
     FractionRule rule = kRefused;
     std::vector<std::string> names; // each value's name, as messages give it
     // For NotBelow: the value, then its bound (or the value alone, bounded by `bound`); for

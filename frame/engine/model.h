@@ -191,6 +191,8 @@ public:
     // One value above another; before a dynamic run, while `applies` holds (when given), a sum
     // of values above zero, for the reason `why`.
     void above(RK_VarParam& value, RK_VarParam& bound);
+    // While `value` is given, refused for the reason `why`: the rows declared cannot hold.
+    void refused(RK_VarParam& value, const char* why);
     void positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
                         std::function<bool()> applies = {});
     // After a converged solve: the given elements of `array` over `set` sum to the solved

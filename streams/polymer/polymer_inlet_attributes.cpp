@@ -91,6 +91,10 @@ void polymer::InletCompositeAttributes(S& s, Model& m) {
     m.number(205);
     Port& in = s.IN_F;
     const TXValue& segments = s.SEGMENTS.Value();
+    // The number average's row needs a segment molecular weight, which only segments give.
+    if (segments.SetSize() == 0)
+        m.refused(s.DPN, "the polymer has no segments (SEGMENTS is empty), so its segment "
+                         "molecular weight MWSEG is 0 and the rows of DPN and ZMOM cannot hold");
     m.eq(s.MWSEG, helper::Sum(segments, Times(s.MWSEGS, s.SFRAC)));
     m.eq(1, (Scale(s, "ZMOM") * s.DPN) * (s.MWSEG * in.POLSCALAR("ZMOM")));
     m.each(segments, [&](const char* g) {

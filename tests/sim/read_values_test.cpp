@@ -331,8 +331,8 @@ TEST(ReadValues, ConnectedStreamsOfDifferentComponentsAreNamed) {
         EXPECT_NE(o.text.find(text), std::string::npos) << text << " in:\n" << o.text;
 }
 
-// A polymer feed whose list names segments of no polymer, scales an attribute by zero, or fixes a
-// polydispersity index below one.
+// A polymer feed whose list names segments of no polymer, names a polymer of no segments, scales
+// an attribute by zero, or fixes a polydispersity index below one.
 TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
     const auto listed = [](Sheet& s, TXValue polymer, TXValue segments, double zmomScale) {
         s.Ok(s->Add("POLYMERSTREAM", "FEED"));
@@ -367,6 +367,14 @@ TEST(ReadValues, PolymerFeedsAreRefusedNamingWhatIsMissing) {
         {"zero moment scale",
          feed(heptane, styrene, 0),
          {"FEED: ", "the scale of the attribute ZMOM is 0"}},
+        {"no segments",
+         [&](Sheet& s) {
+             listed(s, heptane, TXValue::StringSet({}), 1);
+             s.Ok(s->Build());
+             return s.Solved();
+         },
+         {"POLYMERSTREAM FEED", "the polymer has no segments (SEGMENTS is empty)",
+          "with the fixed DPN = "}},
         {"polydispersity below one",
          polydispersity(0.8),
          {"POLYMERSTREAM FEED", "the fixed PDI = 0.8 is below 1"}},

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <string_view>
 
 namespace rkpropmod {
@@ -38,8 +37,7 @@ VapourFit fit_vapour(const ComponentSet& set, double t, double p, const std::vec
                       props::kGasConstantKJ * std::log(p / props::kReferencePressure));
     }
     const double ideal = p * props::kPascalPerBar / (props::kGasConstantJ * tk);
-    const double sum = std::accumulate(y.begin(), y.end(), 0.0);
-    v.density_factor = props::vapour_molar_density(set, t, p, y).value * sum / ideal;
+    v.density_factor = props::vapour_molar_density(set, t, p, y).value / ideal;
     return v;
 }
 

@@ -86,11 +86,12 @@ ScalarProperty liquid_entropy(const ComponentSet& set, double t, double,
 }
 
 ScalarProperty vapour_molar_density(const ComponentSet& set, double t, double p,
-                                    std::span<const double> y) {
+                                    std::span<const double>) {
+    // Intensive: the same at any scale of the composition, so that an absent phase carried at
+    // its unnormalised incipient composition has the density of that composition normalised.
     const double tk = to_kelvin(t);
-    const double s = total(y);
-    const double rho = p * kPascalPerBar / (kGasConstantJ * tk * s);
-    return {rho, -rho / tk, rho / p, std::vector<double>(set.size(), -rho / s)};
+    const double rho = p * kPascalPerBar / (kGasConstantJ * tk);
+    return {rho, -rho / tk, rho / p, std::vector<double>(set.size(), 0.0)};
 }
 
 ScalarProperty liquid_molar_density(const ComponentSet& set, double t, double,
@@ -104,9 +105,10 @@ ScalarProperty liquid_molar_density(const ComponentSet& set, double t, double,
         volume += x[i] * vi.value;
         dvolume += x[i] * vi.d1;
     }
-    const double rho = 1.0 / volume;
-    ScalarProperty d{rho, -rho * rho * dvolume, 0.0, std::move(v)};
-    for (double& dv : d.dx) dv *= -rho * rho;
+    // Intensive, as the vapour's: the sum of the composition over its volume.
+    const double rho = total(x) / volume;
+    ScalarProperty d{rho, -rho * dvolume / volume, 0.0, std::move(v)};
+    for (double& dv : d.dx) dv = (1.0 - rho * dv) / volume;
     return d;
 }
 
@@ -121,11 +123,13 @@ ScalarProperty molecular_weight(const ComponentSet& set, std::span<const double>
 
 ScalarProperty mass_density(const ComponentSet& set, const ScalarProperty& molar_density,
                             std::span<const double> x) {
-    const ScalarProperty mw = molecular_weight(set, x);
-    ScalarProperty d{molar_density.value * mw.value, molar_density.dt * mw.value,
-                     molar_density.dp * mw.value, std::vector<double>(set.size())};
+    // The molecular weight of the composition normalised, as the molar density is.
+    const double s = total(x);
+    const double mw = molecular_weight(set, x).value / s;
+    ScalarProperty d{molar_density.value * mw, molar_density.dt * mw, molar_density.dp * mw,
+                     std::vector<double>(set.size())};
     for (std::size_t i = 0; i < set.size(); ++i)
-        d.dx[i] = molar_density.dx[i] * mw.value + molar_density.value * mw.dx[i];
+        d.dx[i] = molar_density.dx[i] * mw + molar_density.value * (set[i].mw - mw) / s;
     return d;
 }
 

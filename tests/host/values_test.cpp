@@ -95,3 +95,14 @@ TEST(TXValue, LargeSetsAnswerMembershipAsASearchDoes) {
         }
     }
 }
+
+// Names compare as C texts: an indexed set (more than a few names) finds a name that holds a '\0'
+// by its text up to there, as a search of the texts does.
+TEST(TXValue, ANameWithAnEmbeddedNulIsFoundByItsText) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 20; ++k) names.push_back("c" + std::to_string(k));
+    names.push_back(std::string("TAIL\0x", 6));
+    const TXValue set = TXValue::StringSet(names);
+    EXPECT_NE(set >= "tail", 0);
+    EXPECT_EQ(set >= "tai", 0);
+}

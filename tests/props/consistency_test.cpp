@@ -101,5 +101,24 @@ TEST(Consistency, MassDensityIsMolarDensityTimesMolecularWeight) {
     EXPECT_NEAR(mass_density(set, vapour_molar_density(set, 0.0, 1.01325, y), y).value, 1.29, 0.01);
 }
 
+// The densities are intensive: a phase carried at an unnormalised composition (an absent phase
+// at its incipient composition) has the densities of that composition normalised.
+TEST(Consistency, DensitiesDoNotDependOnTheScaleOfTheComposition) {
+    for (const State& s : kStates) {
+        const ComponentSet set = ComponentSet::resolve(s.names).value();
+        for (const double scale : {1e-3, 0.5, 2.0}) {
+            std::vector<double> scaled = s.x;
+            for (double& v : scaled) v *= scale;
+            for (const auto density : {liquid_molar_density, vapour_molar_density}) {
+                const ScalarProperty rho = density(set, s.t, s.p, s.x);
+                EXPECT_NEAR(density(set, s.t, s.p, scaled).value, rho.value, 1e-12 * rho.value);
+                const double mass = mass_density(set, rho, s.x).value;
+                EXPECT_NEAR(mass_density(set, density(set, s.t, s.p, scaled), scaled).value, mass,
+                            1e-12 * mass);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace props

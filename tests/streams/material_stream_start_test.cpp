@@ -103,3 +103,23 @@ TEST(MaterialStreamStart, AChangeOfBasisAfterASolveSolvesAgain) {
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Pure nitrogen at 25 degC and 1 bar, far above its critical temperature (-147 degC): all
+// vapour on every basis, the absent liquid carried at its incipient composition within the
+// bounds of its properties.
+TEST(MaterialStreamStart, PureNitrogenAtAtmosphericPressureIsAllVapourOnEveryBasis) {
+    const Feed nitrogen{{"NITROGEN"}, {1.0}, nullptr, 1.0};
+    for (const Basis& basis : kBases) {
+        SCOPED_TRACE(basis.name ? basis.name : "default basis");
+        const std::unique_ptr<Sheet> s = Stream(nitrogen, basis.name, 25);
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_NEAR(Value(s->sheet, "S.VF"), 1.0, basis.tolerance);
+        EXPECT_NEAR(Value(s->sheet, "S.Y.NITROGEN"), 1.0, basis.tolerance);
+    }
+}
+
+} // namespace stream_start

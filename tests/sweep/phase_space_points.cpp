@@ -182,10 +182,15 @@ const std::vector<KnownClass>& KnownClasses() {
         {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
          "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
          "15 to 25 steps"},
-        {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, 1, 0, nullptr,
-         "permanent gases at 1 bar: the absent liquid at its unnormalised incipient composition "
-         "has a molar density beyond RHOL's bound"},
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kAny, kAny, 1, 0, nullptr, "the same"},
+        {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
+         "permanent gases liquid at 1 bar: below the flash models' lower bound on T (-214 "
+         "degC), which lies above the stream's (-246 degC)"},
+        {"hydrogen/methane at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
+         "the same"},
+        {"hydrogen/methane at 1 bar", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
+         "hydrogen/methane given a vapour fraction of 0 (its bubble point lies below the flash "
+         "models' lower bound on T) or of 1: the iteration limit, or 12 steps"},
+        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
         {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
          "one phase given its enthalpy, re-solved after a move: the iteration limit"},
         {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},

@@ -16,7 +16,10 @@ int ZebCompareCI(const char* a, const char* b) {
     }
 }
 
+// Names compare as C texts (up to their first '\0'), so their folded form ends there too: an
+// index on it then finds what a comparison of the texts finds.
 std::string ZebFolded(std::string text) {
+    text.resize(std::char_traits<char>::length(text.c_str()));
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }

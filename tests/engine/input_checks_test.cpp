@@ -128,6 +128,39 @@ TEST(InputChecks, OrderAndRunChecksRefuseOnlyWhereAndWhenTheyApply) {
     }
 }
 
+// X not below the number 1; Y refused for a reason the declaration knows, while it is given.
+TEST(InputChecks, ANumberBoundAndADeclaredRefusalNameTheValue) {
+    struct Case {
+        const char* name;
+        double x;
+        bool yFixed;
+        const char* printed; // "" when nothing is refused
+    };
+    const Case cases[] = {
+        {"at the bound, Y free", 1, false, ""},
+        {"below the bound", 0.8, false, "the fixed X = 0.8 is below 1"},
+        {"Y given", 2, true, "the rows cannot hold (with the fixed Y = 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = std::make_unique<Probe>();
+        p->declare = [](Probe& t, Model& m) {
+            m.notBelow(t.X, 1);
+            m.refused(t.Y, "the rows cannot hold");
+            m.eq(t.X, 1.0);
+        };
+        support::SetUp(*p);
+        Fix(p->X, c.x);
+        if (c.yFixed) Fix(p->Y, 3);
+        const Checked r = Check(*p);
+        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
+        if (*c.printed)
+            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
+        else
+            EXPECT_EQ(r.printed, "");
+    }
+}
+
 TEST(InputChecks, CheckOnlyValuesAllFixed) {
     auto p = Declared(kRefused);
     for (int i : {1, 2}) *p->ARR(i).RealCell() = 0.6;

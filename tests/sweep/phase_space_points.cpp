@@ -64,7 +64,7 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-// The bases a configuration takes with a specification: the model's own equations and the T-P
+// The bases a configuration takes with a given quantity: the model's own equations and the T-P
 // procedure always, the procedure taking what is given where there is one.
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};

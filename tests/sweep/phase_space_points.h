@@ -1,6 +1,6 @@
 #pragma once
 // The points of the phase-space sweep: the component systems, the phase configurations each can
-// occupy, the flash bases, the specifications (temperature across each phase boundary, vapour
+// occupy, the flash bases, the given values (temperature across each phase boundary, vapour
 // fraction molar and by mass, enthalpy in each region) and the paths to a solved state, sampled
 // from their product by a fixed rule so that every run holds the same points.
 #include <cstddef>
@@ -21,7 +21,7 @@ struct System {
 enum class Given { kTemperature, kVapourFraction, kMassVapourFraction, kEnthalpy };
 
 // How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
-// after the specification or the composition moved there from a neighbouring state, or a fresh
+// after the given value or the composition moved there from a neighbouring state, or a fresh
 // build with the stream's sensor computing the phase properties.
 enum class Path { kFresh, kMoved, kMovedComposition, kSensor };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The reference of a sweep point: the property routine's answer for the same specification,
+// The reference of a sweep point: the property routine's answer for the same given values,
 // called directly, for the phases the configuration admits (the two-phase flash for
 // "Vapor-Liquid", the three-phase flash for "Vapor-Liquid-Liquid" and, decanting free water, for
 // "Vapor-Liquid-FreeWater", the single-phase properties for "Vapor-Only" and "Liquid-Only"); a

@@ -159,8 +159,8 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     return "";
 }
 
-// The state a moved point is solved at first: the same specification a little away (or, moving
-// the composition, the point's specification at a composition a fifth of the way to even).
+// The state a moved point is solved at first: the same given values a little away (or, moving
+// the composition, the point's given values at a composition a fifth of the way to even).
 struct Before {
     double value;
     std::vector<double> z;

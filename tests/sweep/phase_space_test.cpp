@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ std::string Describe(const Point& p) {
            GivenName(p.given) + " = " + value + ", " + PathName(p.path);
 }
 
-void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies) {
+void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,
+                  const std::map<const KnownClass*, int>& known) {
     std::printf("%s: configuration / basis: solved (largest, median steps), refused, failed "
                 "(of them known)\n",
                 system.name);
@@ -49,6 +51,7 @@ void PrintSummary(const System& system, const std::map<std::string, Tally>& tall
         std::printf("  %-40s %4zu (%2ld, %2ld) %4d %4d (%d)\n", key.c_str(), steps.size(), largest,
                     median, t.refused, t.failed, t.known);
     }
+    for (const auto& [k, n] : known) std::printf("  known %4d  %.100s\n", n, k->cause);
 }
 
 class PhaseSpace : public ::testing::TestWithParam<size_t> {};
@@ -56,6 +59,9 @@ class PhaseSpace : public ::testing::TestWithParam<size_t> {};
 TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
     const System& system = Systems()[GetParam()];
     std::map<std::string, Tally> tallies;
+    std::map<const KnownClass*, int> known;
+    // TOLVANE_SWEEP_LIST_KNOWN=1 lists each point of a known class, to work on its cause.
+    const bool list = std::getenv("TOLVANE_SWEEP_LIST_KNOWN") != nullptr;
     for (const Point& p : PointsOf(system, kSlice)) {
         const Outcome out = phase_space::Run(p);
         Tally& t = tallies[std::string(p.phases) + " / " + p.basis];
@@ -76,14 +82,16 @@ TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
             break;
         case Outcome::kFailed:
             ++t.failed;
-            if (KnownClassOf(p, out.detail))
+            if (const KnownClass* k = KnownClassOf(p, out.detail)) {
                 ++t.known;
-            else
+                ++known[k];
+                if (list) std::printf("  known: %s: %s\n", Describe(p).c_str(), out.detail.c_str());
+            } else
                 ADD_FAILURE() << Describe(p) << ": " << out.detail;
             break;
         }
     }
-    PrintSummary(system, tallies);
+    PrintSummary(system, tallies, known);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, PhaseSpace, ::testing::Range<size_t>(0, Systems().size()));

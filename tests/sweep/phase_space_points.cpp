@@ -168,11 +168,8 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
-    constexpr int kComposition = static_cast<int>(Path::kMovedComposition);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {nullptr, nullptr, nullptr, kAny, kComposition, 1, 0, nullptr,
-         "a composition changed without a rebuild: 14 steps to the iteration limit"},
         {nullptr, nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
          "a vapour fraction on \"Procedure\": the procedure rows leave the absent phase's factor "
          "undetermined (VF 0 or 1 met off the boundary, which the check refuses; singular for a "
@@ -191,9 +188,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "hydrogen/methane given a vapour fraction of 0 (its bubble point lies below the flash "
          "models' lower bound on T) or of 1: the iteration limit, or 12 steps"},
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
-         "one phase given its enthalpy, re-solved after a move: the iteration limit"},
-        {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
         {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "the routine's reference is unbalanced",
          "the routine's own state does not close its component balance: the two-phase P-VF "
          "flash of hexane/water/toluene"},

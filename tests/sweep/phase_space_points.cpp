@@ -219,6 +219,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "the check allows"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "the iteration limit",
+         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
+         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
+         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
+         "and the line search crawls"},
         {"water", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
          "a pure component given a vapour fraction of 0 or 1: the iteration limit at its "
          "boiling point"},

@@ -93,6 +93,31 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
     }
 }
 
+// Hexane, water and toluene would split into two liquids: with one liquid allowed, the liquid of
+// a vapour fraction is water-rich below some 56 C and organic above, both for some vapour
+// fractions. Each vapour fraction the flash gives closes its balance; one it cannot reach is
+// refused, never met by normalising a state off its balance.
+TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsClosesItsBalanceOrIsRefused) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.0, 1.0};
+    const ComponentSet set = set_of(m);
+    int met = 0;
+    for (int step = 0; step <= 40; ++step) {
+        const double vf = step / 40.0;
+        SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+        const auto pv = flash_pv(set, m.p, vf, m.z);
+        if (!pv) {
+            EXPECT_NE(pv.message().find("no temperature gives vapour fraction"), std::string::npos)
+                << pv.message();
+            continue;
+        }
+        ++met;
+        EXPECT_EQ(pv->vf, vf);
+        expect_equilibrium(set, *pv, m.z);
+    }
+    EXPECT_GE(met, 35);
+    EXPECT_TRUE(flash_pv(set, m.p, 0.5, m.z)) << "the water-rich liquid's vapour fraction 0.5";
+}
+
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
     const Mixture& m = kTwoPhaseMixtures[0];
     const ComponentSet set = set_of(m);

@@ -182,11 +182,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
          "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
          "15 to 25 steps"},
-        {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
-         "permanent gases liquid at 1 bar: below the flash models' lower bound on T (-214 "
-         "degC), which lies above the stream's (-246 degC)"},
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
-         "the same"},
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
          "hydrogen/methane given a vapour fraction of 0 (its bubble point lies below the flash "
          "models' lower bound on T) or of 1: the iteration limit, or 12 steps"},

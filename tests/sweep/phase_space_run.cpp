@@ -35,6 +35,11 @@ constexpr double kExactTemperature = 1e-3;
 // tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
 constexpr double kSmoothTemperature = 0.05;
 
+// The lower bound on T of the property and flash models under the simulation's defaults (the
+// global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
+// stream's models, and a point whose routine state lies there is to be refused.
+constexpr double kModelsLowestTemperature = -214.0;
+
 bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
 }
@@ -204,8 +209,12 @@ bool NamesTheStream(const std::string& message) {
 Outcome Run(const Point& p) {
     Outcome out;
     std::string why;
-    const std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    std::optional<Reference> reference = ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    if (reference && reference->t < kModelsLowestTemperature) {
+        why = "the routine's state at " + Figure(reference->t) +
+              " degC lies below the models' lower bound on T";
+        reference.reset();
+    }
     if (reference) {
         if (std::string open = OpenBalance(*p.system, *reference); !open.empty()) {
             // The routine's own state is wrong: a converged state cannot be judged against it.

@@ -30,6 +30,11 @@ constexpr long kIterationLimit = 25;
 // temperature where it is not given. The smooth rows relax a vanishing phase by the square root
 // of their tolerance (1e-6 by default); the other bases state the phase closures exactly.
 constexpr double kExactFraction = 1e-5, kSmoothFraction = 2e-3;
+// The smooth rows hold each phase's fraction times its factor at a quarter of their tolerance
+// (FLASHSMOOTHTOL, 1e-6 by default): a phase the routine finds absent, short of forming by F,
+// stands at a fraction of up to that over 4 F, which near a pure component's boiling point, where
+// F vanishes, exceeds the square root.
+constexpr double kSmoothing = 1e-6;
 constexpr double kExactTemperature = 1e-3;
 // On "SmoothEquation" a vanishing phase's factor stands off zero by up to the square root of the
 // tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
@@ -42,6 +47,13 @@ constexpr double kModelsLowestTemperature = -214.0;
 
 bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
+}
+
+// How far the point's phase fractions and compositions may stand from the reference's.
+double FractionTolerance(const Point& p, const Reference& r) {
+    if (!Smooth(p)) return kExactFraction;
+    if (r.shortfall <= 0.0) return kSmoothFraction;
+    return std::max(kSmoothFraction, kSmoothing / (4.0 * r.shortfall));
 }
 
 const char* GivenMember(Given given) {
@@ -112,7 +124,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
 // Where the converged state of `sheet` stands apart from the reference, or "".
 std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
     const System& system = *p.system;
-    const double f = Smooth(p) ? kSmoothFraction : kExactFraction;
+    const double f = FractionTolerance(p, r);
     double spread = 1.0;
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) spread = std::max(spread, std::fabs(a - b));

@@ -471,7 +471,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
         const double scale =
             std::max({1.0, std::fabs(split->hv - split->hl), 1e-3 * std::fabs(enthalpy)});
-        if (!(std::fabs(enthalpy - h.H.fv()) <= tolerance * scale))
+        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * scale))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }

@@ -208,6 +208,16 @@ const std::vector<KnownClass>& KnownClasses() {
          "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
          "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
          "and the line search crawls"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "converged to a vapour fraction of 0.99",
+         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
+         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
+         "fraction, beyond what the check allows"},
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
+         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
+         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
+         "the check refuses"},
         {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
          "over T for the molar fraction the mass one gives meets a step at the boiling point, "

@@ -173,15 +173,6 @@ const std::vector<KnownClass>& KnownClasses() {
     static const std::vector<KnownClass> kKnown = {
         {nullptr, nullptr, nullptr, kAny, kComposition, 1, 0, nullptr,
          "a composition changed without a rebuild: 14 steps to the iteration limit"},
-        {nullptr, nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a vapour fraction on \"Procedure\": the procedure rows leave the absent phase's factor "
-         "undetermined (VF 0 or 1 met off the boundary, which the check refuses; singular for a "
-         "pure component)"},
-        {nullptr, nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr,
-         "the same, given the vapour fraction by mass"},
-        {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
-         "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
-         "15 to 25 steps"},
         {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
          "permanent gases liquid at 1 bar: below the flash models' lower bound on T (-214 "
          "degC), which lies above the stream's (-246 degC)"},
@@ -200,6 +191,11 @@ const std::vector<KnownClass>& KnownClasses() {
         {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "converged where the routine has no state",
          "the routine's own flash fails: the three-phase P-VF flash of hexane/water/toluene near "
          "75.9 degC, the search by mass between its bubble and dew points"},
+        {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
+         "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
+         "rows, floored at 0 with three phases, leave the step singular or stalled"},
+        {"heptane/water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
          "above the three-phase temperature the equation bases stall or reach a split the "
@@ -225,6 +221,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "the check allows"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
+        {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
+         "one phase on either side of the boiling point, where the wide vapour fraction jumps "
+         "from 0 to 1: no temperature gives 0.5, and 0 and 1 lie at the jump"},
+        {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"water", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
          "a pure component given a vapour fraction of 0 or 1: the iteration limit at its "
          "boiling point"},

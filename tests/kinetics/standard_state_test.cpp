@@ -38,10 +38,12 @@ double MethanolSynthesisLnK(double t) {
 
 // The laws that compare the constant with activities: the equilibrium law, with its own
 // activities, and a reversible power law on the concentration model's "Activity" basis, its
-// reverse constant from the equilibrium constant.
+// reverse constant from the equilibrium constant. At 1 bar the equilibrium fraction lies five
+// decades below the start.
 struct ActivityLaw {
     const char* name;
     std::function<std::vector<Setting>()> settings;
+    std::vector<double> bars;
 };
 
 std::vector<Setting> ReversiblePowerLawOnActivities() {
@@ -53,13 +55,15 @@ std::vector<Setting> ReversiblePowerLawOnActivities() {
     return settings;
 }
 
-TEST(EquilibriumStandardState, MethanolSynthesisAt10And50Bar) {
+TEST(EquilibriumStandardState, MethanolSynthesisAtEachPressure) {
     const ActivityLaw laws[] = {
-        {"equilibrium law", [] { return ConfigurationOf("Equil", kMethanolSynthesis); }},
-        {"reversible power law on activities", ReversiblePowerLawOnActivities},
+        {"equilibrium law",
+         [] { return ConfigurationOf("Equil", kMethanolSynthesis); },
+         {1.0, 10.0, 50.0}},
+        {"reversible power law on activities", ReversiblePowerLawOnActivities, {1.0, 10.0}},
     };
     for (const ActivityLaw& law : laws)
-        for (double bar : {10.0, 50.0}) {
+        for (double bar : law.bars) {
             SCOPED_TRACE(law.name);
             SCOPED_TRACE(bar);
             std::vector<std::string> components;

@@ -394,6 +394,9 @@ private:
     void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
     // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
     double BlockResidual(const Block& block, std::vector<double>& residuals);
+    // The unknown of the block that each of its rows is solved for in a sweep: where a pairing
+    // allows, the unknown the row defines (row_start.cpp).
+    std::vector<int> DefinedUnknowns(const Block& block, std::vector<double>& all);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;

@@ -421,7 +421,8 @@ private:
         std::string path;
         int kind;
         std::function<bool()> apply;
-        bool gone = false;
+        bool gone = false;     // inactive: no element has the path, or the library computes it
+        bool computed = false; // inactive because the options in force compute the element
     };
     std::vector<Kept> m_kept;
     bool m_reapplying = false;

@@ -132,21 +132,27 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double& x = *m_unknowns[unknown];
     const double start = x;
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
-    // The row's residual and its slope in the unknown at x; false where either is not usable.
+    // The row's residual and its slope in the unknown at x, and the size of its terms (as the
+    // solve judges them); false where either is not usable.
+    double terms = 0.0;
     const Evaluation evaluate = [&](double& r, double& slope) {
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         r = residuals[row];
         std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
         if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return false;
-        slope = 0.0;
-        for (int e = d.firstEntry; e < lastEntry; ++e)
-            if (m_entries[e].row == row && m_entries[e].unknown == unknown) slope += all[e];
+        slope = terms = 0.0;
+        for (int e = d.firstEntry; e < lastEntry; ++e) {
+            const Entry& entry = m_entries[e];
+            if (entry.row != row || entry.unknown < 0) continue;
+            if (entry.unknown == unknown) slope += all[e];
+            terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
+        }
         return std::isfinite(r) && std::isfinite(slope);
     };
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (std::fabs(r) <= kSingleRowTolerance * std::max(1.0, std::fabs(x))) return true;
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
         if (step == kSingleRowSteps || slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;

@@ -394,6 +394,9 @@ private:
     void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
     // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
     double BlockResidual(const Block& block, std::vector<double>& residuals);
+    // The unknown of the block that each of its rows is solved for in a sweep: where a pairing
+    // allows, the unknown the row defines (row_start.cpp).
+    std::vector<int> DefinedUnknowns(const Block& block, std::vector<double>& all);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;
@@ -418,7 +421,8 @@ private:
         std::string path;
         int kind;
         std::function<bool()> apply;
-        bool gone = false;
+        bool gone = false;     // inactive: no element has the path, or the library computes it
+        bool computed = false; // inactive because the options in force compute the element
     };
     std::vector<Kept> m_kept;
     bool m_reapplying = false;

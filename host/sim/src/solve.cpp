@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sim {
 namespace {
@@ -135,6 +136,29 @@ double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
     return norm;
 }
 
+// How many rounding units of the magnitude of a row's terms its residual may stand off zero when
+// that is more than the tolerance: evaluated in double precision, a row whose terms are large
+// (a K-value of 1e5 for a component at infinite dilution in a liquid) holds only to a few tens of
+// rounding units of them, and no Newton step brings it closer.
+constexpr double kRoundingUnits = 256.0;
+
+// Whether every row holds at `x` with the maximum norm of its residuals `norm` (not finite where
+// the point cannot be evaluated): to the tolerance, or where it cannot to the rounding of its
+// terms, each term's magnitude the row's derivative by an unknown times that unknown's value.
+bool Holds(const SparseSystem& s, const std::vector<double>& x, double tolerance, double norm) {
+    if (norm <= tolerance) return true;
+    if (!std::isfinite(norm)) return false;
+    std::vector<double> r(s.rows), values(s.entryRow.size()), terms(s.rows, 0.0);
+    if (s.residuals(x.data(), r.data()) < 0 || s.jacobian(x.data(), values.data()) < 0)
+        return false;
+    for (size_t e = 0; e < values.size(); ++e)
+        terms[s.entryRow[e]] += std::fabs(values[e] * x[s.entryUnknown[e]]);
+    const double unit = kRoundingUnits * std::numeric_limits<double>::epsilon();
+    for (int i = 0; i < s.rows; ++i)
+        if (!(std::fabs(r[i]) <= std::max(tolerance, unit * terms[i]))) return false;
+    return true;
+}
+
 // Newton's method with line search over all of the system's rows at once; `stalled` tells whether
 // the solver stopped short by itself, with no evaluation failing.
 SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
@@ -184,7 +208,10 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     cb.projection.Project(x.data());
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = maxNorm(system, x);
-    report.converged = flag >= 0 && cb.failure == 0 && report.residualNorm <= options.tolerance;
+    report.converged =
+        cb.failure == 0 &&
+        (flag >= 0 || flag == KIN_LINESEARCH_NONCONV || flag == KIN_MAXITER_REACHED) &&
+        Holds(system, x, options.tolerance, report.residualNorm);
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (!report.converged && flag >= 0)
@@ -273,7 +300,7 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         if (!report.converged) return report;
     }
     report.residualNorm = maxNorm(system, x);
-    report.converged = report.residualNorm <= options.tolerance;
+    report.converged = Holds(system, x, options.tolerance, report.residualNorm);
     if (!report.converged) report.message = "the solver stopped short of the tolerance";
     return report;
 }

@@ -212,6 +212,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         cb.failure == 0 &&
         (flag >= 0 || flag == KIN_LINESEARCH_NONCONV || flag == KIN_MAXITER_REACHED) &&
         Holds(system, x, options.tolerance, report.residualNorm);
+    if (report.converged && flag < 0) report.status = KIN_SUCCESS;
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (!report.converged && flag >= 0)

@@ -201,15 +201,17 @@ const std::vector<KnownClass>& KnownClasses() {
          "the routine's own flash fails: the three-phase P-VF flash of hexane/water/toluene near "
          "75.9 degC, the search by mass between its bubble and dew points"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
-         "above the three-phase temperature the equation bases stall or reach a split the "
-         "check refuses, the procedure bases need the blocks"},
+         "heptane/water on \"Vapor-Liquid-Liquid\" near the organic liquid's vanishing point "
+         "and the dew point: a start where that liquid's fraction and factor are both zero "
+         "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
+         "absent liquid's factor undetermined, the three-phase routine does not converge at "
+         "81.34 degC, and the procedure bases need the blocks"},
         {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" given its enthalpy or with its sensor: "
-         "singular where the free water vanishes"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "\"Vapor-Liquid-Liquid\" given a vapour fraction or an enthalpy near a boundary, or "
-         "with its sensor: the line search stalls"},
+         "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
+         "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
+         "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
+         "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
+         "dew point"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction: the "
          "two-phase routine's P-VF flash is unbalanced, and the model's rows meet a second "
@@ -217,8 +219,11 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "the same, given the vapour fraction by mass: the iteration limit"},
         {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor's flash re-solved far from its first state: the line search stalls after "
-         "the routine refuses trial points"},
+         "the sensor's flash on \"SmoothEquation\" at a vapour fraction of 0: the stream's flash "
+         "starts at even fractions, not at its composition, and the sensor's P-H flash refuses "
+         "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
+         "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
+         "limit or a stalled line search"},
         {nullptr, nullptr, "SmoothEquation", kAny, kAny, 1, 0, "converged to a vapour fraction",
          "\"SmoothEquation\" within a kelvin of a boundary: the vanishing phase's fraction "
          "stands up to 1.2e-3 from the routine's, beyond the square root of the tolerance that "

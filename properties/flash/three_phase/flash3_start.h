@@ -192,10 +192,21 @@ void SeparateAbsentLiquid(H& h, const std::array<double, 3>& fraction, VapourTwo
     }
 }
 
+// The first liquid's fraction is what the others leave: where the routine finds that liquid
+// absent it may stand at their rounding (4e-17), neither zero nor a phase, and its factor at zero
+// beside it leaves the complementarity without a slope. It is absent.
+inline constexpr double kRoundingFraction = 1e-12;
+inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
+    if (split.lf1() != 0.0 && std::fabs(split.lf1()) <= kRoundingFraction)
+        split.lf2 = 1.0 - split.vf;
+    return split;
+}
+
 // The start of the routine's `split` of the model's feed: the K-values the routine's at the
 // split's compositions, the absent phases at their incipient compositions.
 template <class H>
-VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& split) {
+VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& routine) {
+    const VapourTwoLiquids split = WithoutRoundingFraction(routine);
     VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}};
     const std::array<double, 3> fraction = {split.vf, split.lf1(), split.lf2};
     const TXValue& c = Components(h);

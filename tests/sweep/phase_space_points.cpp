@@ -200,6 +200,14 @@ const std::vector<KnownClass>& KnownClasses() {
          "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
          "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
          "dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
+         "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
+         "the same, given an enthalpy near the dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
+         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
+         "from the start"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "

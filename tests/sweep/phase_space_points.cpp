@@ -168,11 +168,8 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
-    constexpr int kComposition = static_cast<int>(Path::kMovedComposition);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {nullptr, nullptr, nullptr, kAny, kComposition, 1, 0, nullptr,
-         "a composition changed without a rebuild: 14 steps to the iteration limit"},
         {nullptr, nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
          "a vapour fraction on \"Procedure\": the procedure rows leave the absent phase's factor "
          "undetermined (VF 0 or 1 met off the boundary, which the check refuses; singular for a "
@@ -185,9 +182,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
          "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
-        {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
-         "one phase given its enthalpy, re-solved after a move: the iteration limit"},
-        {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\" near the organic liquid's vanishing point "
          "and the dew point: a start where that liquid's fraction and factor are both zero "
@@ -221,6 +215,22 @@ const std::vector<KnownClass>& KnownClasses() {
          "limit or a stalled line search"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "the iteration limit",
+         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
+         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
+         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
+         "and the line search crawls"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "converged to a vapour fraction of 0.99",
+         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
+         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
+         "fraction, beyond what the check allows"},
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
+         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
+         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
+         "the check refuses"},
         {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
          "over T for the molar fraction the mass one gives meets a step at the boiling point, "

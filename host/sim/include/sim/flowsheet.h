@@ -441,6 +441,9 @@ private:
     // containers hold none, and asking each of them costs a cache miss for nothing.
     std::vector<Driven> m_evaluated;
     std::vector<Entry> m_entries;
+    // The value of each entry's given operand where the last start met it; empty until the first
+    // start after a build.
+    std::vector<double> m_givenAtStart;
     // Every value the objects' rows read, each cell once, in the order met: the operands of the
     // rows, of their conditions and the inputs of their procedure calls. The checks before a
     // solve or a run read them; the evaluations never do.

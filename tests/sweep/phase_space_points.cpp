@@ -194,6 +194,14 @@ const std::vector<KnownClass>& KnownClasses() {
          "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
          "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
          "dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
+         nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
+         "after a move: 6 steps"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
+         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
+         "the same after a composition move: 10 steps, or the state moved from met short of the "
+         "dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
          "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},

@@ -80,15 +80,23 @@ TEST(FourPhaseFlashStart, FromDefaultsEveryBasisLandsOnTheRoutinesFlash) {
             EXPECT_NEAR(s["VF"], r.vf, 1e-7);
             EXPECT_NEAR(s["LF1"], r.lf1(), 1e-7);
             EXPECT_NEAR(s["LF2"], r.lf2, 1e-7);
-            // No polymer: the polymer phase is the second liquid, closed to one.
+            // No polymer: the polymer phase is the second liquid, closed to one. An absent
+            // second liquid the routine reports as the first starts at the liquid that would
+            // split off instead, unlike the first.
+            const bool secondAsFirst = r.lf2 <= 0.0 && r.x2 == r.x1;
             const char* phases[] = {"Y.", "X1.", "X2.", "XP."};
             for (size_t p = 0; p < 4; ++p) {
                 std::vector<double> x;
                 for (const std::string& c : kFlash4Components) x.push_back(s[phases[p] + c]);
                 x = Normalised(x);
+                const std::vector<double>& routine = reference[std::min<size_t>(p, 2)];
+                double apart = 0.0;
                 for (size_t i = 0; i < x.size(); ++i)
-                    EXPECT_NEAR(x[i], reference[std::min<size_t>(p, 2)][i], 1e-7)
-                        << phases[p] << kFlash4Components[i];
+                    apart = std::max(apart, std::fabs(x[i] - routine[i]));
+                if (p >= 2 && secondAsFirst)
+                    EXPECT_GT(apart, 0.1) << phases[p];
+                else
+                    EXPECT_LE(apart, 1e-7) << phases[p];
             }
             EXPECT_NEAR(s["XP.N-HEXANE"] + s["XP.WATER"] + s["XP.TOLUENE"], 1.0, 1e-9);
             EXPECT_EQ(s.Flash().DisagreementWithRoutine(), "");

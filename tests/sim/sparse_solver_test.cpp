@@ -282,3 +282,31 @@ TEST(SparseSolver, ASignBoundKeepsEveryStepOnItsSideOfZero) {
         EXPECT_LT(sign * reached, 1);
     }
 }
+
+// x = 2e5 with the row evaluated to `noise` of its magnitude, the sign flipping at each
+// evaluation (as a routine's value of that size carries its rounding, which no step removes): a
+// row that holds to a few tens of rounding units of its terms is solved, though never to the
+// tolerance 1e-9; one that stands a billionth of its terms off is not.
+TEST(SparseSolver, ARowHoldsToTheRoundingOfItsTerms) {
+    for (const double noise : {1e-14, 1e-9}) {
+        sim::SparseSystem s;
+        s.rows = s.unknowns = 1;
+        s.entryRow = {0};
+        s.entryUnknown = {0};
+        double sign = 1.0;
+        s.residuals = [noise, &sign](const double* x, double* r) {
+            sign = -sign;
+            r[0] = x[0] - 2e5 + sign * 2e5 * noise;
+            return 0;
+        };
+        s.jacobian = [](const double*, double* v) {
+            v[0] = 1;
+            return 0;
+        };
+        std::vector<double> x{1.0};
+        const sim::SolveReport report = sim::Solve(s, x);
+        EXPECT_GT(report.residualNorm, 1e-9) << noise;
+        EXPECT_EQ(report.converged, noise < 1e-12) << noise << ": " << report.message;
+        EXPECT_NEAR(x[0], 2e5, 1e-8 + 4e5 * noise);
+    }
+}

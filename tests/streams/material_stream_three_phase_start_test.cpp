@@ -3,7 +3,12 @@
 // water), on every flash basis, reaching the state the same stream reaches on the "Procedure"
 // basis, where the three-phase flash routine itself splits the phases.
 #include "stream_start_fixture.h"
+
+#include "props/three_phase_flash.h"
 #include "zebexp/equilibrium.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace stream_start {
 
@@ -108,6 +113,51 @@ TEST(MaterialStreamThreePhaseStart, AFreeWaterStreamSolvesFromTheDefaultsOnEvery
                 ExpectTotals(s->sheet, reference->sheet, basis.tolerance);
             }
     }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-Liquid" above the three-phase temperature, where the
+// routine finds the vapour beside one liquid (or the vapour alone) and may report the absent
+// liquid as the present one: on the equation bases the absent liquid starts where it would split
+// off, so the balances tell the two liquids apart, and the stream reaches the routine's split
+// (its liquids in either order), the absent liquid standing apart from the present one.
+TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) {
+    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    for (const Basis& basis : {kBases[0], kBases[1]})
+        for (double t : {79.5, 80.5, 90.0}) {
+            SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
+                         std::to_string(t));
+            const props::Result<props::ThreePhaseState> r = props::flash3_tp(
+                set, t, feed.p, feed.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+            ASSERT_TRUE(r.ok()) << r.message();
+            const std::unique_ptr<Sheet> s = Stream(feed, basis.name, t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            const double vf = Value(s->sheet, kFlash + "VF"), lf1 = Value(s->sheet, kFlash + "LF1"),
+                         lf2 = Value(s->sheet, kFlash + "LF2");
+            EXPECT_NEAR(vf, r->vf, basis.tolerance);
+            EXPECT_NEAR(std::max(lf1, lf2), std::max(r->lf1(), r->lf2), basis.tolerance);
+            EXPECT_NEAR(std::min(lf1, lf2), 0.0, basis.tolerance);
+            const std::vector<double> present =
+                Phase(s->sheet, kFlash + (lf1 > lf2 ? "X1." : "X2."), feed.components);
+            const std::vector<double> absent =
+                Phase(s->sheet, kFlash + (lf1 > lf2 ? "X2." : "X1."), feed.components);
+            const std::vector<double> y = Phase(s->sheet, kFlash + "Y.", feed.components);
+            const std::vector<double>& liquid = r->lf1() >= r->lf2 ? r->x1 : r->x2;
+            for (size_t i = 0; i < present.size(); ++i) {
+                EXPECT_NEAR(y[i], r->y[i], basis.tolerance);
+                if (r->vf < 1.0) {
+                    EXPECT_NEAR(present[i], liquid[i], basis.tolerance);
+                }
+            }
+            EXPECT_GT(std::fabs(present[0] - absent[0]), 0.9);
+        }
 }
 
 } // namespace stream_start

@@ -186,23 +186,44 @@ const std::vector<KnownClass>& KnownClasses() {
          "rows, floored at 0 with three phases, leave the step singular or stalled"},
         {"heptane/water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
-         "above the three-phase temperature the equation bases stall or reach a split the "
-         "check refuses, the procedure bases need the blocks"},
+         "heptane/water on \"Vapor-Liquid-Liquid\" near the organic liquid's vanishing point "
+         "and the dew point: a start where that liquid's fraction and factor are both zero "
+         "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
+         "absent liquid's factor undetermined, the three-phase routine does not converge at "
+         "81.34 degC, and the procedure bases need the blocks"},
         {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" given its enthalpy or with its sensor: "
-         "singular where the free water vanishes"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "\"Vapor-Liquid-Liquid\" given a vapour fraction or an enthalpy near a boundary, or "
-         "with its sensor: the line search stalls"},
+         "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
+         "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
+         "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
+         "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
+         "dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
+         nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
+         "after a move: 6 steps"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
+         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
+         "the same after a composition move: 10 steps, or the state moved from met short of the "
+         "dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
+         "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
+         "the same, given an enthalpy near the dew point"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
+         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
+         "from the start"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
          "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
          "state; the start's search over T does not reach it"},
         {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor's flash re-solved far from its first state: the line search stalls after "
-         "the routine refuses trial points"},
+         "the sensor's flash on \"SmoothEquation\" at a vapour fraction of 0: the stream's flash "
+         "starts at even fractions, not at its composition, and the sensor's P-H flash refuses "
+         "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
+         "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
+         "limit or a stalled line search"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
         {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,

@@ -187,6 +187,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
     // solver stopped (rows of large terms stall it at their rounding, short of the tolerance).
     report.converged = cb.failure == 0 && RowsHold(system, x, options.tolerance);
+    if (report.converged && flag < 0) report.status = KIN_SUCCESS;
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (!report.converged && flag >= 0)

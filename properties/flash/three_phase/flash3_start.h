@@ -97,6 +97,66 @@ inline void AbsentPhases(std::array<std::vector<double>, 3>& x,
     }
 }
 
+// How many substitutions the search for an absent liquid's incipient composition makes from each
+// trial, how closely it converges, and how far apart two liquids must stand to be two.
+inline constexpr int kIncipientSteps = 200;
+inline constexpr double kIncipientChange = 1e-13;
+inline constexpr double kDistinctLiquids = 1e-4;
+// What a trial liquid of one component holds of each other.
+inline constexpr double kTrialTrace = 1e-6;
+
+inline double Distance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sa = 0.0, sb = 0.0, d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sa += a[i];
+        sb += b[i];
+    }
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        d = std::max(d, std::fabs(a[i] / sa - b[i] / sb));
+    return d;
+}
+
+// The incipient composition of a liquid absent beside `present` (the other liquid, normalised or
+// not): in equilibrium with the vapour `vapour` (unnormalised where it is itself incipient),
+// x = vapour / K(x) by substitution, from a trial rich in each component in turn; of those that
+// stand apart from `present`, the one whose fractions sum highest (the nearest to forming), with
+// its K-values `kOf(x)` and its sum. None where every trial falls back onto the present liquid.
+// An absent liquid reported as the present one (the routine's two liquids alike) would leave
+// the balances unable to tell the two liquids' fractions apart.
+struct Incipient {
+    std::vector<double> x, k;
+    double sum = 0.0;
+};
+template <class KOf>
+std::optional<Incipient> IncipientLiquid(const std::vector<double>& vapour,
+                                         const std::vector<double>& present, KOf&& kOf) {
+    std::optional<Incipient> best;
+    const size_t n = vapour.size();
+    for (size_t j = 0; j < n && n > 1; ++j) {
+        Incipient trial{std::vector<double>(n, kTrialTrace), {}, 0.0};
+        trial.x[j] = 1.0;
+        bool converged = false;
+        for (int step = 0; step < kIncipientSteps && !converged; ++step) {
+            const std::optional<std::vector<double>> k = kOf(trial.x);
+            if (!k) break;
+            trial.k = *k;
+            double change = 0.0, sum = 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                const double next = trial.k[i] > 0.0 ? vapour[i] / trial.k[i] : 0.0;
+                change = std::max(change, std::fabs(next - trial.x[i]));
+                trial.x[i] = next;
+                sum += next;
+            }
+            trial.sum = sum;
+            converged = change <= kIncipientChange * std::max(1.0, sum);
+        }
+        if (!converged || Distance(trial.x, present) <= kDistinctLiquids) continue;
+        if (const std::optional<std::vector<double>> k = kOf(trial.x)) trial.k = *k;
+        if (!best || trial.sum > best->sum) best = trial;
+    }
+    return best;
+}
+
 // Where a vapour-liquid-liquid split starts: the routine's split, each phase's composition (an
 // absent one unnormalised), the phase factors and the liquids' K-values (none where the routine
 // gives none; the free water has none of its own).
@@ -107,10 +167,46 @@ struct VapourTwoLiquidsStart {
     std::vector<double> k1, k2;
 };
 
+// An absent liquid that the routine reports alike the other liquid (as it names a liquid that has
+// not split off) starts at the incipient composition of the liquid that would split off instead,
+// its factor its shortfall from forming, its K-values the routine's there.
+template <class H>
+void SeparateAbsentLiquid(H& h, const std::array<double, 3>& fraction, VapourTwoLiquidsStart& s) {
+    // The routine names a lone liquid the first: the second is the one to find.
+    for (size_t p = 2; p > 0; --p) {
+        const size_t q = 3 - p;
+        if (fraction[p] > 0.0 || Distance(s.x[p], s.x[q]) > kDistinctLiquids) continue;
+        auto& x = p == 1 ? Own(h.X1) : Own(h.X2);
+        auto& k = p == 1 ? h.K1 : h.K2;
+        const std::vector<RK_VarParam*> elements = Elements(x, Components(h));
+        const auto kOf = [&](const std::vector<double>& trial) {
+            HeldValues held;
+            held.Hold(elements, trial);
+            return RoutineKValuesOf(h, x, k);
+        };
+        const std::optional<Incipient> incipient = IncipientLiquid(s.x[0], s.x[q], kOf);
+        if (!incipient) continue;
+        s.x[p] = incipient->x;
+        (p == 1 ? s.k1 : s.k2) = incipient->k;
+        s.factor[p] = std::max(0.0, 1.0 - incipient->sum);
+    }
+}
+
+// The first liquid's fraction is what the others leave: where the routine finds that liquid
+// absent it may stand at their rounding (4e-17), neither zero nor a phase, and its factor at zero
+// beside it leaves the complementarity without a slope. It is absent.
+inline constexpr double kRoundingFraction = 1e-12;
+inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
+    if (split.lf1() != 0.0 && std::fabs(split.lf1()) <= kRoundingFraction)
+        split.lf2 = 1.0 - split.vf;
+    return split;
+}
+
 // The start of the routine's `split` of the model's feed: the K-values the routine's at the
 // split's compositions, the absent phases at their incipient compositions.
 template <class H>
-VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& split) {
+VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& routine) {
+    const VapourTwoLiquids split = WithoutRoundingFraction(routine);
     VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}};
     const std::array<double, 3> fraction = {split.vf, split.lf1(), split.lf2};
     const TXValue& c = Components(h);
@@ -125,6 +221,7 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& spli
             s.k1 = *k1;
             s.k2 = *k2;
             AbsentPhases(s.x, fraction, {nullptr, &s.k1, &s.k2}, s.factor);
+            SeparateAbsentLiquid(h, fraction, s);
         }
     } else if (const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1)) {
         // The free water's K-values are the routine's for water alone: the vapour and the first

@@ -167,6 +167,7 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
@@ -242,6 +243,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
          "routine's P-VF flash finds no temperature for it, and the model converges to a split "
          "the check refuses"},
+        {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "the state moved from did not solve",
+         "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "
+         "liquid's factor stands at its lower bound 0, where its shortfall row meets its floor: "
+         "singular, or the iteration limit"},
         {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
          "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
          "one phase on either side of the boiling point, where the wide vapour fraction jumps "

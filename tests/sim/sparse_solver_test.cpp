@@ -283,8 +283,8 @@ TEST(SparseSolver, ASignBoundKeepsEveryStepOnItsSideOfZero) {
     }
 }
 
-// x = 2e5 with the row evaluated to `noise` of its magnitude, the sign flipping at each
-// evaluation (as a routine's value of that size carries its rounding, which no step removes): a
+// x = 2e5 with the row evaluated to `noise` of its magnitude away from zero on either side (as a
+// routine's value of that size carries its rounding, which no step removes): a
 // row that holds to a few tens of rounding units of its terms is solved, though never to the
 // tolerance 1e-9; one that stands a billionth of its terms off is not.
 TEST(SparseSolver, ARowHoldsToTheRoundingOfItsTerms) {
@@ -293,10 +293,8 @@ TEST(SparseSolver, ARowHoldsToTheRoundingOfItsTerms) {
         s.rows = s.unknowns = 1;
         s.entryRow = {0};
         s.entryUnknown = {0};
-        double sign = 1.0;
-        s.residuals = [noise, &sign](const double* x, double* r) {
-            sign = -sign;
-            r[0] = x[0] - 2e5 + sign * 2e5 * noise;
+        s.residuals = [noise](const double* x, double* r) {
+            r[0] = x[0] - 2e5 + (x[0] < 2e5 ? -2e5 : 2e5) * noise;
             return 0;
         };
         s.jacobian = [](const double*, double* v) {

@@ -73,7 +73,10 @@ std::optional<Scored> interior_minimum(std::span<const double> z, std::span<cons
             if (next.vapour == f.vapour && next.liquid2 == f.liquid2) break;
             if (!inside(next)) continue;
             const double qn = objective(z, k, r, next);
-            if (qn <= q) {
+            // Near the minimum Q changes by less than its rounding, and only the gradient still
+            // tells a better point.
+            const Slopes at = slopes(z, k, r, next);
+            if (qn <= q || std::abs(at.g1) + std::abs(at.g2) < gradient) {
                 f = next;
                 q = qn;
                 moved = true;
@@ -110,10 +113,11 @@ Fractions three_phase_fractions(std::span<const double> z, std::span<const doubl
     const std::size_t n = z.size();
     std::vector<double> ratio(n);
     for (std::size_t i = 0; i < n; ++i) ratio[i] = r[i] / k[i];
-    const double lf2_without_l1 = rachford_rice(z, ratio);
+    // Without the first liquid its fraction, 1 - vapour - liquid2, is to be exactly zero.
+    const double vapour_without_l1 = 1.0 - rachford_rice(z, ratio);
     const std::array<Fractions, 3> edges{Fractions{rachford_rice(z, k), 0.0},
                                          Fractions{0.0, rachford_rice(z, r)},
-                                         Fractions{1.0 - lf2_without_l1, lf2_without_l1}};
+                                         Fractions{vapour_without_l1, 1.0 - vapour_without_l1}};
     Scored best{edges[0], objective(z, k, r, edges[0])};
     for (std::size_t e = 1; e < edges.size(); ++e) {
         const double q = objective(z, k, r, edges[e]);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -163,6 +164,13 @@ void name_single_liquid(ThreePhaseState& s, const LiquidSplit& split) {
     if (keys > 0.5) s.lf2 = 1.0 - s.vf;
 }
 
+// Where a phase is about to vanish, the fractions can step between the edge of the simplex and a
+// point just inside it from one iteration to the next, and the liquids then cycle at rounding
+// level without settling below the tolerance. An iteration whose change has not fallen below its
+// least for this many iterations, that least being this small, has converged as far as it can.
+constexpr int kStalledIterations = 50;
+constexpr double kStalledChange = 1e-10;
+
 // Successive substitution on both liquids from the given ones, the phase fractions from the
 // three-phase Rachford-Rice minimum at each step.
 Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t, double p,
@@ -173,6 +181,8 @@ Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t,
     const double tk = to_kelvin(t);
     Fractions f;
     double vapour_sum = 1.0, liquid_sum = 1.0;
+    double least = std::numeric_limits<double>::infinity();
+    int since_least = 0;
     for (int iter = 0;; ++iter) {
         if (iter == kMaxIterations)
             return Result<ThreePhaseState>::failure("three-phase flash did not converge at " +
@@ -198,6 +208,12 @@ Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t,
         for (std::size_t i = 0; i < n; ++i)
             change = std::max({change, std::abs(x1[i] - last1[i]), std::abs(x2[i] - last2[i])});
         if (change <= kTolerance * 1e-2) break;
+        if (change < least) {
+            least = change;
+            since_least = 0;
+        } else if (++since_least == kStalledIterations && least <= kStalledChange) {
+            break;
+        }
     }
     double difference = 0.0;
     for (std::size_t i = 0; i < n; ++i) difference = std::max(difference, std::abs(x1[i] - x2[i]));

@@ -110,6 +110,36 @@ double residual_at(const ComponentSet& set, double t, double p, double vf,
     return vf_residual(z, vf, lnk);
 }
 
+// The residual at a root of the search: the liquid and its vapour then sum to one before
+// normalising, and the state closes its balance.
+constexpr double kRootResidual = 1e-9;
+
+// The temperature or pressure u where vapour fraction vf is met, residual(u, x) carrying the
+// liquid x from trial to trial, which keeps the search on one liquid and is quickest. A feed that
+// would split into two liquids has two liquids of that vapour fraction over some range, and the
+// carried liquid can jump from one to the other: the search then closes on the jump, not on a
+// root. The search is then made again with each trial's liquid started from the feed, which
+// follows the liquid continuous with the feed's. None where neither closes on a root; x holds
+// the root's liquid.
+template <class Residual>
+std::optional<double> vf_root(Residual residual, const std::vector<double>& z, double start,
+                              double step, double lo, double hi, double xtol,
+                              std::vector<double>& x) {
+    for (const bool carry : {true, false}) {
+        x = z;
+        const auto u = find_root(
+            [&](double v) {
+                if (!carry) x = z;
+                return residual(v, x);
+            },
+            start, step, lo, hi, xtol);
+        if (!u) continue;
+        if (!carry) x = z;
+        if (std::abs(residual(*u, x)) <= kRootResidual) return u;
+    }
+    return std::nullopt;
+}
+
 // Where a search on ln P starts: the guess, or else the ideal bubble pressure of the feed.
 double ln_pressure_start(const ComponentSet& set, double t, const std::vector<double>& z,
                          std::optional<double> p_guess) {
@@ -181,10 +211,12 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    std::vector<double> x = z;
-    const auto t = find_root([&](double tt) { return residual_at(set, tt, p, vf, z, x); },
-                             t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
-                             kMaxTemperature, 1e-11);
+    std::vector<double> x;
+    const auto t =
+        vf_root([&](double tt,
+                    std::vector<double>& liquid) { return residual_at(set, tt, p, vf, z, liquid); },
+                z, t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
+                kMaxTemperature, 1e-11, x);
     if (!t)
         return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(p) +
@@ -199,10 +231,13 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    std::vector<double> x = z;
-    const auto lnp = find_root([&](double u) { return residual_at(set, t, std::exp(u), vf, z, x); },
-                               ln_pressure_start(set, t, z, p_guess), 0.25, std::log(kMinPressure),
-                               std::log(kMaxPressure), 1e-13);
+    std::vector<double> x;
+    const auto lnp = vf_root(
+        [&](double u, std::vector<double>& liquid) {
+            return residual_at(set, t, std::exp(u), vf, z, liquid);
+        },
+        z, ln_pressure_start(set, t, z, p_guess), 0.25, std::log(kMinPressure),
+        std::log(kMaxPressure), 1e-13, x);
     if (!lnp)
         return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(t) +

@@ -231,6 +231,26 @@ TEST(ThreePhaseFlash, FreeWaterRegionsCloseTheirBalances) {
     }
 }
 
+// Hexane, water and toluene at 1 bar: as the vapour fraction rises the organic liquid vanishes
+// before the aqueous one, which vanishes at the dew point. Every vapour fraction has its state,
+// the ones beside a vanishing liquid included, each closing its balance.
+TEST(ThreePhaseFlash, EveryVapourFractionOfASplittingFeedHasItsState) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 70.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::Density, {}};
+    double last_t = -300.0;
+    for (int step = 0; step <= 200; ++step) {
+        const double vf = step / 200.0;
+        SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+        const auto s = flash3_pv(set, m.p, vf, m.z, split);
+        ASSERT_TRUE(s) << s.message();
+        EXPECT_NEAR(s->vf, vf, 1e-9);
+        EXPECT_GT(s->t, last_t);
+        last_t = s->t;
+        expect_equilibrium(set, *s, m.z, split);
+    }
+}
+
 TEST(ThreePhaseFlash, TheSecondLiquidIsTheKeyRichOrTheDenserOne) {
     const Mixture& m = kThreePhaseMixtures[1];
     const ComponentSet set = set_of(m);

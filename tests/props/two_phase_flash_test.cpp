@@ -93,6 +93,41 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
     }
 }
 
+// Hexane, water and toluene would split into two liquids: with one liquid allowed, the liquid of
+// a vapour fraction is water-rich below some 56 C and organic above, both for some vapour
+// fractions. Each vapour fraction or enthalpy the flashes give closes its balance; one they cannot
+// reach is refused, never met by normalising a state off its balance.
+TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsClosesItsBalanceOrIsRefused) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.0, 1.0};
+    const ComponentSet set = set_of(m);
+    int met = 0;
+    for (int step = 0; step <= 40; ++step) {
+        const double vf = step / 40.0;
+        SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+        const auto pv = flash_pv(set, m.p, vf, m.z);
+        if (!pv) {
+            EXPECT_NE(pv.message().find("no temperature gives vapour fraction"), std::string::npos)
+                << pv.message();
+            continue;
+        }
+        ++met;
+        EXPECT_EQ(pv->vf, vf);
+        expect_equilibrium(set, *pv, m.z);
+    }
+    EXPECT_GE(met, 35);
+    EXPECT_TRUE(flash_pv(set, m.p, 0.5, m.z)) << "the water-rich liquid's vapour fraction 0.5";
+    // Enthalpies from the bubble to the dew point, across the jump between the two liquids.
+    const double bubble = flash_pv(set, m.p, 0.0, m.z)->enthalpy();
+    const double dew = flash_pv(set, m.p, 1.0, m.z)->enthalpy();
+    for (int step = 0; step <= 40; ++step) {
+        const double h = bubble + (dew - bubble) * step / 40.0;
+        const auto ph = flash_ph(set, m.p, h, m.z);
+        if (!ph) continue;
+        EXPECT_NEAR(ph->enthalpy(), h, 1e-9) << step;
+        expect_equilibrium(set, *ph, m.z);
+    }
+}
+
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
     const Mixture& m = kTwoPhaseMixtures[0];
     const ComponentSet set = set_of(m);

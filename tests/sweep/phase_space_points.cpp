@@ -182,24 +182,12 @@ const std::vector<KnownClass>& KnownClasses() {
         {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
          "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
          "15 to 25 steps"},
-        {"nitrogen/oxygen at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
-         "permanent gases liquid at 1 bar: below the flash models' lower bound on T (-214 "
-         "degC), which lies above the stream's (-246 degC)"},
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kAny, kAny, -250, -214, nullptr,
-         "the same"},
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
-         "hydrogen/methane given a vapour fraction of 0 (its bubble point lies below the flash "
-         "models' lower bound on T) or of 1: the iteration limit, or 12 steps"},
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
+         "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
+         "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
         {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
          "one phase given its enthalpy, re-solved after a move: the iteration limit"},
         {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
-        {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "the routine's reference is unbalanced",
-         "the routine's own state does not close its component balance: the two-phase P-VF "
-         "flash of hexane/water/toluene"},
-        {nullptr, nullptr, nullptr, kAny, kAny, 1, 0, "converged where the routine has no state",
-         "the routine's own flash fails: the three-phase P-VF flash of hexane/water/toluene near "
-         "75.9 degC, the search by mass between its bubble and dew points"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
          "above the three-phase temperature the equation bases stall or reach a split the "
@@ -210,26 +198,20 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
          "\"Vapor-Liquid-Liquid\" given a vapour fraction or an enthalpy near a boundary, or "
          "with its sensor: the line search stalls"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction: the "
-         "two-phase routine's P-VF flash is unbalanced, and the model's rows meet a second "
-         "two-phase state at 40 degC, which the check refuses"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "the same, given the vapour fraction by mass: the iteration limit"},
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
+         "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
+         "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
+         "state; the start's search over T does not reach it"},
         {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "the sensor's flash re-solved far from its first state: the line search stalls after "
          "the routine refuses trial points"},
-        {nullptr, nullptr, "SmoothEquation", kAny, kAny, 1, 0, "converged to a vapour fraction",
-         "\"SmoothEquation\" within a kelvin of a boundary: the vanishing phase's fraction "
-         "stands up to 1.2e-3 from the routine's, beyond the square root of the tolerance that "
-         "the check allows"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
-        {"water", nullptr, nullptr, kVF, kAny, 1, 0, nullptr,
-         "a pure component given a vapour fraction of 0 or 1: the iteration limit at its "
-         "boiling point"},
-        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, nullptr, kVF, kAny, 1, 0, nullptr, "the same"},
+        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
+         "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
+         "over T for the molar fraction the mass one gives meets a step at the boiling point, "
+         "and the iteration runs to its limit"},
         {"benzene", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
     };
     return kKnown;

@@ -41,7 +41,14 @@ props::LiquidSplit SplitOf(Kind kind) {
 }
 
 Reference FromTwoPhase(const props::TwoPhaseState& s) {
-    return {s.t, s.enthalpy(), {s.vf, 1.0 - s.vf}, {s.y, s.x}, {s.hv, s.hl}};
+    const bool one = s.vf <= 0.0 || s.vf >= 1.0;
+    return {s.t,
+            s.enthalpy(),
+            {s.vf, 1.0 - s.vf},
+            {s.y, s.x},
+            {s.hv, s.hl},
+            true,
+            one ? 1.0 - s.incipient_sum : 0.0};
 }
 
 Reference FromThreePhase(const props::ThreePhaseState& s) {

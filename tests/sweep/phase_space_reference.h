@@ -21,6 +21,9 @@ struct Reference {
     std::vector<std::vector<double>> phases;
     std::vector<double> enthalpies; // of each phase
     bool firstIsVapour = true;      // false for "Liquid-Only"
+    // Where the two-phase routine finds one phase absent, how far it falls short of forming (1
+    // less its incipient fractions' sum); otherwise 0.
+    double shortfall = 0.0;
 };
 
 // The reference of (phases, given, value) for `system`; none where the configuration's phases

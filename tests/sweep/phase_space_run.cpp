@@ -30,13 +30,30 @@ constexpr long kIterationLimit = 25;
 // temperature where it is not given. The smooth rows relax a vanishing phase by the square root
 // of their tolerance (1e-6 by default); the other bases state the phase closures exactly.
 constexpr double kExactFraction = 1e-5, kSmoothFraction = 2e-3;
+// The smooth rows hold each phase's fraction times its factor at a quarter of their tolerance
+// (FLASHSMOOTHTOL, 1e-6 by default): a phase the routine finds absent, short of forming by F,
+// stands at a fraction of up to that over 4 F, which near a pure component's boiling point, where
+// F vanishes, exceeds the square root.
+constexpr double kSmoothing = 1e-6;
 constexpr double kExactTemperature = 1e-3;
 // On "SmoothEquation" a vanishing phase's factor stands off zero by up to the square root of the
 // tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
 constexpr double kSmoothTemperature = 0.05;
 
+// The lower bound on T of the property and flash models under the simulation's defaults (the
+// global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
+// stream's models, and a point whose routine state lies there is to be refused.
+constexpr double kModelsLowestTemperature = -214.0;
+
 bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
+}
+
+// How far the point's phase fractions and compositions may stand from the reference's.
+double FractionTolerance(const Point& p, const Reference& r) {
+    if (!Smooth(p)) return kExactFraction;
+    if (r.shortfall <= 0.0) return kSmoothFraction;
+    return std::max(kSmoothFraction, kSmoothing / (4.0 * r.shortfall));
 }
 
 const char* GivenMember(Given given) {
@@ -107,7 +124,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
 // Where the converged state of `sheet` stands apart from the reference, or "".
 std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
     const System& system = *p.system;
-    const double f = Smooth(p) ? kSmoothFraction : kExactFraction;
+    const double f = FractionTolerance(p, r);
     double spread = 1.0;
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) spread = std::max(spread, std::fabs(a - b));
@@ -204,8 +221,12 @@ bool NamesTheStream(const std::string& message) {
 Outcome Run(const Point& p) {
     Outcome out;
     std::string why;
-    const std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    std::optional<Reference> reference = ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    if (reference && reference->t < kModelsLowestTemperature) {
+        why = "the routine's state at " + Figure(reference->t) +
+              " degC lies below the models' lower bound on T";
+        reference.reset();
+    }
     if (reference) {
         if (std::string open = OpenBalance(*p.system, *reference); !open.empty()) {
             // The routine's own state is wrong: a converged state cannot be judged against it.

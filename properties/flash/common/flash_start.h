@@ -115,6 +115,18 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     return RoutineValues(values, call, outputs);
 }
 
+// The routine's K-values at the phases `y` and `x` in place of the model's, written into `k`'s
+// order; none when it refuses them.
+template <class H, class K>
+std::optional<std::vector<double>> RoutineKValuesAt(H& h, K& k, const std::vector<double>& y,
+                                                    const std::vector<double>& x) {
+    const TXValue& c = Components(h);
+    HeldValues held;
+    held.Hold(Elements(Own(h.Y), c), y);
+    held.Hold(Elements(Own(h.X), c), x);
+    return RoutineKValuesOf(h, Own(h.X), k);
+}
+
 // Of two phases tied by `phase` = K `other` (fraction `fraction` of the first, one less it of the
 // second), the one the routine finds absent at its unnormalised composition in equilibrium with
 // the present one, its factor closing it to one.
@@ -179,15 +191,7 @@ std::optional<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smoo
     if (!split) return std::nullopt;
     VapourLiquidStart s{split->y, split->x, {}, split->vf, 0.0, 0.0, split->hv, split->hl};
     // The K-values are the routine's at the split's compositions.
-    std::optional<std::vector<double>> kv;
-    {
-        const TXValue& c = Components(h);
-        HeldValues held;
-        held.Hold(Elements(Own(h.Y), c), split->y);
-        held.Hold(Elements(Own(h.X), c), split->x);
-        kv = RoutineKValuesOf(h, Own(h.X), k);
-    }
-    if (kv) {
+    if (const std::optional<std::vector<double>> kv = RoutineKValuesAt(h, k, split->y, split->x)) {
         s.k = *kv;
         AbsentAtIncipient(s.k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
     }
@@ -376,10 +380,29 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     return s;
 }
 
+// How far a converged phase fraction may stand from the routine's `split`, one phase of which
+// the routine may find absent. The smooth rows hold each phase's fraction times its factor at a
+// quarter of their tolerance: a phase the routine finds absent, short of closing by its factor
+// F, stands at a fraction of up to tolerance / (4 F). Within some hundredths of a kelvin of a
+// pure component's boiling point F vanishes and that exceeds the square root of the tolerance.
+template <class H> double SplitTolerance(H& h, const VapourLiquid& split) {
+    const double tolerance = FractionTolerance(h);
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation ||
+        (split.vf > 0.0 && split.vf < 1.0))
+        return tolerance;
+    VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
+    const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x);
+    if (!k) return tolerance;
+    AbsentAtIncipient(*k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    const double shortfall = split.vf <= 0.0 ? s.vapourFactor : s.liquidFactor;
+    const double smoothing = std::max(0.0, h.FLASHSMOOTHTOL.v());
+    return shortfall > 0.0 ? std::max(tolerance, smoothing / (4.0 * shortfall)) : 1.0;
+}
+
 // Where the model's vapour fraction, or the composition of a phase the routine finds present,
 // stands apart from the routine's `split`, in words, or "".
 template <class H> std::string SplitDisagreement(H& h, const VapourLiquid& split) {
-    const double tolerance = FractionTolerance(h);
+    const double tolerance = SplitTolerance(h, split);
     const double vf = Own(h.VF).fv();
     if (!(std::fabs(vf - split.vf) <= tolerance))
         return "converged to a vapour fraction of " + Figure(vf) +
@@ -409,14 +432,8 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     if (split.vf <= 0.0 || split.vf >= 1.0) return -1;
     StartAt(Own(h.T), given->t);
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
-    {
-        const TXValue& c = Components(h);
-        HeldValues held;
-        held.Hold(Elements(Own(h.Y), c), split.y);
-        held.Hold(Elements(Own(h.X), c), split.x);
-        if (const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X), h.K))
-            s.k = *k;
-    }
+    if (const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x))
+        s.k = *k;
     if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
         RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
     WriteVapourLiquidStart(h, s);
@@ -454,7 +471,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
         const double scale =
             std::max({1.0, std::fabs(split->hv - split->hl), 1e-3 * std::fabs(enthalpy)});
-        if (!(std::fabs(enthalpy - h.H.fv()) <= tolerance * scale))
+        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * scale))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }

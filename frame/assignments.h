@@ -30,6 +30,13 @@ public:
         RK_Value v(value, static_cast<unsigned>(m_flags), m_context, Take());
         if (target.Assign(&v) < 0) Refused(target, v);
     }
+    // A value the options in force compute, not a default: it outranks the user's value, which
+    // the host keeps for when the options no longer compute it.
+    template <class V> void computed(RK_VarParamProp& target, V value) {
+        RK_Value v(value, static_cast<unsigned>(m_flags) | RK_Value::kComputedFlag, m_context,
+                   Take());
+        if (target.Assign(&v) < 0) Refused(target, v);
+    }
     // An internal index set, in the current pass.
     void indexSet(RK_SetBase& set, const RK_SetValue& value);
 

@@ -260,6 +260,18 @@ bool Model::Counting() const {
     return m_builder.counting > 0;
 }
 
+namespace {
+// A value against its bound: another value, both named, or a number.
+InputCheck Ordered(InputCheck::Kind kind, RK_VarParam& value, Model::Bound bound) {
+    InputCheck c{kind, kRefused, {value.Name()}, {&value}, "", 0, false, {}, bound.number};
+    if (bound.value) {
+        c.names.push_back(bound.value->Name());
+        c.values.push_back(bound.value);
+    }
+    return c;
+}
+} // namespace
+
 // A branch walked only to count its numbers declares no checks.
 void Model::Check(InputCheck check) {
     if (!Counting()) m_builder.checks.push_back(std::move(check));
@@ -270,33 +282,12 @@ void Model::notNegative(RK_VarParam& value, const char* why) {
         {InputCheck::Kind::NotNegative, kRefused, {value.Name()}, {&value}, why, 0, false, {}, 0});
 }
 
-void Model::notBelow(RK_VarParam& value, RK_VarParam& bound) {
-    Check({InputCheck::Kind::NotBelow,
-           kRefused,
-           {value.Name(), bound.Name()},
-           {&value, &bound},
-           "",
-           0,
-           false,
-           {},
-           0});
-}
-
-void Model::notBelow(RK_VarParam& value, double bound) {
-    Check(
-        {InputCheck::Kind::NotBelow, kRefused, {value.Name()}, {&value}, "", 0, false, {}, bound});
+void Model::notBelow(RK_VarParam& value, Bound bound) {
+    Check(Ordered(InputCheck::Kind::NotBelow, value, bound));
 }
 
 void Model::above(RK_VarParam& value, RK_VarParam& bound) {
-    Check({InputCheck::Kind::Above,
-           kRefused,
-           {value.Name(), bound.Name()},
-           {&value, &bound},
-           "",
-           0,
-           false,
-           {},
-           0});
+    Check(Ordered(InputCheck::Kind::Above, value, bound));
 }
 
 void Model::refused(RK_VarParam& value, const char* why) {

@@ -186,8 +186,14 @@ public:
         Elements(InputCheck::Kind::Flows, kRefused, name, set, array, whyNotNegative);
     }
     void notNegative(RK_VarParam& value, const char* why = "");
-    void notBelow(RK_VarParam& value, RK_VarParam& bound);
-    void notBelow(RK_VarParam& value, double bound);
+    // What a value is checked against: another value, or a number.
+    struct Bound {
+        Bound(RK_VarParam& other) : value(&other) {}
+        Bound(double bound) : number(bound) {}
+        RK_VarParam* value = nullptr;
+        double number = 0;
+    };
+    void notBelow(RK_VarParam& value, Bound bound);
     // One value above another; before a dynamic run, while `applies` holds (when given), a sum
     // of values above zero, for the reason `why`.
     void above(RK_VarParam& value, RK_VarParam& bound);

@@ -315,6 +315,13 @@ struct Compiler {
         cc.name = Name(name);
         cc.spanBegin = static_cast<int>(spans.size());
         cc.kernel = MatchKernel(node, kernel, cc.spanBegin);
+        // A comparison of two operands (the operators from equal to not equal).
+        if (cc.insEnd - cc.insBegin == 1) {
+            const Instruction& in = ins.back();
+            if (in.op >= EOp_Eq && in.op <= EOp_Ne && in.a >> kKindShift == kCondition &&
+                in.b >> kKindShift == kCondition)
+                cc.compare = in.op;
+        }
         conditions.push_back(cc);
         return static_cast<int>(conditions.size()) - 1;
     }
@@ -602,6 +609,17 @@ Tape* Tape::Compile(Builder& declaration) {
             item.constantBegin = first.constantBegin;
             item.spanBegin = first.spanBegin;
             item.entries = c.rows[item.index + item.count - 1].leafEnd - first.leafBegin;
+        } else if (item.kind == ItemCode::Choice) {
+            const ChoiceCode& test = c.choices[item.index];
+            const ChoiceCode &then = c.choices[test.then], &otherwise = c.choices[test.otherwise];
+            if (test.test && !then.test && !otherwise.test &&
+                item.conditionEnd - item.conditionBegin == 1 &&
+                (c.conditions[test.index].kernel || c.conditions[test.index].compare) &&
+                c.rows[then.index].kernel && c.rows[otherwise.index].kernel) {
+                item.kind = ItemCode::Switch;
+                item.branch[0] = then.index;
+                item.branch[1] = otherwise.index;
+            }
         }
     const size_t slots = c.pattern.size() + c.condition.size() + c.constants.size() + c.ins.size();
     std::vector<Operand> operands = c.pattern;
@@ -748,7 +766,8 @@ void Tape::Declare(RK_ModelType& model, int base, int& n) const {
                 for (int row = item.index; row < item.index + item.count; ++row)
                     DeclareRow(model, group, m_row[row], n);
                 break;
-            case ItemCode::Choice: {
+            case ItemCode::Choice:
+            case ItemCode::Switch: {
                 const int start = n;
                 DeclareChoice(model, group, item.index, n, start, false);
                 n = start + 1;
@@ -812,7 +831,8 @@ void Tape::Submit(RK_ModelType& model, int base, int& count, int*& rows, int*& c
                 for (int row = item.index; row < item.index + item.count; ++row)
                     SubmitRow(model, group, m_row[row], count, rows, cols);
                 break;
-            case ItemCode::Choice: {
+            case ItemCode::Choice:
+            case ItemCode::Switch: {
                 const int row = count;
                 SubmitChoice(model, group, item.index, count, row, 1, false, rows, cols);
                 count = row + 1;
@@ -983,6 +1003,10 @@ void Tape::Conditions(const ItemCode& item, zeb::ConditionHold hold) {
 }
 
 void Tape::Condition(const ConditionCode& cc) {
+    if (cc.compare) {
+        Compare(cc);
+        return;
+    }
     if (cc.kernel) {
         KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
         return;
@@ -990,6 +1014,26 @@ void Tape::Condition(const ConditionCode& cc) {
     // The interpreter reads the condition's operands from their slots.
     LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
     Run(cc.insBegin, cc.insEnd);
+}
+
+// The operands are the condition's first two, in order; the value is the operator's rule's.
+void Tape::Compare(const ConditionCode& cc) {
+    const double* const* const operands = m_cell + m_entries + cc.operandBegin;
+    const double a = *operands[0], b = *operands[1];
+    double& outcome = m_value[cc.root];
+    switch (cc.compare) {
+#define TOLVANE_COMPARE(OP)                                                                        \
+    case OP:                                                                                       \
+        outcome = Rule<OP>::Value(a, b);                                                           \
+        break;
+        TOLVANE_COMPARE(EOp_Eq)
+        TOLVANE_COMPARE(EOp_Gt)
+        TOLVANE_COMPARE(EOp_Lt)
+        TOLVANE_COMPARE(EOp_Ge)
+        TOLVANE_COMPARE(EOp_Le)
+        TOLVANE_COMPARE(EOp_Ne)
+#undef TOLVANE_COMPARE
+    }
 }
 
 // Held: the kept outcomes stand. Probe: they stand too, each condition whose outcome would now
@@ -1106,15 +1150,80 @@ void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     }
 }
 
-// Marks the first row of the kernel runs `first` to `last` whose residual at `v` is not finite.
-void Tape::MarkRuns(int first, int last, const double* v) {
-    for (int i = first; i <= last; ++i) {
-        const ItemCode& run = m_item[i];
-        if (!Finite(v, run.count)) {
-            MarkNonFinite(&m_row[run.index], v, false);
+// A switch's condition, its outcome kept in its root, where a hold keeps it; whether it holds.
+// The evaluations take the row in force by a branch on the answer rather than by an index
+// computed from it: the branch is predicted, and the row's kernel need not wait for the
+// condition's.
+bool Tape::SwitchHolds(const ItemCode& run) {
+    const ConditionCode& cc = m_condition[run.conditionBegin];
+    if (cc.compare)
+        Compare(cc);
+    else
+        KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
+    return m_value[cc.root] != 0.0;
+}
+
+// The chained items from `run` on, up to `stop`: runs of kernel rows, and switches. A kernel may
+// write anywhere, for all the compiler knows, so that whatever is held across its call is held
+// in a register or read again: the loop holds few values. Their residuals are written from `out`
+// on, which moves past them; answers the last item run.
+const ItemCode* Tape::ResidualRuns(const ItemCode* run, const ItemCode* stop, unsigned chained,
+                                   double*& out) {
+    double* o = out;
+    for (;; ++run) {
+        if (run->kind == ItemCode::Kernels) {
+            KernelResiduals(run->kernel, At(*run), run->count, o);
+        } else if (SwitchHolds(*run)) {
+            const RowCode& then = m_row[run->branch[0]];
+            KernelResiduals(then.kernel, At(then), 1, o);
+        } else {
+            const RowCode& otherwise = m_row[run->branch[1]];
+            KernelResiduals(otherwise.kernel, At(otherwise), 1, o);
+        }
+        o += run->count;
+        if (run + 1 == stop || !((chained >> run[1].kind) & 1)) break;
+    }
+    out = o;
+    return run;
+}
+
+// The same items' derivative values, written at `values` from `offset` on, which moves past
+// them. Only a switch's branch in force writes; each of its branch ends tells the host.
+const ItemCode* Tape::JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* stop,
+                                   unsigned chained, double* values, int& offset) {
+    int o = offset;
+    for (;; ++run) {
+        if (run->kind == ItemCode::Kernels) {
+            if (const int w = KernelJacobian(run->kernel, At(*run), run->count, values + o);
+                w < run->count)
+                JacobianKernels(*run, w, values + o);
+            o += run->entries;
+        } else if (SwitchHolds(*run)) {
+            o += WriteRow(m_row[run->branch[0]], values + o);
+            o = BranchEnd(model, values, o);
+            o = BranchEnd(model, values, o);
+        } else {
+            o = BranchEnd(model, values, o);
+            o += WriteRow(m_row[run->branch[1]], values + o);
+            o = BranchEnd(model, values, o);
+        }
+        if (run + 1 == stop || !((chained >> run[1].kind) & 1)) break;
+    }
+    offset = o;
+    return run;
+}
+
+// Marks the first row of the chained items `first` to `last` whose residual at `v` is not
+// finite: a run of kernel rows, or a switch's row in force.
+void Tape::MarkRuns(const ItemCode* first, const ItemCode* last, const double* v) {
+    for (const ItemCode* run = first; run <= last; ++run) {
+        if (!Finite(v, run->count)) {
+            const bool kernels = run->kind == ItemCode::Kernels;
+            const int row = kernels ? run->index : run->branch[Holds(run->conditionBegin) ? 0 : 1];
+            MarkNonFinite(&m_row[row], v, false);
             return;
         }
-        v += run.count;
+        v += run->count;
     }
 }
 
@@ -1166,9 +1275,22 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     int o = offset;
     const zeb::ConditionHold hold = zeb::CurrentConditionHold();
+    const unsigned chained = Chained(hold == zeb::ConditionHold::Free);
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
+        if ((chained >> item.kind) & 1) {
+            // Consecutive runs of kernel rows and switches, the most common items, in a loop of
+            // their own; the values they write are screened together, in one pass, and each run
+            // tested only where the screen fails.
+            double* const from = residuals + o;
+            double* to = from;
+            const ItemCode* const lastRun = ResidualRuns(&item, m_item + end, chained, to);
+            o += static_cast<int>(to - from);
+            if (!SumFinite(from, static_cast<int>(to - from))) MarkRuns(&item, lastRun, from);
+            i = static_cast<int>(lastRun - m_item);
+            continue;
+        }
         switch (item.kind) {
         case ItemCode::Rows: {
             Forward(item);
@@ -1179,34 +1301,15 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
             o += item.count;
             break;
         }
-        case ItemCode::Kernels: {
-            // Consecutive runs of kernel rows, the most common items, in a loop of their own;
-            // the values they write are tested together, in one pass. What every run reads is
-            // held in locals: a kernel may write anywhere, for all the compiler knows, so
-            // members would be read again after each call.
-            const int from = o, firstRun = i;
-            const ItemCode* const items = m_item;
-            const double* const* const cells = m_cell;
-            const double* const constants = m_constants;
-            const std::int32_t* const spans = m_span;
-            for (;;) {
-                const ItemCode& run = items[i];
-                run.kernel->residuals(cells + run.leafBegin, constants + run.constantBegin,
-                                      spans + run.spanBegin, run.count, residuals + o);
-                o += run.count;
-                if (i + 1 == end || items[i + 1].kind != ItemCode::Kernels) break;
-                ++i;
-            }
-            if (!Finite(residuals + from, o - from)) MarkRuns(firstRun, i, residuals + from);
+        case ItemCode::Kernels: // run above
             break;
-        }
-        case ItemCode::Choice: {
+        case ItemCode::Choice:
+        case ItemCode::Switch: {
             Conditions(item, hold);
             int c = item.index;
             while (m_choice[c].test)
                 c = Holds(m_choice[c].index) ? m_choice[c].then : m_choice[c].otherwise;
-            const RowCode& row = m_row[m_choice[c].index];
-            RowResidual(row, residuals + o++);
+            RowResidual(m_row[m_choice[c].index], residuals + o++);
             break;
         }
         case ItemCode::Block: {
@@ -1239,16 +1342,17 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     int o = offset;
     const zeb::ConditionHold hold = zeb::CurrentConditionHold();
+    const unsigned chained = Chained(hold == zeb::ConditionHold::Free);
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
-        // A run of kernel rows, the most common item, by a branch of its own rather than through
-        // the switch's jump; the kernels test what they write.
-        if (item.kind == ItemCode::Kernels) {
-            if (const int w = KernelJacobian(item.kernel, At(item), item.count, values + o);
-                w < item.count)
-                JacobianKernels(item, w, values + o);
-            o += item.entries;
+        // Runs of kernel rows and switches, the most common items, in a loop of their own rather
+        // than through the switch's jump, with what every item reads in locals; the kernels test
+        // what they write.
+        if ((chained >> item.kind) & 1) {
+            const ItemCode* const lastRun =
+                JacobianRuns(model, &item, m_item + end, chained, values, o);
+            i = static_cast<int>(lastRun - m_item);
             continue;
         }
         switch (item.kind) {
@@ -1270,7 +1374,8 @@ int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int
             break;
         case ItemCode::Kernels: // run above
             break;
-        case ItemCode::Choice: {
+        case ItemCode::Choice:
+        case ItemCode::Switch: {
             Conditions(item, hold);
             const ChoiceCode& c = m_choice[item.index];
             if (!c.test) {

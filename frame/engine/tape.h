@@ -63,7 +63,11 @@ struct ConditionCode {
     std::int32_t name;
     std::int32_t operandBegin, constantBegin, spanBegin; // where its kernels read it
     std::int32_t operandEnd;                             // where the interpreter's operands end
-    const Kernel* kernel;                                // null where the interpreter evaluates it
+    // A comparison of its two operands, which the evaluations make without a kernel call: the
+    // comparison's operator, or 0.
+    std::int32_t compare;
+    std::int32_t spare;   // keeps the record free of padding: shared code compares by bytes
+    const Kernel* kernel; // null where the interpreter evaluates it
 };
 
 // A conditional row's branches and conditions, in source order: a test names its condition and
@@ -81,8 +85,10 @@ struct BlockCode {
 };
 
 struct ItemCode {
-    // Rows: interpreted rows; Kernels: rows of one kernel.
-    enum Kind : std::int32_t { Rows, Kernels, Choice, Block, Call };
+    // Rows: interpreted rows; Kernels: rows of one kernel; Switch: a conditional row of one
+    // condition with kernels between two rows, which a free evaluation runs without the walk
+    // of a choice.
+    enum Kind : std::int32_t { Rows, Kernels, Choice, Switch, Block, Call };
     Kind kind;
     std::int32_t index;            // first row, choice, block or call
     std::int32_t count;            // rows of a batch
@@ -91,6 +97,7 @@ struct ItemCode {
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
     // A run of kernel rows: where its kernels read it (its first row's), its pattern entries.
     std::int32_t leafBegin = 0, constantBegin = 0, spanBegin = 0, entries = 0;
+    std::int32_t branch[2] = {0, 0}; // a switch's rows: the then-branch's, the other's
     std::int32_t spare = 0; // keeps the record free of padding: shared code compares by bytes
     const Kernel* kernel = nullptr; // the kernels of a run of rows
 };
@@ -162,8 +169,14 @@ private:
     // measurably. A hold or a probe (dynamic runs) takes KeptConditions, out of that path.
     [[gnu::always_inline]] inline void Conditions(const ItemCode& item, zeb::ConditionHold hold);
     [[gnu::always_inline]] inline void Condition(const ConditionCode& condition);
+    [[gnu::always_inline]] inline void Compare(const ConditionCode& condition);
     [[gnu::noinline]] void KeptConditions(const ItemCode& item, zeb::ConditionHold hold);
     [[gnu::always_inline]] inline void RowResidual(const RowCode& row, double* out);
+    // The kinds of item the evaluations run in their loop of chained items, as a mask: runs of
+    // kernel rows, and switches where a free evaluation chooses.
+    static unsigned Chained(bool free) {
+        return 1u << ItemCode::Kernels | (free ? 1u << ItemCode::Switch : 0u);
+    }
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;
     void Forward(const ItemCode& item);
@@ -172,7 +185,12 @@ private:
     int SweepRow(const RowCode& row, double* out);
     [[gnu::always_inline]] inline int WriteRow(const RowCode& row, double* out);
     void JacobianKernels(const ItemCode& item, int written, double* out);
-    void MarkRuns(int first, int last, const double* v);
+    [[gnu::always_inline]] inline bool SwitchHolds(const ItemCode& run);
+    const ItemCode* ResidualRuns(const ItemCode* run, const ItemCode* stop, unsigned chained,
+                                 double*& out);
+    const ItemCode* JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* stop,
+                                 unsigned chained, double* values, int& offset);
+    void MarkRuns(const ItemCode* first, const ItemCode* last, const double* v);
     static int BranchEnd(RK_ModelType& model, double* values, int offset);
     // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
     // (one residual per row, or each row's derivative values); the evaluation then fails
@@ -196,6 +214,25 @@ private:
         std::uint64_t any = pairs[0] | pairs[1];
         if (k < n) any |= std::bit_cast<std::uint64_t>(v[k] * 0.0);
         return (any << 1) == 0;
+    }
+    // A quicker screen of a long run of values, which a value that is not finite never passes:
+    // such a value makes their sum not finite, as does a sum of finite values beyond the range of
+    // reals, which Finite then tells apart. Four at a time, in two vector registers.
+    static bool SumFinite(const double* v, int n) {
+        using Pair = double __attribute__((vector_size(16)));
+        Pair a = {0, 0}, b = {0, 0};
+        int k = 0;
+        for (; k + 4 <= n; k += 4) {
+            Pair x, y;
+            std::memcpy(&x, v + k, sizeof x);
+            std::memcpy(&y, v + k + 2, sizeof y);
+            a += x;
+            b += y;
+        }
+        a += b;
+        double sum = a[0] + a[1];
+        for (; k < n; ++k) sum += v[k];
+        return sum - sum == 0.0;
     }
     void MarkNonFinite(const RowCode* row, const double* v, bool entries);
     void CheckCall(const CallCode& call, const double* v, int n);

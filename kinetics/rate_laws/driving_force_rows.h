@@ -5,6 +5,7 @@
 // driving forces). Each law writes its own order of these blocks and its own rate row.
 #include "frame/engine/model.h"
 #include "frame/vocabulary/options.h"
+#include "kinetics/rate_laws/standard_state.h"
 #include "kinetics/submodels/equilibrium_constant.h"
 #include "procedures/machinery/procedure_call_site.h"
 #include "procedures/utility/utility_procedures.h"
@@ -241,7 +242,14 @@ void ReverseRows(Model& m, H& h, LawScope& s, C& coefficients, PowerCalls calls,
                 [&] {
                     m.res(-1.0 + h.DFC);
                     m.res(-1.0 + h.DFCREV);
-                    m.eq((*h.KREV)(r) * (*h.KEQ)(r), (*h.K)(r));
+                    // Concentrations on the "Activity" basis are fugacities over the
+                    // concentration model's P_REF.
+                    RK_MF2CONC& conc = (*h.DRVFORCE)((*h.IRXNCONCTYPE).Integer());
+                    auto& keq = (*h.KEQ)(r);
+                    if (FromGibbsEnergies(p) && is(conc.CBASIS, "Activity"))
+                        m.eq((*h.KREV)(r)*OnActivities(keq, conc.P_REF, s.cfg, r), (*h.K)(r));
+                    else
+                        m.eq((*h.KREV)(r)*keq, (*h.K)(r));
                 });
             PowerRows(m, h, s, p.ACTIVECOMPSREV, p.EXPONENTREV, h.COMPDRVFORCETERMREV,
                       calls.reverse);

@@ -1,6 +1,7 @@
 #include "kinetics/rate_laws/equilibrium_rate.h"
 
 #include "frame/vocabulary/components.h"
+#include "kinetics/rate_laws/standard_state.h"
 #include "procedures/equilibrium/equilibrium_procedures.h"
 #include "properties/common/property_method.h"
 
@@ -18,8 +19,6 @@ constexpr int kActivityCoefficientCall = 178240005;
 constexpr int kActivityPowerCall = 178240006;
 // The smallest equilibrium constant the rate divides by.
 constexpr double kSmallestConstant = 1e-5;
-// The pressure, in bar, at which the property package gives the Gibbs energies of formation.
-constexpr double kGibbsReferencePressure = 1.0;
 // The solution mode within this of 1 is the steady state.
 constexpr double kSteadyStateTolerance = 1e-5;
 
@@ -271,19 +270,11 @@ void RK_EQUILRXNRATE::Equations(Model& m) {
             },
             [&] { rate("EquilRate"); });
     };
-    // The constant from the Gibbs energies holds for fugacities over the pressure at which the
-    // package gives those energies; the activities here are fugacities over P_REF: the constant
-    // on their standard state is K (reference / P_REF)^(change in moles).
-    if (is(p.KEQMETHOD, "Rigorous") && is(p.HASIONS, "No")) {
-        double moles = 0.0;
-        EachElement(species, [&](const char* c) {
-            if (auto* stoichiometry = cfg.CSTOICH.Lookup(phase.c_str(), c))
-                if (auto* coefficient = stoichiometry->COEF.Lookup(r)) moles += coefficient->Real();
-        });
-        rateRows(keq * pow(kGibbsReferencePressure / P_REF, moles));
-    } else {
+    // The activities here are fugacities over P_REF.
+    if (FromGibbsEnergies(p))
+        rateRows(OnActivities(keq, P_REF, cfg, r));
+    else
         rateRows(keq);
-    }
 }
 
 TOLVANE_DEFINE_ROOT(EQUILRXNRATE);

@@ -165,9 +165,11 @@ void RK_UVORXNCFG::Assignments(tolvane::Assignments& a) {
                 return (order ? COEF(r, c).Real() : 0.0) + (forward ? p.EXPONENT(c).Real() : 0.0);
             });
             const int which = (order ? 0 : 2) + (forward ? 0 : 1);
+            // Computed, not a default: exponents the user gave while they were "User-Specified"
+            // give way to these, and come back when the user returns there.
             if (exponent)
-                at(static_cast<Statement>(kReverseOrderAndExponent + which))(p.EXPONENTREV(c),
-                                                                             *exponent);
+                at(static_cast<Statement>(kReverseOrderAndExponent + which))
+                    .computed(p.EXPONENTREV(c), *exponent);
         });
     });
 

@@ -165,10 +165,11 @@ TEST(BadInput, EvaluationAllocatesNothing) {
 
 // A value that is not finite fails the evaluation with the equation's name instead of reaching
 // the host as a number: in plain rows, in batched rows (the bad row named, not the first), in
-// conditional rows, in the later of consecutive statements, in a row the interpreter writes
-// within a run of kernel rows (after a power message), for a derivative that is not finite where
-// the residual is, and for an operand that is not finite where a value written depends on it.
-// Finite values whose sum is beyond the range of reals are no failure.
+// conditional rows (the first bad row named where later rows are bad too), in the later of
+// consecutive statements, in a row the interpreter writes within a run of kernel rows (after a
+// power message), for a derivative that is not finite where the residual is, and for an operand
+// that is not finite where a value written depends on it. Finite values whose sum is beyond the
+// range of reals are no failure.
 TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
     struct Case {
         const char* what;
@@ -194,6 +195,13 @@ TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
         {"conditional row",
          [](Probe& t, Model& m) { m.add(If(t.X > t.Y, Eq(t.Z / t.Y, 1.0), Eq0(t.Z))); }, 1, 0, 1,
          kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn1\" (its row 1)"},
+        {"conditional row among plain rows, a later row bad too",
+         [](Probe& t, Model& m) {
+             m.eq(t.X, 1.0);
+             m.add(If(t.X > t.Y, Eq(t.Z / t.Y, 1.0), Eq0(t.Z)));
+             m.eq(t.X / t.Y, 2.0);
+         },
+         1, 0, 1, kEngineNonFinite, kEngineNonFinite, "\"RK_Eqn2\" (its row 1)"},
         {"third of consecutive statements",
          [](Probe& t, Model& m) {
              m.eq(t.X, 1.0);
@@ -220,6 +228,12 @@ TEST(BadInput, ValuesThatAreNotFiniteFailTheEvaluationNamingTheRow) {
         {"finite values", [](Probe& t, Model& m) { m.eq(t.X / t.Y, 1.0); }, 1, 2, 0, 1, 2, ""},
         {"finite values summing beyond the range of reals",
          [](Probe& t, Model& m) { m.eq(t.X * t.Y + t.X * t.Z, 1.0); }, 1e308, 1, -1, 1, 4, ""},
+        {"finite residuals of consecutive rows summing beyond the range of reals",
+         [](Probe& t, Model& m) {
+             m.eq(t.X, 0.0);
+             m.eq(t.Y, 0.0);
+         },
+         1e308, 1e308, 0, 2, 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,7 +33,8 @@ TXValue Elements(int n) {
 
 // Several shapes alternating in one loop, sums over sets of different sizes (an empty one
 // included), conditional rows between kernel rows (their conditions with logic and every
-// comparison), a conditional block, power (a constant exponent too, whose factor no one reads),
+// comparison, and every comparison of two operands alone, which the tape makes without a
+// kernel), a conditional block, power (a constant exponent too, whose factor no one reads),
 // fmax2 and fmin2, and every operator over a set.
 void Mixed(Probe& t, Model& m, bool erase) {
     auto& x = t.X;
@@ -48,6 +49,10 @@ void Mixed(Probe& t, Model& m, bool erase) {
         m.add(Choose(erase, (a < y && z != a) || (x == y && a >= 1.0),
                      Choose(erase, z <= a, Row(erase, a - z), Row(erase, a * z)),
                      Row(erase, a + y)));
+        m.add(Choose(erase, a < x, Row(erase, a - x),
+                     Choose(erase, a >= y,
+                            Choose(erase, a == x, Row(erase, a + x), Row(erase, a * y)),
+                            Choose(erase, a != z, Row(erase, a - y), Row(erase, z - a)))));
         m.add(Row(erase, sum(
                              first, [&](int k) -> auto& { return t.ARR(k); }) -
                              element(i)));

@@ -206,7 +206,9 @@ TEST(PropsFlash2WExt, EveryOtherCallCarriesItsIdentifier) {
         support::Build(holder.model);
         SetUpAs(holder.model.F, k.options);
         const auto calls = Calls(holder.model.F);
-        const size_t first = ByProcedure(k.options) ? 3 : 0;
+        // The phase-factor calls of the procedure bases but "Procedure", whose factors are rows.
+        const size_t first =
+            ByProcedure(k.options) && std::string(k.options.basis) != "Procedure" ? 3 : 0;
         ASSERT_GE(calls.size(), first + k.calls.size());
         EXPECT_EQ(std::vector(calls.begin() + first, calls.begin() + first + k.calls.size()),
                   k.calls);

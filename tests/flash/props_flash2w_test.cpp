@@ -288,8 +288,10 @@ TEST(PropsFlash2W, EachFlashBasisMakesItsOwnFlashCall) {
         Flash2W t({"WATER", "BENZENE"}, {"SEG-A"});
         SetUpAs(t.model, {k.basis, "Rigorous", k.polymer, "Vaporization"});
         const auto calls = Calls(t.model);
-        ASSERT_GE(calls.size(), 4u);
-        EXPECT_EQ(calls[3], std::make_pair(std::string(k.first), k.id));
+        // On "Procedure" the phase factors are rows of the model's own, not calls.
+        const size_t at = std::string(k.basis) == "Procedure" ? 0 : 3;
+        ASSERT_GT(calls.size(), at);
+        EXPECT_EQ(calls[at], std::make_pair(std::string(k.first), k.id));
         // Every basis but PH gives the enthalpy balance right before its flash call.
         const bool ph = std::string(k.basis) == "ProcedurePH";
         EXPECT_EQ(t.RowNames()[7], ph ? std::string(k.first) : "Enth_constraint");

@@ -186,10 +186,7 @@ const std::vector<Flash3NamedCalls> kFlash3Calls = {
       {"Proc_MW_liq2[1]", 178215880},
       {"Proc_MW_vap[1]", 178216376}}},
     {{{"procedure", "Rigorous", "Yes", "Vaporization"}, "On", "Off"},
-     {{"Equilibrium5[1]", 178187632},
-      {"Equilibrium6[1]", 178188240},
-      {"Equilibrium7[1]", 178188792},
-      {"Proc_flashPol[1_1]", 178206056},
+     {{"Proc_flashPol[1_1]", 178206056},
       {"RK_Eqn83[1]", 178210216},
       {"RK_Eqn84[1_1]", 178211224},
       {"RK_Eqn85[1]", 178212152},
@@ -238,8 +235,10 @@ TEST(PropsFlash3, EachFlashBasisMakesItsOwnFlashCall) {
         const Flash3Options o{{k.basis, "Rigorous", k.polymer, "Vaporization"}, "On", "Off"};
         Attached<RK_PROPS_FLASH3> t(kHexaneWaterToluene, {"SEG-A"});
         SetUpFlash3(t.model, o);
-        ASSERT_GE(Calls(t.model).size(), 4u);
-        EXPECT_EQ(Calls(t.model)[3], std::make_pair(std::string(k.first), k.id));
+        // On "Procedure" the phase factors are rows of the model's own, not calls.
+        const size_t at = std::string(k.basis) == "Procedure" ? 0 : 3;
+        ASSERT_GT(Calls(t.model).size(), at);
+        EXPECT_EQ(Calls(t.model)[at], std::make_pair(std::string(k.first), k.id));
         const auto names = t.RowNames();
         EXPECT_EQ(names[6], ph ? std::string(k.first) : "Enth_constraint");
         if (ph && std::string(k.polymer) == "No") {
@@ -255,8 +254,8 @@ TEST(PropsFlash3, EachFlashBasisMakesItsOwnFlashCall) {
         Attached<RK_FLASH3HOLDER> holder(kHexaneWaterToluene);
         support::Build(holder.model);
         SetUpFlash3(holder.model.F, o);
-        ASSERT_GE(Calls(holder.model.F).size(), 4u);
-        EXPECT_EQ(Calls(holder.model.F)[3], std::make_pair(std::string(k.firstExt), k.idExt));
+        ASSERT_GT(Calls(holder.model.F).size(), at);
+        EXPECT_EQ(Calls(holder.model.F)[at], std::make_pair(std::string(k.firstExt), k.idExt));
     }
 }
 

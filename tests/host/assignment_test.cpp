@@ -2,30 +2,39 @@
 
 #include <gtest/gtest.h>
 
-// Assignment precedence: user values first, then the larger context, then the later assignment.
+// Assignment precedence: computed values first, then user values, then the larger context, then
+// the later assignment.
 TEST(Assignment, PrecedenceTable) {
     struct Step {
         double value;
         int context;
-        bool user;
+        unsigned flags;
         int expectStatus;
         double expectValue;
+        bool expectUser, expectComputed;
     };
+    constexpr unsigned user = RK_Value::kUserFlag, computed = RK_Value::kComputedFlag;
     const Step steps[] = {
-        {2.0, 10, false, 1, 2.0},  // first library default applies
-        {3.0, 9, false, 0, 2.0},   // a base level (smaller context) does not override
-        {4.0, 10, false, 1, 4.0},  // equal rank: the later wins
-        {5.0, 20, false, 1, 5.0},  // an enclosing container outranks
-        {6.0, 0, true, 1, 6.0},    // the user outranks everything
-        {7.0, 1000, false, 0, 6.0} // no library assignment moves a user value
+        {2.0, 10, 0u, 1, 2.0, false, false},  // first library default applies
+        {3.0, 9, 0u, 0, 2.0, false, false},   // a base level (smaller context) does not override
+        {4.0, 10, 0u, 1, 4.0, false, false},  // equal rank: the later wins
+        {5.0, 20, 0u, 1, 5.0, false, false},  // an enclosing container outranks
+        {6.0, 0, user, 1, 6.0, true, false},  // the user outranks every default
+        {7.0, 1000, 0u, 0, 6.0, true, false}, // no library default moves a user value
+        {8.0, 20, computed, 1, 8.0, false, true}, // a computed value outranks the user's
+        {9.0, 19, 0u, 0, 8.0, false, true},       // and a default of a smaller context
+        {10.0, 20, 0u, 1, 10.0, false, false},    // a default of its rank takes over again
+        {11.0, 0, user, 1, 11.0, true, false},    // as does the user
     };
     RK_REALVARIABLE x;
     for (const Step& s : steps) {
-        RK_Value v(s.value, s.user ? RK_Value::kUserFlag : 0u, s.context, 1);
+        SCOPED_TRACE(s.value);
+        RK_Value v(s.value, s.flags, s.context, 1);
         EXPECT_EQ(x.Assign(&v), s.expectStatus);
         EXPECT_DOUBLE_EQ(x.fv(), s.expectValue);
+        EXPECT_EQ(x.IsUserSet(), s.expectUser);
+        EXPECT_EQ(x.IsComputed(), s.expectComputed);
     }
-    EXPECT_TRUE(x.IsUserSet());
 }
 
 TEST(Assignment, SystemDefaultsRankBelowEveryAssignment) {

@@ -40,6 +40,7 @@ TEST(EquilibriumLawStart, SolvesForTheCompositionInAFewStepsAtAnyConstant) {
         {"ln K 2", "Correlation", 2.0, 150.0},
         {"ln K 5", "Correlation", 5.0, 150.0},
         {"ln K 10", "Correlation", 10.0, 150.0},
+        {"ln K 20", "Correlation", 20.0, 150.0},
         {"ln K 30", "Correlation", 30.0, 150.0},
         {"Gibbs energies, 60 C", "Rigorous", 0.0, 60.0},
         {"Gibbs energies, 200 C", "Rigorous", 0.0, 200.0},

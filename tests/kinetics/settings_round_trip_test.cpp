@@ -45,6 +45,21 @@ double RoundTripGibbsConstant() {
     return std::exp(-(g[0] - 2.0 * g[1] + g[2]) / (8.31433e-6 * kRoundTripKelvin));
 }
 
+// Builds and solves the sheet as it stands, in at most 10 steps, with the build's warnings, one
+// a line: false (with a failure) unless it builds and converges.
+bool BuildAndSolve(ReactionSheet& s, std::string& warnings) {
+    if (!s.sheet.Build()) {
+        ADD_FAILURE() << s.sheet.Error();
+        return false;
+    }
+    for (const sim::Message& m : s.sheet.Messages())
+        if (m.severity == 1) warnings += m.Describe() + "\n";
+    const sim::SolveReport report = s.sheet.Solve();
+    EXPECT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    return report.converged;
+}
+
 struct RoundTrip {
     const char* option;
     const char* home;
@@ -74,13 +89,8 @@ TEST(SettingsRoundTrip, TheCoefficientComesBackWithItsElement) {
         for (const std::string& value : {home, std::string(trip.away), home}) {
             SCOPED_TRACE(value);
             s.Make({Text(option, value)});
-            ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
             std::string warnings;
-            for (const sim::Message& m : s.sheet.Messages())
-                if (m.severity == 1) warnings += m.Describe() + "\n";
-            const sim::SolveReport report = s.sheet.Solve();
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
+            ASSERT_TRUE(BuildAndSolve(s, warnings));
             const double rate = Value(s, "E.IRXNMODEL.RATE.R1");
             if (value == home) {
                 EXPECT_EQ(Value(s, kCoefficient), std::log(2.0));
@@ -97,6 +107,54 @@ TEST(SettingsRoundTrip, TheCoefficientComesBackWithItsElement) {
                 EXPECT_NEAR(rate, *trip.rateAway, 1e-9 * std::fabs(rate));
             }
         }
+    }
+}
+
+// Reverse exponents the user gives while the reverse parameters are "User-Specified" give way to
+// the computed ones (the coefficients plus the forward exponents) on the return to "Automatic",
+// with a warning naming them, and come back with "User-Specified". R1 as above; the user's
+// reverse rate is k c(ETHANOL) c(WATER): its constant equals the forward one, and the user sets
+// the first coefficient of its correlation to 0 (the others are 0).
+TEST(SettingsRoundTrip, UserReverseExponentsGiveWayToTheComputedOnes) {
+    const std::string exponent = "CFG.RXNPARAM.R1.EXPONENTREV.";
+    const double k = 2.5 * std::exp(-1.0e4 / (8.31433 * kRoundTripKelvin));
+    const double userRate =
+        3600.0 * k * (RoundTripMolarity(0.3) - RoundTripMolarity(0.5) * RoundTripMolarity(0.2));
+    ReactionSheet s;
+    std::vector<Setting> settings = ConfigurationOfR1("PowerLaw");
+    settings.push_back(Text("CFG.RXNPARAM.R1.REVERSIBLE", "Yes"));
+    settings.push_back(Number(kCoefficient, std::log(2.0)));
+    settings.push_back(Number("CFG.RXNPARAM.R1.POWERLAW.1.AR", 0.0));
+    s.Make(settings);
+    s.AddEntry("UVORXNRATE");
+    FixState(s, {{"METHANOL", 0.3}, {"ETHANOL", 0.5}, {"WATER", 0.2}});
+    struct Step {
+        const char* mode;
+        double rate;
+    };
+    const Step steps[] = {{"Automatic", RoundTripRate(2.0)},
+                          {"User-Specified", userRate},
+                          {"Automatic", RoundTripRate(2.0)},
+                          {"User-Specified", userRate}};
+    bool given = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mode);
+        const bool automatic = std::string(step.mode) == "Automatic";
+        s.Make({Text("CFG.RXNPARAM.R1.REVPARAMCALC", step.mode)});
+        if (!automatic && !given) {
+            s.Make({Number(exponent + "METHANOL", 0.0), Number(exponent + "ETHANOL", 1.0),
+                    Number(exponent + "WATER", 1.0)});
+            given = true;
+        }
+        std::string warnings;
+        ASSERT_TRUE(BuildAndSolve(s, warnings));
+        const double rate = Value(s, "E.IRXNMODEL.RATE.R1");
+        EXPECT_NEAR(rate, step.rate, 1e-9 * std::fabs(step.rate));
+        EXPECT_EQ(Value(s, exponent + "METHANOL"), automatic ? -1.0 : 0.0);
+        const bool warned = warnings.find("the setting of " + exponent +
+                                          "METHANOL is inactive: the options in "
+                                          "force compute its value") != std::string::npos;
+        EXPECT_EQ(warned, automatic && given) << warnings;
     }
 }
 

@@ -19,22 +19,10 @@ const stream_start::Feed kWater{{"WATER"}, {1.0}, "Vapor-Liquid", 1.01325};
 // Stream "S" of `feed` on `basis`, given its pressure and its vapour fraction `vf`, built.
 std::unique_ptr<Sheet> AtVapourFraction(const stream_start::Feed& feed, const char* basis,
                                         double vf) {
-    auto s = std::make_unique<Sheet>();
-    sim::Flowsheet& sheet = s->sheet;
-    EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-    EXPECT_TRUE(sheet.SetComponents("S", feed.components));
-    EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", feed.phases));
-    EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis));
-    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
-    EXPECT_TRUE(sheet.SetValue("S.P", feed.p));
-    EXPECT_TRUE(sheet.SetSpec("S.P", RK_FIXED));
-    EXPECT_TRUE(sheet.SetValue("S.FR", 100));
-    EXPECT_TRUE(sheet.SetValue("S.VFR", vf));
-    EXPECT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED));
-    EXPECT_TRUE(sheet.SetSpec("S.T", RK_FREE));
-    EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    std::unique_ptr<Sheet> s = stream_start::GivenStream(feed, basis, "VFR");
+    EXPECT_TRUE(s->sheet.SetValue("S.VFR", vf));
     for (size_t i = 0; i < feed.components.size(); ++i)
-        EXPECT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+        EXPECT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
     return s;
 }
 

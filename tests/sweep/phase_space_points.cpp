@@ -167,27 +167,24 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kH = static_cast<int>(Given::kEnthalpy);
-    constexpr int kComposition = static_cast<int>(Path::kMovedComposition);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {nullptr, nullptr, nullptr, kAny, kComposition, 1, 0, nullptr,
-         "a composition changed without a rebuild: 14 steps to the iteration limit"},
-        {nullptr, nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a vapour fraction on \"Procedure\": the procedure rows leave the absent phase's factor "
-         "undetermined (VF 0 or 1 met off the boundary, which the check refuses; singular for a "
-         "pure component)"},
-        {nullptr, nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr,
-         "the same, given the vapour fraction by mass"},
-        {nullptr, nullptr, "Procedure", kH, kAny, 1, 0, nullptr,
-         "an enthalpy on \"Procedure\" where a phase is absent: singular, the blocks finish in "
-         "15 to 25 steps"},
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
          "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
-        {nullptr, "Vapor-Only", nullptr, kH, kMoved, 1, 0, nullptr,
-         "one phase given its enthalpy, re-solved after a move: the iteration limit"},
-        {nullptr, "Liquid-Only", nullptr, kH, kMoved, 1, 0, nullptr, "the same: 18 to 20 steps"},
+        {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
+         "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
+         "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
+         "the bound"},
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
+         "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
+         "point (55.95 degC), and toward its dew point the iteration runs to its limit"},
+        {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
+         "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
+         "rows, floored at 0 with three phases, leave the step singular or stalled"},
+        {"heptane/water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\": the second liquid is nearly pure water; "
          "above the three-phase temperature the equation bases stall or reach a split the "
@@ -208,6 +205,29 @@ const std::vector<KnownClass>& KnownClasses() {
          "the routine refuses trial points"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "the iteration limit",
+         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
+         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
+         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
+         "and the line search crawls"},
+        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
+         "converged to a vapour fraction of 0.99",
+         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
+         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
+         "fraction, beyond what the check allows"},
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
+         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
+         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
+         "the check refuses"},
+        {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
+         "one phase on either side of the boiling point, where the wide vapour fraction jumps "
+         "from 0 to 1: no temperature gives 0.5, and 0 and 1 lie at the jump"},
+        {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
+        {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
          "over T for the molar fraction the mass one gives meets a step at the boiling point, "

@@ -86,7 +86,7 @@ RK_VarParamProp::RK_VarParamProp(Kind kind) : m_kind(kind) {}
 
 RK_VarParamProp::RK_VarParamProp(const RK_VarParamProp& other)
     : RK_Containable(other), m_kind(other.m_kind), m_own(*other.m_real), m_text(other.m_text),
-      m_context(other.m_context), m_user(other.m_user) {}
+      m_context(other.m_context), m_user(other.m_user), m_computed(other.m_computed) {}
 
 RK_VarParamProp& RK_VarParamProp::operator=(const RK_VarParamProp& other) {
     if (this != &other) {
@@ -94,6 +94,7 @@ RK_VarParamProp& RK_VarParamProp::operator=(const RK_VarParamProp& other) {
         m_text = other.m_text;
         m_context = other.m_context;
         m_user = other.m_user;
+        m_computed = other.m_computed;
     }
     return *this;
 }
@@ -106,7 +107,7 @@ int RK_VarParamProp::Assign(RK_Value* value) {
                                                            : std::to_string(value->Real()),
                      std::to_string(value->Context()), std::to_string(value->Number()),
                      std::to_string(value->Flags())});
-    if (!value->IsUser()) {
+    if (!value->IsUser() && !value->IsComputed()) {
         if (m_user || value->Context() < m_context) return 0;
     }
     const bool textual = m_kind == Kind::Text;
@@ -116,10 +117,9 @@ int RK_VarParamProp::Assign(RK_Value* value) {
         m_text = value->Text();
     else
         *m_real = value->Real();
-    if (value->IsUser())
-        m_user = true;
-    else
-        m_context = value->Context();
+    m_user = value->IsUser() && !value->IsComputed();
+    m_computed = value->IsComputed();
+    if (!m_user) m_context = value->Context();
     ++m_applied;
     return 1;
 }
@@ -131,6 +131,7 @@ void RK_VarParamProp::SetSystemDefault(const RK_Value& value) {
         *m_real = value.Real();
     m_context = kDefaultContext;
     m_user = false;
+    m_computed = false;
 }
 
 RK_Type* RK_Type::AddProperty(RK_Containable* owner, const char* name, const char* description,

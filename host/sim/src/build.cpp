@@ -328,6 +328,7 @@ void Flowsheet::Assemble() {
     m_unknowns.clear();
     m_unknownVariables.clear();
     m_entries.clear();
+    m_givenAtStart.clear();
     for (const Driven& d : m_driven)
         for (const zeb::EntryRecord& e : d.object->Book().entries)
             if (e.operand && IsUnknown(e.operand) &&

@@ -184,7 +184,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     cb.projection.Project(x.data());
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = maxNorm(system, x);
-    report.converged = flag >= 0 && cb.failure == 0 && report.residualNorm <= options.tolerance;
+    // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
+    // solver stopped (rows of large terms stall it at their rounding, short of the tolerance).
+    report.converged = cb.failure == 0 && RowsHold(system, x, options.tolerance);
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (!report.converged && flag >= 0)
@@ -273,7 +275,7 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         if (!report.converged) return report;
     }
     report.residualNorm = maxNorm(system, x);
-    report.converged = report.residualNorm <= options.tolerance;
+    report.converged = RowsHold(system, x, options.tolerance);
     if (!report.converged) report.message = "the solver stopped short of the tolerance";
     return report;
 }

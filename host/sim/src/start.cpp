@@ -1,7 +1,7 @@
 // Where a solve starts, and what a converged solve is checked against.
 //
-// The unknowns that the equilibrium models and the models started by rows (row_start.cpp) read
-// or that read them, directly or through other
+// The unknowns that the equilibrium models and the models started by rows (row_start.cpp) read,
+// and those that read them or a given value moved since the last solve, directly or through other
 // rows, are visited in an order of solving (the blocks of the system, each after those it reads).
 // A block of one row and one unknown is solved for it on the spot, so that what comes after reads
 // the state it hands on: a stream's flash then holds the temperature, pressure and composition its
@@ -89,6 +89,30 @@ std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>
     return std::fabs(fa) < std::fabs(fc) ? a : c;
 }
 
+// The order in which the start visits the blocks: each after those it reads (`linked`: each
+// block's readers, and as -1 - b the blocks b it reads), and of those ready, the blocks of no
+// equilibrium model first, so that a model starts from all it reads solved, not only from what
+// comes before its first block in the system's order (a flash given its vapour fraction, met
+// first in the block of its phase fractions, before its feed's composition is solved).
+std::vector<int> StartOrder(const std::vector<std::vector<int>>& linked,
+                            const std::vector<bool>& equilibrium) {
+    std::vector<int> waiting(linked.size(), 0), order;
+    std::set<std::pair<bool, int>> ready;
+    for (size_t b = 0; b < linked.size(); ++b) {
+        waiting[b] = static_cast<int>(
+            std::count_if(linked[b].begin(), linked[b].end(), [](int link) { return link < 0; }));
+        if (waiting[b] == 0) ready.emplace(equilibrium[b], static_cast<int>(b));
+    }
+    while (!ready.empty()) {
+        const int b = ready.begin()->second;
+        ready.erase(ready.begin());
+        order.push_back(b);
+        for (int reader : linked[b])
+            if (reader >= 0 && --waiting[reader] == 0) ready.emplace(equilibrium[reader], reader);
+    }
+    return order;
+}
+
 } // namespace
 
 int Flowsheet::OwnerOfRow(int row) const {
@@ -108,21 +132,27 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double& x = *m_unknowns[unknown];
     const double start = x;
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
-    // The row's residual and its slope in the unknown at x; false where either is not usable.
+    // The row's residual and its slope in the unknown at x, and the size of its terms (as the
+    // solve judges them); false where either is not usable.
+    double terms = 0.0;
     const Evaluation evaluate = [&](double& r, double& slope) {
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         r = residuals[row];
         std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
         if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return false;
-        slope = 0.0;
-        for (int e = d.firstEntry; e < lastEntry; ++e)
-            if (m_entries[e].row == row && m_entries[e].unknown == unknown) slope += all[e];
+        slope = terms = 0.0;
+        for (int e = d.firstEntry; e < lastEntry; ++e) {
+            const Entry& entry = m_entries[e];
+            if (entry.row != row || entry.unknown < 0) continue;
+            if (entry.unknown == unknown) slope += all[e];
+            terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
+        }
         return std::isfinite(r) && std::isfinite(slope);
     };
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (std::fabs(r) <= kSingleRowTolerance * std::max(1.0, std::fabs(x))) return true;
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
         if (step == kSingleRowSteps || slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
@@ -347,8 +377,13 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             linked[to].push_back(from);
         }
     }
-    // Only what the equilibrium models and the models started by rows read, and what reads
-    // them, is moved: a flowsheet without either starts where its values stand.
+    for (std::vector<int>& links : linked) {
+        std::sort(links.begin(), links.end());
+        links.erase(std::unique(links.begin(), links.end()), links.end());
+    }
+    // Only what the equilibrium models and the models started by rows read, what a move touched
+    // and what reads either is moved: a flowsheet without either model, solved again as it
+    // stands, starts where its values stand.
     const std::vector<bool> rowStarted = RowStartedOwners();
     std::vector<bool> equilibrium(blocks.size(), false), swept(blocks.size(), false);
     for (size_t b = 0; b < blocks.size(); ++b)
@@ -360,8 +395,8 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
         swept[b] = swept[b] && !equilibrium[b];
         equilibrium[b] = equilibrium[b] || swept[b];
     }
-    const auto closure = [&](bool upstream) {
-        std::vector<bool> reached = equilibrium;
+    const auto closure = [&](bool upstream, const std::vector<bool>& seed) {
+        std::vector<bool> reached = seed;
         std::vector<int> pending;
         for (size_t b = 0; b < blocks.size(); ++b)
             if (reached[b]) pending.push_back(static_cast<int>(b));
@@ -379,11 +414,30 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
         }
         return reached;
     };
-    const std::vector<bool> read = closure(true), reading = closure(false);
+    // What the equilibrium models read, and the blocks whose rows read a given value moved since
+    // the last start (a composition changed without a rebuild), are solved again with all that
+    // reads them: the rows beside a flash that read its feed (the outlet's composition, the mass
+    // fractions, the molar mass) and a stream with no flash at all then start from the moved
+    // values, not from the state before the move, whose nonlinear rows (a mass flow as the
+    // product of a flow and a mass fraction) would hold back the line search of a re-solve.
+    std::vector<bool> moved(blocks.size(), false);
+    const bool remembered = m_givenAtStart.size() == m_entries.size();
+    m_givenAtStart.resize(m_entries.size());
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        const Entry& entry = m_entries[e];
+        if (entry.unknown >= 0 || !entry.operand) continue;
+        const double given = entry.operand->fv();
+        if (remembered && given != m_givenAtStart[e] && blockOfRow[entry.row] >= 0)
+            moved[blockOfRow[entry.row]] = true;
+        m_givenAtStart[e] = given;
+    }
+    std::vector<bool> seed = closure(true, equilibrium);
+    for (size_t b = 0; b < blocks.size(); ++b) seed[b] = seed[b] || moved[b];
+    const std::vector<bool> reached = closure(false, seed);
     std::vector<double> residuals(m_rows, 0.0);
     std::set<RK_EquilibriumModel*> started;
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        if (!read[b] && !reading[b]) continue;
+    for (const int b : StartOrder(linked, equilibrium)) {
+        if (!reached[b]) continue;
         if (blocks[b].rows.size() == 1) {
             SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all);
             continue;

@@ -2,8 +2,12 @@
 // setting was made on (the correlation coefficients of a reaction whose constant the user then
 // asks to be computed otherwise) and a later change restore it: the element the pass creates
 // anew takes the user's setting again, as it would have if it had never gone. While it is gone
-// the setting is inactive, and each build that settles with it so says so, by its path.
+// the setting is inactive, and each build that settles with it so says so, by its path. So is a
+// value the options in force compute (reverse exponents from the forward ones): the computed value
+// outranks the user's, and the user's applies again once a pass assigns the element otherwise.
 #include "sim/flowsheet.h"
+
+#include "zebexp/type.h"
 
 #include <algorithm>
 
@@ -20,7 +24,10 @@ void Flowsheet::Keep(const std::string& path, int kind, std::function<bool()> ap
 bool Flowsheet::ApplyKeptSettings(bool& applied) {
     applied = false;
     for (Kept& k : m_kept) {
-        if (!Find(k.path)) {
+        RK_Containable* element = Find(k.path);
+        const auto* value = dynamic_cast<const RK_VarParamProp*>(element);
+        k.computed = k.kind != kKeptSpec && value && value->IsComputed();
+        if (!element || k.computed) {
             k.gone = true;
             continue;
         }
@@ -37,7 +44,11 @@ bool Flowsheet::ApplyKeptSettings(bool& applied) {
 
 void Flowsheet::WarnOfInactiveSettings() {
     for (const Kept& k : m_kept)
-        if (k.gone)
+        if (k.gone && k.computed)
+            Issue(1, "the setting of " + k.path +
+                         " is inactive: the options in force compute its value; it applies again "
+                         "when they no longer do");
+        else if (k.gone)
             Issue(1, "the setting of " + k.path +
                          " is inactive: no element has that path now; it applies again when one "
                          "is created");

@@ -91,6 +91,19 @@ inline void PhaseFactorCall(Model& m, RK_VarParam& fraction, RK_VarParam& factor
            id, 0, label);
 }
 
+// A phase's factor on the "Procedure" basis, under `label`: its shortfall, one less the sum
+// `incipient` of its composition in equilibrium with the phases present, where that is above
+// `floor`, else `floor` (0 wherever the phase is absent, and at most 0). The procedure gives the
+// phase fractions and normalised compositions, so a factor complementary to its fraction would
+// be free wherever its phase is absent: a vapour fraction given as 0 or 1 would hold anywhere
+// in the single-phase range, and an enthalpy given there would leave the factor and the wide
+// vapour fraction undetermined. At its shortfall the wide vapour fraction meets 0 and 1 only at
+// the bubble and dew points.
+template <class F, class S>
+void ShortfallFactor(Model& m, const char* label, RK_VarParam& factor, F&& floor, S&& incipient) {
+    m.eq(label, factor, fmax2(floor, 1.0 - incipient));
+}
+
 // The phase-factor routine's result held at 1, under `label`.
 inline void UnitPhaseFactor(Model& m, const char* label, RK_VarParam& ZFACTOR) {
     m.res(label, -1.0 + ZFACTOR);

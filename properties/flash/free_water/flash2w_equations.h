@@ -62,6 +62,40 @@ template <class H> void PhaseFactorCalls(Model& m, H& h, const int (&ids)[3]) {
     flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
 }
 
+// The phase factors of a flash procedure's basis. On "Procedure" each is its phase's shortfall
+// where the phase is absent: liquid 1's against the vapour by its K-values, the second liquid's
+// `second()` and the vapour's `vapour()` (each the sum of that phase's composition in
+// equilibrium with the phases present), floored at 0: with three phases a product of fractions
+// is below 0 where the phase is present beside an absent one, and so may its shortfall be. The
+// other procedure bases relate each factor to its fraction through the phase-factor routine. The
+// routine's result is held at 1 on both.
+template <class H, class S, class V>
+void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis, S&& second,
+                           V&& vapour) {
+    if (basis != flash::FlashBasis::kProcedure) {
+        PhaseFactorCalls(m, h, ids);
+        return;
+    }
+    flash::ShortfallFactor(
+        m, "Equilibrium5", h.L1FACTOR, 0.0,
+        sum(Components(h), [&](const char* i) { return Own(h.Y)(i) / h.K1(i); }));
+    flash::ShortfallFactor(m, "Equilibrium6", h.L2FACTOR, 0.0, second());
+    flash::ShortfallFactor(m, "Equilibrium7", h.VFACTOR, 0.0, vapour());
+    flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
+}
+
+// The phase factors of the free-water flash's procedure bases: on "Procedure" the free water's
+// shortfall is that of the vapour's water against the pure water, and the vapour's that of its
+// composition in equilibrium with liquid 1, which holds the water at its solubility where the
+// free water is present.
+template <class H>
+void FreeWaterProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis) {
+    const std::string water = WaterId(h);
+    ProcedurePhaseFactors(
+        m, h, ids, basis, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
+        [&] { return sum(Components(h), [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }); });
+}
+
 // The flash by the model's own equations, ahead of its property method: the balances, the
 // closure of each liquid's composition against the vapour's, the complementarity (through the
 // routine under "Equation", by the smooth rows otherwise), and the free water of water alone.
@@ -411,7 +445,7 @@ void RigorousProperties(Model& m, H& h, const Calls& ids, const std::string& wat
 template <class H> void ProcedureFlash(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
     auto& X1 = Own(h.X1);
     auto& Y = Own(h.Y);
-    PhaseFactorCalls(m, h, ids.procPhaseFactors);
+    FreeWaterProcedurePhaseFactors(m, h, ids.procPhaseFactors, basis);
     FlashCalls(m, h, ids, basis);
     StateCall<RKProc_PDENS_MOL_VAP>(m, h, Y, Own(h.RHOV), ids.procVapourDensity, 0, 0,
                                     "Proc_dens_mol_vap");

@@ -49,7 +49,7 @@ void ExternalStateProcedureFlash(Model& m, RK_PROPS_FLASH2W_EXT& h, flash::Flash
     const Calls& ids = kFlash2WExt;
     auto& X1 = *h.X1;
     auto& Y = *h.Y;
-    PhaseFactorCalls(m, h, ids.procPhaseFactors);
+    FreeWaterProcedurePhaseFactors(m, h, ids.procPhaseFactors, basis);
     FlashCalls(m, h, ids, basis);
     StateCall<RKProc_PDENS_MOL_VAP>(m, h, Y, *h.RHOV, ids.procVapourDensity, 0, 0,
                                     "Proc_dens_mol_vap");

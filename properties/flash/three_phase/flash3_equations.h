@@ -572,6 +572,23 @@ template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::Flas
         results(nullptr, nullptr, true));
 }
 
+// The phase factors of the procedure bases: on "Procedure" the second liquid's shortfall is
+// against the vapour by its K-values, like the first's, and the vapour's against the liquids
+// present (the smaller sum of the two: a liquid's composition normalised where it is absent
+// sums the larger).
+template <class H>
+void ProcedurePhaseFactors(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
+    const TXValue& c = Components(h);
+    auto& Y = Own(h.Y);
+    flash2w::ProcedurePhaseFactors(
+        m, h, ids.procPhaseFactors, basis,
+        [&] { return sum(c, [&](const char* i) { return Y(i) / h.K2(i); }); },
+        [&] {
+            return fmin2(sum(c, [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }),
+                         sum(c, [&](const char* i) { return h.K2(i) * Own(h.X2)(i); }));
+        });
+}
+
 // The molecular weights after a flash procedure.
 template <class H> void ProcedureMolWeights(Model& m, H& h, const Calls& ids) {
     MolWeights(
@@ -585,7 +602,7 @@ template <class H> void ProcedureMolWeights(Model& m, H& h, const Calls& ids) {
 // then the vapour's density, the density links, with entropy the vapour's entropy, and the
 // molecular weights.
 template <class H> void ProcedureFlash(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
-    flash2w::PhaseFactorCalls(m, h, ids.procPhaseFactors);
+    ProcedurePhaseFactors(m, h, ids, basis);
     FlashCalls(m, h, ids, basis);
     RigorousOrPolymer(
         m, h,

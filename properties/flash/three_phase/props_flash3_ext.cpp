@@ -42,7 +42,7 @@ void ExternalStateRigorousProperties(Model& m, RK_PROPS_FLASH3_EXT& h) {
 // K-values.
 void ExternalStateProcedureFlash(Model& m, RK_PROPS_FLASH3_EXT& h, flash::FlashBasis basis) {
     const Calls& ids = kFlash3Ext;
-    flash2w::PhaseFactorCalls(m, h, ids.procPhaseFactors);
+    ProcedurePhaseFactors(m, h, ids, basis);
     FlashCalls(m, h, ids, basis);
     VapourDensity(m, h, ids.procVapourDensity, "Proc_dens_mol_vap");
     EachLiquid(h, [&](const Liquid& l) {

@@ -113,7 +113,8 @@ void Flash(Model& m, H& h, int id, const char* label, const char* polymerLabel, 
         [&] { FlashProcedure<Polymer>(m, h, true, id + 1, polymerLabel, given, results); });
 }
 
-// The flash by a procedure: the phase factors through the phase-factor routine, the flash call
+// The flash by a procedure: the phase factors (on "Procedure" at their phases' shortfalls, on
+// the other procedure bases through the phase-factor routine), the flash call
 // (with the enthalpy balance first unless H is given), then the phase properties the flash
 // call does not return.
 template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBasis basis) {
@@ -121,10 +122,24 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
     const TXValue& c = Components(h);
     auto& X = Own(h.X);
     auto& Y = Own(h.Y);
-    flash::PhaseFactorCall(m, Own(h.LF), h.LFACTOR, h.ZFACTOR, first + kProcPhaseFactorLiquid,
-                           "Equilibrium3");
-    flash::PhaseFactorCall(m, Own(h.VF), h.VFACTOR, h.ZFACTOR, first + kProcPhaseFactorVapour,
-                           "Equilibrium4");
+    // On "Procedure" each factor is its phase's shortfall where the phase is absent. Its floor is
+    // minus the product of the phase fractions, not 0: the same on every state the procedure
+    // gives (the product is 0 where a phase is absent, and the shortfall 0 where both are
+    // present), but where the other phase is the absent one the row keeps a derivative, on the
+    // fractions, which a floor of 0 leaves without any at a bubble or dew point.
+    auto& LF = Own(h.LF);
+    auto& VF = Own(h.VF);
+    if (basis == FlashBasis::kProcedure) {
+        flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF),
+                               sum(c, [&](const char* i) { return Y(i) / h.K(i); }));
+        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
+                               sum(c, [&](const char* i) { return h.K(i) * X(i); }));
+    } else {
+        flash::PhaseFactorCall(m, LF, h.LFACTOR, h.ZFACTOR, first + kProcPhaseFactorLiquid,
+                               "Equilibrium3");
+        flash::PhaseFactorCall(m, VF, h.VFACTOR, h.ZFACTOR, first + kProcPhaseFactorVapour,
+                               "Equilibrium4");
+    }
     flash::UnitPhaseFactor(m, h.ZFACTOR);
     auto phases = [&](auto& p) {
         ArrayArgument(p, Y, c);

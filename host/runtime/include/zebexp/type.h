@@ -77,7 +77,8 @@ unsigned long CellEpoch();
 // An assignable value or attribute.
 //
 // Precedence of assignments: every library assignment is a default. A value the user sets
-// through the host (RK_Value::kUserFlag) outranks every library assignment. Otherwise the
+// through the host (RK_Value::kUserFlag) outranks every library assignment but a computed one
+// (RK_Value::kComputedFlag), which outranks the user's and every other. Otherwise the
 // assignment with the larger context wins, and at equal context the later one. The driver hands
 // each object a context that shrinks with its depth below the root, and every class level hands
 // its base context - 1, so an enclosing container outranks its sub-object and a derived level
@@ -103,6 +104,8 @@ public:
     const char* String() const { return m_text.c_str(); }
 
     bool IsUserSet() const { return m_user; }
+    // Whether the value in place is one the library computed (kComputedFlag).
+    bool IsComputed() const { return m_computed; }
     int AssignedContext() const { return m_context; }
     // Number of applied assignments (tests count them).
     int AssignmentCount() const { return m_applied; }
@@ -127,6 +130,7 @@ private:
     TXValue m_text;
     int m_context = kDefaultContext;
     bool m_user = false;
+    bool m_computed = false;
     int m_applied = 0;
 };
 

@@ -96,6 +96,10 @@ public:
     enum class Kind { Real, Integer, Logical, Text, Spec };
     // Set on values the user gives through the host; they outrank every library assignment.
     static constexpr unsigned kUserFlag = 0x80000000u;
+    // Set on values a library computes from the options in force (a reverse exponent from the
+    // forward one where the reverse parameters are computed): they outrank the user's value,
+    // which the driver keeps and applies again once the options no longer compute the element.
+    static constexpr unsigned kComputedFlag = 0x40000000u;
 
     RK_Value(double v, unsigned flags, int context = 0, int number = 0);
     RK_Value(int v, unsigned flags, int context = 0, int number = 0);
@@ -117,6 +121,7 @@ public:
     int Context() const { return m_context; }
     int Number() const { return m_number; }
     bool IsUser() const { return (m_flags & kUserFlag) != 0; }
+    bool IsComputed() const { return (m_flags & kComputedFlag) != 0; }
 
 private:
     Kind m_kind;

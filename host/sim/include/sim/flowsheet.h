@@ -394,6 +394,9 @@ private:
     void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
     // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
     double BlockResidual(const Block& block, std::vector<double>& residuals);
+    // The unknown of the block that each of its rows is solved for in a sweep: where a pairing
+    // allows, the unknown the row defines (row_start.cpp).
+    std::vector<int> DefinedUnknowns(const Block& block, std::vector<double>& all);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;
@@ -418,7 +421,8 @@ private:
         std::string path;
         int kind;
         std::function<bool()> apply;
-        bool gone = false;
+        bool gone = false;     // inactive: no element has the path, or the library computes it
+        bool computed = false; // inactive because the options in force compute the element
     };
     std::vector<Kept> m_kept;
     bool m_reapplying = false;
@@ -441,6 +445,9 @@ private:
     // containers hold none, and asking each of them costs a cache miss for nothing.
     std::vector<Driven> m_evaluated;
     std::vector<Entry> m_entries;
+    // The value of each entry's given operand where the last start met it; empty until the first
+    // start after a build.
+    std::vector<double> m_givenAtStart;
     // Every value the objects' rows read, each cell once, in the order met: the operands of the
     // rows, of their conditions and the inputs of their procedure calls. The checks before a
     // solve or a run read them; the evaluations never do.

@@ -27,7 +27,7 @@ struct SparseSystem {
 };
 
 struct SolveOptions {
-    double tolerance = 1e-9; // max-norm of the residuals
+    double tolerance = 1e-9; // max-norm of the residuals, for rows of small terms (RowsHold)
     long maxIterations = 200;
 };
 
@@ -91,6 +91,21 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The share of the size of its terms within which a row whose terms are large holds: about 450
+// times the rounding of one double, which a sum or product of terms rounds to, and far below any
+// difference that stands for a quantity.
+inline constexpr double kRowRelativeTolerance = 1e-13;
+
+// Whether a row of this residual holds: within `tolerance`, or within kRowRelativeTolerance of
+// `terms`, the size of its terms (the sum over its operand occurrences of |dr/dx| |x|), where
+// that is larger.
+bool RowHolds(double residual, double terms, double tolerance);
+
+// Whether every row of the system holds at x: within `tolerance`, or within kRowRelativeTolerance
+// of the size of its terms where that is larger; false where the residuals or the Jacobian cannot
+// be evaluated there.
+bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
 
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,

@@ -1,0 +1,35 @@
+// When a state solves the system. A row holds within the absolute tolerance, or, where its terms
+// are so large that double precision cannot bring their difference down to it (a product of
+// concentrations of 5e8 rounds to about 1e-7), within a small multiple of the rounding of those
+// terms. The size of a row's terms is the sum of its operand occurrences' first-order parts,
+// |dr/dx| |x|, over its unknowns: a row whose terms cancel to a small difference of large numbers
+// is judged against those terms, never against its own small value, and a row of small terms
+// keeps the absolute tolerance.
+#include "sim/sparse_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+bool RowHolds(double residual, double terms, double tolerance) {
+    return std::isfinite(residual) &&
+           std::fabs(residual) <= std::max(tolerance, kRowRelativeTolerance * terms);
+}
+
+bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance) {
+    std::vector<double> r(system.rows);
+    if (system.residuals(x.data(), r.data()) < 0) return false;
+    if (std::all_of(r.begin(), r.end(), [&](double v) { return std::fabs(v) <= tolerance; }))
+        return true;
+    std::vector<double> values(system.entryRow.size());
+    if (system.jacobian(x.data(), values.data()) < 0) return false;
+    std::vector<double> terms(system.rows, 0.0);
+    for (size_t e = 0; e < values.size(); ++e)
+        terms[system.entryRow[e]] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+    for (int i = 0; i < system.rows; ++i)
+        if (!RowHolds(r[i], terms[i], tolerance)) return false;
+    return true;
+}
+
+} // namespace sim

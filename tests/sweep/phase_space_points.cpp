@@ -225,14 +225,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
          "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
          "limit or a stalled line search"},
-        {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
-         "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the iteration limit",
-         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
-         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
-         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
-         "and the line search crawls"},
         {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
          "converged to a vapour fraction of 0.99",
          "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "

@@ -7,8 +7,9 @@
 //
 // A binary near a boundary, fresh from the defaults and re-solved as it stands: the smooth rows'
 // state is the split of the routine's K-values at which the closure holds, sum z (K - 1) / (1 + V
-// (K - 1)) = e / 4 (1 / (1 - V) - 1 / V), found here by bisection; a re-solve given T starts on
-// it and takes no step.
+// (K - 1)) = e / 4 (1 / (1 - V) - 1 / V), found here by bisection. Near the dew point of a close-
+// boiling pair its liquid stands beyond the square root of e from the routine's, and the check
+// accepts it; a re-solve starts on it and takes no step.
 #include "props/pure_component.h"
 #include "props/two_phase_flash.h"
 #include "props/units.h"
@@ -92,6 +93,7 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
     const std::vector<double> z{0.5, 0.5};
     const NearBoundary cases[] = {
         {"T above the bubble point", false, 0.0, 0.15, 0},
+        {"T just below the dew point", false, 1.0, -5e-4, 0},
         // The temperature moves the K-values the start scaled to close the phases.
         {"H above the bubble point", true, 0.0, 0.3, 2},
     };
@@ -129,7 +131,12 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
         } else {
             std::vector<double> k(z.size());
             for (size_t i = 0; i < z.size(); ++i) k[i] = routine.y[i] / routine.x[i];
-            EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), SmoothVapourFraction(k, z), 1e-7);
+            const double vf = SmoothValueOf(sheet, "S.VF");
+            EXPECT_NEAR(vf, SmoothVapourFraction(k, z), 1e-7);
+            // Beside the dew point the smooth liquid stands beyond the square root of e.
+            if (c.from == 1.0) {
+                EXPECT_GT(std::fabs(vf - routine.vf), std::sqrt(kSmoothTolerance));
+            }
         }
     }
 }

@@ -225,11 +225,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
          "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
          "limit or a stalled line search"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "converged to a vapour fraction of 0.99",
-         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
-         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
-         "fraction, beyond what the check allows"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
          "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "

@@ -463,23 +463,24 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     return s;
 }
 
-// How far a converged phase fraction may stand from the routine's `split`, one phase of which
-// the routine may find absent. The smooth rows hold each phase's fraction times its factor at a
-// quarter of their tolerance: a phase the routine finds absent, short of closing by its factor
-// F, stands at a fraction of up to tolerance / (4 F). Within some hundredths of a kelvin of a
-// pure component's boiling point F vanishes and that exceeds the square root of the tolerance.
+// How far a converged phase fraction may stand from the routine's `split`. The smooth rows hold
+// each phase's fraction times its factor at a quarter of their tolerance, which moves the split
+// off the routine's by as much as the smooth rows' own split of the routine's phases at its
+// K-values (RelaxOntoSmoothRows) stands from it: a phase the routine finds absent, short of
+// closing by its factor F, stands at a fraction of some tolerance / (4 F), which near a pure
+// component's boiling point, where F vanishes, exceeds the square root of the tolerance; a phase
+// the routine finds barely present stands at the root L of s L (L - L0) = tolerance / 4 (L0 the
+// routine's fraction, s the closure's slope in it), which exceeds the square root where s is
+// below a quarter (a close-boiling pair near its dew point).
 template <class H> double SplitTolerance(H& h, const VapourLiquid& split) {
     const double tolerance = FractionTolerance(h);
-    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation ||
-        (split.vf > 0.0 && split.vf < 1.0))
-        return tolerance;
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation) return tolerance;
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
     const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x);
     if (!k) return tolerance;
     AbsentAtIncipient(*k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
-    const double shortfall = split.vf <= 0.0 ? s.vapourFactor : s.liquidFactor;
-    const double smoothing = std::max(0.0, h.FLASHSMOOTHTOL.v());
-    return shortfall > 0.0 ? std::max(tolerance, smoothing / (4.0 * shortfall)) : 1.0;
+    RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    return tolerance + std::fabs(s.vf - split.vf);
 }
 
 // Where the model's vapour fraction, or the composition of a phase the routine finds present,

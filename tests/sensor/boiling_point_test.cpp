@@ -1,6 +1,6 @@
-// On the driver: a stream of one component given its bubble point on "SmoothEquation", with its
-// sensor computing the phase properties. The smooth rows hold a vanishing vapour of some 5e-4
-// with the enthalpy that goes with it; the sensor's own flash, the routine's P-H flash of that
+// On the driver: a stream of one component given its bubble or dew point on "SmoothEquation",
+// with its sensor computing the phase properties. The smooth rows hold a vanishing phase of some
+// 5e-4 with the enthalpy that goes with it; the sensor's own flash, the routine's P-H flash of that
 // enthalpy, then meets the component's boiling point, where the enthalpy fixes the vapour
 // fraction, and the check after the solve takes that state as the routine's.
 #include "props/phase_properties.h"
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,8 +27,9 @@ double ValueOf(const sim::Flowsheet& sheet, const std::string& path) {
 
 TEST(SensorAtABoilingPoint, ItsFlashSplitsThePureComponentByTheStreamsEnthalpy) {
     constexpr double kP = 1.01325;
-    for (const char* component : {"WATER", "BENZENE"}) {
-        SCOPED_TRACE(component);
+    for (const auto& [component, vf] :
+         {std::pair{"WATER", 0.0}, {"BENZENE", 0.0}, {"WATER", 1.0}, {"BENZENE", 1.0}}) {
+        SCOPED_TRACE(std::string(component) + " at " + std::to_string(vf));
         sim::Library library{TOLVANE_LIBRARY_PATH};
         RK_GlobalRegistry globals;
         sim::Flowsheet sheet{&library};
@@ -41,7 +43,7 @@ TEST(SensorAtABoilingPoint, ItsFlashSplitsThePureComponentByTheStreamsEnthalpy) 
         ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
         ASSERT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED));
         ASSERT_TRUE(sheet.SetSpec("S.T", RK_FREE));
-        ASSERT_TRUE(sheet.SetValue("S.VFR", 0.0));
+        ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
         ASSERT_TRUE(sheet.Build()) << sheet.Error();
         const sim::SolveReport report = sheet.Solve();
         ASSERT_TRUE(report.converged) << report.message;

@@ -192,7 +192,8 @@ struct SmoothClosure {
         }
         return g;
     }
-    // The phases of the split at V with the K-values scaled by c, over them.
+    // The phases of the split at V with the K-values scaled by c, over them (which may be
+    // `phase` and `other` themselves: each component is read before it is written).
     void Write(double v, double c, std::vector<double>& p, std::vector<double>& o) const {
         for (size_t i = 0; i < z.size(); ++i) {
             const double pi = c * std::max(0.0, phase[i]), oi = std::max(0.0, other[i]);

@@ -198,10 +198,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
          "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
          "dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move: 6 steps"},
+         "after a move to a vapour fraction of 1 by mass: the start's search over T lands where "
+         "all three phases stand (74.1 degC), and the organic liquid's fraction, held back at its "
+         "bound at every step, crawls to zero: the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
          "the same after a composition move: 10 steps, or the state moved from met short of the "
@@ -225,6 +227,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
          "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
          "limit or a stalled line search"},
+        {"methanol/water", "Vapor-Liquid", "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
+         "by the blocks",
+         "methanol/water with its sensor on \"Procedure\" at its dew point: the sensor's P-H flash "
+         "routine gives its temperature only to 1.5e-9 K, above the rounding of its row, and the "
+         "whole iteration stalls there; the blocks finish"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
         {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,

@@ -206,11 +206,17 @@ const std::vector<KnownClass>& KnownClasses() {
          "bound at every step, crawls to zero: the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move: 10 steps, or the state moved from met short of the "
-         "dew point"},
+         "the same after a composition move: at the bubble point by mass the start puts the "
+         "vapour's fraction and factor at 0, where the smooth rows hold both at half the square "
+         "root of their tolerance, and the iteration crawls out of that corner (8 steps); at the "
+         "dew point the state moved from is met short of it (a wide vapour fraction of 0.998)"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
-         "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the phase-factor "
+         "routine's rows, whose slope in a factor vanishes at a fraction of zero, leave both "
+         "liquids' factors free, and the wide vapour fraction ties only their product; the "
+         "whole iteration stalls and the blocks finish. Each liquid's shortfall would fix them, "
+         "but where both liquids are absent the routine's P-VF flash may report the one absent "
+         "liquid alike the other (heptane/water), whose K-values then do not give its shortfall"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
          "the same, given an enthalpy near the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,

@@ -220,8 +220,10 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
          "the same, given an enthalpy near the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
-         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
-         "from the start"},
+         "the same on \"Equation\" given a vapour fraction of 1 by mass: the start's search over "
+         "T reads the vapour's molecular weight, which the start leaves at its default, and meets "
+         "the mass fraction at 73.3 degC, where all three phases stand; from there the organic "
+         "liquid's fraction, held back at its bound, crawls to zero and the line search stalls"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "

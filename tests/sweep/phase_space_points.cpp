@@ -211,7 +211,9 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
-         "factor are both zero, leaves the Newton step off the boundary: 27 steps"},
+         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
+         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
+         "fraction)"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
@@ -221,8 +223,9 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor's flash on \"SmoothEquation\" at a vapour fraction of 0: the stream's flash "
          "starts at even fractions, not at its composition, and the sensor's P-H flash refuses "
          "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
-         "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
-         "limit or a stalled line search"},
+         "routine's enthalpy; given a pure component's vapour fraction of 0.5 (by mass on "
+         "\"Equation\"), the sensor's flash stands at the vapour at the boiling point, the "
+         "stream's enthalpy of the boiling mixture refused there"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
         {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,

@@ -390,7 +390,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
 // where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
 // where the T-P flash cannot fix the split (a binary with free water at its three-phase
-// temperature), the state is the routine's flash of what is given, at its temperature.
+// temperature), the state is the routine's flash of what is given (of the model's enthalpy where
+// that is its temperature), at its temperature.
 template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
     const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
     if (!tp) return "";
@@ -417,14 +418,17 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    if (given != EquilibriumGiven::kTemperature)
-        if (const auto reference = RoutineThreePhaseSplitForGiven(h, given);
-            reference &&
-            std::fabs(reference->first - Own(h.T).fv()) <=
-                tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
-            ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
-            ThreePhaseBalance(z, reference->second).empty())
-            return "";
+    // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
+    // flash of the model's own enthalpy, which fixes the split the temperature cannot.
+    const EquilibriumGiven judged =
+        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
+        reference &&
+        std::fabs(reference->first - Own(h.T).fv()) <=
+            tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+        ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
+        ThreePhaseBalance(z, reference->second).empty())
+        return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

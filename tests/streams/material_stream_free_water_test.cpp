@@ -1,0 +1,71 @@
+// A heptane/water stream on "Vapor-Liquid-FreeWater" phases with its sensor computing the phase
+// properties, whose own flash ("ProcedurePH") follows the stream's enthalpy, at the three-phase
+// temperature, where the temperature does not fix the split; compared with the free-water flash
+// routine called directly.
+#include "stream_start_fixture.h"
+
+#include "props/three_phase_flash.h"
+#include "zebexp/equilibrium.h"
+
+#include <string_view>
+
+namespace stream_start {
+namespace {
+
+const Feed kHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+const std::string kSensorFlash = "S.SSENSOR.1.PFLASH2W.1.";
+
+props::ComponentSet HeptaneWater() {
+    const std::vector<std::string_view> names(kHeptaneWater.components.begin(),
+                                              kHeptaneWater.components.end());
+    return *props::ComponentSet::resolve(names);
+}
+
+const props::LiquidSplit kFreeWater{props::SecondLiquid::FreeWater, {}};
+
+// Stream "S" of heptane and water given `given` ("T" or "VFR") as `value`, on `basis`, with its
+// sensor's phase properties on, built.
+std::unique_ptr<Sheet> SensedStream(const char* basis, const std::string& given, double value) {
+    std::unique_ptr<Sheet> s = GivenStream(kHeptaneWater, basis, given);
+    sim::Flowsheet& sheet = s->sheet;
+    EXPECT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
+    EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    EXPECT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    EXPECT_TRUE(sheet.SetValue("S." + given, value));
+    EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    for (size_t i = 0; i < kHeptaneWater.components.size(); ++i)
+        EXPECT_TRUE(sheet.SetValue("S.ZR." + kHeptaneWater.components[i], kHeptaneWater.z[i]));
+    return s;
+}
+
+// At the three-phase temperature the routine's T-P flash cannot fix the split, which runs from
+// no vapour to no organic liquid there: the sensor's flash, handed the stream's temperature and
+// enthalpy, reaches the routine's P-VF state and is accepted; a split moved along the same
+// temperature is still refused.
+TEST(MaterialStreamFreeWater, TheSensorsFlashAtTheThreePhaseTemperatureIsJudgedByItsEnthalpy) {
+    const props::ComponentSet set = HeptaneWater();
+    const props::Result<props::ThreePhaseState> r =
+        props::flash3_pv(set, kHeptaneWater.p, 0.5, kHeptaneWater.z, kFreeWater);
+    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_GT(r->lf1(), 0.0);
+    ASSERT_GT(r->lf2, 0.0);
+    const std::unique_ptr<Sheet> s = SensedStream("Equation", "VFR", 0.5);
+    sim::Flowsheet& sheet = s->sheet;
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_NEAR(Value(sheet, kSensorFlash + "T"), r->t, 1e-6);
+    EXPECT_NEAR(Value(sheet, kSensorFlash + "VF"), r->vf, 1e-7);
+    EXPECT_NEAR(Value(sheet, kSensorFlash + "LF1"), r->lf1(), 1e-7);
+    EXPECT_NEAR(Value(sheet, kSensorFlash + "LF2"), r->lf2, 1e-7);
+    auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.SSENSOR.1.PFLASH2W.1"));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+    ASSERT_TRUE(sheet.SetValue(kSensorFlash + "VF", r->vf - 0.1));
+    ASSERT_TRUE(sheet.SetValue(kSensorFlash + "LF1", r->lf1() + 0.1));
+    const std::string why = flash->DisagreementWithRoutine();
+    EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+}
+
+} // namespace
+} // namespace stream_start

@@ -1,7 +1,8 @@
 // A heptane/water stream on "Vapor-Liquid-FreeWater" phases with its sensor computing the phase
-// properties, whose own flash ("ProcedurePH") follows the stream's enthalpy, at the three-phase
-// temperature, where the temperature does not fix the split; compared with the free-water flash
-// routine called directly.
+// properties, whose own flash ("ProcedurePH") follows the stream's enthalpy: between the
+// three-phase temperature and the dew point, where the vapour stands beside free water and the
+// organic liquid is absent, and at the three-phase temperature itself, where the temperature
+// does not fix the split. Each is compared with the free-water flash routine called directly.
 #include "stream_start_fixture.h"
 
 #include "props/three_phase_flash.h"
@@ -23,6 +24,8 @@ props::ComponentSet HeptaneWater() {
 
 const props::LiquidSplit kFreeWater{props::SecondLiquid::FreeWater, {}};
 
+const Basis kNamedBases[] = {{"Equation", 1e-7}, {"SmoothEquation", 1e-4}, {"Procedure", 1e-7}};
+
 // Stream "S" of heptane and water given `given` ("T" or "VFR") as `value`, on `basis`, with its
 // sensor's phase properties on, built.
 std::unique_ptr<Sheet> SensedStream(const char* basis, const std::string& given, double value) {
@@ -36,6 +39,33 @@ std::unique_ptr<Sheet> SensedStream(const char* basis, const std::string& given,
     for (size_t i = 0; i < kHeptaneWater.components.size(); ++i)
         EXPECT_TRUE(sheet.SetValue("S.ZR." + kHeptaneWater.components[i], kHeptaneWater.z[i]));
     return s;
+}
+
+// Above the three-phase temperature the organic liquid is absent beside the vapour and the free
+// water; the sensor's P-H flash holds its factor at its shortfall from forming, one less the
+// sum of the liquid in equilibrium with the vapour, as the routine finds it.
+TEST(MaterialStreamFreeWater, TheSensorsFlashOfAVapourBesideFreeWaterSolves) {
+    const props::ComponentSet set = HeptaneWater();
+    for (const Basis& basis : kNamedBases)
+        for (double t : {80.0, 80.65}) {
+            SCOPED_TRACE(std::string(basis.name) + " at " + std::to_string(t));
+            const props::Result<props::ThreePhaseState> r =
+                props::flash3_tp(set, t, kHeptaneWater.p, kHeptaneWater.z, kFreeWater);
+            ASSERT_TRUE(r.ok()) << r.message();
+            ASSERT_GT(r->vf, 0.0);
+            ASSERT_GT(r->lf2, 0.0);
+            ASSERT_LT(r->incipient_sum, 1.0);
+            const std::unique_ptr<Sheet> s = SensedStream(basis.name, "T", t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_LE(report.iterations, 10);
+            const sim::Flowsheet& sheet = s->sheet;
+            EXPECT_NEAR(Value(sheet, kSensorFlash + "VF"), r->vf, basis.tolerance);
+            EXPECT_NEAR(Value(sheet, kSensorFlash + "LF2"), r->lf2, basis.tolerance);
+            EXPECT_NEAR(Value(sheet, kSensorFlash + "L1FACTOR"), 1.0 - r->incipient_sum,
+                        basis.tolerance);
+        }
 }
 
 // At the three-phase temperature the routine's T-P flash cannot fix the split, which runs from

@@ -14,6 +14,7 @@ namespace stream_start {
 namespace {
 
 const Feed kHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+const std::string kStreamFlash = "S.PFLASH2W.1.";
 const std::string kSensorFlash = "S.SSENSOR.1.PFLASH2W.1.";
 
 props::ComponentSet HeptaneWater() {
@@ -95,6 +96,34 @@ TEST(MaterialStreamFreeWater, TheSensorsFlashAtTheThreePhaseTemperatureIsJudgedB
     ASSERT_TRUE(sheet.SetValue(kSensorFlash + "LF1", r->lf1() + 0.1));
     const std::string why = flash->DisagreementWithRoutine();
     EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+}
+
+// Given a vapour fraction at which the organic liquid is absent (the vapour beside free water,
+// or at the dew point with both liquids absent), the stream starts at the routine's flash of
+// that vapour fraction and reaches it within a few steps on each basis that takes it.
+TEST(MaterialStreamFreeWater, AVapourFractionWithALiquidAbsentSolvesToTheRoutinesFlash) {
+    const props::ComponentSet set = HeptaneWater();
+    for (const char* basis : {"Equation", "ProcedurePV"})
+        for (double vf : {0.95, 1.0}) {
+            SCOPED_TRACE(std::string(basis) + " at a vapour fraction of " + std::to_string(vf));
+            const props::Result<props::ThreePhaseState> r =
+                props::flash3_pv(set, kHeptaneWater.p, vf, kHeptaneWater.z, kFreeWater);
+            ASSERT_TRUE(r.ok()) << r.message();
+            ASSERT_LE(r->lf1(), 0.0);
+            std::unique_ptr<Sheet> s = GivenStream(kHeptaneWater, basis, "VFR");
+            sim::Flowsheet& sheet = s->sheet;
+            ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
+            for (size_t i = 0; i < kHeptaneWater.components.size(); ++i)
+                ASSERT_TRUE(
+                    sheet.SetValue("S.ZR." + kHeptaneWater.components[i], kHeptaneWater.z[i]));
+            const sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_LE(report.iterations, 3);
+            EXPECT_NEAR(Value(sheet, "S.T"), r->t, 1e-6);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "VF"), r->vf, 1e-7);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "LF2"), r->lf2, 1e-7);
+        }
 }
 
 } // namespace

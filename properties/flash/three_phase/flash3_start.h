@@ -369,18 +369,26 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 }
 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
-// temperature where that flash holds all three phases: at its temperature and split, which the
-// T-P flash cannot make of a binary with free water at its three-phase temperature. -1 (nothing
-// moved) where its temperature is given, the routine refuses or a phase is absent: the driver's
-// search then starts the model.
+// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
+// free water at its three-phase temperature, and which a search over T with the T-P flash meets
+// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
+// routine refuses: the driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (h.Given() == EquilibriumGiven::kTemperature) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, h.Given());
     if (!given) return -1;
-    const VapourTwoLiquids& split = given->second;
-    if (split.vf <= 0.0 || split.lf1() <= 0.0 || split.lf2 <= 0.0) return -1;
     StartAt(Own(h.T), given->first);
-    WriteVapourTwoLiquidsStart(h, VapourTwoLiquidsStartOf(h, given->second));
+    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
+    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
+    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
+    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
+    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
+    // the rows fix it.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
+        s.factor[1] = s.factor[2] = 0.0;
+    WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
 

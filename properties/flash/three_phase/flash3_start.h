@@ -374,8 +374,8 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 // only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
 // routine refuses: the driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
-    if (h.Given() == EquilibriumGiven::kTemperature) return -1;
-    const auto given = RoutineThreePhaseSplitForGiven(h, h.Given());
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
+    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     StartAt(Own(h.T), given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
@@ -405,7 +405,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     if (!tp) return "";
     const VapourTwoLiquids& split = tp->split;
     const std::vector<double> z = Normalised(h, h.Z);
-    const EquilibriumGiven given = h.Given();
+    const EquilibriumGiven given = GivenOf(h);
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
     if (why.empty() && given == EquilibriumGiven::kVapourFraction) {

@@ -5,9 +5,11 @@
 // does not fix the split. Each is compared with the free-water flash routine called directly.
 #include "stream_start_fixture.h"
 
+#include "props/phase_properties.h"
 #include "props/three_phase_flash.h"
 #include "zebexp/equilibrium.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace stream_start {
@@ -123,6 +125,30 @@ TEST(MaterialStreamFreeWater, AVapourFractionWithALiquidAbsentSolvesToTheRoutine
             EXPECT_NEAR(Value(sheet, "S.T"), r->t, 1e-6);
             EXPECT_NEAR(Value(sheet, kStreamFlash + "VF"), r->vf, 1e-7);
             EXPECT_NEAR(Value(sheet, kStreamFlash + "LF2"), r->lf2, 1e-7);
+        }
+}
+
+// All vapour, the free water absent: it starts, as the equations hold it, at its composition in
+// equilibrium with the vapour, the vapour's water over its K-value from pure water, its factor
+// closing it to one; the stream solves from the defaults without the blocks.
+TEST(MaterialStreamFreeWater, AllVapourTheAbsentFreeWaterStandsInEquilibriumWithTheVapour) {
+    const props::ComponentSet set = HeptaneWater();
+    const std::vector<double> water = {0.0, 1.0};
+    for (const char* basis : {"Equation", "SmoothEquation"})
+        for (double t : {110.0, 134.0}) {
+            SCOPED_TRACE(std::string(basis) + " at " + std::to_string(t));
+            const double kw = std::exp(props::ln_k_values(set, t, kHeptaneWater.p, water).value[1]);
+            const double incipient = kHeptaneWater.z[1] / kw;
+            ASSERT_LT(incipient, 1.0);
+            const std::unique_ptr<Sheet> s = Stream(kHeptaneWater, basis, t);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_LE(report.iterations, 10);
+            const sim::Flowsheet& sheet = s->sheet;
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "VF"), 1.0, 1e-3);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "X2.WATER"), incipient, 1e-6);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "L2FACTOR"), 1.0 - incipient, 1e-6);
         }
 }
 

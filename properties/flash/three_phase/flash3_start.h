@@ -228,14 +228,19 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
         // liquid are unnormalised against each other, the water as the routine gives it.
         s.k1 = *k1;
         AbsentPhases(s.x, fraction, {nullptr, &s.k1, nullptr}, s.factor);
-        // An absent free water falls short of forming by one less the vapour's water over its
-        // K-value from pure water (y_w P / Psat_w).
+        // An absent free water stands at its unnormalised composition in equilibrium with the
+        // vapour, the vapour's water over its K-value from pure water (y_w P / Psat_w), and
+        // falls short of forming by one less that.
         if (split.lf2 <= 0.0)
             if (const std::optional<std::vector<double>> kw =
                     RoutineKValuesOf(h, Own(h.X2), h.K1)) {
                 const auto w =
                     std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
-                if ((*kw)[w] > 0.0) s.factor[2] = std::max(0.0, 1.0 - s.x[0][w] / (*kw)[w]);
+                const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
+                if (incipient < 1.0) {
+                    s.x[2][w] = incipient;
+                    s.factor[2] = 1.0 - incipient;
+                }
             }
     }
     return s;

@@ -189,13 +189,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
          "absent liquid's factor undetermined, the three-phase routine does not converge at "
          "81.34 degC, and the procedure bases need the blocks"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on the equation bases: a vapour fraction by "
-         "mass is searched over T, where the three-phase temperature is a step (126 steps by the "
-         "blocks); on \"SmoothEquation\" the wide vapour fraction's term 1000 L1F L2F magnifies "
-         "the smooth relaxation of the free water's factor, and a vapour fraction of 1 is met at "
-         "0.99, short of the dew point, and re-solves on a composition path run to the iteration "
-         "limit"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
+         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
+         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
+         "point; re-solves on a composition path run to the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "

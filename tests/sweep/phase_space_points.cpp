@@ -248,13 +248,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "
          "liquid's factor stands at its lower bound 0, where its shortfall row meets its floor: "
          "singular, or the iteration limit"},
-        {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
-         "one phase on either side of the boiling point, where the wide vapour fraction jumps "
-         "from 0 to 1: no temperature gives 0.5, and 0 and 1 lie at the jump"},
-        {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
          "over T for the molar fraction the mass one gives meets a step at the boiling point, "

@@ -443,10 +443,11 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
-    // One component given a vapour fraction of 0 or 1 stands at its boiling point in the phase
-    // given, where the T-P flash puts it in the liquid.
-    const bool oneAtBoiling =
-        h.Given() == EquilibriumGiven::kVapourFraction && Components(h).SetSize() == 1;
+    // On "Procedure" one component given a vapour fraction of 0 or 1 stands at its boiling point
+    // in the phase given, where the T-P flash puts it in the liquid.
+    const bool oneAtBoiling = SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedure &&
+                              h.Given() == EquilibriumGiven::kVapourFraction &&
+                              Components(h).SetSize() == 1;
     if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling) return -1;
     StartAt(Own(h.T), given->t);
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};

@@ -248,11 +248,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
          "routine's P-VF flash finds no temperature for it, and the model converges to a split "
          "the check refuses"},
-        {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the state moved from did not solve",
-         "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "
-         "liquid's factor stands at its lower bound 0, where its shortfall row meets its floor: "
-         "singular, or the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
+         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
+         "path moves from: the iteration limit; the three-phase flash's start leaves the "
+         "vapour's molecular weight, which the row of the fraction by mass reads while the "
+         "start searches for T, where it stood"},
         {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
          "over T for the molar fraction the mass one gives meets a step at the boiling point, "

@@ -12,6 +12,7 @@
 // there but the property rows.
 #include "procedures/equilibrium/equilibrium_procedures.h"
 #include "procedures/flash/flash_procedures.h"
+#include "procedures/transport/transport_procedures.h"
 #include "properties/common/external_members.h"
 #include "properties/common/property_method.h"
 #include "properties/common/routine_values.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -212,10 +214,38 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
-// Writes the start `s` into the model's unknowns.
+// Starts `out` at the routine's molecular weight of `values` (normalised) as the composition `x`
+// of the model, where it gives one.
+template <class H, class X>
+void StartMolWeight(H& h, X& x, const std::vector<double>& values, RK_VarParam& out) {
+    const std::vector<RK_VarParam*> elements = Elements(x, Components(h));
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
+    if (elements.empty() || !(sum > 0.0)) return;
+    std::vector<double> phase = values;
+    for (double& v : phase) v /= sum;
+    std::optional<std::vector<double>> weight;
+    {
+        HeldValues held;
+        held.Hold(elements, phase);
+        ArgumentRecord call;
+        ArrayArgument(call, x, Components(h));
+        call.Argument(out);
+        RKProc_PMOLWEIGHT routine(false, 0, h.ComponentList());
+        weight = RoutineValues(routine, call, {&out});
+    }
+    if (weight) StartAt(out, weight->front());
+}
+
+// Writes the start `s` into the model's unknowns. The phases' molecular weights start with their
+// compositions, an absent phase's at the feed's (the phase present's): a stream given its vapour
+// fraction by mass reads the vapour's to find the molar one while the driver searches for the
+// temperature, before any row has set it, and the feed's keeps that search on the molar fraction
+// where the vapour is absent, not beyond its range by the light incipient vapour.
 template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
     StartEach(h, Own(h.Y), s.y);
     StartEach(h, Own(h.X), s.x);
+    StartMolWeight(h, Own(h.Y), s.vf > 0.0 ? s.y : s.x, Own(h.MWV));
+    StartMolWeight(h, Own(h.X), s.vf < 1.0 ? s.x : s.y, h.MWL);
     StartEach(h, h.K, s.k);
     StartAt(Own(h.HV), s.hv);
     StartAt(Own(h.HL), s.hl);

@@ -170,9 +170,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
-         "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
         {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
          "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
          "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
@@ -211,14 +208,17 @@ const std::vector<KnownClass>& KnownClasses() {
          "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
          "the same, given an enthalpy near the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
-         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
-         "from the start"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
+         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
+         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
+         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
+         "fraction)"},
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
-         "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
-         "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
-         "state; the start's search over T does not reach it"},
+         "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
+         "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
+         "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
          "S.SSENSOR",
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
@@ -251,14 +251,9 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
          "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
-         "path moves from: the iteration limit; the three-phase flash's start leaves the "
-         "vapour's molecular weight, which the row of the fraction by mass reads while the "
-         "start searches for T, where it stood"},
-        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
-         "over T for the molar fraction the mass one gives meets a step at the boiling point, "
-         "and the iteration runs to its limit"},
-        {"benzene", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
+         "path moves from: both liquids absent at their lower bound 0, the three-phase "
+         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
+         "iteration runs to its limit"},
     };
     return kKnown;
 }

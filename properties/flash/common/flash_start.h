@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -214,38 +213,25 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
-// Starts `out` at the routine's molecular weight of `values` (normalised) as the composition `x`
-// of the model, where it gives one.
-template <class H, class X>
-void StartMolWeight(H& h, X& x, const std::vector<double>& values, RK_VarParam& out) {
-    const std::vector<RK_VarParam*> elements = Elements(x, Components(h));
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
-    if (elements.empty() || !(sum > 0.0)) return;
-    std::vector<double> phase = values;
-    for (double& v : phase) v /= sum;
-    std::optional<std::vector<double>> weight;
-    {
-        HeldValues held;
-        held.Hold(elements, phase);
-        ArgumentRecord call;
-        ArrayArgument(call, x, Components(h));
-        call.Argument(out);
-        RKProc_PMOLWEIGHT routine(false, 0, h.ComponentList());
-        weight = RoutineValues(routine, call, {&out});
-    }
-    if (weight) StartAt(out, weight->front());
+// Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
+// objects that read the model's state (a vapour fraction by mass, through the vapour's molar
+// mass) then meet the start's vapour, not the one before it. Left as it stands where the routine
+// refuses.
+template <class H> void StartVapourMolarMass(H& h) {
+    RK_VarParam& mw = Own(h.MWV);
+    ArgumentRecord call;
+    ArrayArgument(call, Own(h.Y), Components(h));
+    call.Argument(mw);
+    RKProc_PMOLWEIGHT weight(false, 0, h.ComponentList());
+    if (const std::optional<std::vector<double>> v = RoutineValues(weight, call, {&mw}))
+        StartAt(mw, v->front());
 }
 
-// Writes the start `s` into the model's unknowns. The phases' molecular weights start with their
-// compositions, an absent phase's at the feed's (the phase present's): a stream given its vapour
-// fraction by mass reads the vapour's to find the molar one while the driver searches for the
-// temperature, before any row has set it, and the feed's keeps that search on the molar fraction
-// where the vapour is absent, not beyond its range by the light incipient vapour.
+// Writes the start `s` into the model's unknowns.
 template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
     StartEach(h, Own(h.Y), s.y);
+    StartVapourMolarMass(h);
     StartEach(h, Own(h.X), s.x);
-    StartMolWeight(h, Own(h.Y), s.vf > 0.0 ? s.y : s.x, Own(h.MWV));
-    StartMolWeight(h, Own(h.X), s.vf < 1.0 ? s.x : s.y, h.MWL);
     StartEach(h, h.K, s.k);
     StartAt(Own(h.HV), s.hv);
     StartAt(Own(h.HL), s.hl);

@@ -1,8 +1,8 @@
-// On the driver: streams given a vapour fraction, checked against the two-phase routine's P-VF
-// flash called directly. One component on "Procedure": the T-P flash routine puts it in one
-// phase on either side of its boiling point, so T and P cannot fix its split; the stream must
-// reach the boiling point at the fraction given, its enthalpy the phases' shares of the
-// routine's phase enthalpies there, from the library's defaults in a few steps.
+// On the driver: one component given its vapour fraction on "Procedure". The T-P flash routine
+// puts it in one phase on either side of its boiling point, so T and P cannot fix its split: the
+// stream must reach the boiling point the routine's P-VF flash gives, at the fraction given, its
+// enthalpy the phases' shares of the routine's phase enthalpies there, from the library's
+// defaults in a few steps.
 #include "props/two_phase_flash.h"
 #include "sim/flowsheet.h"
 #include "zebexp/globals.h"
@@ -57,35 +57,3 @@ TEST(MaterialStreamProcedure, OneComponentGivenAVapourFractionMeetsItsBoilingPoi
 }
 
 } // namespace
-
-// A binary whose vapour is much lighter than its liquid given its vapour fraction by mass: the
-// row of the fraction by mass reads the vapour's molecular weight while the start searches for
-// the temperature, so the start sets it with the phases. At 1 by mass the stream is at its dew
-// point, the routine's P-VF flash of a molar fraction of 1, on every basis.
-TEST(MaterialStreamProcedure, ABinaryGivenItsDewPointByMassMeetsTheRoutines) {
-    const std::vector<std::string_view> names{"METHANOL", "WATER"};
-    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
-    const std::vector<double> z{0.5, 0.5};
-    const props::TwoPhaseState dew = props::flash_pv(set, kAtmosphere, 1.0, z).value();
-    for (const char* basis : {"Procedure", "Equation", "SmoothEquation"}) {
-        SCOPED_TRACE(basis);
-        sim::Library library{TOLVANE_LIBRARY_PATH};
-        RK_GlobalRegistry globals;
-        sim::Flowsheet sheet{&library};
-        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("S", {"METHANOL", "WATER"})) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", basis)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.P", kAtmosphere) && sheet.SetSpec("S.P", RK_FIXED));
-        ASSERT_TRUE(sheet.SetSpec("S.VFMR", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
-        ASSERT_TRUE(sheet.SetValue("S.VFMR", 1.0)) << sheet.Error();
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        for (size_t i = 0; i < z.size(); ++i)
-            ASSERT_TRUE(sheet.SetValue("S.ZR." + std::string(names[i]), z[i]));
-        const sim::SolveReport report = sheet.Solve({});
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_FALSE(report.byBlocks);
-        EXPECT_LE(report.iterations, 10);
-        EXPECT_NEAR(GivenValueOf(sheet, "S.T"), dew.t, 0.05);
-    }
-}

@@ -170,10 +170,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
-         "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
-         "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
-         "the bound"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
          "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "

@@ -185,12 +185,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
          "absent liquid's factor undetermined, the three-phase routine does not converge at "
          "81.34 degC, and the procedure bases need the blocks"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
-         "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
-         "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
-         "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
-         "dew point"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
+         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
+         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
+         "point; re-solves on a composition path run to the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "

@@ -170,10 +170,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
-         "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
-         "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
-         "the bound"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
          "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
@@ -245,18 +241,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
          "routine's P-VF flash finds no temperature for it, and the model converges to a split "
          "the check refuses"},
-        {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the state moved from did not solve",
-         "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "
-         "liquid's factor stands at its lower bound 0, where its shortfall row meets its floor: "
-         "singular, or the iteration limit"},
-        {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
-         "one phase on either side of the boiling point, where the wide vapour fraction jumps "
-         "from 0 to 1: no temperature gives 0.5, and 0 and 1 lie at the jump"},
-        {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
+         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
+         "path moves from: both liquids absent at their lower bound 0, the three-phase "
+         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
+         "iteration runs to its limit"},
     };
     return kKnown;
 }

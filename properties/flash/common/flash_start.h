@@ -279,6 +279,11 @@ std::optional<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smoo
     if (const std::optional<std::vector<double>> kv = RoutineKValuesAt(h, k, split->y, split->x)) {
         s.k = *kv;
         AbsentAtIncipient(s.k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+        // The procedure bases hold an absent phase at the routine's normalised composition.
+        if (!ByEquations(SelectedBasis(h.FLASHBASIS))) {
+            s.y = split->y;
+            s.x = split->x;
+        }
     }
     if (smooth)
         RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
@@ -539,7 +544,12 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
-    if (split.vf <= 0.0 || split.vf >= 1.0) return -1;
+    // On "Procedure" one component given a vapour fraction of 0 or 1 stands at its boiling point
+    // in the phase given, where the T-P flash puts it in the liquid.
+    const bool oneAtBoiling = SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedure &&
+                              h.Given() == EquilibriumGiven::kVapourFraction &&
+                              Components(h).SetSize() == 1;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling) return -1;
     StartAt(Own(h.T), given->t);
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
     if (const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x))

@@ -238,11 +238,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
          "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
          "fraction, beyond what the check allows"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
-         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
-         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
-         "the check refuses"},
         {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
          "the state moved from did not solve",
          "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "

@@ -185,7 +185,7 @@ std::optional<TwoPhaseState> followed(const ComponentSet& set, double p, double 
         const auto t = temperature_of(set, p, end, z, start, x);
         if (!t) continue;
         const auto s = follow_liquid(set, p, z, {*t, end, x}, vf);
-        if (!s) continue;
+        if (!s || !(s->t >= kMinTemperature && s->t <= kMaxTemperature)) continue;
         std::vector<double> lnk(z.size());
         ln_k_values(set, s->t, p, s->x, lnk);
         if (std::abs(vf_residual(z, vf, lnk)) <= kRootResidual)

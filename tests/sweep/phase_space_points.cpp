@@ -177,10 +177,17 @@ const std::vector<KnownClass>& KnownClasses() {
          "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
          "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
          "the bound"},
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, "by the blocks",
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 1 "
+         "on \"Procedure\": started at the dew point, the liquid's factor row meets its floor "
+         "there and the T-P flash's vapour fraction is flat above it, so the Jacobian is singular "
+         "1e-9 short of the tolerance and the blocks take over"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
-         "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
-         "point (55.95 degC), and toward its dew point the iteration runs to its limit"},
+         "the same given 0.5 (or moved from it): with one liquid the routine meets 0.5 only at "
+         "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
+         "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
+         "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
+         "refuses the start's enthalpy, which lies in the T-P flash's jump"},
         {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "

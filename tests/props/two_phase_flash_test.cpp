@@ -169,6 +169,28 @@ TEST(TwoPhaseFlash, TheTpFlashConvergesWhereTheFeedsOneLiquidCeases) {
     }
 }
 
+// At 55.95 C the same feed's T-P states jump, as the pressure rises from 0.99993 to 0.99994 bar,
+// from the organic liquid (vapour fraction 0.687) to the feed's own (0.478). The T-H flash meets
+// each side's enthalpy and refuses one between them, where its search closes on the jump.
+TEST(TwoPhaseFlash, TheThFlashRefusesAnEnthalpyTheTpStatesJumpAcross) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.95, 1.0};
+    const ComponentSet set = set_of(m);
+    const TwoPhaseState organic = flash_tp(set, m.t, 0.99993, m.z).value();
+    const TwoPhaseState own = flash_tp(set, m.t, 0.99994, m.z).value();
+    ASSERT_NEAR(organic.vf, 0.687, 1e-3);
+    ASSERT_NEAR(own.vf, 0.478, 1e-3);
+    for (const TwoPhaseState* side : {&organic, &own}) {
+        const auto th = flash_th(set, m.t, side->enthalpy(), m.z);
+        ASSERT_TRUE(th) << th.message();
+        EXPECT_NEAR(th->enthalpy(), side->enthalpy(), 1e-9);
+        expect_equilibrium(set, *th, m.z);
+    }
+    const auto between = flash_th(set, m.t, 0.5 * (organic.enthalpy() + own.enthalpy()), m.z);
+    ASSERT_FALSE(between) << between->p;
+    EXPECT_NE(between.message().find("no pressure gives enthalpy"), std::string::npos)
+        << between.message();
+}
+
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
     const Mixture& m = kTwoPhaseMixtures[0];
     const ComponentSet set = set_of(m);

@@ -170,9 +170,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
-         "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
         {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
          "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
          "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
@@ -205,33 +202,47 @@ const std::vector<KnownClass>& KnownClasses() {
          "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
          "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
          "dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move: 6 steps"},
+         "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
+         "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
+         "half the square root of their tolerance, and the line search crawls out of that "
+         "corner: the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move: 10 steps, or the state moved from met short of the "
-         "dew point"},
+         "the same after a composition move, from the vapour's corner at the bubble point by "
+         "mass; at the dew point the state moved from is met short of it (a wide vapour "
+         "fraction of 0.998)"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
-         "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the phase-factor "
+         "routine's rows, whose slope in a factor vanishes at a fraction of zero, leave both "
+         "liquids' factors free, and the wide vapour fraction ties only their product; the "
+         "whole iteration stalls and the blocks finish. Each liquid's shortfall would fix them, "
+         "but where both liquids are absent the routine's P-VF flash may report the one absent "
+         "liquid alike the other (heptane/water), whose K-values then do not give its shortfall"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
          "the same, given an enthalpy near the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
-         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
-         "from the start"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
+         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
+         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
+         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
+         "fraction)"},
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
-         "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
-         "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
-         "state; the start's search over T does not reach it"},
+         "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
+         "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
+         "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
          "S.SSENSOR",
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
          "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
          "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
          "tolerance, holds the sensor's temperature row at 1.5e-9: the iteration limit"},
+        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
+         "by the blocks",
+         "the same, where the whole iteration stalls on that row and the blocks finish"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
          static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
@@ -262,11 +273,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
         {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
-         "over T for the molar fraction the mass one gives meets a step at the boiling point, "
-         "and the iteration runs to its limit"},
-        {"benzene", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
     };
     return kKnown;
 }

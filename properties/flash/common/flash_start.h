@@ -12,6 +12,7 @@
 // there but the property rows.
 #include "procedures/equilibrium/equilibrium_procedures.h"
 #include "procedures/flash/flash_procedures.h"
+#include "procedures/transport/transport_procedures.h"
 #include "properties/common/external_members.h"
 #include "properties/common/property_method.h"
 #include "properties/common/routine_values.h"
@@ -207,9 +208,24 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
+// Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
+// objects that read the model's state (a vapour fraction by mass, through the vapour's molar
+// mass) then meet the start's vapour, not the one before it. Left as it stands where the routine
+// refuses.
+template <class H> void StartVapourMolarMass(H& h) {
+    RK_VarParam& mw = Own(h.MWV);
+    ArgumentRecord call;
+    ArrayArgument(call, Own(h.Y), Components(h));
+    call.Argument(mw);
+    RKProc_PMOLWEIGHT weight(false, 0, h.ComponentList());
+    if (const std::optional<std::vector<double>> v = RoutineValues(weight, call, {&mw}))
+        StartAt(mw, v->front());
+}
+
 // Writes the start `s` into the model's unknowns.
 template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
     StartEach(h, Own(h.Y), s.y);
+    StartVapourMolarMass(h);
     StartEach(h, Own(h.X), s.x);
     StartEach(h, h.K, s.k);
     StartAt(Own(h.HV), s.hv);

@@ -252,6 +252,7 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
     const TXValue& c = Components(h);
     StartEach(h, Own(h.Y), s.x[0]);
+    StartVapourMolarMass(h);
     StartEach(h, Own(h.X1), s.x[1]);
     StartEach(h, Own(h.X2), s.x[2]);
     StartAt(Own(h.VF), s.split.vf);

@@ -196,12 +196,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
          "absent liquid's factor undetermined, the three-phase routine does not converge at "
          "81.34 degC, and the procedure bases need the blocks"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
-         "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
-         "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
-         "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
-         "dew point"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
+         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
+         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
+         "point; re-solves on a composition path run to the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
@@ -248,19 +247,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
-         "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the iteration limit",
-         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
-         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
-         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
-         "and the line search crawls"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "converged to a vapour fraction of 0.99",
-         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
-         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
-         "fraction, beyond what the check allows"},
         {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
          "the state moved from did not solve",
          "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "

@@ -228,14 +228,19 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
         // liquid are unnormalised against each other, the water as the routine gives it.
         s.k1 = *k1;
         AbsentPhases(s.x, fraction, {nullptr, &s.k1, nullptr}, s.factor);
-        // An absent free water falls short of forming by one less the vapour's water over its
-        // K-value from pure water (y_w P / Psat_w).
+        // An absent free water stands at its unnormalised composition in equilibrium with the
+        // vapour, the vapour's water over its K-value from pure water (y_w P / Psat_w), and
+        // falls short of forming by one less that.
         if (split.lf2 <= 0.0)
             if (const std::optional<std::vector<double>> kw =
                     RoutineKValuesOf(h, Own(h.X2), h.K1)) {
                 const auto w =
                     std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
-                if ((*kw)[w] > 0.0) s.factor[2] = std::max(0.0, 1.0 - s.x[0][w] / (*kw)[w]);
+                const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
+                if (incipient < 1.0) {
+                    s.x[2][w] = incipient;
+                    s.factor[2] = 1.0 - incipient;
+                }
             }
     }
     return s;
@@ -370,18 +375,26 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 }
 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
-// temperature where that flash holds all three phases: at its temperature and split, which the
-// T-P flash cannot make of a binary with free water at its three-phase temperature. -1 (nothing
-// moved) where its temperature is given, the routine refuses or a phase is absent: the driver's
-// search then starts the model.
+// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
+// free water at its three-phase temperature, and which a search over T with the T-P flash meets
+// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
+// routine refuses: the driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
-    const VapourTwoLiquids& split = given->second;
-    if (split.vf <= 0.0 || split.lf1() <= 0.0 || split.lf2 <= 0.0) return -1;
     StartAt(Own(h.T), given->first);
-    WriteVapourTwoLiquidsStart(h, VapourTwoLiquidsStartOf(h, given->second));
+    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
+    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
+    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
+    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
+    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
+    // the rows fix it.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
+        s.factor[1] = s.factor[2] = 0.0;
+    WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
 
@@ -391,7 +404,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
 // where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
 // where the T-P flash cannot fix the split (a binary with free water at its three-phase
-// temperature), the state is the routine's flash of what is given, at its temperature.
+// temperature), the state is the routine's flash of what is given (of the model's enthalpy where
+// that is its temperature), at its temperature.
 template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
     const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
     if (!tp) return "";
@@ -418,14 +432,17 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    if (given != EquilibriumGiven::kTemperature)
-        if (const auto reference = RoutineThreePhaseSplitForGiven(h, given);
-            reference &&
-            std::fabs(reference->first - Own(h.T).fv()) <=
-                tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
-            ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
-            ThreePhaseBalance(z, reference->second).empty())
-            return "";
+    // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
+    // flash of the model's own enthalpy, which fixes the split the temperature cannot.
+    const EquilibriumGiven judged =
+        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
+        reference &&
+        std::fabs(reference->first - Own(h.T).fv()) <=
+            tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+        ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
+        ThreePhaseBalance(z, reference->second).empty())
+        return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

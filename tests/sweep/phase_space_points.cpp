@@ -170,10 +170,17 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, "by the blocks",
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 1 "
+         "on \"Procedure\": started at the dew point, the liquid's factor row meets its floor "
+         "there and the T-P flash's vapour fraction is flat above it, so the Jacobian is singular "
+         "1e-9 short of the tolerance and the blocks take over"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
-         "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
-         "point (55.95 degC), and toward its dew point the iteration runs to its limit"},
+         "the same given 0.5 (or moved from it): with one liquid the routine meets 0.5 only at "
+         "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
+         "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
+         "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
+         "refuses the start's enthalpy, which lies in the T-P flash's jump"},
         {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
@@ -236,11 +243,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
-         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
-         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
-         "the check refuses"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
          "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "

@@ -167,16 +167,11 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, "by the blocks",
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 1 "
-         "on \"Procedure\": started at the dew point, the liquid's factor row meets its floor "
-         "there and the T-P flash's vapour fraction is flat above it, so the Jacobian is singular "
-         "1e-9 short of the tolerance and the blocks take over"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "the same given 0.5 (or moved from it): with one liquid the routine meets 0.5 only at "
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
+         "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "
          "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
          "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
          "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
@@ -209,15 +204,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the same after a composition move, from the vapour's corner at the bubble point by "
          "mass; at the dew point the state moved from is met short of it (a wide vapour "
          "fraction of 0.998)"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the phase-factor "
-         "routine's rows, whose slope in a factor vanishes at a fraction of zero, leave both "
-         "liquids' factors free, and the wide vapour fraction ties only their product; the "
-         "whole iteration stalls and the blocks finish. Each liquid's shortfall would fix them, "
-         "but where both liquids are absent the routine's P-VF flash may report the one absent "
-         "liquid alike the other (heptane/water), whose K-values then do not give its shortfall"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
-         "the same, given an enthalpy near the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
@@ -230,14 +216,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
          "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         "S.SSENSOR",
+         nullptr,
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
          "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
          "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
-         "tolerance, holds the sensor's temperature row at 1.5e-9: the iteration limit"},
-        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         "by the blocks",
-         "the same, where the whole iteration stalls on that row and the blocks finish"},
+         "tolerance, holds the sensor's temperature row at 1.5e-9: the whole iteration stalls and "
+         "the blocks finish"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
          static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "

@@ -161,3 +161,36 @@ TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) 
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-Liquid" given their dew point, a vapour fraction of 1 molar
+// or by mass, on the flash's own equations and on the T-P procedure: the water forms there, the
+// organic liquid some 0.16 short of forming, at the temperature of the routine's P-VF flash
+// called directly (81.34 degC at 1 bar, where water's vapour pressure is half the pressure). The
+// stream solves there from the defaults in a few steps, without the blocks.
+TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTheDefaults) {
+    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    const props::Result<props::ThreePhaseState> dew = props::flash3_pv(
+        set, feed.p, 1.0, feed.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+    ASSERT_TRUE(dew.ok()) << dew.message();
+    EXPECT_NEAR(dew->t, 81.34, 0.01);
+    for (const char* basis : {"Equation", "Procedure"})
+        for (const char* given : {"VFR", "VFMR"}) {
+            SCOPED_TRACE(std::string(basis) + " given " + given);
+            const std::unique_ptr<Sheet> s = GivenStream(feed, basis, given);
+            ASSERT_TRUE(s->sheet.SetValue(std::string("S.") + given, 1.0));
+            for (size_t i = 0; i < feed.components.size(); ++i)
+                ASSERT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), dew->t, 1e-3);
+            EXPECT_NEAR(Value(s->sheet, kFlash + "VF"), 1.0, 1e-7);
+        }
+}
+
+} // namespace stream_start

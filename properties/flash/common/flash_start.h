@@ -12,6 +12,7 @@
 // there but the property rows.
 #include "procedures/equilibrium/equilibrium_procedures.h"
 #include "procedures/flash/flash_procedures.h"
+#include "procedures/transport/transport_procedures.h"
 #include "properties/common/external_members.h"
 #include "properties/common/property_method.h"
 #include "properties/common/routine_values.h"
@@ -113,6 +114,20 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     ArrayArgument(call, k, c);
     RKProc_PKVALUES values(false, 0, h.ComponentList());
     return RoutineValues(values, call, outputs);
+}
+
+// Starts `out` at the routine `Proc`'s value for the arguments `inputs` declares, as they stand;
+// leaves it where the routine refuses them. A row of another object that reads it (a vapour
+// fraction by mass reads the vapour's molecular weight) then reads the started phase, not the
+// one the model stood at before.
+template <class Proc, class H, class Inputs>
+void StartFromCall(H& h, RK_VarParam& out, Inputs&& inputs) {
+    ArgumentRecord call;
+    inputs(call);
+    call.Argument(out);
+    Proc procedure(false, 0, h.ComponentList());
+    if (const std::optional<std::vector<double>> v = RoutineValues(procedure, call, {&out}))
+        StartAt(out, v->front());
 }
 
 // The routine's K-values at the phases `y` and `x` in place of the model's, written into `k`'s

@@ -181,17 +181,28 @@ const std::vector<KnownClass>& KnownClasses() {
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
          "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
          "point (55.95 degC), and toward its dew point the iteration runs to its limit"},
-        {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+        {"heptane/water", kVLFW, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
          "rows, floored at 0 with three phases, leave the step singular or stalled"},
-        {"heptane/water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" near the organic liquid's vanishing point "
-         "and the dew point: a start where that liquid's fraction and factor are both zero "
-         "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
-         "absent liquid's factor undetermined, the three-phase routine does not converge at "
-         "81.34 degC, and the procedure bases need the blocks"},
+        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction on \"Procedure\" at "
+         "its three-phase temperature (its bubble point, and every fraction up to the 0.91 the "
+         "vapour takes there): two components in three phases leave T no freedom at a given P, "
+         "so the T-P procedure's vapour fraction steps from 0 to 0.91 there and no row of the "
+         "basis fixes the fractions between"},
+        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
+         "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
+         "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
+         "fraction of 1 some 0.15 K short of the dew point; re-solves after a move at the "
+         "three-phase temperature take 6 steps or run to the limit"},
+        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
+         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
+         "undetermined"},
         {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
          "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "

@@ -171,6 +171,31 @@ std::string above_critical(const ComponentSet& set, double p, double vf,
            ", above the critical pressure of each of its components (" + critical + ")";
 }
 
+// How closely the state at a root of the P-H search meets the enthalpy, relative to 1 + |h|.
+constexpr double kRootEnthalpy = 1e-9;
+// Within this the phases of a feed that boils at one temperature are the feed.
+constexpr double kSameComposition = 1e-9;
+
+// A feed that boils at one temperature (a pure component, an azeotrope) steps there from its
+// liquid's enthalpy to its vapour's, and a search for an enthalpy between the two closes on the
+// step: the state is then both phases at the feed's composition, in the proportion that gives
+// h. False (s untouched) where the step is another (the phases differ, or h lies outside it).
+bool at_boiling_point(const ComponentSet& set, double h, const std::vector<double>& z,
+                      TwoPhaseState& s) {
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (!(std::abs(s.y[i] - s.x[i]) <= kSameComposition)) return false;
+    TwoPhaseState both = s;
+    both.y = z;
+    both.x = z;
+    both.incipient_sum = 1.0;
+    add_enthalpies(set, both);
+    if (!(both.hv > both.hl)) return false;
+    both.vf = (h - both.hl) / (both.hv - both.hl);
+    if (!(both.vf >= 0.0 && both.vf <= 1.0)) return false;
+    s = both;
+    return true;
+}
+
 } // namespace
 
 Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
@@ -198,10 +223,13 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
     const auto t = find_root(residual, t_guess.value_or(boiling_estimate(set, z)), 10.0,
                              kMinTemperature, kMaxTemperature, 1e-10);
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
-    if (!t)
-        return Result<TwoPhaseState>::failure("no temperature gives enthalpy " + std::to_string(h) +
-                                              " GJ/kmol at " + std::to_string(p) + " bar");
-    return tp_state(set, *t, p, z);
+    const std::string none = "no temperature gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
+                             std::to_string(p) + " bar";
+    if (!t) return Result<TwoPhaseState>::failure(none);
+    Result<TwoPhaseState> s = tp_state(set, *t, p, z);
+    if (!s || std::abs(s->enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h))) return s;
+    if (at_boiling_point(set, h, z, s.value())) return s;
+    return Result<TwoPhaseState>::failure(none);
 }
 
 Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,

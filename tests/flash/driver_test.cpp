@@ -3,6 +3,8 @@
 // dew-point models agree with the flash at vapour fraction 0 and 1.
 #include "flash_fixture.h"
 
+#include "props/phase_properties.h"
+#include "props/two_phase_flash.h"
 #include "sim/flowsheet.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace flashtest;
@@ -89,11 +92,11 @@ const Feed kFeeds[] = {{"two-phase", 95, true}, {"vapour", 125, false}, {"liquid
 // undetermined); with it, at the phases of that state, as a stream starts from its last solution.
 std::unique_ptr<OnSheet> Flash(const std::string& basis, const char* propmode,
                                const std::map<std::string, double>& given,
-                               const OnSheet* near = nullptr) {
+                               const OnSheet* near = nullptr, const std::vector<double>& z = kZ) {
     auto s = std::make_unique<OnSheet>(
         "PROPS_FLASH2",
         std::map<std::string, std::string>{{"FLASHBASIS", basis}, {"PROPMODE", propmode}});
-    s->FixEach("Z", kZ);
+    s->FixEach("Z", z);
     for (const auto& [member, value] : given) s->Fix(member, value);
     s->FixEach("YIN");
     s->Fix("ZMOMC");
@@ -174,6 +177,26 @@ TEST(FlashOnDriver, EveryBasisLandsOnTheSameState) {
             if (!s->Solve()) continue;
             ExpectSameState(*s, r, f.twoPhase);
         }
+    }
+}
+
+// Benzene alone (toluene at 0) boils at one temperature, where an enthalpy between its liquid's
+// and its vapour's fixes the split by the enthalpy balance: the P-H procedure lands there, and the
+// check after the solve takes the state as the routine's P-H flash of the enthalpy given.
+TEST(FlashOnDriver, ProcedurePHSplitsAPureComponentAtItsBoilingPoint) {
+    const std::vector<double> pure = {1.0, 0.0};
+    const auto set =
+        props::ComponentSet::resolve(std::vector<std::string_view>{"BENZENE", "TOLUENE"}).value();
+    const double tb = props::flash_pv(set, kAtmosphere, 0.0, pure).value().t;
+    const double hl = props::liquid_enthalpy(set, tb, kAtmosphere, pure).value;
+    const double hv = props::vapour_enthalpy(set, tb, kAtmosphere, pure).value;
+    for (const double vf : {0.001, 0.3, 0.95}) {
+        SCOPED_TRACE(vf);
+        auto s = Flash("ProcedurePH", "Rigorous", {{"P", kAtmosphere}, {"H", hl + vf * (hv - hl)}},
+                       nullptr, pure);
+        ASSERT_TRUE(s->Solve());
+        EXPECT_NEAR((*s)["T"], tb, 1e-8);
+        EXPECT_NEAR((*s)["VF"], vf, 1e-8);
     }
 }
 

@@ -144,6 +144,32 @@ TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
     EXPECT_EQ(ph.vf, 1.0);
 }
 
+// A pure component boils at one temperature, where its enthalpy steps from the liquid's to the
+// vapour's: an enthalpy on the step is both phases at that temperature, in the proportion the
+// enthalpy balance gives (a component of the feed at zero changes nothing).
+TEST(TwoPhaseFlash, AnEnthalpyAtAPureComponentsBoilingPointSplitsItByTheEnthalpyBalance) {
+    const Mixture pure[] = {{{"WATER"}, {1.0}, 100.0, 1.01325},
+                            {{"BENZENE"}, {1.0}, 80.0, 1.01325},
+                            {{"WATER", "METHANOL"}, {1.0, 0.0}, 100.0, 1.01325},
+                            {{"N-BUTANE"}, {1.0}, 60.0, 6.0}};
+    for (const Mixture& m : pure) {
+        SCOPED_TRACE(std::string(m.names[0]) + " of " + std::to_string(m.names.size()));
+        const ComponentSet set = set_of(m);
+        const double tb = flash_pv(set, m.p, 0.0, m.z).value().t;
+        EXPECT_NEAR(flash_pv(set, m.p, 1.0, m.z).value().t, tb, 1e-8);
+        const double hl = liquid_enthalpy(set, tb, m.p, m.z).value;
+        const double hv = vapour_enthalpy(set, tb, m.p, m.z).value;
+        for (const double vf : {5e-4, 0.3, 0.999}) {
+            const auto ph = flash_ph(set, m.p, hl + vf * (hv - hl), m.z);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->t, tb, 1e-8);
+            EXPECT_NEAR(ph->vf, vf, 1e-6);
+            EXPECT_NEAR(ph->enthalpy(), hl + vf * (hv - hl), 1e-9);
+            expect_equilibrium(set, *ph, m.z);
+        }
+    }
+}
+
 // Benzene-toluene at 101.325 kPa, C.J. Geankoplis, "Transport Processes and Separation Process
 // Principles", 4th ed., Table 11.1-1: liquid and vapour benzene fractions at each temperature.
 TEST(TwoPhaseFlash, BenzeneTolueneBubblePointsMatchTheTextbookTable) {

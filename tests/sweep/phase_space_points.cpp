@@ -230,12 +230,17 @@ const std::vector<KnownClass>& KnownClasses() {
          "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
          "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
          "state; the start's search over T does not reach it"},
-        {nullptr, nullptr, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor's flash on \"SmoothEquation\" at a vapour fraction of 0: the stream's flash "
-         "starts at even fractions, not at its composition, and the sensor's P-H flash refuses "
-         "the start's enthalpy, or meets a pure component's boiling point 2e-5 off the "
-         "routine's enthalpy; given a pure component's vapour fraction by mass, the iteration "
-         "limit or a stalled line search"},
+        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
+         "S.SSENSOR",
+         "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
+         "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
+         "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
+         "tolerance, holds the sensor's temperature row at 1.5e-9: the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
+         static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
+         "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
+         "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
+         "key-component three-phase routine does not converge at the dew point"},
         {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
          "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
         {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,

@@ -332,6 +332,15 @@ struct SplitAt {
     VapourLiquid split;
 };
 
+// What the model is given in place of its temperature: its enthalpy on the basis whose rows
+// are the routine's P-H flash of it (each such row, reading the enthalpy and one unknown, may be
+// solved alone, and the driver then finds nothing handed to the model as a whole); otherwise what
+// the driver found.
+template <class H> EquilibriumGiven GivenOf(H& h) {
+    return SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedurePH ? EquilibriumGiven::kEnthalpy
+                                                                   : h.Given();
+}
+
 // The molar vapour fraction the model is given, as a flash by vapour fraction takes it.
 template <class H> double GivenVapourFraction(H& h) {
     return std::clamp(h.VFR.fv(), 0.0, 1.0);
@@ -440,8 +449,8 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
 // cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
 // is given, the routine refuses or gives one phase: the driver's search then starts the model.
 template <class H> int StartVapourLiquidFromGiven(H& h) {
-    if (h.Given() == EquilibriumGiven::kTemperature) return -1;
-    const std::optional<SplitAt> given = RoutineSplitForGiven(h, h.Given());
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
+    const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
     if (split.vf <= 0.0 || split.vf >= 1.0) return -1;
@@ -470,7 +479,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const std::optional<VapourLiquid> split = RoutineSplitOf(h, h.Z);
     if (!split) return "";
     const double tolerance = FractionTolerance(h);
-    const EquilibriumGiven given = h.Given();
+    const EquilibriumGiven given = GivenOf(h);
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
     if (why.empty()) why = SplitDisagreement(h, *split);

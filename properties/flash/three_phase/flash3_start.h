@@ -388,8 +388,8 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 // moved) where its temperature is given, the routine refuses or a phase is absent: the driver's
 // search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
-    if (h.Given() == EquilibriumGiven::kTemperature) return -1;
-    const auto given = RoutineThreePhaseSplitForGiven(h, h.Given());
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
+    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourTwoLiquids& split = given->second;
     if (split.vf <= 0.0 || split.lf1() <= 0.0 || split.lf2 <= 0.0) return -1;
@@ -410,7 +410,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     if (!tp) return "";
     const VapourTwoLiquids& split = tp->split;
     const std::vector<double> z = Normalised(h, h.Z);
-    const EquilibriumGiven given = h.Given();
+    const EquilibriumGiven given = GivenOf(h);
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
     if (why.empty() && given == EquilibriumGiven::kVapourFraction) {

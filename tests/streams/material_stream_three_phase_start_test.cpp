@@ -4,16 +4,35 @@
 // basis, where the three-phase flash routine itself splits the phases.
 #include "stream_start_fixture.h"
 
+#include "props/phase_properties.h"
 #include "props/three_phase_flash.h"
 #include "zebexp/equilibrium.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace stream_start {
 
 const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
+
+// Heptane and water on "Vapor-Liquid-Liquid" phases, their components, and the stream of them
+// given `value` of `given` in place of its temperature, built with its composition set.
+const Feed kHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
+props::ComponentSet HeptaneWaterSet() {
+    const std::vector<std::string_view> names(kHeptaneWater.components.begin(),
+                                              kHeptaneWater.components.end());
+    return *props::ComponentSet::resolve(names);
+}
+std::unique_ptr<Sheet> HeptaneWaterGiven(const char* basis, const std::string& given,
+                                         double value) {
+    std::unique_ptr<Sheet> s = GivenStream(kHeptaneWater, basis, given);
+    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
+    for (size_t i = 0; i < kHeptaneWater.components.size(); ++i)
+        EXPECT_TRUE(s->sheet.SetValue("S.ZR." + kHeptaneWater.components[i], kHeptaneWater.z[i]));
+    return s;
+}
 
 void ExpectThreePhaseProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
     const std::unique_ptr<Sheet> reference = Stream(kVll, "Procedure", t);
@@ -125,9 +144,8 @@ namespace stream_start {
 // off, so the balances tell the two liquids apart, and the stream reaches the routine's split
 // (its liquids in either order), the absent liquid standing apart from the present one.
 TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) {
-    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    const Feed& feed = kHeptaneWater;
+    const props::ComponentSet set = HeptaneWaterSet();
     for (const Basis& basis : {kBases[0], kBases[1]})
         for (double t : {79.5, 80.5, 90.0}) {
             SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
@@ -170,20 +188,16 @@ namespace stream_start {
 // called directly (81.34 degC at 1 bar, where water's vapour pressure is half the pressure). The
 // stream solves there from the defaults in a few steps, without the blocks.
 TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTheDefaults) {
-    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-    const props::ComponentSet set = *props::ComponentSet::resolve(names);
-    const props::Result<props::ThreePhaseState> dew = props::flash3_pv(
-        set, feed.p, 1.0, feed.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+    const Feed& feed = kHeptaneWater;
+    const props::Result<props::ThreePhaseState> dew =
+        props::flash3_pv(HeptaneWaterSet(), feed.p, 1.0, feed.z,
+                         props::LiquidSplit{props::SecondLiquid::Density, {}});
     ASSERT_TRUE(dew.ok()) << dew.message();
     EXPECT_NEAR(dew->t, 81.34, 0.01);
     for (const char* basis : {"Equation", "Procedure"})
         for (const char* given : {"VFR", "VFMR"}) {
             SCOPED_TRACE(std::string(basis) + " given " + given);
-            const std::unique_ptr<Sheet> s = GivenStream(feed, basis, given);
-            ASSERT_TRUE(s->sheet.SetValue(std::string("S.") + given, 1.0));
-            for (size_t i = 0; i < feed.components.size(); ++i)
-                ASSERT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+            const std::unique_ptr<Sheet> s = HeptaneWaterGiven(basis, given, 1.0);
             const sim::SolveReport report = s->sheet.Solve();
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);
@@ -191,6 +205,43 @@ TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTh
             EXPECT_NEAR(Value(s->sheet, "S.T"), dew->t, 1e-3);
             EXPECT_NEAR(Value(s->sheet, kFlash + "VF"), 1.0, 1e-7);
         }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-Liquid" given the enthalpy of a vapour beside the water, and
+// of the vapour alone, on "ProcedurePH": each absent liquid's factor is its shortfall from forming,
+// one less the sum of y / K(x) over the routine's vapour and that liquid's composition, so that
+// none is left free; the stream solves in a few steps at the routine's temperature.
+TEST(MaterialStreamThreePhaseStart, GivenTheEnthalpyAnAbsentLiquidsFactorIsItsShortfall) {
+    const Feed& feed = kHeptaneWater;
+    const props::ComponentSet set = HeptaneWaterSet();
+    for (double t : {80.5, 90.0}) {
+        SCOPED_TRACE("the enthalpy at " + std::to_string(t));
+        const props::Result<props::ThreePhaseState> r = props::flash3_tp(
+            set, t, feed.p, feed.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+        ASSERT_TRUE(r.ok()) << r.message();
+        const std::unique_ptr<Sheet> s = HeptaneWaterGiven("ProcedurePH", "H", r->enthalpy());
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-6);
+        const auto shortfall = [&](const std::vector<double>& x) {
+            std::vector<double> lnk(x.size());
+            props::ln_k_values(set, t, feed.p, x, lnk);
+            double sum = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) sum += r->y[i] / std::exp(lnk[i]);
+            return std::max(0.0, 1.0 - sum);
+        };
+        EXPECT_NEAR(Value(s->sheet, kFlash + "L1FACTOR"), shortfall(r->x1), 1e-6);
+        if (r->lf2 <= 0.0) {
+            EXPECT_NEAR(Value(s->sheet, kFlash + "L2FACTOR"), shortfall(r->x2), 1e-6);
+        }
+        EXPECT_GT(Value(s->sheet, kFlash + "L1FACTOR"), 0.01);
+    }
 }
 
 } // namespace stream_start

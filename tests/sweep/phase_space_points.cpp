@@ -167,7 +167,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
         {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
@@ -199,10 +198,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
          "fraction of 1 some 0.15 K short of the dew point; re-solves after a move at the "
          "three-phase temperature take 6 steps or run to the limit"},
-        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
-         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
-         "undetermined"},
         {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
          "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
@@ -220,11 +215,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
          "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
-         "the same, given an enthalpy near the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kAny, 1, 0, nullptr,
-         "the same on \"Equation\" given a vapour fraction of 1 by mass: the line search stalls "
-         "from the start"},
         {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "

@@ -169,9 +169,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "hydrogen/methane given its vapour fraction by mass: the start's search over T for the "
-         "molar fraction the mass one gives; the line search stalls, or 6 to 12 steps"},
         {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
          "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
          "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
@@ -196,8 +193,8 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
-         "fraction of 1 some 0.15 K short of the dew point; re-solves after a move at the "
-         "three-phase temperature take 6 steps or run to the limit"},
+         "fraction of 1 some 0.15 K short of the dew point; re-solves after a move of the "
+         "enthalpy near the dew point take 6 steps"},
         {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
          "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
@@ -215,11 +212,17 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
          "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kMassVF, kAny, 1, 0, nullptr,
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
+         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
+         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
+         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
+         "fraction)"},
+        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
-         "mass: with one liquid the mass fraction 0.5 is met on the organic liquid's branch at "
-         "53.9 degC, the water-rich one turning back near 56 degC, where the T-P flash has no "
-         "state; the start's search over T does not reach it"},
+         "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
+         "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
+         "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
          "S.SSENSOR",
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
@@ -261,11 +264,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
         {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
         {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"water", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "a pure component given its vapour fraction by mass on \"Equation\": the start's search "
-         "over T for the molar fraction the mass one gives meets a step at the boiling point, "
-         "and the iteration runs to its limit"},
-        {"benzene", nullptr, nullptr, kMassVF, kAny, 1, 0, nullptr, "the same"},
     };
     return kKnown;
 }

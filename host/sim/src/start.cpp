@@ -9,7 +9,8 @@
 // starts that model at the rigorous flash routine's answer for what it holds; where the model is
 // given its enthalpy or vapour fraction in place of its temperature, at the temperature where
 // that answer gives it, whether it is given directly or found from the model's state by rows of
-// other objects in its block.
+// other objects in its block (a molar vapour fraction so found, as from one by mass, at the
+// routine's flash of the molar fraction whose state gives it back).
 // Neither is needed for a solve to be right; both let the Newton iteration start where it is
 // regular and near the answer, from the library's own defaults.
 #include "sim/flowsheet.h"
@@ -43,36 +44,36 @@ constexpr double kLinearSlope = 1e-9;
 constexpr int kSearchEvaluations = 80;
 constexpr double kSearchFirstStep = 0.01;
 constexpr double kSearchWidth = 1e-9;
+// The intervals of the grid a search over a bounded range falls back on.
+constexpr int kGridIntervals = 20;
+// The search over a molar vapour fraction: where it starts at the latest (the fraction the model
+// holds, kept this far from 0 and 1) and how close to 0 and 1 it goes.
+constexpr double kFractionStart = 0.01;
+constexpr double kFractionInside = 1e-9;
 
-// A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
-// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed by false
-// position (Illinois) while evaluations are left; f answers false where it cannot be evaluated.
-// None when f keeps its sign.
-std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>& f, double t0,
-                                      double f0, double lower, double upper) {
-    const double scale = std::max(1.0, std::fabs(t0));
-    int evaluations = 0;
-    const auto at = [&](double t, double& value) {
+// A function searched for a root: false where it cannot be evaluated.
+using Trial = std::function<bool(double, double&)>;
+
+// f within the search's budget of evaluations.
+Trial Counted(const Trial& f) {
+    return [&f, evaluations = 0](double t, double& value) mutable {
         return ++evaluations <= kSearchEvaluations && f(t, value);
     };
-    double probe = 0.0;
-    const double small = std::min(upper, t0 + kSearchFirstStep * scale);
-    if (small == t0 || !at(small, probe) || probe == f0) return std::nullopt;
-    double step = -f0 * (small - t0) / (probe - f0);
-    double a = t0, fa = f0, c = t0, fc = f0;
-    while ((fc > 0) == (fa > 0)) {
-        a = c;
-        fa = fc;
-        const double next = std::clamp(a + step, lower, upper);
-        if (next == a || !at(next, fc)) return std::nullopt;
-        c = next;
-        step *= 2.0;
-    }
+}
+
+// The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`: a
+// point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
+// evaluated either the search ends. The end where |f| is the smaller.
+double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width) {
     int kept = 0; // the side kept unchanged, for the Illinois halving
-    while (std::fabs(c - a) > kSearchWidth * scale) {
-        const double t = (a * fc - c * fa) / (fc - fa);
+    while (std::fabs(c - a) > width) {
+        double t = (a * fc - c * fa) / (fc - fa);
         double ft = 0.0;
-        if (!at(t, ft)) break;
+        if (!at(t, ft)) {
+            t = 0.5 * (a + c);
+            kept = 0;
+            if (!at(t, ft)) break;
+        }
         if (ft == 0.0) return t;
         if ((ft > 0) == (fc > 0)) {
             c = t;
@@ -87,6 +88,53 @@ std::optional<double> RootAlongSecant(const std::function<bool(double, double&)>
         }
     }
     return std::fabs(fa) < std::fabs(fc) ? a : c;
+}
+
+// A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
+// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed. None when f
+// keeps its sign or cannot be evaluated on the way.
+std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, double lower,
+                                      double upper) {
+    const double scale = std::max(1.0, std::fabs(t0));
+    const Trial at = Counted(f);
+    double probe = 0.0;
+    const double small = std::min(upper, t0 + kSearchFirstStep * scale);
+    if (small == t0 || !at(small, probe) || probe == f0) return std::nullopt;
+    double step = -f0 * (small - t0) / (probe - f0);
+    double a = t0, fa = f0, c = t0, fc = f0;
+    while ((fc > 0) == (fa > 0)) {
+        a = c;
+        fa = fc;
+        const double next = std::clamp(a + step, lower, upper);
+        if (next == a || !at(next, fc)) return std::nullopt;
+        c = next;
+        step *= 2.0;
+    }
+    return Narrowed(at, a, fa, c, fc, kSearchWidth * scale);
+}
+
+// A root of f in [lower, upper] found across the range, where f cannot be evaluated in places
+// (the secant's way from t0 meets such a place or keeps the sign): of the sign changes between
+// neighbouring points of an even grid where f can be evaluated, the one nearest t0, narrowed.
+std::optional<double> RootOnGrid(const Trial& f, double t0, double lower, double upper) {
+    std::vector<std::pair<double, double>> points;
+    for (int k = 0; k <= kGridIntervals; ++k) {
+        const double t = lower + (upper - lower) * k / kGridIntervals;
+        if (double value = 0.0; f(t, value)) points.emplace_back(t, value);
+    }
+    std::optional<std::pair<size_t, double>> nearest; // a bracket's first point, its distance
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const auto& [a, fa] = points[k];
+        const auto& [c, fc] = points[k + 1];
+        if ((fa > 0) == (fc > 0) && fa != 0.0) continue;
+        const double distance = std::fabs(0.5 * (a + c) - t0);
+        if (!nearest || distance < nearest->second) nearest.emplace(k, distance);
+    }
+    if (!nearest) return std::nullopt;
+    const auto& [a, fa] = points[nearest->first];
+    const auto& [c, fc] = points[nearest->first + 1];
+    if (fa == 0.0) return a;
+    return Narrowed(Counted(f), a, fa, c, fc, kSearchWidth * std::max(1.0, std::fabs(t0)));
 }
 
 // The order in which the start visits the blocks: each after those it reads (`linked`: each
@@ -122,13 +170,14 @@ int Flowsheet::OwnerOfRow(int row) const {
 }
 
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                               std::vector<double>& all) {
+                               std::vector<double>& all, bool bounded) {
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
     m_calling = d.object;
     const RK_VarParam& variable = *m_unknownVariables[unknown];
-    const double lower = zeb::LowerBound(variable), upper = zeb::UpperBound(variable);
+    const double lower = bounded ? zeb::LowerBound(variable) : -HUGE_VAL;
+    const double upper = bounded ? zeb::UpperBound(variable) : HUGE_VAL;
     double& x = *m_unknowns[unknown];
     const double start = x;
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
@@ -322,36 +371,83 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         return;
     }
     std::vector<double> scratch(chain.empty() ? 0 : m_entries.size(), 0.0);
+    // The chain's rows solved in turn from the model's state, once the model has started with
+    // `status`: that status, or -1 where a row cannot be solved (within the bounds of its unknown
+    // where `bounded`).
+    const auto chained = [&](int status, bool bounded) {
+        for (const auto& [r, u] : chain)
+            if (status < 0 || !SolveSingleRow(r, u, residuals, scratch, bounded)) return -1;
+        return status;
+    };
     // What the model and the routine report concerns the model, also between the rows of other
-    // objects solved on the way.
-    const auto start = [&] {
+    // objects solved on the way. The searches' trial states may take the chain's unknowns past
+    // their bounds (a light vapour's molar fraction above 1 at a split by mass), the state they
+    // find holds them within.
+    const auto start = [&](bool bounded) {
         m_calling = d.object;
         const int status = model->StartFromRoutine();
         if (chain.empty()) {
             if (held >= 0) *m_unknowns[held] = givenValue;
             return status;
         }
-        for (const auto& [r, u] : chain)
-            if (!SolveSingleRow(r, u, residuals, scratch)) return -1;
-        return status;
+        return chained(status, bounded);
     };
-    double& x = *m_unknowns[temperature];
-    const auto f = [&](double value, double& residual) {
-        x = value;
-        if (start() < 0) return false;
+    // The residual of the model's row of what is given, once `starting` has set the model's
+    // state.
+    const auto rowAfter = [&](const std::function<int()>& starting, double& residual) {
+        if (starting() < 0) return false;
         m_calling = d.object;
         if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
         residual = residuals[row];
         return std::isfinite(residual);
     };
+    double& x = *m_unknowns[temperature];
     const double from = x;
     double residual = 0.0;
+    // A molar vapour fraction found by the chain from the model's state (one given by mass) is
+    // searched for among the routine's flashes by vapour fraction, the temperature following:
+    // over the molar fraction the row is continuous and bounded, where over the temperature it
+    // steps at a pure component's boiling point. The search keeps inside the two-phase range,
+    // where that flash starts the model: a fraction at its end (0 or 1 by mass) is left to the
+    // search over the temperature.
+    if (!chain.empty() && handed == EquilibriumGiven::kVapourFraction) {
+        // Where the search finds nothing, the block is put back as it stood.
+        std::vector<std::pair<int, double>> standing;
+        for (size_t u = 0; u < blockOfUnknown.size(); ++u)
+            if (blockOfUnknown[u] == first) standing.emplace_back(u, *m_unknowns[u]);
+        for (int e = firstEntry; e < lastEntry; ++e)
+            if (const int u = m_entries[e].unknown; u >= 0 && blockOfUnknown[u] != first)
+                standing.emplace_back(u, *m_unknowns[u]);
+        double& molar = *m_unknowns[held];
+        const auto byFraction = [&](double value, double& r) {
+            return rowAfter(
+                [&] {
+                    molar = value;
+                    m_calling = d.object;
+                    return chained(model->StartFromGiven(), false);
+                },
+                r);
+        };
+        const double v0 = std::clamp(molar, kFractionStart, 1.0 - kFractionStart);
+        std::optional<double> v;
+        if (byFraction(v0, residual))
+            v = residual == 0.0 ? v0
+                                : RootAlongSecant(byFraction, v0, residual, kFractionInside,
+                                                  1.0 - kFractionInside);
+        if (!v) v = RootOnGrid(byFraction, v0, kFractionInside, 1.0 - kFractionInside);
+        if (v && byFraction(*v, residual)) return;
+        for (const auto& [u, value] : standing) *m_unknowns[u] = value;
+    }
+    const auto f = [&](double value, double& r) {
+        x = value;
+        return rowAfter([&] { return start(false); }, r);
+    };
     std::optional<double> found;
     if (f(from, residual) && residual != 0.0)
         found = RootAlongSecant(f, from, residual, zeb::LowerBound(*t), zeb::UpperBound(*t));
     // Without a root the model stays at the routine's state for the start's temperature.
     x = found.value_or(from);
-    start();
+    start(true);
 }
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {

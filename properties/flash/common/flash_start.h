@@ -116,20 +116,6 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     return RoutineValues(values, call, outputs);
 }
 
-// Starts `out` at the routine `Proc`'s value for the arguments `inputs` declares, as they stand;
-// leaves it where the routine refuses them. A row of another object that reads it (a vapour
-// fraction by mass reads the vapour's molecular weight) then reads the started phase, not the
-// one the model stood at before.
-template <class Proc, class H, class Inputs>
-void StartFromCall(H& h, RK_VarParam& out, Inputs&& inputs) {
-    ArgumentRecord call;
-    inputs(call);
-    call.Argument(out);
-    Proc procedure(false, 0, h.ComponentList());
-    if (const std::optional<std::vector<double>> v = RoutineValues(procedure, call, {&out}))
-        StartAt(out, v->front());
-}
-
 // The routine's K-values at the phases `y` and `x` in place of the model's, written into `k`'s
 // order; none when it refuses them.
 template <class H, class K>
@@ -222,9 +208,24 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
+// Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
+// objects that read the model's state (a vapour fraction by mass, through the vapour's molar
+// mass) then meet the start's vapour, not the one before it. Left as it stands where the routine
+// refuses.
+template <class H> void StartVapourMolarMass(H& h) {
+    RK_VarParam& mw = Own(h.MWV);
+    ArgumentRecord call;
+    ArrayArgument(call, Own(h.Y), Components(h));
+    call.Argument(mw);
+    RKProc_PMOLWEIGHT weight(false, 0, h.ComponentList());
+    if (const std::optional<std::vector<double>> v = RoutineValues(weight, call, {&mw}))
+        StartAt(mw, v->front());
+}
+
 // Writes the start `s` into the model's unknowns.
 template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
     StartEach(h, Own(h.Y), s.y);
+    StartVapourMolarMass(h);
     StartEach(h, Own(h.X), s.x);
     StartEach(h, h.K, s.k);
     StartAt(Own(h.HV), s.hv);

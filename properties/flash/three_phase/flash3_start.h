@@ -260,6 +260,7 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     const TXValue& c = Components(h);
     const bool byEquations = ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
+    StartVapourMolarMass(h);
     StartEach(h, Own(h.X1), byEquations ? s.x[1] : s.split.x1);
     StartEach(h, Own(h.X2), byEquations ? s.x[2] : s.split.x2);
     StartAt(Own(h.VF), s.split.vf);
@@ -268,8 +269,6 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     StartAt(Own(h.HV), s.split.hv);
     StartAt(Own(h.HL1), s.split.hl1);
     StartAt(Own(h.HL2), s.split.hl2);
-    StartFromCall<RKProc_PMOLWEIGHT>(h, Own(h.MWV),
-                                     [&](auto& p) { ArrayArgument(p, Own(h.Y), c); });
     if constexpr (kKeyed<H>) {
         StartAt(h.LOCK1, 0.0);
         StartAt(h.LOCK2, 0.0);

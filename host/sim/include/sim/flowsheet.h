@@ -366,8 +366,10 @@ private:
     // block started at the flash routine's answer for what it holds (start.cpp). `all` is
     // scratch of the size of m_entries.
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
+    // Solves `row` for `unknown` by Newton steps; unless `bounded`, beyond the unknown's bounds
+    // where the row holds there (a trial state of the start's search, whose answer lies within).
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                        std::vector<double>& all);
+                        std::vector<double>& all, bool bounded = true);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;
@@ -379,7 +381,8 @@ private:
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
     // or vapour fraction is given (fixed, found by an earlier block, or found in its own block by
     // other objects' rows one at a time from its state, as a mass vapour fraction is), at the
-    // temperature where the row of what is given holds.
+    // temperature where the row of what is given holds; a vapour fraction found so, at the
+    // routine's flash of the molar fraction for which that row holds.
     void StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                           const std::vector<int>& blockOfRow, std::vector<double>& residuals);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.

@@ -189,6 +189,10 @@ const std::vector<KnownClass>& KnownClasses() {
          "so the T-P procedure's vapour fraction steps from 0 to 0.91 there and no row of the "
          "basis fixes the fractions between"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
+         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
+         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
+         "undetermined"},
         {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "

@@ -575,17 +575,13 @@ template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::Flas
 // The phase factors of the procedure bases: on "Procedure" the second liquid's shortfall is
 // against the vapour by its K-values, like the first's, and the vapour's against the liquids
 // present (the smaller sum of the two: a liquid's composition normalised where it is absent
-// sums the larger). "ProcedurePH" takes the same rows: given the enthalpy of a vapour beside one
-// liquid or none, an absent liquid's factor enters only the wide vapour fraction, through its
-// product with the other's, and a factor complementary to its fraction would be free there.
+// sums the larger).
 template <class H>
 void ProcedurePhaseFactors(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
     const TXValue& c = Components(h);
     auto& Y = Own(h.Y);
-    const flash::FlashBasis rows =
-        basis == flash::FlashBasis::kProcedurePH ? flash::FlashBasis::kProcedure : basis;
     flash2w::ProcedurePhaseFactors(
-        m, h, ids.procPhaseFactors, rows,
+        m, h, ids.procPhaseFactors, basis,
         [&] { return sum(c, [&](const char* i) { return Y(i) / h.K2(i); }); },
         [&] {
             return fmin2(sum(c, [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }),

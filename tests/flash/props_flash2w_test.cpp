@@ -214,7 +214,7 @@ const FreeWaterCase kFreeWaterNamed[] = {
       {"Loc_kvalues2[1]", 178554464}}},
     {{"ProcedurePH", "Rigorous", "No", "Vaporization"},
      {"Phase_fractions",     "Required_VF",           "RK_Eqn3",
-      "Equilibrium5[1]",     "Equilibrium6[1]",       "Equilibrium7[1]",
+      "Equilibrium5",        "Equilibrium6",          "Equilibrium7",
       "Equilibrium8",        "Proc_flashPH[1]",       "Proc_flashPH[2]",
       "Proc_flashPH[3_1]",   "Proc_flashPH[3_2]",     "Proc_flashPH[4_1]",
       "Proc_flashPH[4_2]",   "Proc_flashPH[5_1]",     "Proc_flashPH[5_2]",
@@ -223,10 +223,7 @@ const FreeWaterCase kFreeWaterNamed[] = {
       "Proc_mole_dens_liq1", "Proc_mole_dens_liq2",   "Proc_MW_liq1[1]",
       "Proc_MW_vap[1]",      "Proc_dens_mol_liq1[1]", "Proc_kvalues1[1_1]",
       "Proc_kvalues1[1_2]",  "Proc_kvalues2[1]",      "Proc_kvalues2[2]"},
-     {{"Equilibrium5[1]", 178555176},
-      {"Equilibrium6[1]", 178555784},
-      {"Equilibrium7[1]", 178556336},
-      {"Proc_flashPH[1]", 178558264},
+     {{"Proc_flashPH[1]", 178558264},
       {"Proc_dens_mol_vap[1]", 178573688},
       {"Proc_dens_mol_liq2[1]", 178574272},
       {"Proc_MW_liq1[1]", 178575832},
@@ -288,8 +285,11 @@ TEST(PropsFlash2W, EachFlashBasisMakesItsOwnFlashCall) {
         Flash2W t({"WATER", "BENZENE"}, {"SEG-A"});
         SetUpAs(t.model, {k.basis, "Rigorous", k.polymer, "Vaporization"});
         const auto calls = Calls(t.model);
-        // On "Procedure" the phase factors are rows of the model's own, not calls.
-        const size_t at = std::string(k.basis) == "Procedure" ? 0 : 3;
+        // On "Procedure" and "ProcedurePH" the phase factors are rows of the model's own, not
+        // calls.
+        const bool rows =
+            std::string(k.basis) == "Procedure" || std::string(k.basis) == "ProcedurePH";
+        const size_t at = rows ? 0 : 3;
         ASSERT_GT(calls.size(), at);
         EXPECT_EQ(calls[at], std::make_pair(std::string(k.first), k.id));
         // Every basis but PH gives the enthalpy balance right before its flash call.

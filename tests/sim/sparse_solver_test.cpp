@@ -308,3 +308,31 @@ TEST(SparseSolver, ARowHoldsToTheRoundingOfItsTerms) {
         EXPECT_NEAR(x[0], 2e5, 1e-8 + 4e5 * noise);
     }
 }
+
+// The same row at the rounding of its terms beside a row of small terms: the first iterate at
+// which both hold (after one Newton step, the rows being linear) ends the solve, with that one
+// step counted; the solver's own test, which the rounding never meets, would step on in it.
+TEST(SparseSolver, TheSolveEndsAtTheFirstIterateWhoseRowsHold) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 1};
+    s.entryUnknown = {0, 1};
+    int evaluations = 0;
+    s.residuals = [&evaluations](const double* x, double* r) {
+        ++evaluations;
+        r[0] = x[0] - 2e5 + (evaluations % 2 ? -2e5 : 2e5) * 1e-14;
+        r[1] = x[1] - 1.0;
+        return 0;
+    };
+    s.jacobian = [](const double*, double* v) {
+        v[0] = v[1] = 1;
+        return 0;
+    };
+    std::vector<double> x{1.0, 0.0};
+    const sim::SolveReport report = sim::Solve(s, x);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(report.iterations, 1);
+    EXPECT_FALSE(report.byBlocks);
+    EXPECT_NEAR(x[0], 2e5, 1e-8);
+    EXPECT_NEAR(x[1], 1.0, 1e-12);
+}

@@ -18,18 +18,19 @@ const std::string kFlash = "S.PFLASH3.1.";
 
 // Heptane and water on "Vapor-Liquid-Liquid" phases, their components, and the stream of them
 // given `value` of `given` in place of its temperature, built with its composition set.
-const Feed kHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-props::ComponentSet HeptaneWaterSet() {
-    const std::vector<std::string_view> names(kHeptaneWater.components.begin(),
-                                              kHeptaneWater.components.end());
+const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
+props::ComponentSet VllHeptaneWaterSet() {
+    const std::vector<std::string_view> names(kVllHeptaneWater.components.begin(),
+                                              kVllHeptaneWater.components.end());
     return *props::ComponentSet::resolve(names);
 }
-std::unique_ptr<Sheet> HeptaneWaterGiven(const char* basis, const std::string& given,
-                                         double value) {
-    std::unique_ptr<Sheet> s = GivenStream(kHeptaneWater, basis, given);
+std::unique_ptr<Sheet> VllHeptaneWaterGiven(const char* basis, const std::string& given,
+                                            double value) {
+    std::unique_ptr<Sheet> s = GivenStream(kVllHeptaneWater, basis, given);
     EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
-    for (size_t i = 0; i < kHeptaneWater.components.size(); ++i)
-        EXPECT_TRUE(s->sheet.SetValue("S.ZR." + kHeptaneWater.components[i], kHeptaneWater.z[i]));
+    for (size_t i = 0; i < kVllHeptaneWater.components.size(); ++i)
+        EXPECT_TRUE(
+            s->sheet.SetValue("S.ZR." + kVllHeptaneWater.components[i], kVllHeptaneWater.z[i]));
     return s;
 }
 
@@ -143,8 +144,8 @@ namespace stream_start {
 // off, so the balances tell the two liquids apart, and the stream reaches the routine's split
 // (its liquids in either order), the absent liquid standing apart from the present one.
 TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) {
-    const Feed& feed = kHeptaneWater;
-    const props::ComponentSet set = HeptaneWaterSet();
+    const Feed& feed = kVllHeptaneWater;
+    const props::ComponentSet set = VllHeptaneWaterSet();
     for (const Basis& basis : {kBases[0], kBases[1]})
         for (double t : {79.5, 80.5, 90.0}) {
             SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
@@ -187,16 +188,16 @@ namespace stream_start {
 // called directly (81.34 degC at 1 bar, where water's vapour pressure is half the pressure). The
 // stream solves there from the defaults in a few steps, without the blocks.
 TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTheDefaults) {
-    const Feed& feed = kHeptaneWater;
+    const Feed& feed = kVllHeptaneWater;
     const props::Result<props::ThreePhaseState> dew =
-        props::flash3_pv(HeptaneWaterSet(), feed.p, 1.0, feed.z,
+        props::flash3_pv(VllHeptaneWaterSet(), feed.p, 1.0, feed.z,
                          props::LiquidSplit{props::SecondLiquid::Density, {}});
     ASSERT_TRUE(dew.ok()) << dew.message();
     EXPECT_NEAR(dew->t, 81.34, 0.01);
     for (const char* basis : {"Equation", "Procedure"})
         for (const char* given : {"VFR", "VFMR"}) {
             SCOPED_TRACE(std::string(basis) + " given " + given);
-            const std::unique_ptr<Sheet> s = HeptaneWaterGiven(basis, given, 1.0);
+            const std::unique_ptr<Sheet> s = VllHeptaneWaterGiven(basis, given, 1.0);
             const sim::SolveReport report = s->sheet.Solve();
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);

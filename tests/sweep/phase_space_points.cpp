@@ -167,6 +167,7 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
         {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
@@ -199,23 +200,32 @@ const std::vector<KnownClass>& KnownClasses() {
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
          "fraction of 1 some 0.15 K short of the dew point; re-solves after a move of the "
          "enthalpy near the dew point take 6 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" with its sensor, or given a vapour "
-         "fraction of 1: the procedure rows of the sensor's flash (\"ProcedurePH\") and of "
-         "\"ProcedurePV\" leave the factor of a liquid at fraction zero undetermined "
-         "(singular); on \"SmoothEquation\" the vapour fraction 1 by mass is met short of the "
-         "dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny, kMoved, 1, 0,
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
+         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
+         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
+         "point; re-solves on a composition path run to the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move: 6 steps"},
+         "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
+         "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
+         "half the square root of their tolerance, and the line search crawls out of that "
+         "corner: the iteration limit"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move: 10 steps, or the state moved from met short of the "
-         "dew point"},
+         "the same after a composition move, from the vapour's corner at the bubble point by "
+         "mass; at the dew point the state moved from is met short of it (a wide vapour "
+         "fraction of 0.998)"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the procedure rows "
-         "leave the factor of a liquid at fraction zero undetermined, the iteration limit"},
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the phase-factor "
+         "routine's rows, whose slope in a factor vanishes at a fraction of zero, leave both "
+         "liquids' factors free, and the wide vapour fraction ties only their product; the "
+         "whole iteration stalls and the blocks finish. Each liquid's shortfall would fix them, "
+         "but where both liquids are absent the routine's P-VF flash may report the one absent "
+         "liquid alike the other (heptane/water), whose K-values then do not give its shortfall"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
+         "the same, given an enthalpy near the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
@@ -233,6 +243,9 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
          "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
          "tolerance, holds the sensor's temperature row at 1.5e-9: the iteration limit"},
+        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
+         "by the blocks",
+         "the same, where the whole iteration stalls on that row and the blocks finish"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
          static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "

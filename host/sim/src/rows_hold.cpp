@@ -17,6 +17,19 @@ bool RowHolds(double residual, double terms, double tolerance) {
            std::fabs(residual) <= std::max(tolerance, kRowRelativeTolerance * terms);
 }
 
+bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
+                const double* entryValues, double tolerance) {
+    const double* end = residuals + system.rows;
+    if (std::all_of(residuals, end, [&](double v) { return std::fabs(v) <= tolerance; }))
+        return true;
+    std::vector<double> terms(system.rows, 0.0);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        terms[system.entryRow[e]] += std::fabs(entryValues[e] * x[system.entryUnknown[e]]);
+    for (int i = 0; i < system.rows; ++i)
+        if (!RowHolds(residuals[i], terms[i], tolerance)) return false;
+    return true;
+}
+
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance) {
     std::vector<double> r(system.rows);
     if (system.residuals(x.data(), r.data()) < 0) return false;
@@ -24,12 +37,7 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
         return true;
     std::vector<double> values(system.entryRow.size());
     if (system.jacobian(x.data(), values.data()) < 0) return false;
-    std::vector<double> terms(system.rows, 0.0);
-    for (size_t e = 0; e < values.size(); ++e)
-        terms[system.entryRow[e]] += std::fabs(values[e] * x[system.entryUnknown[e]]);
-    for (int i = 0; i < system.rows; ++i)
-        if (!RowHolds(r[i], terms[i], tolerance)) return false;
-    return true;
+    return RowsHoldAt(system, x.data(), r.data(), values.data(), tolerance);
 }
 
 } // namespace sim

@@ -52,9 +52,9 @@ private:
 };
 
 struct Callbacks {
-    Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start)
+    Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start, double tol)
         : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
-          projection(s, accepted) {}
+          projection(s, accepted), tolerance(tol) {}
     const SparseSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
@@ -64,6 +64,8 @@ struct Callbacks {
     Projection projection;
     int failure = 0;
     bool started = false; // the residuals were evaluated at the start
+    double tolerance;     // of the rows, as RowsHold judges them
+    bool held = false;    // the iteration ended at an iterate whose rows hold
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
@@ -89,7 +91,12 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     return 0;
 }
 
-int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector) {
+// The solver's own test, the max-norm of the residuals against the tolerance, asks more of a row
+// of large terms than double precision gives: such a row stands at the rounding of its terms
+// (1e-9 in a K-value of 1e5), and the iteration would step on in that noise until a step happened
+// to round below the tolerance. An iterate whose rows hold, as the solve judges its answer, ends
+// the iteration there: the Jacobian's setup is refused, and the solve finds the rows holding.
+int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
     double* x = N_VGetArrayPointer(u);
     cb->projection.Project(x);
@@ -97,6 +104,11 @@ int jacobianFn(N_Vector u, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector
     int status = cb->system->jacobian(x, cb->entryValues.data());
     if (status < 0) {
         cb->failure = status;
+        return -1;
+    }
+    if (cb->failure == 0 &&
+        RowsHoldAt(*cb->system, x, N_VGetArrayPointer(fu), cb->entryValues.data(), cb->tolerance)) {
+        cb->held = true;
         return -1;
     }
     Fill(J, *cb->layout, cb->entryValues);
@@ -146,7 +158,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         return report;
     }
     const Layout layout = Compress(system.unknowns, system.entryRow, system.entryUnknown);
-    Callbacks cb(system, layout, x);
+    Callbacks cb(system, layout, x, options.tolerance);
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -178,6 +190,8 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
 
     int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
     KINGetNumNonlinSolvIters(kin, &report.iterations);
+    // The solver counts the step it was refused the Jacobian for.
+    if (cb.held) --report.iterations;
     // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
     // the solver's own last iterate is an accepted one.
     if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;

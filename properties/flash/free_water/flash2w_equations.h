@@ -87,12 +87,17 @@ void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasi
 // The phase factors of the free-water flash's procedure bases: on "Procedure" the free water's
 // shortfall is that of the vapour's water against the pure water, and the vapour's that of its
 // composition in equilibrium with liquid 1, which holds the water at its solubility where the
-// free water is present.
+// free water is present. "ProcedurePH" takes the same rows: given the enthalpy of a vapour
+// beside one liquid, the other liquid's factor enters only the wide vapour fraction, through its
+// product with the present liquid's factor (0), and a factor complementary to its fraction would
+// be free there.
 template <class H>
 void FreeWaterProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis) {
     const std::string water = WaterId(h);
+    const flash::FlashBasis rows =
+        basis == flash::FlashBasis::kProcedurePH ? flash::FlashBasis::kProcedure : basis;
     ProcedurePhaseFactors(
-        m, h, ids, basis, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
+        m, h, ids, rows, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
         [&] { return sum(Components(h), [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }); });
 }
 

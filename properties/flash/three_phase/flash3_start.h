@@ -228,14 +228,19 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
         // liquid are unnormalised against each other, the water as the routine gives it.
         s.k1 = *k1;
         AbsentPhases(s.x, fraction, {nullptr, &s.k1, nullptr}, s.factor);
-        // An absent free water falls short of forming by one less the vapour's water over its
-        // K-value from pure water (y_w P / Psat_w).
+        // An absent free water stands at its unnormalised composition in equilibrium with the
+        // vapour, the vapour's water over its K-value from pure water (y_w P / Psat_w), and
+        // falls short of forming by one less that.
         if (split.lf2 <= 0.0)
             if (const std::optional<std::vector<double>> kw =
                     RoutineKValuesOf(h, Own(h.X2), h.K1)) {
                 const auto w =
                     std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
-                if ((*kw)[w] > 0.0) s.factor[2] = std::max(0.0, 1.0 - s.x[0][w] / (*kw)[w]);
+                const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
+                if (incipient < 1.0) {
+                    s.x[2][w] = incipient;
+                    s.factor[2] = 1.0 - incipient;
+                }
             }
     }
     return s;
@@ -252,13 +257,15 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
-// the phase is absent.
+// the phase is absent. (The free-water model keeps its factors as the routine gives them.)
 inline constexpr double kCornerFactor = 1e-12;
 
-// Writes the start `s` into the model's unknowns.
+// Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
+// compositions are the procedure's, normalised also where a phase is absent (its factor tells
+// how far it falls short of forming), as the procedure's rows hold them.
 template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
     const TXValue& c = Components(h);
-    const bool byEquations = ByEquations(SelectedBasis(h.FLASHBASIS));
+    const bool byEquations = !kKeyed<H> || ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
     StartVapourMolarMass(h);
     StartEach(h, Own(h.X1), byEquations ? s.x[1] : s.split.x1);
@@ -277,7 +284,7 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
     const auto factor = [&](size_t p) {
-        return fraction[p] > 0.0 ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
+        return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
     };
     StartAt(h.VFACTOR, factor(0));
     StartAt(h.L1FACTOR, factor(1));
@@ -382,18 +389,26 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 }
 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
-// temperature where that flash holds all three phases: at its temperature and split, which the
-// T-P flash cannot make of a binary with free water at its three-phase temperature. -1 (nothing
-// moved) where its temperature is given, the routine refuses or a phase is absent: the driver's
-// search then starts the model.
+// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
+// free water at its three-phase temperature, and which a search over T with the T-P flash meets
+// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
+// routine refuses: the driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
-    const VapourTwoLiquids& split = given->second;
-    if (split.vf <= 0.0 || split.lf1() <= 0.0 || split.lf2 <= 0.0) return -1;
     StartAt(Own(h.T), given->first);
-    WriteVapourTwoLiquidsStart(h, VapourTwoLiquidsStartOf(h, given->second));
+    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
+    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
+    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
+    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
+    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
+    // the rows fix it.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
+        s.factor[1] = s.factor[2] = 0.0;
+    WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
 
@@ -403,7 +418,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
 // where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
 // where the T-P flash cannot fix the split (a binary with free water at its three-phase
-// temperature), the state is the routine's flash of what is given, at its temperature.
+// temperature), the state is the routine's flash of what is given (of the model's enthalpy where
+// that is its temperature), at its temperature.
 template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
     const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
     if (!tp) return "";
@@ -430,14 +446,17 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    if (given != EquilibriumGiven::kTemperature)
-        if (const auto reference = RoutineThreePhaseSplitForGiven(h, given);
-            reference &&
-            std::fabs(reference->first - Own(h.T).fv()) <=
-                tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
-            ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
-            ThreePhaseBalance(z, reference->second).empty())
-            return "";
+    // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
+    // flash of the model's own enthalpy, which fixes the split the temperature cannot.
+    const EquilibriumGiven judged =
+        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
+        reference &&
+        std::fabs(reference->first - Own(h.T).fv()) <=
+            tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+        ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
+        ThreePhaseBalance(z, reference->second).empty())
+        return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

@@ -106,6 +106,10 @@ bool RowHolds(double residual, double terms, double tolerance);
 // of the size of its terms where that is larger; false where the residuals or the Jacobian cannot
 // be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
+// The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
+// evaluated there.
+bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
+                const double* entryValues, double tolerance);
 
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,

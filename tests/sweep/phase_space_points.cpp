@@ -198,8 +198,7 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
-         "fraction of 1 some 0.15 K short of the dew point; re-solves after a move of the "
-         "enthalpy near the dew point take 6 steps"},
+         "fraction of 1 some 0.15 K short of the dew point"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
          "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "

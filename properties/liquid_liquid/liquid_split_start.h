@@ -162,7 +162,7 @@ template <class H> int StartTwoLiquids(H& h) {
                 xs1 = xs2;
             lf2 = 0.5;
         }
-        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), lf2, xs2, xs1, factor2, factor1);
+        RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), lf2, xs2, xs1, factor2, factor1);
     }
     for (size_t i = 0; i < x1.size(); ++i) {
         StartAt(*x1[i], xs1[i]);

@@ -1,6 +1,7 @@
 #include "props/two_phase_flash.h"
 
 #include "props/flash_support.h"
+#include "props/liquid_path.h"
 #include "props/phase_properties.h"
 #include "props/root_finding.h"
 
@@ -27,6 +28,25 @@ std::vector<double> exponentials(const std::vector<double>& v) {
 
 std::string where(double t, double p) {
     return " at " + std::to_string(t) + " C and " + std::to_string(p) + " bar";
+}
+
+// The ln K-values of a two-phase split of z at (t, p) by successive substitution from the lnk
+// given, which it leaves converged; false when the iteration runs out.
+bool converge_split(const ComponentSet& set, double t, double p, const std::vector<double>& z,
+                    std::vector<double>& lnk) {
+    const std::size_t n = z.size();
+    std::vector<double> x(n), next(n);
+    for (int iter = 0; iter < kMaxIterations; ++iter) {
+        const std::vector<double> k = exponentials(lnk);
+        const double beta = rachford_rice(z, k);
+        for (std::size_t i = 0; i < n; ++i) x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+        ln_k_values(set, t, p, x, next);
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::abs(next[i] - lnk[i]));
+        lnk.swap(next);
+        if (change <= kTolerance) return true;
+    }
+    return false;
 }
 
 // The flash of a normalised feed at (t, p). Single phase when the feed liquid forms no bubble
@@ -56,21 +76,17 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
         add_enthalpies(set, s);
         return s;
     }
-    double beta = 0.0;
-    for (int iter = 0;; ++iter) {
-        if (iter == kMaxIterations)
+    // The split by successive substitution from the feed's K-values. A feed whose one liquid
+    // would split into two has two liquids of a split over some range of T; just past where the
+    // feed's liquid ceases, the iteration lingers near where it was and runs out of iterations
+    // before reaching the other, which the dew-point liquid's K-values start it next to.
+    if (!converge_split(set, t, p, z, lnk)) {
+        lnk = dew_lnk;
+        if (!converge_split(set, t, p, z, lnk))
             return Result<TwoPhaseState>::failure("two-phase flash did not converge" + where(t, p));
-        beta = rachford_rice(z, k);
-        for (std::size_t i = 0; i < n; ++i) x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
-        std::vector<double> next(n);
-        ln_k_values(set, t, p, x, next);
-        double change = 0.0;
-        for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::abs(next[i] - lnk[i]));
-        lnk.swap(next);
-        k = exponentials(lnk);
-        if (change <= kTolerance) break;
     }
-    beta = rachford_rice(z, k);
+    k = exponentials(lnk);
+    const double beta = rachford_rice(z, k);
     TwoPhaseState s{t, p, beta, std::vector<double>(n), std::vector<double>(n)};
     for (std::size_t i = 0; i < n; ++i) {
         s.x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
@@ -80,13 +96,11 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
     return s;
 }
 
-// The state at the given vapour fraction once t and p are known: the liquid of that fraction,
-// the vapour K x, both normalised (they already sum to one up to the search's tolerance).
-Result<TwoPhaseState> vf_state(const ComponentSet& set, double t, double p, double vf,
-                               const std::vector<double>& z, std::vector<double> x) {
-    std::vector<double> lnk;
-    if (!converge_liquid(set, t, p, z, vf, x, lnk))
-        return Result<TwoPhaseState>::failure("liquid composition did not converge" + where(t, p));
+// The state at the given vapour fraction with the K-values of its liquid: the liquid of that
+// fraction, the vapour K x, both normalised (they already sum to one up to the search's
+// tolerance).
+TwoPhaseState state_of(const ComponentSet& set, double t, double p, double vf,
+                       const std::vector<double>& z, const std::vector<double>& lnk) {
     const std::size_t n = z.size();
     std::vector<double> w(n), wy(n);
     ln_liquid_weights(z, vf, lnk, w);
@@ -99,6 +113,15 @@ Result<TwoPhaseState> vf_state(const ComponentSet& set, double t, double p, doub
     }
     add_enthalpies(set, s);
     return s;
+}
+
+// The state at the given vapour fraction once t and p are known, its liquid converged from x.
+Result<TwoPhaseState> vf_state(const ComponentSet& set, double t, double p, double vf,
+                               const std::vector<double>& z, std::vector<double> x) {
+    std::vector<double> lnk;
+    if (!converge_liquid(set, t, p, z, vf, x, lnk))
+        return Result<TwoPhaseState>::failure("liquid composition did not converge" + where(t, p));
+    return state_of(set, t, p, vf, z, lnk);
 }
 
 // The vapour-fraction residual with the liquid converged at (t, p); NaN when it does not
@@ -136,6 +159,37 @@ std::optional<double> vf_root(Residual residual, const std::vector<double>& z, d
         if (!u) continue;
         if (!carry) x = z;
         if (std::abs(residual(*u, x)) <= kRootResidual) return u;
+    }
+    return std::nullopt;
+}
+
+// The temperature of vapour fraction vf at p by the search from `start`; x holds its liquid.
+std::optional<double> temperature_of(const ComponentSet& set, double p, double vf,
+                                     const std::vector<double>& z, double start,
+                                     std::vector<double>& x) {
+    return vf_root(
+        [&](double t, std::vector<double>& liquid) {
+            return residual_at(set, t, p, vf, z, liquid);
+        },
+        z, start, 5.0, kMinTemperature, kMaxTemperature, 1e-11, x);
+}
+
+// The state of vapour fraction vf at p where the search meets none: a feed whose one liquid
+// would split into two can meet it only on a liquid that successive substitution leaves. The
+// states are followed from the bubble point up in the vapour fraction, then from the dew point
+// down; none where both turn back short of vf.
+std::optional<TwoPhaseState> followed(const ComponentSet& set, double p, double vf,
+                                      const std::vector<double>& z, double start) {
+    for (const double end : {0.0, 1.0}) {
+        std::vector<double> x;
+        const auto t = temperature_of(set, p, end, z, start, x);
+        if (!t) continue;
+        const auto s = follow_liquid(set, p, z, {*t, end, x}, vf);
+        if (!s || !(s->t >= kMinTemperature && s->t <= kMaxTemperature)) continue;
+        std::vector<double> lnk(z.size());
+        ln_k_values(set, s->t, p, s->x, lnk);
+        if (std::abs(vf_residual(z, vf, lnk)) <= kRootResidual)
+            return state_of(set, s->t, p, vf, z, lnk);
     }
     return std::nullopt;
 }
@@ -239,17 +293,13 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
+    const double start = t_guess.value_or(boiling_estimate(set, z));
     std::vector<double> x;
-    const auto t =
-        vf_root([&](double tt,
-                    std::vector<double>& liquid) { return residual_at(set, tt, p, vf, z, liquid); },
-                z, t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
-                kMaxTemperature, 1e-11, x);
-    if (!t)
-        return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +
-                                              std::to_string(vf) + " at " + std::to_string(p) +
-                                              " bar");
-    return vf_state(set, *t, p, vf, z, x);
+    if (const auto t = temperature_of(set, p, vf, z, start, x))
+        return vf_state(set, *t, p, vf, z, x);
+    if (const auto s = followed(set, p, vf, z, start)) return *s;
+    return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +
+                                          std::to_string(vf) + " at " + std::to_string(p) + " bar");
 }
 
 Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
@@ -294,10 +344,12 @@ Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
     const auto lnp = find_root(residual, ln_pressure_start(set, t, z, p_guess), 0.25,
                                std::log(kMinPressure), std::log(kMaxPressure), 1e-13);
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
-    if (!lnp)
-        return Result<TwoPhaseState>::failure("no pressure gives enthalpy " + std::to_string(h) +
-                                              " GJ/kmol at " + std::to_string(t) + " C");
-    return tp_state(set, t, std::exp(*lnp), z);
+    if (lnp)
+        if (Result<TwoPhaseState> s = tp_state(set, t, std::exp(*lnp), z);
+            !s || std::abs(s->enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h)))
+            return s;
+    return Result<TwoPhaseState>::failure("no pressure gives enthalpy " + std::to_string(h) +
+                                          " GJ/kmol at " + std::to_string(t) + " C");
 }
 
 } // namespace props

@@ -93,39 +93,102 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
     }
 }
 
-// Hexane, water and toluene would split into two liquids: with one liquid allowed, the liquid of
-// a vapour fraction is water-rich below some 56 C and organic above, both for some vapour
-// fractions. Each vapour fraction or enthalpy the flashes give closes its balance; one they cannot
-// reach is refused, never met by normalising a state off its balance.
-TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsClosesItsBalanceOrIsRefused) {
-    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.0, 1.0};
-    const ComponentSet set = set_of(m);
-    int met = 0;
-    for (int step = 0; step <= 40; ++step) {
-        const double vf = step / 40.0;
-        SCOPED_TRACE("vapour fraction " + std::to_string(vf));
-        const auto pv = flash_pv(set, m.p, vf, m.z);
-        if (!pv) {
-            EXPECT_NE(pv.message().find("no temperature gives vapour fraction"), std::string::npos)
-                << pv.message();
-            continue;
+// Hexane, water and toluene would split into two liquids. With one liquid allowed, the states of
+// the feed, followed from its bubble point, keep a liquid near the feed's up to some 56 C and a
+// vapour fraction near 0.48, turn back in T down to some 40 C on a liquid that successive
+// substitution at fixed T leaves, and turn again onto an organic liquid up to the dew point. The
+// same holds for the feed moved a fifth of the way to even, whose first liquid turns back short
+// of a vapour fraction of 0.5. Every vapour fraction has a state that closes its balance; each
+// enthalpy is met by a state that closes its balance, or refused, never met by a state of
+// another enthalpy.
+TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsMeetsEveryVapourFraction) {
+    for (const double toEven : {0.0, 0.2}) {
+        Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.0, 1.0};
+        for (double& z : m.z) z = (1.0 - toEven) * z + toEven / 3.0;
+        SCOPED_TRACE("a fifth of the way to even: " + std::to_string(toEven));
+        const ComponentSet set = set_of(m);
+        for (int step = 0; step <= 40; ++step) {
+            const double vf = step / 40.0;
+            SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+            const auto pv = flash_pv(set, m.p, vf, m.z);
+            ASSERT_TRUE(pv) << pv.message();
+            EXPECT_EQ(pv->vf, vf);
+            expect_equilibrium(set, *pv, m.z);
         }
-        ++met;
-        EXPECT_EQ(pv->vf, vf);
-        expect_equilibrium(set, *pv, m.z);
+        const double bubble = flash_pv(set, m.p, 0.0, m.z)->enthalpy();
+        const double dew = flash_pv(set, m.p, 1.0, m.z)->enthalpy();
+        for (int step = 0; step <= 40; ++step) {
+            const double h = bubble + (dew - bubble) * step / 40.0;
+            const auto ph = flash_ph(set, m.p, h, m.z);
+            if (!ph) {
+                EXPECT_NE(ph.message().find("no temperature gives enthalpy"), std::string::npos)
+                    << ph.message();
+                continue;
+            }
+            EXPECT_NEAR(ph->enthalpy(), h, 1e-9) << step;
+            expect_equilibrium(set, *ph, m.z);
+        }
     }
-    EXPECT_GE(met, 35);
-    EXPECT_TRUE(flash_pv(set, m.p, 0.5, m.z)) << "the water-rich liquid's vapour fraction 0.5";
-    // Enthalpies from the bubble to the dew point, across the jump between the two liquids.
-    const double bubble = flash_pv(set, m.p, 0.0, m.z)->enthalpy();
-    const double dew = flash_pv(set, m.p, 1.0, m.z)->enthalpy();
+}
+
+// The feed a fifth of the way to even meets a vapour fraction of 0.5 only on the organic liquid
+// just past where its states turn back near 40 C: followed by hand (Newton's method on ln x and
+// T along the states' arc from the bubble point), the vapour fraction passes 0.5 between
+// 41.163 C (0.49957) and 41.485 C (0.50288), with the liquid's water fraction near 0.030.
+TEST(TwoPhaseFlash, AVapourFractionMetOnlyWhereSubstitutionLeavesTheLiquid) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"},
+                    {0.8 * 0.4 + 0.2 / 3.0, 0.8 * 0.4 + 0.2 / 3.0, 0.8 * 0.2 + 0.2 / 3.0},
+                    41.2,
+                    1.0};
+    const ComponentSet set = set_of(m);
+    const auto pv = flash_pv(set, m.p, 0.5, m.z);
+    ASSERT_TRUE(pv) << pv.message();
+    EXPECT_GT(pv->t, 41.163);
+    EXPECT_LT(pv->t, 41.485);
+    EXPECT_NEAR(pv->x[1], 0.030, 0.001);
+    expect_equilibrium(set, *pv, m.z);
+}
+
+// Just past 55.9515 C the feed's own liquid ceases and the T-P flash meets the organic liquid;
+// the substitution from the feed's K-values lingers near where the feed's liquid was and runs
+// out of iterations there. Every state closes its balance, and past the jump the vapour fraction
+// is the organic liquid's, within 1e-3 of its value 0.687111 at 55.96 C (the feed's liquid ends
+// near 0.478).
+TEST(TwoPhaseFlash, TheTpFlashConvergesWhereTheFeedsOneLiquidCeases) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.95, 1.0};
+    const ComponentSet set = set_of(m);
     for (int step = 0; step <= 40; ++step) {
-        const double h = bubble + (dew - bubble) * step / 40.0;
-        const auto ph = flash_ph(set, m.p, h, m.z);
-        if (!ph) continue;
-        EXPECT_NEAR(ph->enthalpy(), h, 1e-9) << step;
-        expect_equilibrium(set, *ph, m.z);
+        const double t = 55.950 + 1e-4 * step;
+        SCOPED_TRACE(t);
+        const auto tp = flash_tp(set, t, m.p, m.z);
+        ASSERT_TRUE(tp) << tp.message();
+        expect_equilibrium(set, *tp, m.z);
+        if (t > 55.9516) {
+            EXPECT_NEAR(tp->vf, 0.687111, 1e-3);
+        }
     }
+}
+
+// At 55.95 C the same feed's T-P states jump, as the pressure rises from 0.99993 to 0.99994 bar,
+// from the organic liquid (vapour fraction 0.687) to the feed's own (0.478). The T-H flash meets
+// each side's enthalpy and refuses one between them, where its search closes on the jump.
+TEST(TwoPhaseFlash, TheThFlashRefusesAnEnthalpyTheTpStatesJumpAcross) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.95, 1.0};
+    const ComponentSet set = set_of(m);
+    const TwoPhaseState organic = flash_tp(set, m.t, 0.99993, m.z).value();
+    const TwoPhaseState own = flash_tp(set, m.t, 0.99994, m.z).value();
+    ASSERT_NEAR(organic.vf, 0.687, 1e-3);
+    ASSERT_NEAR(own.vf, 0.478, 1e-3);
+    for (const TwoPhaseState* side : {&organic, &own}) {
+        const auto th = flash_th(set, m.t, side->enthalpy(), m.z);
+        ASSERT_TRUE(th) << th.message();
+        EXPECT_NEAR(th->enthalpy(), side->enthalpy(), 1e-9);
+        expect_equilibrium(set, *th, m.z);
+    }
+    const auto between = flash_th(set, m.t, 0.5 * (organic.enthalpy() + own.enthalpy()), m.z);
+    ASSERT_FALSE(between) << between->p;
+    EXPECT_NE(between.message().find("no pressure gives enthalpy"), std::string::npos)
+        << between.message();
 }
 
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {

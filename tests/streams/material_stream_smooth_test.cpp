@@ -4,6 +4,12 @@
 // FL = 1 - (1 - FV) P / Psat whatever the split: the liquid stands near e / (4 (1 - P / Psat)),
 // beyond the square root of e within some hundredths of a kelvin of the boiling point, and the
 // check accepts it.
+//
+// A binary near a boundary, fresh from the defaults and re-solved as it stands: the smooth rows'
+// state is the split of the routine's K-values at which the closure holds, sum z (K - 1) / (1 + V
+// (K - 1)) = e / 4 (1 / (1 - V) - 1 / V), found here by bisection. Near the dew point of a close-
+// boiling pair its liquid stands beyond the square root of e from the routine's, and the check
+// accepts it; a re-solve starts on it and takes no step.
 #include "props/pure_component.h"
 #include "props/two_phase_flash.h"
 #include "props/units.h"
@@ -56,6 +62,82 @@ TEST(MaterialStreamSmooth, APureComponentBesideItsBoilingPointHoldsTheSmoothedLi
         ASSERT_TRUE(report.converged) << report.message;
         const double liquid = 1.0 - SmoothValueOf(sheet, "S.VF");
         EXPECT_NEAR(liquid, lf, 1e-6 * lf + 1e-9);
+    }
+}
+
+// The smooth rows' vapour fraction at the routine's K-values `k` for the feed `z`, by bisection.
+double SmoothVapourFraction(const std::vector<double>& k, const std::vector<double>& z) {
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 200; ++i) {
+        const double v = 0.5 * (lo + hi);
+        double miss = kSmoothTolerance / 4.0 * (1.0 / v - 1.0 / (1.0 - v));
+        for (size_t j = 0; j < z.size(); ++j)
+            miss += z[j] * (k[j] - 1.0) / (1.0 + v * (k[j] - 1.0));
+        (miss > 0.0 ? lo : hi) = v;
+    }
+    return 0.5 * (lo + hi);
+}
+
+struct NearBoundary {
+    const char* name;
+    bool enthalpy; // given the routine's enthalpy at `t`, else `t` itself
+    double from;   // the boundary: 0 the bubble point, 1 the dew point
+    double offset; // K from it
+    long steps;    // of the re-solve: none where the start holds every row but the properties'
+};
+
+TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOnIt) {
+    const std::vector<std::string> names{"BENZENE", "TOLUENE"};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const std::vector<double> z{0.5, 0.5};
+    const NearBoundary cases[] = {
+        {"T above the bubble point", false, 0.0, 0.15, 0},
+        {"T just below the dew point", false, 1.0, -5e-4, 0},
+        // The temperature moves the K-values the start scaled to close the phases.
+        {"H above the bubble point", true, 0.0, 0.3, 2},
+    };
+    for (const NearBoundary& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double t = props::flash_pv(set, kSmoothP, c.from, z).value().t + c.offset;
+        const props::TwoPhaseState routine = props::flash_tp(set, t, kSmoothP, z).value();
+        ASSERT_GT(routine.vf, 0.0);
+        ASSERT_LT(routine.vf, 1.0);
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", kSmoothP) && sheet.SetSpec("S.P", RK_FIXED));
+        if (c.enthalpy) {
+            ASSERT_TRUE(sheet.SetSpec("S.H", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+            ASSERT_TRUE(sheet.SetValue("S.H", routine.enthalpy())) << sheet.Error();
+        } else {
+            ASSERT_TRUE(sheet.SetValue("S.T", t)) << sheet.Error();
+        }
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        const sim::SolveReport fresh = sheet.Solve({});
+        ASSERT_TRUE(fresh.converged) << fresh.message;
+        const sim::SolveReport again = sheet.Solve({});
+        ASSERT_TRUE(again.converged) << again.message;
+        EXPECT_LE(again.iterations, c.steps);
+        if (c.enthalpy) {
+            // The temperature moves with the split by some hundredths of a kelvin at most.
+            EXPECT_NEAR(SmoothValueOf(sheet, "S.T"), t, 0.05);
+            EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), routine.vf, std::sqrt(kSmoothTolerance));
+        } else {
+            std::vector<double> k(z.size());
+            for (size_t i = 0; i < z.size(); ++i) k[i] = routine.y[i] / routine.x[i];
+            const double vf = SmoothValueOf(sheet, "S.VF");
+            EXPECT_NEAR(vf, SmoothVapourFraction(k, z), 1e-7);
+            // Beside the dew point the smooth liquid stands beyond the square root of e.
+            if (c.from == 1.0) {
+                EXPECT_GT(std::fabs(vf - routine.vf), std::sqrt(kSmoothTolerance));
+            }
+        }
     }
 }
 

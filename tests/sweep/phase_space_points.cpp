@@ -167,17 +167,15 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kH = static_cast<int>(Given::kEnthalpy);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hydrogen/methane at 1 bar", nullptr, "Procedure", kVF, kMoved, 1, 0, nullptr,
-         "hydrogen/methane moved to a vapour fraction on \"Procedure\": the state moved from "
-         "(0.2) lies below the flash models' lower bound on T, where the line search stalls at "
-         "the bound"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction on "
-         "\"Procedure\": the two-phase routine's T-P flash does not converge near its bubble "
-         "point (55.95 degC), and toward its dew point the iteration runs to its limit"},
+         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
+         "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "
+         "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
+         "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
+         "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
+         "refuses the start's enthalpy, which lies in the T-P flash's jump"},
         {"heptane/water", kVLFW, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
@@ -199,6 +197,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
          "fraction of 1 some 0.15 K short of the dew point"},
+        {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
+         "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
+         "vapour fraction ties only their product), now that the routine reports each absent "
+         "liquid at its own incipient composition; the blocks finish in 12 steps"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
          "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
@@ -216,15 +219,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the same after a composition move, from the vapour's corner at the bubble point by "
          "mass; at the dew point the state moved from is met short of it (a wide vapour "
          "fraction of 0.998)"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at its dew point: the phase-factor "
-         "routine's rows, whose slope in a factor vanishes at a fraction of zero, leave both "
-         "liquids' factors free, and the wide vapour fraction ties only their product; the "
-         "whole iteration stalls and the blocks finish. Each liquid's shortfall would fix them, "
-         "but where both liquids are absent the routine's P-VF flash may report the one absent "
-         "liquid alike the other (heptane/water), whose K-values then do not give its shortfall"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "ProcedurePH", kH, kAny, 1, 0, nullptr,
-         "the same, given an enthalpy near the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
@@ -237,49 +231,23 @@ const std::vector<KnownClass>& KnownClasses() {
          "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
          "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         "S.SSENSOR",
+         nullptr,
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
          "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
          "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
-         "tolerance, holds the sensor's temperature row at 1.5e-9: the iteration limit"},
-        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         "by the blocks",
-         "the same, where the whole iteration stalls on that row and the blocks finish"},
+         "tolerance, holds the sensor's temperature row at 1.5e-9: the whole iteration stalls and "
+         "the blocks finish"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
          static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {nullptr, nullptr, "SmoothEquation", kAny, kMoved, 1, 0, "the iteration limit",
-         "\"SmoothEquation\" re-solved from a state with a vanishing phase: the iteration limit"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the iteration limit",
-         "\"SmoothEquation\" re-solved near a boundary after its composition moved (or did not: "
-         "an even binary's move leaves it): the routine's start, its factors relaxed, misses the "
-         "closure of the phases by the factors' difference (some 1e-5), the only residual left, "
-         "and the line search crawls"},
-        {nullptr, nullptr, "SmoothEquation", kAny, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "converged to a vapour fraction of 0.99",
-         "\"SmoothEquation\" within a kelvin of the dew point, on a composition path (its first "
-         "solve or the re-solve): the vanishing liquid stands 1.2e-3 from the routine's "
-         "fraction, beyond what the check allows"},
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "no temperature gives vapour fraction",
-         "the feed a fifth of the way to even, given a vapour fraction of 0.5: the two-phase "
-         "routine's P-VF flash finds no temperature for it, and the model converges to a split "
-         "the check refuses"},
-        {nullptr, nullptr, "Procedure", kMassVF, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the state moved from did not solve",
-         "a dew point by mass on \"Procedure\" at the composition a path moves from: the absent "
-         "liquid's factor stands at its lower bound 0, where its shortfall row meets its floor: "
-         "singular, or the iteration limit"},
-        {"water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a pure component given a vapour fraction on \"Procedure\": the T-P flash routine gives "
-         "one phase on either side of the boiling point, where the wide vapour fraction jumps "
-         "from 0 to 1: no temperature gives 0.5, and 0 and 1 lie at the jump"},
-        {"water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr, "the same"},
-        {"benzene", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
+         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
+         "path moves from: both liquids absent at their lower bound 0, the three-phase "
+         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
+         "iteration runs to its limit"},
     };
     return kKnown;
 }

@@ -196,9 +196,16 @@ Before StateBefore(const Point& p) {
         b.value = p.value - 10.0;
         break;
     case Given::kVapourFraction:
-    case Given::kMassVapourFraction:
+    case Given::kMassVapourFraction: {
+        // From 0.2 to 0.5, unless the routine puts 0.2 below the models' lower bound on T (a
+        // light gas that hardly dissolves), where the stream has no state to move from: then
+        // from 0.8.
         b.value = p.value == 0.5 ? 0.2 : 0.5;
+        std::string ignored;
+        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored);
+        if (p.value == 0.5 && r && r->t < kModelsLowestTemperature) b.value = 0.8;
         break;
+    }
     case Given::kEnthalpy: {
         std::string ignored;
         const auto r =

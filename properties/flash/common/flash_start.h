@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -149,31 +150,114 @@ inline void AbsentAtIncipient(const std::vector<double>& k, double fraction,
     }
 }
 
-// On "SmoothEquation" the smooth rows hold a phase fraction and its factor off zero by a quarter
-// of the tolerance over the other: a side at zero whose other side is positive stands there, so
-// that a start there asks no long step of the iteration on the flat rows.
-inline double SmoothRelaxed(double side, double other, double tolerance) {
-    return side > 0.0 || other <= 0.0 ? side : std::max(0.0, tolerance) / (4.0 * other);
+// The root of `f` (increasing; it also writes its slope) between `lo` and `hi`, where it changes
+// sign: Newton's steps from `x`, kept within the bracket they narrow, which is halved (or, toward
+// an infinite bound, the step doubled) where a step would leave it.
+template <class F> double IncreasingRoot(const F& f, double lo, double hi, double x) {
+    for (int step = 0; step < 200; ++step) {
+        double slope = 0.0;
+        const double value = f(x, slope);
+        if (value == 0.0 || !std::isfinite(value)) break;
+        (value < 0.0 ? lo : hi) = x;
+        double next = x - value / slope;
+        if (!(next > lo && next < hi)) next = std::isfinite(hi) ? 0.5 * (lo + hi) : 2.0 * x;
+        if (next == x || !(next > lo && next < hi)) break;
+        x = next;
+    }
+    return x;
 }
 
-// Moves a start of two phases onto the smooth rows: `phase` (of fraction `fraction`, the other's
-// one less it) and `other`, with their factors. A phase the routine finds absent takes its
-// relaxed fraction, the present phase giving up what it holds so that the balances are kept.
-inline void RelaxAbsentPhase(double tolerance, double& fraction, std::vector<double>& phase,
-                             std::vector<double>& other, double& factor, double& otherFactor) {
-    const bool phaseAbsent = fraction <= 0.0, otherAbsent = fraction >= 1.0;
-    const double absent = phaseAbsent   ? SmoothRelaxed(0.0, factor, tolerance)
-                          : otherAbsent ? SmoothRelaxed(0.0, otherFactor, tolerance)
-                                        : 0.0;
-    if (absent > 0.0) {
-        std::vector<double>& present = phaseAbsent ? other : phase;
-        const std::vector<double>& gone = phaseAbsent ? phase : other;
-        for (size_t i = 0; i < present.size(); ++i)
-            present[i] = (present[i] - absent * gone[i]) / (1.0 - absent);
-        fraction = phaseAbsent ? absent : 1.0 - absent;
+// A split of the feed z into `phase` (fraction V) and `other` (1 - V), whose compositions the
+// routine puts in the ratio K: the closure of the phases (each phase's composition plus its
+// factor alike), less what the smooth rows put in the factors, tol / (4 V) and tol / (4 (1 - V)):
+//   sum z (c K - 1) / (1 + V (c K - 1)) - tol / 4 (1 / (1 - V) - 1 / V),
+// with the K-values scaled by c, and its slopes in V and in c. Each term is written
+// z (c p - o) / ((1 - V) o + V c p), so that a component in one phase only needs no infinite K.
+struct SmoothClosure {
+    const std::vector<double>& z;
+    const std::vector<double>& phase;
+    const std::vector<double>& other;
+    double quarter; // a quarter of the smooth rows' tolerance
+    double Miss(double v, double c, double& byV, double& byC) const {
+        const double l = 1.0 - v;
+        double g = quarter * (1.0 / v - 1.0 / l);
+        byV = -quarter * (1.0 / (v * v) + 1.0 / (l * l));
+        byC = 0.0;
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double p = c * std::max(0.0, phase[i]), o = std::max(0.0, other[i]);
+            const double at = l * o + v * p;
+            if (!(z[i] > 0.0) || !(at > 0.0)) continue;
+            g += z[i] * (p - o) / at;
+            byV -= z[i] * (p - o) * (p - o) / (at * at);
+            byC += z[i] * std::max(0.0, phase[i]) * o / (at * at);
+        }
+        return g;
     }
-    factor = SmoothRelaxed(factor, fraction, tolerance);
-    otherFactor = SmoothRelaxed(otherFactor, 1.0 - fraction, tolerance);
+    // The phases of the split at V with the K-values scaled by c, over them (which may be
+    // `phase` and `other` themselves: each component is read before it is written).
+    void Write(double v, double c, std::vector<double>& p, std::vector<double>& o) const {
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double pi = c * std::max(0.0, phase[i]), oi = std::max(0.0, other[i]);
+            const double at = (1.0 - v) * oi + v * pi;
+            p[i] = at > 0.0 ? z[i] * pi / at : 0.0;
+            o[i] = at > 0.0 ? z[i] * oi / at : 0.0;
+        }
+    }
+};
+
+// On "SmoothEquation" the smooth rows hold each phase's fraction times its factor at a quarter of
+// their tolerance. A start that only relaxed the factors would miss the closure by their
+// difference, a residual of 1e-5 near a boundary that the iteration can meet only by moving the
+// fraction some 4e-5; the rows curved in the fraction (a mass flow as a volume flow times a
+// density) then hold back its line search to a tenth of a step at each step. The start moves the
+// routine's split of two phases, `phase` (of fraction `fraction`) and `other` (each present, or
+// absent at its incipient composition), onto the closure and the smooth rows instead, keeping the
+// feed they hold. Where the temperature is given (`keepKValues`) the K-values are kept and the
+// fraction is the closure's one root in 0 < V < 1 (its miss falls from plus to minus infinity
+// there). Where the temperature is still to be found the fraction is the routine's for what is
+// given, `wide` the wide vapour fraction where that is (V - tol / (4 V) + tol / (4 (1 - V))),
+// and the closure is met by the K-values scaled alike, which the iteration meets by a small move
+// of the temperature (the routine's split then has both phases present). With no tolerance
+// nothing moves.
+inline void RelaxOntoSmoothRows(double tolerance, double& fraction, std::vector<double>& phase,
+                                std::vector<double>& other, double& factor, double& otherFactor,
+                                bool keepKValues = true,
+                                std::optional<double> wide = std::nullopt) {
+    if (!(tolerance > 0.0)) return;
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    std::vector<double> z(phase.size());
+    for (size_t i = 0; i < z.size(); ++i) z[i] = f * phase[i] + (1.0 - f) * other[i];
+    const SmoothClosure closure{z, phase, other, tolerance / 4.0};
+    const double q = closure.quarter;
+    double v = f > 0.0 && f < 1.0 ? f : 0.5, c = 1.0;
+    if (keepKValues) {
+        v = IncreasingRoot(
+            [&](double x, double& slope) {
+                double byC = 0.0;
+                const double g = closure.Miss(x, 1.0, slope, byC);
+                slope = -slope;
+                return -g;
+            },
+            0.0, 1.0, v);
+    } else {
+        if (wide)
+            v = IncreasingRoot(
+                [&](double x, double& slope) {
+                    slope = 1.0 + q / (x * x) + q / ((1.0 - x) * (1.0 - x));
+                    return x - q / x + q / (1.0 - x) - *wide;
+                },
+                0.0, 1.0, v);
+        c = IncreasingRoot(
+            [&](double x, double& slope) {
+                double byV = 0.0;
+                return closure.Miss(v, x, byV, slope);
+            },
+            0.0, std::numeric_limits<double>::infinity(), 1.0);
+    }
+    closure.Write(v, c, phase, other);
+    fraction = v;
+    factor = tolerance / (4.0 * v);
+    otherFactor = tolerance / (4.0 * (1.0 - v));
 }
 
 // Where a vapour-liquid split starts: the routine's phases, the phase fractions and factors, and
@@ -195,9 +279,14 @@ std::optional<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smoo
     if (const std::optional<std::vector<double>> kv = RoutineKValuesAt(h, k, split->y, split->x)) {
         s.k = *kv;
         AbsentAtIncipient(s.k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+        // The procedure bases hold an absent phase at the routine's normalised composition.
+        if (!ByEquations(SelectedBasis(h.FLASHBASIS))) {
+            s.y = split->y;
+            s.x = split->x;
+        }
     }
     if (smooth)
-        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+        RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
     return s;
 }
 
@@ -405,23 +494,24 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     return s;
 }
 
-// How far a converged phase fraction may stand from the routine's `split`, one phase of which
-// the routine may find absent. The smooth rows hold each phase's fraction times its factor at a
-// quarter of their tolerance: a phase the routine finds absent, short of closing by its factor
-// F, stands at a fraction of up to tolerance / (4 F). Within some hundredths of a kelvin of a
-// pure component's boiling point F vanishes and that exceeds the square root of the tolerance.
+// How far a converged phase fraction may stand from the routine's `split`. The smooth rows hold
+// each phase's fraction times its factor at a quarter of their tolerance, which moves the split
+// off the routine's by as much as the smooth rows' own split of the routine's phases at its
+// K-values (RelaxOntoSmoothRows) stands from it: a phase the routine finds absent, short of
+// closing by its factor F, stands at a fraction of some tolerance / (4 F), which near a pure
+// component's boiling point, where F vanishes, exceeds the square root of the tolerance; a phase
+// the routine finds barely present stands at the root L of s L (L - L0) = tolerance / 4 (L0 the
+// routine's fraction, s the closure's slope in it), which exceeds the square root where s is
+// below a quarter (a close-boiling pair near its dew point).
 template <class H> double SplitTolerance(H& h, const VapourLiquid& split) {
     const double tolerance = FractionTolerance(h);
-    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation ||
-        (split.vf > 0.0 && split.vf < 1.0))
-        return tolerance;
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation) return tolerance;
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
     const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x);
     if (!k) return tolerance;
     AbsentAtIncipient(*k, s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
-    const double shortfall = split.vf <= 0.0 ? s.vapourFactor : s.liquidFactor;
-    const double smoothing = std::max(0.0, h.FLASHSMOOTHTOL.v());
-    return shortfall > 0.0 ? std::max(tolerance, smoothing / (4.0 * shortfall)) : 1.0;
+    RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+    return tolerance + std::fabs(s.vf - split.vf);
 }
 
 // Where the model's vapour fraction, or the composition of a phase the routine finds present,
@@ -454,13 +544,21 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
-    if (split.vf <= 0.0 || split.vf >= 1.0) return -1;
+    // On "Procedure" one component given a vapour fraction of 0 or 1 stands at its boiling point
+    // in the phase given, where the T-P flash puts it in the liquid.
+    const bool oneAtBoiling = SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedure &&
+                              h.Given() == EquilibriumGiven::kVapourFraction &&
+                              Components(h).SetSize() == 1;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling) return -1;
     StartAt(Own(h.T), given->t);
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
     if (const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x))
         s.k = *k;
     if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
-        RelaxAbsentPhase(h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor);
+        RelaxOntoSmoothRows(
+            h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor, false,
+            GivenOf(h) == EquilibriumGiven::kVapourFraction ? std::optional<double>(h.VFR.fv())
+                                                            : std::nullopt);
     WriteVapourLiquidStart(h, s);
     return 0;
 }

@@ -165,11 +165,12 @@ void name_single_liquid(ThreePhaseState& s, const LiquidSplit& split) {
 }
 
 // Where a phase is about to vanish, the fractions can step between the edge of the simplex and a
-// point just inside it from one iteration to the next, and the liquids then cycle at rounding
-// level without settling below the tolerance. An iteration whose change has not fallen below its
-// least for this many iterations, that least being this small, has converged as far as it can.
+// point just inside it from one iteration to the next, and the liquids then cycle without
+// settling below the tolerance: within a microkelvin of a dew point the step to the edge and back
+// moves them by some 2e-10. An iteration whose change has not fallen below its least for this
+// many iterations, that least being this small, has converged as far as it can.
 constexpr int kStalledIterations = 50;
-constexpr double kStalledChange = 1e-10;
+constexpr double kStalledChange = 1e-8;
 
 // Successive substitution on both liquids from the given ones, the phase fractions from the
 // three-phase Rachford-Rice minimum at each step.
@@ -224,6 +225,57 @@ Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t,
     return s;
 }
 
+// How far apart two liquids must stand to be two, in any fraction.
+constexpr double kDistinctLiquids = 1e-4;
+
+// The liquid to form from the vapour y other than `present`: x = y / K(x) normalised, by
+// substitution from a trial rich in each component in turn; of those that converge apart from
+// `present`, the one nearest to forming (its fractions y / K summing highest), with that sum.
+struct Incipient {
+    std::vector<double> x;
+    double sum = 0.0;
+};
+std::optional<Incipient> other_incipient_liquid(const ComponentSet& set, double t, double p,
+                                                const std::vector<double>& y,
+                                                const std::vector<double>& present) {
+    const std::size_t n = y.size();
+    std::optional<Incipient> best;
+    std::vector<double> lnk;
+    for (std::size_t j = 0; j < n && n > 1; ++j) {
+        std::vector<double> x(n, 1e-6);
+        x[j] = 1.0;
+        normalise(x);
+        if (!converge_liquid(set, t, p, y, 1.0, x, lnk)) continue;
+        double apart = 0.0, sum = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            apart = std::max(apart, std::abs(x[i] - present[i]));
+            sum += y[i] / std::exp(lnk[i]);
+        }
+        if (apart > kDistinctLiquids && (!best || sum > best->sum)) best = Incipient{x, sum};
+    }
+    return best;
+}
+
+// A vapour beside at most one liquid: the liquid absent (the second, or both at the dew point)
+// is reported at its own incipient composition where one stands apart from the first, so that
+// both liquids are named as where all three phases exist and an absent liquid's composition
+// tells how far it is from forming. False where no such liquid forms from the vapour.
+bool separate_absent_liquid(const ComponentSet& set, ThreePhaseState& s) {
+    if (s.vf <= 0.0 || s.lf2 > 0.0) return false;
+    const std::optional<Incipient> other = other_incipient_liquid(set, s.t, s.p, s.y, s.x1);
+    if (!other) return false;
+    s.x2 = other->x;
+    s.hl2 = liquid_enthalpy(set, s.t, s.p, s.x2).value;
+    if (s.vf >= 1.0) {
+        std::vector<double> lnk(s.y.size());
+        ln_k_values(set, s.t, s.p, s.x1, lnk);
+        double first = 0.0;
+        for (std::size_t i = 0; i < s.y.size(); ++i) first += s.y[i] / std::exp(lnk[i]);
+        s.incipient_sum = std::max(first, other->sum);
+    }
+    return true;
+}
+
 // Rigorous vapour-liquid-liquid flash. The liquids start from the free-water solution when there
 // is free water (close for water with hydrocarbons), else from the two-phase flash's liquid and
 // the trial liquid that shows it unstable; a two-liquid result is tested again, a few times.
@@ -258,7 +310,7 @@ Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
         x2.clear();
     }
     if (!s) return s;
-    if (s->lf2 > 0.0)
+    if (s->lf2 > 0.0 || separate_absent_liquid(set, s.value()))
         label(set, s.value(), split);
     else
         name_single_liquid(s.value(), split);
@@ -356,13 +408,15 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
     Result<ThreePhaseState> s = state_at(*root);
     if (!s || std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) return s;
     // Prefer a state beside the jump where all three phases exist: its vapour is y = K x1 as it
-    // stands, not an incipient one.
-    for (const bool three_phases : {true, false}) {
+    // stands, not an incipient one; else one where both liquids do, in equilibrium as they stand
+    // (an absent liquid beside the vapour is its incipient one, off the other by the step).
+    for (const int present : {3, 2, 0}) {
         for (const double u : {*root + 100.0 * xtol, *root - 100.0 * xtol, *root}) {
             Result<ThreePhaseState> beside = state_at(u);
             if (!beside) continue;
             const ThreePhaseState& b = *beside;
-            if (three_phases && !(b.vf > 0.0 && b.lf1() > 0.0 && b.lf2 > 0.0)) continue;
+            const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
+            if (phases < present || (present == 2 && b.vf > 0.0)) continue;
             if (settle_fractions(beside.value(), z, vf, h)) return beside;
         }
     }

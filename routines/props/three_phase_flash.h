@@ -26,10 +26,11 @@ struct LiquidSplit {
 // z = vf y + lf1 x1 + lf2 x2, y = K(x) x for each liquid x present and, when both liquids exist,
 // gamma(x1) x1 = gamma(x2) x2 (for free water: x2 is pure water, gamma_w(x1) x1_w = 1 and
 // y_w = Psat_w / P). An absent vapour or first liquid is reported at its incipient composition
-// (y proportional to K(x1) x1); an absent second liquid as pure water (free water) or as the
-// first liquid (rigorous). Where only water and one other component split into three phases,
-// they do so at one temperature for a given pressure, and the flashes by vapour fraction or
-// enthalpy settle the phase fractions there from the material balance.
+// (y proportional to K(x1) x1); an absent second liquid as pure water (free water) or, rigorous,
+// beside a vapour at its own incipient composition (x2 proportional to y / K(x2)) where one
+// forms apart from the first, else as the first liquid. Where only water and one other component
+// split into three phases, they do so at one temperature for a given pressure, and the flashes by
+// vapour fraction or enthalpy settle the phase fractions there from the material balance.
 struct ThreePhaseState {
     double t = 0.0, p = 0.0, vf = 0.0, lf2 = 0.0;
     std::vector<double> y, x1, x2;

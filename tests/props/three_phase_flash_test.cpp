@@ -251,6 +251,81 @@ TEST(ThreePhaseFlash, EveryVapourFractionOfASplittingFeedHasItsState) {
     }
 }
 
+// The unnormalised sum of the liquid x in equilibrium with the vapour y: sum y / K(x).
+double incipient_sum(const ComponentSet& set, double t, double p, const std::vector<double>& y,
+                     const std::vector<double>& x) {
+    std::vector<double> lnk(y.size());
+    ln_k_values(set, t, p, x, lnk);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) sum += y[i] / std::exp(lnk[i]);
+    return sum;
+}
+
+// Heptane and water at 1 bar, rigorously split, heated through two liquids, vapour beside the
+// water, and vapour alone in 0.05 K steps: the organic liquid is always the first and the water
+// the second, an absent liquid reported at its own incipient composition, short of forming
+// (y / K summing to at most one) and the incipient sum that of the liquid nearest forming. At
+// the dew point the water forms: the vapour holds half water, at water's vapour pressure of 0.5
+// bar, which the steam tables put at 81.3 C.
+TEST(ThreePhaseFlash, HeptaneAndWaterNameTheirLiquidsInEveryRegion) {
+    const Mixture m{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 70.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::Density, {}};
+    std::vector<std::string> seen;
+    for (int step = 0; step <= 400; ++step) {
+        const double t = m.t + 0.05 * step;
+        SCOPED_TRACE("at " + std::to_string(t));
+        const auto s = flash3_tp(set, t, m.p, m.z, split);
+        ASSERT_TRUE(s) << s.message();
+        expect_equilibrium(set, *s, m.z, split);
+        EXPECT_GT(s->x1[0], 0.99);
+        EXPECT_GT(s->x2[1], 0.99);
+        const std::string region = s->vf <= 0.0  ? "liquids"
+                                   : s->vf < 1.0 ? "vapour and water"
+                                                 : "vapour";
+        if (seen.empty() || seen.back() != region) seen.push_back(region);
+        if (s->vf <= 0.0) continue;
+        const double organic = incipient_sum(set, t, m.p, s->y, s->x1);
+        EXPECT_LT(organic, 1.0);
+        EXPECT_NEAR(s->lf1(), 0.0, 1e-12);
+        if (s->vf < 1.0) continue;
+        const double water = incipient_sum(set, t, m.p, s->y, s->x2);
+        EXPECT_LT(water, 1.0 + 1e-9);
+        EXPECT_NEAR(s->incipient_sum, std::max(organic, water), 1e-10);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"liquids", "vapour and water", "vapour"}));
+    const auto dew = flash3_pv(set, m.p, 1.0, m.z, split);
+    ASSERT_TRUE(dew) << dew.message();
+    EXPECT_NEAR(dew->t, 81.3, 0.1);
+    EXPECT_NEAR(incipient_sum(set, dew->t, m.p, dew->y, dew->x2), 1.0, 1e-8);
+}
+
+// Within a microkelvin of a dew point the fractions step between the simplex's edge and a point
+// just inside it: every temperature there has its state, closing its balance, its vapour in
+// equilibrium with the first liquid as closely as the step moves them.
+TEST(ThreePhaseFlash, EveryTemperatureBesideADewPointHasItsState) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 70.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::Density, {}};
+    const auto dew = flash3_pv(set, m.p, 1.0, m.z, split);
+    ASSERT_TRUE(dew) << dew.message();
+    std::vector<double> lnk(m.z.size());
+    for (int step = -1000; step <= 1000; ++step) {
+        const double t = dew->t + 1e-9 * step;
+        SCOPED_TRACE("at " + std::to_string(step) + " nK from the dew point");
+        const auto s = flash3_tp(set, t, m.p, m.z, split);
+        ASSERT_TRUE(s) << s.message();
+        EXPECT_NEAR(s->vf, 1.0, 1e-6);
+        ln_k_values(set, t, m.p, s->x1, lnk);
+        double kx = 0.0;
+        for (std::size_t i = 0; i < m.z.size(); ++i) kx += std::exp(lnk[i]) * s->x1[i];
+        for (std::size_t i = 0; i < m.z.size(); ++i) {
+            EXPECT_NEAR(m.z[i], s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], 1e-11);
+            EXPECT_NEAR(s->y[i], std::exp(lnk[i]) * s->x1[i] / kx, 1e-8);
+        }
+    }
+}
+
 TEST(ThreePhaseFlash, TheSecondLiquidIsTheKeyRichOrTheDenserOne) {
     const Mixture& m = kThreePhaseMixtures[1];
     const ComponentSet set = set_of(m);

@@ -8,12 +8,31 @@
 #include "zebexp/equilibrium.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace stream_start {
 
 const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
+
+// Heptane and water on "Vapor-Liquid-Liquid" phases, their components, and the stream of them
+// given `value` of `given` in place of its temperature, built with its composition set.
+const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
+props::ComponentSet VllHeptaneWaterSet() {
+    const std::vector<std::string_view> names(kVllHeptaneWater.components.begin(),
+                                              kVllHeptaneWater.components.end());
+    return *props::ComponentSet::resolve(names);
+}
+std::unique_ptr<Sheet> VllHeptaneWaterGiven(const char* basis, const std::string& given,
+                                            double value) {
+    std::unique_ptr<Sheet> s = GivenStream(kVllHeptaneWater, basis, given);
+    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
+    for (size_t i = 0; i < kVllHeptaneWater.components.size(); ++i)
+        EXPECT_TRUE(
+            s->sheet.SetValue("S.ZR." + kVllHeptaneWater.components[i], kVllHeptaneWater.z[i]));
+    return s;
+}
 
 void ExpectThreePhaseProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
     const std::unique_ptr<Sheet> reference = Stream(kVll, "Procedure", t);
@@ -125,9 +144,8 @@ namespace stream_start {
 // off, so the balances tell the two liquids apart, and the stream reaches the routine's split
 // (its liquids in either order), the absent liquid standing apart from the present one.
 TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) {
-    const Feed feed{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    const Feed& feed = kVllHeptaneWater;
+    const props::ComponentSet set = VllHeptaneWaterSet();
     for (const Basis& basis : {kBases[0], kBases[1]})
         for (double t : {79.5, 80.5, 90.0}) {
             SCOPED_TRACE(std::string(basis.name ? basis.name : "default basis") + " at " +
@@ -157,6 +175,35 @@ TEST(MaterialStreamThreePhaseStart, AnAbsentLiquidStandsApartFromThePresentOne) 
                 }
             }
             EXPECT_GT(std::fabs(present[0] - absent[0]), 0.9);
+        }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-Liquid" given their dew point, a vapour fraction of 1 molar
+// or by mass, on the flash's own equations and on the T-P procedure: the water forms there, the
+// organic liquid some 0.16 short of forming, at the temperature of the routine's P-VF flash
+// called directly (81.34 degC at 1 bar, where water's vapour pressure is half the pressure). The
+// stream solves there from the defaults in a few steps, without the blocks.
+TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTheDefaults) {
+    const Feed& feed = kVllHeptaneWater;
+    const props::Result<props::ThreePhaseState> dew =
+        props::flash3_pv(VllHeptaneWaterSet(), feed.p, 1.0, feed.z,
+                         props::LiquidSplit{props::SecondLiquid::Density, {}});
+    ASSERT_TRUE(dew.ok()) << dew.message();
+    EXPECT_NEAR(dew->t, 81.34, 0.01);
+    for (const char* basis : {"Equation", "Procedure"})
+        for (const char* given : {"VFR", "VFMR"}) {
+            SCOPED_TRACE(std::string(basis) + " given " + given);
+            const std::unique_ptr<Sheet> s = VllHeptaneWaterGiven(basis, given, 1.0);
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), dew->t, 1e-3);
+            EXPECT_NEAR(Value(s->sheet, kFlash + "VF"), 1.0, 1e-7);
         }
 }
 

@@ -176,17 +176,32 @@ const std::vector<KnownClass>& KnownClasses() {
          "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
          "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
          "refuses the start's enthalpy, which lies in the T-P flash's jump"},
-        {"heptane/water", nullptr, "Procedure", kVF, kAny, 1, 0, nullptr,
+        {"heptane/water", kVLFW, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
          "rows, floored at 0 with three phases, leave the step singular or stalled"},
-        {"heptane/water", nullptr, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"heptane/water", "Vapor-Liquid-Liquid", nullptr, kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" near the organic liquid's vanishing point "
-         "and the dew point: a start where that liquid's fraction and factor are both zero "
-         "leaves the Newton step off the boundary, the sensor's \"ProcedurePH\" rows leave the "
-         "absent liquid's factor undetermined, the three-phase routine does not converge at "
-         "81.34 degC, and the procedure bases need the blocks"},
+        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction on \"Procedure\" at "
+         "its three-phase temperature (its bubble point, and every fraction up to the 0.91 the "
+         "vapour takes there): two components in three phases leave T no freedom at a given P, "
+         "so the T-P procedure's vapour fraction steps from 0 to 0.91 there and no row of the "
+         "basis fixes the fractions between"},
+        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
+         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
+         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
+         "undetermined"},
+        {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
+         "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
+         "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
+         "fraction of 1 some 0.15 K short of the dew point"},
+        {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
+         "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
+         "vapour fraction ties only their product), now that the routine reports each absent "
+         "liquid at its own incipient composition; the blocks finish in 12 steps"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
          "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "

@@ -253,13 +253,23 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
     return VapourTwoLiquidsStartOf(h, *split);
 }
 
-// Writes the start `s` into the model's unknowns.
+// A phase absent at its very formation point (a dew point given) stands at fraction zero with
+// its factor zero: the corner of its complementarity, where the row's slope depends on the sign
+// of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
+// starts this far above zero, so that the iteration approaches the corner from the side where
+// the phase is absent. (The free-water model keeps its factors as the routine gives them.)
+inline constexpr double kCornerFactor = 1e-12;
+
+// Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
+// compositions are the procedure's, normalised also where a phase is absent (its factor tells
+// how far it falls short of forming), as the procedure's rows hold them.
 template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
     const TXValue& c = Components(h);
-    StartEach(h, Own(h.Y), s.x[0]);
+    const bool byEquations = !kKeyed<H> || ByEquations(SelectedBasis(h.FLASHBASIS));
+    StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
     StartVapourMolarMass(h);
-    StartEach(h, Own(h.X1), s.x[1]);
-    StartEach(h, Own(h.X2), s.x[2]);
+    StartEach(h, Own(h.X1), byEquations ? s.x[1] : s.split.x1);
+    StartEach(h, Own(h.X2), byEquations ? s.x[2] : s.split.x2);
     StartAt(Own(h.VF), s.split.vf);
     StartAt(Own(h.LF1), s.split.lf1());
     StartAt(Own(h.LF2), s.split.lf2);
@@ -272,9 +282,13 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         if (!s.k2.empty()) StartEach(h, h.K2, s.k2);
     }
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
-    StartAt(h.VFACTOR, s.factor[0]);
-    StartAt(h.L1FACTOR, s.factor[1]);
-    StartAt(h.L2FACTOR, s.factor[2]);
+    const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    const auto factor = [&](size_t p) {
+        return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
+    };
+    StartAt(h.VFACTOR, factor(0));
+    StartAt(h.L1FACTOR, factor(1));
+    StartAt(h.L2FACTOR, factor(2));
     StartAt(h.ZFACTOR, 1.0);
 }
 

@@ -10,7 +10,9 @@
 // (K - 1)) = e / 4 (1 / (1 - V) - 1 / V), found here by bisection. Near the dew point of a close-
 // boiling pair its liquid stands beyond the square root of e from the routine's, and the check
 // accepts it; a re-solve starts on it and takes no step.
+#include "props/phase_properties.h"
 #include "props/pure_component.h"
+#include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "props/units.h"
 #include "sim/flowsheet.h"
@@ -142,3 +144,62 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
 }
 
 } // namespace
+
+// Three phases given a wide vapour fraction of 1: VF - VFACTOR + 1000 L1FACTOR L2FACTOR = 1. The
+// smooth rows hold the water that forms at the dew point at a factor F2 with F2 L2 = e / 4, and
+// the organic liquid, short of forming by F1, at its factor; the product 1000 F1 F2 then holds
+// the water's fraction at L2^2 = 250 F1 e (0.006 for F1 = 0.15), short of the dew point. The
+// state is the routine's at its temperature, its wide vapour fraction that of the routine's
+// state with each liquid's factor and fraction as the smooth rows hold them (F - L as the
+// routine's, F L = e / 4); the check accepts it.
+TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewPoint) {
+    const std::vector<std::string> names{"HEPTANE", "WATER"};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const std::vector<double> z{0.5, 0.5};
+    constexpr double kP = 1.0;
+    const struct {
+        const char* phases;
+        props::SecondLiquid second;
+    } cases[] = {{"Vapor-Liquid-FreeWater", props::SecondLiquid::FreeWater},
+                 {"Vapor-Liquid-Liquid", props::SecondLiquid::Density}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phases);
+        const props::LiquidSplit split{c.second, {}};
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", c.phases)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", kP) && sheet.SetSpec("S.P", RK_FIXED));
+        ASSERT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0)) << sheet.Error();
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        const double t = SmoothValueOf(sheet, "S.T");
+        const props::ThreePhaseState routine = props::flash3_tp(set, t, kP, z, split).value();
+        // The water forms, the organic liquid is absent: its shortfall at its incipient x1.
+        ASSERT_GT(routine.lf2, 0.0);
+        ASSERT_EQ(routine.lf1(), 0.0);
+        std::vector<double> lnk(names.size());
+        props::ln_k_values(set, t, kP, routine.x1, lnk);
+        double sum = 0.0;
+        for (size_t i = 0; i < names.size(); ++i) sum += routine.y[i] / std::exp(lnk[i]);
+        const double f1 = 1.0 - sum;
+        const double f2 =
+            0.5 * (-routine.lf2 + std::sqrt(routine.lf2 * routine.lf2 + kSmoothTolerance));
+        EXPECT_NEAR(routine.vf + 1000.0 * f1 * f2, 1.0, 1e-4);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), routine.vf, 1e-4);
+        EXPECT_NEAR(1.0 - SmoothValueOf(sheet, "S.VF"), std::sqrt(250.0 * f1 * kSmoothTolerance),
+                    2e-4);
+        // Some 0.15 K below the dew point.
+        const double dew = props::flash3_pv(set, kP, 1.0, z, split).value().t;
+        EXPECT_GT(dew - t, 0.1);
+        EXPECT_LT(dew - t, 0.2);
+    }
+}

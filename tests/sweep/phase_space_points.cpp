@@ -192,21 +192,27 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
          "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
          "undetermined"},
-        {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
-         "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
-         "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
-         "fraction of 1 some 0.15 K short of the dew point"},
+        {"heptane/water", kVLL, "SmoothEquation", kMassVF, static_cast<int>(Path::kSensor), 1, 0,
+         nullptr,
+         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" with its sensor, given a "
+         "vapour fraction of 1 by mass: the start stands at the routine's dew point, where the "
+         "water's fraction and factor are both 0, not on the smooth rows' state 0.15 K short of it "
+         "(the wide vapour fraction's 1000 L1FACTOR L2FACTOR holds the water at a fraction of "
+         "0.011 there): 12 steps"},
         {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
          "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
          "vapour fraction ties only their product), now that the routine reports each absent "
          "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
-         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
-         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
-         "point; re-solves on a composition path run to the iteration limit"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny,
+         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" re-solved as it "
+         "stands: the start goes back to the routine's state, at a vapour fraction of 1 its dew "
+         "point, where the water's fraction and factor are both 0, not the smooth rows' state 0.15 "
+         "K short of it; elsewhere the line search is held at the free water's bound on X2 "
+         "(the smooth rows' closure puts its water at 1 + 2e-7): the iteration limit"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF, kMoved, 1, 0,
+         nullptr, "the same, moved to a vapour fraction of 1 by mass"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
          nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "

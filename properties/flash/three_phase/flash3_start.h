@@ -412,11 +412,26 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     return 0;
 }
 
+// The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
+// zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
+// and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
+// The wide vapour fraction multiplies the liquids' factors by 1000: beside a liquid short of
+// forming by F, the one that forms at the dew point stands at a factor of about sqrt(smoothing) / 2
+// there, which puts the wide vapour fraction 500 F sqrt(smoothing) above 1 (0.075 for F = 0.15 and
+// the default 1e-6), and a wide vapour fraction of 1 is met where that liquid's fraction L holds
+// L^2 = 250 F smoothing, some 0.006 short of the dew point. Without smoothing, the routine's
+// factor.
+inline double SmoothedFactor(double factor, double fraction, double smoothing) {
+    const double d = factor - fraction;
+    return 0.5 * (d + std::sqrt(d * d + smoothing));
+}
+
 // "" when the model's state is the routine's for what it is given within `tolerance`;
 // otherwise where it stands apart, with both answers. As for two phases: the routine's T-P
 // flash at the converged temperature splits the feed as the model does and closes its balance; a
 // vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
-// where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
+// where the first liquid forms, 0 where the vapour does; on "SmoothEquation" with the liquids'
+// factors as the smooth rows hold them), the model's enthalpy the routine's there;
 // where the T-P flash cannot fix the split (a binary with free water at its three-phase
 // temperature), the state is the routine's flash of what is given (of the model's enthalpy where
 // that is its temperature), at its temperature.
@@ -429,7 +444,12 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
     if (why.empty() && given == EquilibriumGiven::kVapourFraction) {
-        const double wide = split.vf - tp->factor[0] + 1000.0 * tp->factor[1] * tp->factor[2];
+        // The vapour's fraction less its factor is the same smoothed or not.
+        const double smoothing =
+            SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
+        const double wide = split.vf - tp->factor[0] +
+                            1000.0 * SmoothedFactor(tp->factor[1], split.lf1(), smoothing) *
+                                SmoothedFactor(tp->factor[2], split.lf2, smoothing);
         if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
             why = "converged where the flash routine gives a vapour fraction of " + Figure(wide) +
                   " (beyond 0 and 1 by the absent phases' shortfall) for the " +

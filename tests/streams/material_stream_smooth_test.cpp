@@ -151,7 +151,7 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
 // the water's fraction at L2^2 = 250 F1 e (0.006 for F1 = 0.15), short of the dew point. The
 // state is the routine's at its temperature, its wide vapour fraction that of the routine's
 // state with each liquid's factor and fraction as the smooth rows hold them (F - L as the
-// routine's, F L = e / 4); the check accepts it.
+// routine's, F L = e / 4); the check accepts it, and a re-solve starts on it.
 TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewPoint) {
     const std::vector<std::string> names{"HEPTANE", "WATER"};
     const std::vector<std::string_view> views(names.begin(), names.end());
@@ -181,6 +181,11 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
             ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
         const sim::SolveReport report = sheet.Solve({});
         ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        // Re-solved as it stands, it starts on the smooth rows' state.
+        const sim::SolveReport again = sheet.Solve({});
+        ASSERT_TRUE(again.converged) << again.message;
+        EXPECT_LE(again.iterations, 3);
         const double t = SmoothValueOf(sheet, "S.T");
         const props::ThreePhaseState routine = props::flash3_tp(set, t, kP, z, split).value();
         // The water forms, the organic liquid is absent: its shortfall at its incipient x1.

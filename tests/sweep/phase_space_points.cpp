@@ -192,39 +192,21 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
          "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
          "undetermined"},
-        {"heptane/water", kVLL, "SmoothEquation", kMassVF, static_cast<int>(Path::kSensor), 1, 0,
-         nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" with its sensor, given a "
-         "vapour fraction of 1 by mass: the start stands at the routine's dew point, where the "
-         "water's fraction and factor are both 0, not on the smooth rows' state 0.15 K short of it "
-         "(the wide vapour fraction's 1000 L1FACTOR L2FACTOR holds the water at a fraction of "
-         "0.011 there): 12 steps"},
         {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
          "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
          "vapour fraction ties only their product), now that the routine reports each absent "
          "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny,
-         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" re-solved as it "
-         "stands: the start goes back to the routine's state, at a vapour fraction of 1 its dew "
-         "point, where the water's fraction and factor are both 0, not the smooth rows' state 0.15 "
-         "K short of it; elsewhere the line search is held at the free water's bound on X2 "
-         "(the smooth rows' closure puts its water at 1 + 2e-7): the iteration limit"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF, kMoved, 1, 0,
-         nullptr, "the same, moved to a vapour fraction of 1 by mass"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation",
+         static_cast<int>(Given::kTemperature), static_cast<int>(Path::kMovedComposition), 1, 0,
          nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
-         "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
-         "half the square root of their tolerance, and the line search crawls out of that "
-         "corner: the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
-         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move, from the vapour's corner at the bubble point by "
-         "mass; at the dew point the state moved from is met short of it (a wide vapour "
-         "fraction of 0.998)"},
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" re-solved as it "
+         "stands with the vapour absent or vanishing (77.45 degC, a vapour fraction of 0 by "
+         "mass): solved fresh in 3 steps, the re-solve from the start at the same state stalls, "
+         "the stream's vapour fraction standing apart from the flash's (0 against 5e-6 at 77.45 "
+         "degC): the iteration limit; the cause is not yet found"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr, "the same"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "

@@ -388,30 +388,6 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     return std::pair{(*values)[0], split};
 }
 
-// Starts the model at the three-phase routine's flash of what it is given in place of its
-// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
-// free water at its three-phase temperature, and which a search over T with the T-P flash meets
-// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
-// routine refuses: the driver's search then starts the model.
-template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
-    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
-    if (!given) return -1;
-    StartAt(Own(h.T), given->first);
-    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
-    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
-    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
-    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
-    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
-    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
-    // the rows fix it.
-    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
-        s.factor[1] = s.factor[2] = 0.0;
-    WriteVapourTwoLiquidsStart(h, s);
-    return 0;
-}
-
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
 // and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
@@ -424,6 +400,82 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 inline double SmoothedFactor(double factor, double fraction, double smoothing) {
     const double d = factor - fraction;
     return 0.5 * (d + std::sqrt(d * d + smoothing));
+}
+
+// Given a wide vapour fraction w on "SmoothEquation", the molar vapour fraction v0 - d at which the
+// routine's state meets it as the smooth rows hold it (v0 = w within 0 and 1, the routine's state
+// there `s`): d the root of v0 - d + 1000 F SmoothedFactor(0, L + d) = w, with F the shortfall of
+// the liquid furthest from forming and L the fraction of the other, which takes up what the
+// vapour gives. None where that liquid stands short of nothing or the routine's state meets w
+// already (the smooth rows' own relaxation of F is the order of the tolerance).
+inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoLiquidsStart& s,
+                                                      double smoothing) {
+    const size_t absent = s.factor[1] >= s.factor[2] ? 1 : 2;
+    const double f = s.factor[absent];
+    const double beside = absent == 1 ? s.split.lf2 : s.split.lf1();
+    const double v0 = s.split.vf;
+    const auto miss = [&](double d, double& slope) {
+        const double l = beside + d, root = std::sqrt(l * l + smoothing);
+        slope = 1.0 + 500.0 * f * (1.0 - l / root);
+        return w - v0 + d - 1000.0 * f * SmoothedFactor(0.0, l, smoothing);
+    };
+    double slope = 0.0;
+    if (!(f > 0.0 && smoothing > 0.0 && v0 > 0.0) || !(miss(0.0, slope) < 0.0)) return std::nullopt;
+    return v0 - IncreasingRoot(miss, 0.0, v0, 0.0);
+}
+
+// On "SmoothEquation" each phase's factor as the smooth rows hold it beside the routine's
+// fraction, and each liquid's composition scaled to close against the vapour by it.
+inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing) {
+    const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    for (size_t p = 0; p < 3; ++p)
+        s.factor[p] = SmoothedFactor(s.factor[p], fraction[p], smoothing);
+    double vapour = s.factor[0];
+    for (double y : s.x[0]) vapour += y;
+    for (size_t p = 1; p < 3; ++p) {
+        double sum = 0.0;
+        for (double x : s.x[p]) sum += x;
+        if (sum > 0.0)
+            for (double& x : s.x[p]) x *= (vapour - s.factor[p]) / sum;
+    }
+}
+
+// Starts the model at the three-phase routine's flash of what it is given in place of its
+// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
+// free water at its three-phase temperature, and which a search over T with the T-P flash meets
+// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
+// routine refuses: the driver's search then starts the model.
+template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
+    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
+    if (!given) return -1;
+    StartAt(Own(h.T), given->first);
+    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
+    const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
+                        GivenOf(h) == EquilibriumGiven::kVapourFraction;
+    if (smooth)
+        if (const std::optional<double> v =
+                SmoothRowsVapourFraction(h.VFR.fv(), s, h.FLASHSMOOTHTOL.v())) {
+            HeldValues held;
+            held.Hold({&h.VFR}, {*v});
+            if (const auto shifted = RoutineThreePhaseSplitForGiven(h, GivenOf(h))) {
+                StartAt(Own(h.T), shifted->first);
+                s = VapourTwoLiquidsStartOf(h, shifted->second);
+            }
+        }
+    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
+    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
+    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
+    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
+    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
+    // the rows fix it.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
+        s.factor[1] = s.factor[2] = 0.0;
+    if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v());
+    WriteVapourTwoLiquidsStart(h, s);
+    return 0;
 }
 
 // "" when the model's state is the routine's for what it is given within `tolerance`;

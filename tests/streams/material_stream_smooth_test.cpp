@@ -208,3 +208,38 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
         EXPECT_LT(dew - t, 0.2);
     }
 }
+
+// Free water beside its organic liquid, the vapour absent (short of forming by F, 0.05 at 77.45
+// degC): the smooth rows hold the vapour at a fraction of e / (4 F), some 5e-6. Re-solved as it
+// stands, the start puts it there, off its bound, and the iteration takes a step or two.
+TEST(MaterialStreamSmooth, FreeWaterWithTheVapourAbsentReSolvesAsItStands) {
+    const std::vector<std::string> names{"HEPTANE", "WATER"};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const std::vector<double> z{0.5, 0.5};
+    constexpr double kP = 1.0, kT = 77.45;
+    const props::ThreePhaseState routine =
+        props::flash3_tp(set, kT, kP, z, {props::SecondLiquid::FreeWater, {}}).value();
+    ASSERT_EQ(routine.vf, 0.0);
+    const double shortfall = 1.0 - routine.incipient_sum;
+    ASSERT_GT(shortfall, 0.01);
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-FreeWater")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.P", kP) && sheet.SetSpec("S.P", RK_FIXED));
+    ASSERT_TRUE(sheet.SetValue("S.T", kT)) << sheet.Error();
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+    const sim::SolveReport fresh = sheet.Solve({});
+    ASSERT_TRUE(fresh.converged) << fresh.message;
+    const sim::SolveReport again = sheet.Solve({});
+    ASSERT_TRUE(again.converged) << again.message;
+    EXPECT_LE(again.iterations, 3);
+    const double vf = SmoothValueOf(sheet, "S.VF");
+    EXPECT_NEAR(vf, kSmoothTolerance / (4.0 * shortfall), 0.02 * vf);
+}

@@ -197,16 +197,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
          "vapour fraction ties only their product), now that the routine reports each absent "
          "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation",
-         static_cast<int>(Given::kTemperature), static_cast<int>(Path::kMovedComposition), 1, 0,
-         nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" re-solved as it "
-         "stands with the vapour absent or vanishing (77.45 degC, a vapour fraction of 0 by "
-         "mass): solved fresh in 3 steps, the re-solve from the start at the same state stalls, "
-         "the stream's vapour fraction standing apart from the flash's (0 against 5e-6 at 77.45 "
-         "degC): the iteration limit; the cause is not yet found"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr, "the same"},
+         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" given a vapour "
+         "fraction of 0 by mass, re-solved as it stands: solved fresh in 3 steps, the re-solve "
+         "from the start at the three-phase temperature leaves the stream's vapour fraction "
+         "apart from the flash's (3.5e-4 against 5e-4) and the K-value rows open by 0.16: the "
+         "iteration limit; the cause is not yet found"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "

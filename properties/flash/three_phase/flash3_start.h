@@ -292,9 +292,55 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     StartAt(h.ZFACTOR, 1.0);
 }
 
+// The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
+// zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
+// and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
+// The wide vapour fraction multiplies the liquids' factors by 1000: beside a liquid short of
+// forming by F, the one that forms at the dew point stands at a factor of about sqrt(smoothing) / 2
+// there, which puts the wide vapour fraction 500 F sqrt(smoothing) above 1 (0.075 for F = 0.15 and
+// the default 1e-6), and a wide vapour fraction of 1 is met where that liquid's fraction L holds
+// L^2 = 250 F smoothing, some 0.006 short of the dew point. Without smoothing, the routine's
+// factor.
+inline double SmoothedFactor(double factor, double fraction, double smoothing) {
+    const double d = factor - fraction;
+    return 0.5 * (d + std::sqrt(d * d + smoothing));
+}
+
+// On "SmoothEquation" each phase's factor as the smooth rows hold it beside the routine's
+// fraction, and each liquid's composition scaled to close against the vapour by it; with
+// `fractions`, a phase absent short of forming also at the fraction they hold it at (tol / (4 F),
+// taken from the largest phase), off its bound.
+inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fractions) {
+    std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    const size_t largest = std::max_element(fraction.begin(), fraction.end()) - fraction.begin();
+    for (size_t p = 0; p < 3; ++p) {
+        const double f = SmoothedFactor(s.factor[p], fraction[p], smoothing);
+        if (fractions && fraction[p] <= 0.0 && s.factor[p] > 0.0 && p != largest) {
+            fraction[p] = f - s.factor[p];
+            fraction[largest] -= fraction[p];
+        }
+        s.factor[p] = f;
+    }
+    s.split.vf = fraction[0];
+    s.split.lf2 = fraction[2];
+    double vapour = s.factor[0];
+    for (double y : s.x[0]) vapour += y;
+    for (size_t p = 1; p < 3; ++p) {
+        double sum = 0.0;
+        for (double x : s.x[p]) sum += x;
+        if (sum > 0.0)
+            for (double& x : s.x[p]) x *= (vapour - s.factor[p]) / sum;
+    }
+}
+
+// The free-water model on "SmoothEquation" starts on the smooth rows, an absent phase off its
+// bound: re-solved as it stands with the vapour absent, a start at a vapour fraction of 0 led the
+// stream's to its bound, where the line search stalled beside the smooth rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
-    const std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
+    std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     if (!s) return -1;
+    if (!kKeyed<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
 }
@@ -388,20 +434,6 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     return std::pair{(*values)[0], split};
 }
 
-// The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
-// zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
-// and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
-// The wide vapour fraction multiplies the liquids' factors by 1000: beside a liquid short of
-// forming by F, the one that forms at the dew point stands at a factor of about sqrt(smoothing) / 2
-// there, which puts the wide vapour fraction 500 F sqrt(smoothing) above 1 (0.075 for F = 0.15 and
-// the default 1e-6), and a wide vapour fraction of 1 is met where that liquid's fraction L holds
-// L^2 = 250 F smoothing, some 0.006 short of the dew point. Without smoothing, the routine's
-// factor.
-inline double SmoothedFactor(double factor, double fraction, double smoothing) {
-    const double d = factor - fraction;
-    return 0.5 * (d + std::sqrt(d * d + smoothing));
-}
-
 // Given a wide vapour fraction w on "SmoothEquation", the molar vapour fraction v0 - d at which the
 // routine's state meets it as the smooth rows hold it (v0 = w within 0 and 1, the routine's state
 // there `s`): d the root of v0 - d + 1000 F SmoothedFactor(0, L + d) = w, with F the shortfall of
@@ -422,22 +454,6 @@ inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoL
     double slope = 0.0;
     if (!(f > 0.0 && smoothing > 0.0 && v0 > 0.0) || !(miss(0.0, slope) < 0.0)) return std::nullopt;
     return v0 - IncreasingRoot(miss, 0.0, v0, 0.0);
-}
-
-// On "SmoothEquation" each phase's factor as the smooth rows hold it beside the routine's
-// fraction, and each liquid's composition scaled to close against the vapour by it.
-inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing) {
-    const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
-    for (size_t p = 0; p < 3; ++p)
-        s.factor[p] = SmoothedFactor(s.factor[p], fraction[p], smoothing);
-    double vapour = s.factor[0];
-    for (double y : s.x[0]) vapour += y;
-    for (size_t p = 1; p < 3; ++p) {
-        double sum = 0.0;
-        for (double x : s.x[p]) sum += x;
-        if (sum > 0.0)
-            for (double& x : s.x[p]) x *= (vapour - s.factor[p]) / sum;
-    }
 }
 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
@@ -473,7 +489,7 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
     if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
         s.factor[1] = s.factor[2] = 0.0;
-    if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v());
+    if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }

@@ -145,6 +145,31 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
 
 } // namespace
 
+constexpr double kOneBar = 1.0;
+
+// Stream "S" of `names` (fed `z`) on `phases` and "SmoothEquation" at 1 bar, given `value` of
+// `given` ("S.T", or the member fixed in its place), built.
+struct SmoothStream {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    void Build(const std::vector<std::string>& names, const std::vector<double>& z,
+               const char* phases, const std::string& given, double value) {
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", phases)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", kOneBar) && sheet.SetSpec("S.P", RK_FIXED));
+        if (given != "S.T") {
+            ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        }
+        ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+    }
+};
+
 // Three phases given a wide vapour fraction of 1: VF - VFACTOR + 1000 L1FACTOR L2FACTOR = 1. The
 // smooth rows hold the water that forms at the dew point at a factor F2 with F2 L2 = e / 4, and
 // the organic liquid, short of forming by F1, at its factor; the product 1000 F1 F2 then holds
@@ -157,7 +182,6 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
     const std::vector<std::string_view> views(names.begin(), names.end());
     const props::ComponentSet set = props::ComponentSet::resolve(views).value();
     const std::vector<double> z{0.5, 0.5};
-    constexpr double kP = 1.0;
     const struct {
         const char* phases;
         props::SecondLiquid second;
@@ -166,19 +190,9 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phases);
         const props::LiquidSplit split{c.second, {}};
-        sim::Library library{TOLVANE_LIBRARY_PATH};
-        RK_GlobalRegistry globals;
-        sim::Flowsheet sheet{&library};
-        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", c.phases)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.P", kP) && sheet.SetSpec("S.P", RK_FIXED));
-        ASSERT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
-        ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0)) << sheet.Error();
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        for (size_t i = 0; i < names.size(); ++i)
-            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        SmoothStream stream;
+        ASSERT_NO_FATAL_FAILURE(stream.Build(names, z, c.phases, "S.VFR", 1.0));
+        sim::Flowsheet& sheet = stream.sheet;
         const sim::SolveReport report = sheet.Solve({});
         ASSERT_TRUE(report.converged) << report.message;
         EXPECT_LE(report.iterations, 10);
@@ -187,12 +201,12 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
         ASSERT_TRUE(again.converged) << again.message;
         EXPECT_LE(again.iterations, 3);
         const double t = SmoothValueOf(sheet, "S.T");
-        const props::ThreePhaseState routine = props::flash3_tp(set, t, kP, z, split).value();
+        const props::ThreePhaseState routine = props::flash3_tp(set, t, kOneBar, z, split).value();
         // The water forms, the organic liquid is absent: its shortfall at its incipient x1.
         ASSERT_GT(routine.lf2, 0.0);
         ASSERT_EQ(routine.lf1(), 0.0);
         std::vector<double> lnk(names.size());
-        props::ln_k_values(set, t, kP, routine.x1, lnk);
+        props::ln_k_values(set, t, kOneBar, routine.x1, lnk);
         double sum = 0.0;
         for (size_t i = 0; i < names.size(); ++i) sum += routine.y[i] / std::exp(lnk[i]);
         const double f1 = 1.0 - sum;
@@ -203,7 +217,7 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewP
         EXPECT_NEAR(1.0 - SmoothValueOf(sheet, "S.VF"), std::sqrt(250.0 * f1 * kSmoothTolerance),
                     2e-4);
         // Some 0.15 K below the dew point.
-        const double dew = props::flash3_pv(set, kP, 1.0, z, split).value().t;
+        const double dew = props::flash3_pv(set, kOneBar, 1.0, z, split).value().t;
         EXPECT_GT(dew - t, 0.1);
         EXPECT_LT(dew - t, 0.2);
     }
@@ -217,24 +231,15 @@ TEST(MaterialStreamSmooth, FreeWaterWithTheVapourAbsentReSolvesAsItStands) {
     const std::vector<std::string_view> views(names.begin(), names.end());
     const props::ComponentSet set = props::ComponentSet::resolve(views).value();
     const std::vector<double> z{0.5, 0.5};
-    constexpr double kP = 1.0, kT = 77.45;
+    constexpr double kT = 77.45;
     const props::ThreePhaseState routine =
-        props::flash3_tp(set, kT, kP, z, {props::SecondLiquid::FreeWater, {}}).value();
+        props::flash3_tp(set, kT, kOneBar, z, {props::SecondLiquid::FreeWater, {}}).value();
     ASSERT_EQ(routine.vf, 0.0);
     const double shortfall = 1.0 - routine.incipient_sum;
     ASSERT_GT(shortfall, 0.01);
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals;
-    sim::Flowsheet sheet{&library};
-    ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
-    ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-FreeWater")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
-    ASSERT_TRUE(sheet.SetValue("S.P", kP) && sheet.SetSpec("S.P", RK_FIXED));
-    ASSERT_TRUE(sheet.SetValue("S.T", kT)) << sheet.Error();
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    for (size_t i = 0; i < names.size(); ++i)
-        ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+    SmoothStream stream;
+    ASSERT_NO_FATAL_FAILURE(stream.Build(names, z, "Vapor-Liquid-FreeWater", "S.T", kT));
+    sim::Flowsheet& sheet = stream.sheet;
     const sim::SolveReport fresh = sheet.Solve({});
     ASSERT_TRUE(fresh.converged) << fresh.message;
     const sim::SolveReport again = sheet.Solve({});

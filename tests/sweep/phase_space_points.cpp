@@ -200,10 +200,11 @@ const std::vector<KnownClass>& KnownClasses() {
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" given a vapour "
-         "fraction of 0 by mass, re-solved as it stands: solved fresh in 3 steps, the re-solve "
-         "from the start at the three-phase temperature leaves the stream's vapour fraction "
-         "apart from the flash's (3.5e-4 against 5e-4) and the K-value rows open by 0.16: the "
-         "iteration limit; the cause is not yet found"},
+         "fraction of 0 by mass, re-solved as it stands: the start is the routine's three-phase "
+         "temperature (78.851 degC), where the smooth rows put the state 0.014 K lower; from it "
+         "the fresh solve takes 3 steps, the re-solve (the stream's other values where they "
+         "converged) runs to the iteration limit, the K-value rows open by 0.16; the cause is "
+         "not yet found"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "

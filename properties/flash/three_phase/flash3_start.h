@@ -290,6 +290,12 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     StartAt(h.L1FACTOR, factor(1));
     StartAt(h.L2FACTOR, factor(2));
     StartAt(h.ZFACTOR, 1.0);
+    // Where "Procedure" flashes the feed by its enthalpy, that flash reads H: it starts at the
+    // split's.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (ThreePhaseCalledFlash(h, basis) != basis)
+        StartAt(h.H,
+                s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
 }
 
 template <class H> int StartVapourTwoLiquids(H& h) {

@@ -41,7 +41,7 @@ constexpr Configuration kConfigurations[] = {
 // Heptane and water 1:1 at 1 bar on "Procedure", `given` fixed at `value`, solved from the
 // library's defaults; the state must be `routine`'s (the liquids in either order).
 void ExpectTheRoutinesState(const Configuration& c, const char* given, double value,
-                            const props::ThreePhaseState& routine) {
+                            const props::ThreePhaseState& routine, bool sensor = false) {
     sim::Library library{TOLVANE_LIBRARY_PATH};
     RK_GlobalRegistry globals;
     sim::Flowsheet sheet{&library};
@@ -51,6 +51,11 @@ void ExpectTheRoutinesState(const Configuration& c, const char* given, double va
     ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "Procedure")) << sheet.Error();
     ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("S.P", kPressure) && sheet.SetSpec("S.P", RK_FIXED));
+    ASSERT_TRUE(sheet.SetValue("S.FR", 100.0)) << sheet.Error();
+    if (sensor) {
+        ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes") && sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes")) << sheet.Error();
+    }
     if (std::string(given) != "S.T") {
         ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
     }
@@ -105,6 +110,17 @@ TEST(MaterialStreamProcedure, WaterAndAHydrocarbonGivenATemperatureMeetTheRoutin
             ExpectTheRoutinesState(c, "S.T", t,
                                    props::flash3_tp(set, t, kPressure, kFeed, split).value());
         }
+}
+
+// With the sensor's phase properties on, at the dew point: the free water's factor is its
+// shortfall by its K-values, which start at the routine's there.
+TEST(MaterialStreamProcedure, WaterAndAHydrocarbonWithTheirSensorMeetTheirDewPoint) {
+    const std::vector<std::string_view> names{"HEPTANE", "WATER"};
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    const Configuration& c = kConfigurations[0];
+    const props::ThreePhaseState routine =
+        props::flash3_pv(set, kPressure, 1.0, kFeed, {c.second, {}}).value();
+    ExpectTheRoutinesState(c, "S.VFR", 1.0, routine, true);
 }
 
 } // namespace

@@ -346,14 +346,38 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     };
     int row = -1;
     EquilibriumGiven handed = EquilibriumGiven::kTemperature;
+    const RK_VarParam* givenVariable = nullptr;
     for (const auto& [member, what] : kGiven)
         if (const auto* given = dynamic_cast<const RK_VarParam*>(Find(path + member));
             given && row < 0 && temperature >= 0) {
             row = givenRow(given);
-            if (row >= 0) handed = what;
+            if (row >= 0) {
+                handed = what;
+                givenVariable = given;
+            }
         }
     // The check after the solve judges the state by the routine's flash of what is given.
     model->Give(handed);
+    // What is given whose state lies at a temperature beyond the bounds of the model's T is no
+    // state of the model: the solve is refused, naming it, that temperature and the bound. (A
+    // model whose rows each read its enthalpy and one unknown is handed nothing as a whole, and
+    // names its enthalpy.)
+    if (!givenVariable && temperature >= 0)
+        if (const auto* h = dynamic_cast<const RK_VarParam*>(Find(path + ".H")))
+            for (int e = firstEntry; e < lastEntry && !givenVariable; ++e)
+                if (const Entry& entry = m_entries[e]; entry.operand == h)
+                    if (entry.unknown < 0 || blockOfUnknown[entry.unknown] < first)
+                        givenVariable = h;
+    const auto beyond = [&](double at) {
+        const std::string where = Outside(at, BoundsOf(*t));
+        if (where.empty() || !givenVariable) return false;
+        if (m_beyond.empty())
+            m_beyond = PathOf(givenVariable) + " = " + Number(givenVariable->fv()) + " lies at " +
+                       PathOf(t) + " = " + Number(at) + ", " + where;
+        return true;
+    };
+    if (chain.empty())
+        if (const std::optional<double> at = model->GivenTemperature(); at && beyond(*at)) return;
     // A state the routine cannot take leaves the model as it stands: the solve reports what is
     // wrong with it.
     if (row < 0) {
@@ -363,6 +387,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // The routine's start sets the model's every unknown, the one that holds what is given too:
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    double& x = *m_unknowns[temperature];
     // What is given known before the model is met, the model starts from the routine's flash of
     // it, where it has one: the search below meets a flat function outside the two-phase region
     // and a step at a pure component's boiling point.
@@ -401,7 +426,6 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         residual = residuals[row];
         return std::isfinite(residual);
     };
-    double& x = *m_unknowns[temperature];
     const double from = x;
     double residual = 0.0;
     // A molar vapour fraction found by the chain from the model's state (one given by mass) is
@@ -435,7 +459,10 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                                 : RootAlongSecant(byFraction, v0, residual, kFractionInside,
                                                   1.0 - kFractionInside);
         if (!v) v = RootOnGrid(byFraction, v0, kFractionInside, 1.0 - kFractionInside);
-        if (v && byFraction(*v, residual)) return;
+        if (v && byFraction(*v, residual)) {
+            beyond(x);
+            return;
+        }
         for (const auto& [u, value] : standing) *m_unknowns[u] = value;
     }
     const auto f = [&](double value, double& r) {

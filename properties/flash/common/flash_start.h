@@ -563,6 +563,15 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     return 0;
 }
 
+// The temperature of the routine's flash of what the model is given in place of its temperature;
+// none where its temperature is given or the routine refuses.
+template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
+    if (!given) return std::nullopt;
+    return given->t;
+}
+
 // "" when the model's state is the routine's for what it is given, within the basis's
 // tolerance; otherwise where it stands apart, with both answers.
 //

@@ -84,6 +84,10 @@ int RK_PROPS_FLASH2::StartFromGiven() {
     return flash::StartVapourLiquidFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH2::GivenTemperature() {
+    return flash::VapourLiquidGivenTemperature(*this);
+}
+
 std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

@@ -4,6 +4,7 @@
 // converged state against that routine.
 #pragma GCC visibility push(default)
 
+#include <optional>
 #include <string>
 
 // What a model is handed in place of its temperature, as the driver finds it in the system: its
@@ -21,6 +22,10 @@ public:
     // is given in place of its temperature (Given()): 0, or a negative status when the model
     // has no such flash or the routine refuses it (the unknowns are then left as they are).
     virtual int StartFromGiven() { return -1; }
+    // The temperature at which the routine's flash of what the model is given (Given()) puts its
+    // state, which the driver refuses where it lies beyond the bounds of the model's T; none where
+    // the model has no such flash or the routine refuses it.
+    virtual std::optional<double> GivenTemperature() { return std::nullopt; }
     // "" when the model's state agrees with the routine's answer for what it is given within the
     // tolerance of its flash basis; otherwise both answers, in words.
     virtual std::string DisagreementWithRoutine() = 0;

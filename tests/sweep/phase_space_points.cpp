@@ -97,6 +97,12 @@ const std::vector<System>& Systems() {
          {0.5, 0.5, 0.0},
          kAtm,
          {kVL}},
+        {"water with no methanol", {"METHANOL", "WATER"}, {0.0, 1.0}, kAtm, {kVL, kV, kL}},
+        {"water with a 1e-9 trace of methanol",
+         {"METHANOL", "WATER"},
+         {1e-9, 1.0 - 1e-9},
+         kAtm,
+         {kVL}},
     };
     return kSystems;
 }
@@ -169,6 +175,26 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
+        {"water with no methanol", kVL, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "one component beside zeros given a vapour fraction on \"Procedure\": the rows of one "
+         "component are chosen at set-up by the size of the component list, where the feed's "
+         "composition is not yet known and may change on a re-solve, so the T-P flash's rows "
+         "stay, whose vapour fraction steps from 0 to 1 at the boiling point; the engine's rows "
+         "chosen by variable values cannot hold the flash call"},
+        {"water with no methanol", kVL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF, kAny, 1, 0, nullptr,
+         "the same with a trace: the routine's vapour fraction rises from 0 to 1 over 5e-8 K, "
+         "some 3e-7 of it per step of T a double can make, so the T-P flash's row cannot close"},
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kMassVF, kAny, 1, 0, nullptr,
+         "the same"},
+        {"hydrogen/methane at 1 bar", kVL, nullptr, kMassVF, kAny, 1, 0, nullptr,
+         "a bubble point by mass below the models' lower bound on T (-250.2 degC): the start "
+         "finds the molar fraction by its search, which keeps inside the two-phase range, and "
+         "the search over T stops at the bound, so the refusal does not state the bound"},
+        {"hydrogen/methane at 1 bar", kV, nullptr, kAny, kAny, 1, 0, nullptr,
+         "a vapour below the models' lower bound on T given its T or H with the sensor or from "
+         "the defaults: the vapour's property model holds no equilibrium the start refuses by, "
+         "and its rows meet the bound with a line-search stall"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
          "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "

@@ -175,18 +175,12 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"water with no methanol", kVL, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "one component beside zeros given a vapour fraction on \"Procedure\": the rows of one "
-         "component are chosen at set-up by the size of the component list, where the feed's "
-         "composition is not yet known and may change on a re-solve, so the T-P flash's rows "
-         "stay, whose vapour fraction steps from 0 to 1 at the boiling point; the engine's rows "
-         "chosen by variable values cannot hold the flash call"},
-        {"water with no methanol", kVL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "the same with a trace: the routine's vapour fraction rises from 0 to 1 over 5e-8 K, "
-         "some 3e-7 of it per step of T a double can make, so the T-P flash's row cannot close"},
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kMassVF, kAny, 1, 0, nullptr,
-         "the same"},
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
+         static_cast<int>(Path::kSensor), 1, 0, nullptr,
+         "the sensor of a feed with a trace at its dew point on \"Procedure\", as the stream at "
+         "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
+         "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
+         "finish"},
         {"hydrogen/methane at 1 bar", kVL, nullptr, kMassVF, kAny, 1, 0, nullptr,
          "a bubble point by mass below the models' lower bound on T (-250.2 degC): the start "
          "finds the molar fraction by its search, which keeps inside the two-phase range, and "

@@ -270,6 +270,13 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const Driven& d = m_evaluated[owner];
     auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
     if (!model) return;
+    // Rows declared for another state than the model now holds are built again before the solve.
+    m_calling = d.object;
+    model->FindRowState();
+    if (model->RowsOutOfDate()) {
+        m_rowsOutOfDate = true;
+        return;
+    }
     const std::string path = PathOf(d.object);
     const int firstEntry = d.firstEntry;
     const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());

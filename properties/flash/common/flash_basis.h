@@ -3,6 +3,7 @@
 // factors through the phase-factor routine, or "SmoothEquation", with the smooth complementarity
 // rows), or a flash procedure that is given two of the state variables ("Procedure": T and P,
 // "ProcedurePH", "ProcedurePV", "ProcedureTV").
+#include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "types/variables/checked.h"
 
@@ -44,6 +45,18 @@ inline FlashBasis SelectedBasis(const RK_VarParamProp& basis) {
 // Whether the model solves the flash by its own equations.
 inline bool ByEquations(FlashBasis basis) {
     return basis == FlashBasis::kEquation || basis == FlashBasis::kSmoothEquation;
+}
+
+// A model's row state (RowState) where its feed boils at one temperature (one component present,
+// or a trace beside it): the T-P procedure's vapour fraction steps from 0 to 1 there.
+inline constexpr int kBoilsAtOneTemperature = 1;
+
+// Whether the T-P procedure basis takes the rows of one component in place of the T-P flash call:
+// on a list of one component, or where the model's feed boils at one temperature; never with the
+// polymer properties.
+template <class H> bool OneComponentRows(H& h) {
+    return is(h.POLYMERPROP, "No") &&
+           (Components(h).SetSize() == 1 || h.RowState() == kBoilsAtOneTemperature);
 }
 
 } // namespace tolvane::flash

@@ -88,6 +88,10 @@ std::optional<double> RK_PROPS_FLASH2::GivenTemperature() {
     return flash::VapourLiquidGivenTemperature(*this);
 }
 
+void RK_PROPS_FLASH2::FindRowState() {
+    FoundRowState(flash::VapourLiquidRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

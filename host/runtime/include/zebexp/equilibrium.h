@@ -33,11 +33,24 @@ public:
     void Give(EquilibriumGiven given) { m_given = given; }
     EquilibriumGiven Given() const { return m_given; }
 
+    // The rows of some models follow their state beyond their parameters (a flash whose feed
+    // boils at one temperature), which is not known when the structure is first built and may
+    // change between solves. The driver has the model find that state once a start has solved
+    // what the model reads; the model declares its rows for the state last found (0 until one is
+    // found), and where a start finds another than the one its rows were declared for, the
+    // driver builds the structure again before it solves.
+    virtual void FindRowState() {}
+    int RowState() const { return m_foundRowState; }
+    void RowsDeclared() { m_declaredRowState = m_foundRowState; }
+    bool RowsOutOfDate() const { return m_foundRowState != m_declaredRowState; }
+
 protected:
     virtual ~RK_EquilibriumModel();
+    void FoundRowState(int state) { m_foundRowState = state; }
 
 private:
     EquilibriumGiven m_given = EquilibriumGiven::kTemperature;
+    int m_foundRowState = 0, m_declaredRowState = 0;
 };
 
 #pragma GCC visibility pop

@@ -74,6 +74,14 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     return bases;
 }
 
+// The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
+Path PathOf(size_t n) {
+    return n % 5 == 2   ? Path::kMoved
+           : n % 5 == 3 ? Path::kMovedComposition
+           : n % 5 == 4 ? Path::kSensor
+                        : Path::kFresh;
+}
+
 } // namespace
 
 const std::vector<System>& Systems() {
@@ -113,14 +121,8 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         const auto add = [&](Given given, double value, double t) {
-            for (const char* basis : BasesFor(phases, given)) {
-                const size_t n = points.size();
-                const Path path = n % 5 == 2   ? Path::kMoved
-                                  : n % 5 == 3 ? Path::kMovedComposition
-                                  : n % 5 == 4 ? Path::kSensor
-                                               : Path::kFresh;
-                points.push_back({&system, phases, basis, given, value, t, path});
-            }
+            for (const char* basis : BasesFor(phases, given))
+                points.push_back({&system, phases, basis, given, value, t, PathOf(points.size())});
         };
         for (double t : Sample(temperatures, kTemperaturePoints, offset++))
             add(Given::kTemperature, t, t);
@@ -135,6 +137,14 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
                 add(Given::kEnthalpy, r->h, t);
         }
     }
+    // A vapour fraction of 0.2, molar and by mass, on each configuration: of a light gas that
+    // hardly dissolves, a state below the models' lower bound on T. Taken last, so that the paths
+    // of the points above stay as they were.
+    for (const char* phases : system.phases)
+        for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
+            for (const char* basis : BasesFor(phases, given))
+                points.push_back(
+                    {&system, phases, basis, given, 0.2, std::nan(""), PathOf(points.size())});
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);

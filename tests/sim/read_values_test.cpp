@@ -441,8 +441,9 @@ TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
 // A state given in place of the temperature whose state the flash routine puts below the
 // flash's lower bound on T (T_MIN, -214 degC) is refused before the solve, naming the given
 // value, the routine's temperature for it and the bound: hydrogen/methane at 1 bar has its bubble
-// point at -250.234 degC, a vapour fraction of 0.2 at -249.006 degC, and at -234 degC an
-// enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called directly).
+// point at -250.234 degC (by mass too), a vapour fraction of 0.2 at -249.006 degC, and at
+// -234 degC an enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called
+// directly).
 TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
     const auto stream = [](const char* given, double value) {
         return [=](Sheet& s) {
@@ -460,6 +461,10 @@ TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
           "below its lower bound -214"}},
         {"bubble point",
          stream("VFR", 0.0),
+         {"FEED.PFLASH2.1.VFR = 0 lies at FEED.PFLASH2.1.T = -250.234",
+          "below its lower bound -214"}},
+        {"bubble point by mass",
+         stream("VFMR", 0.0),
          {"FEED.PFLASH2.1.VFR = 0 lies at FEED.PFLASH2.1.T = -250.234",
           "below its lower bound -214"}},
         {"enthalpy",

@@ -191,14 +191,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
          "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
          "finish"},
-        {"hydrogen/methane at 1 bar", kVL, nullptr, kMassVF, kAny, 1, 0, nullptr,
-         "a bubble point by mass below the models' lower bound on T (-250.2 degC): the start "
-         "finds the molar fraction by its search, which keeps inside the two-phase range, and "
-         "the search over T stops at the bound, so the refusal does not state the bound"},
         {"hydrogen/methane at 1 bar", kV, nullptr, kAny, kAny, 1, 0, nullptr,
-         "a vapour below the models' lower bound on T given its T or H with the sensor or from "
-         "the defaults: the vapour's property model holds no equilibrium the start refuses by, "
-         "and its rows meet the bound with a line-search stall"},
+         "a lone vapour given a T or H whose state lies between the stream's lower bound on T "
+         "(-246 degC) and its property model's (-214 degC): the stream holds no equilibrium "
+         "model, so the start leaves its blocks as they stand and never meets the row that "
+         "takes the model's T past its bound; the line search stalls at the bound"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
          "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "

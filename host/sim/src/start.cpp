@@ -50,6 +50,8 @@ constexpr int kGridIntervals = 20;
 // holds, kept this far from 0 and 1) and how close to 0 and 1 it goes.
 constexpr double kFractionStart = 0.01;
 constexpr double kFractionInside = 1e-9;
+// How closely the row of a fraction given at its end holds at the routine's state of that end.
+constexpr double kEndResidual = 1e-6;
 
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
@@ -440,7 +442,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // over the molar fraction the row is continuous and bounded, where over the temperature it
     // steps at a pure component's boiling point. The search keeps inside the two-phase range,
     // where that flash starts the model: a fraction at its end (0 or 1 by mass) is left to the
-    // search over the temperature.
+    // search over the temperature, unless the routine puts its state beyond the bounds of T.
     if (!chain.empty() && handed == EquilibriumGiven::kVapourFraction) {
         // Where the search finds nothing, the block is put back as it stood.
         std::vector<std::pair<int, double>> standing;
@@ -469,6 +471,20 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         if (v && byFraction(*v, residual)) {
             beyond(x);
             return;
+        }
+        // A fraction at its end, whose state the routine puts beyond the bounds of T, where the
+        // model's row of what is given holds there, refuses the solve.
+        for (const double end : {0.0, 1.0}) {
+            molar = end;
+            m_calling = d.object;
+            const std::optional<double> at = model->GivenTemperature();
+            if (!at || Outside(*at, BoundsOf(*t)).empty()) continue;
+            x = *at;
+            if (!rowAfter([&] { return start(false); }, residual) ||
+                !(std::fabs(residual) <= kEndResidual))
+                continue;
+            molar = end;
+            if (beyond(*at)) return;
         }
         for (const auto& [u, value] : standing) *m_unknowns[u] = value;
     }

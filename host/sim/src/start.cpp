@@ -276,7 +276,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     m_calling = d.object;
     model->FindRowState();
     if (model->RowsOutOfDate()) {
-        m_rowsOutOfDate = true;
+        if (m_rowsOutOfDate.empty()) m_rowsOutOfDate = PathOf(d.object);
         return;
     }
     const std::string path = PathOf(d.object);

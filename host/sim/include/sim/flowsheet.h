@@ -462,8 +462,8 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
-    // Whether the last start found a model whose rows were declared for another state.
-    bool m_rowsOutOfDate = false;
+    // The first model the last start found with rows declared for another state, or "".
+    std::string m_rowsOutOfDate;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;

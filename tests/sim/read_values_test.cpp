@@ -440,9 +440,10 @@ TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
 
 // A state given in place of the temperature whose state the flash routine puts below the
 // flash's lower bound on T (T_MIN, -214 degC) is refused before the solve, naming the given
-// value, the routine's temperature for it and the bound: hydrogen/methane at 1 bar has its bubble
-// point at -250.234 degC (by mass too), a vapour fraction of 0.2 at -249.006 degC, and at
-// -234 degC an enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called
+// value, the routine's temperature for it and the bound; so is a lone vapour given a temperature
+// below its property model's bound, though its stream holds no flash. Hydrogen/methane at 1 bar
+// has its bubble point at -250.234 degC (by mass too), a vapour fraction of 0.2 at -249.006 degC,
+// and at -234 degC an enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called
 // directly).
 TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
     const auto stream = [](const char* given, double value) {
@@ -467,6 +468,15 @@ TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
          stream("VFMR", 0.0),
          {"FEED.PFLASH2.1.VFR = 0 lies at FEED.PFLASH2.1.T = -250.234",
           "below its lower bound -214"}},
+        {"lone vapour",
+         [](Sheet& s) {
+             return Feed(s, {"HYDROGEN", "METHANE"}, {0.5, 0.5}, [&] {
+                 s.Ok(s->SetText("FEED.VALIDPHASES", "Vapor-Only"));
+                 s.Fix("FEED.P", 1.0);
+                 s.Fix("FEED.T", -218);
+             });
+         },
+         {"FEED.PVAP.1.T would be -218, below its lower bound -214"}},
         {"enthalpy",
          stream("H", -0.0495902),
          {"FEED.PFLASH2.1.H = -0.0495902 lies at FEED.PFLASH2.1.T = -234",

@@ -191,11 +191,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
          "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
          "finish"},
-        {"hydrogen/methane at 1 bar", kV, nullptr, kAny, kAny, 1, 0, nullptr,
-         "a lone vapour given a T or H whose state lies between the stream's lower bound on T "
+        {"hydrogen/methane at 1 bar", kV, nullptr, static_cast<int>(Given::kEnthalpy), kAny, 1, 0,
+         nullptr,
+         "a lone vapour given an enthalpy whose state lies between the stream's lower bound on T "
          "(-246 degC) and its property model's (-214 degC): the stream holds no equilibrium "
-         "model, so the start leaves its blocks as they stand and never meets the row that "
-         "takes the model's T past its bound; the line search stalls at the bound"},
+         "model whose start would refuse it, and the row of its enthalpy is no linear one that "
+         "the driver's check of a lone row refuses by; the line search stalls at the bound"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
          "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "

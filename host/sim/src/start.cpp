@@ -172,7 +172,8 @@ int Flowsheet::OwnerOfRow(int row) const {
 }
 
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                               std::vector<double>& all, bool bounded) {
+                               std::vector<double>& all, bool bounded, int steps) {
+    if (steps < 0) steps = kSingleRowSteps;
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
@@ -201,15 +202,16 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         return std::isfinite(r) && std::isfinite(slope);
     };
     double r = 0.0, slope = 0.0;
-    for (int step = 0; step <= kSingleRowSteps; ++step) {
+    for (int step = 0; step <= steps; ++step) {
         if (!evaluate(r, slope)) break;
         if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
-        if (step == kSingleRowSteps || slope == 0.0) break;
+        if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
         if (step == 0 && (next < lower || next > upper) &&
             BeyondBound(row, unknown, next, slope, evaluate))
             break;
+        if (step == steps) break;
         // A step past a bound goes most of the way to it: a row whose unknown lies decades from
         // its start (a power of a concentration) gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
@@ -583,7 +585,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     std::vector<double> residuals(m_rows, 0.0);
     std::set<RK_EquilibriumModel*> started;
     for (const int b : StartOrder(linked, equilibrium)) {
-        if (!reached[b]) continue;
+        // A block the start leaves as it stands is still refused where its one row alone takes
+        // its unknown beyond a bound (a lone vapour given a temperature its property model does
+        // not take).
+        if (!reached[b]) {
+            if (blocks[b].rows.size() == 1)
+                SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all, true, 0);
+            continue;
+        }
         if (blocks[b].rows.size() == 1) {
             SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all);
             continue;

@@ -59,4 +59,21 @@ template <class H> bool OneComponentRows(H& h) {
            (Components(h).SetSize() == 1 || h.RowState() == kBoilsAtOneTemperature);
 }
 
+// The flash procedure that the basis calls for a feed of `components` in a model of `phases`.
+// With fewer components than phases (two in a three-phase model) all the phases coexist at one
+// temperature for a given pressure, over a range of phase fractions: there the T-P flash's
+// fractions step, and no row of "Procedure" meets a vapour fraction or an enthalpy within the
+// step. On "Procedure" such a feed is flashed by its enthalpy instead, as on "ProcedurePH" (the
+// enthalpy balance then holds in that flash, which settles the fractions there by the component
+// balance); the basis keeps its phase-factor rows.
+inline FlashBasis CalledFlash(FlashBasis basis, int components, int phases) {
+    return basis == FlashBasis::kProcedure && components < phases ? FlashBasis::kProcedurePH
+                                                                  : basis;
+}
+
+// The flash that the three-phase models' procedure basis calls for their components.
+inline FlashBasis ThreePhaseCalledFlash(const RK_Containable& model, FlashBasis basis) {
+    return CalledFlash(basis, Components(model).SetSize(), 3);
+}
+
 } // namespace tolvane::flash

@@ -470,6 +470,15 @@ inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoL
     return v0 - IncreasingRoot(miss, 0.0, v0, 0.0);
 }
 
+// The temperature of the three-phase routine's flash of what the model is given in place of its
+// temperature; none where its temperature is given or the routine refuses.
+template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
+    if (!given) return std::nullopt;
+    return given->first;
+}
+
 // Starts the model at the three-phase routine's flash of what it is given in place of its
 // temperature: at its temperature and split, which the T-P flash cannot make of a binary with
 // free water at its three-phase temperature, and which a search over T with the T-P flash meets

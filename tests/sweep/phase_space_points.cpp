@@ -219,12 +219,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the same after a composition move, from the vapour's corner at the bubble point by "
          "mass; at the dew point the state moved from is met short of it (a wide vapour "
          "fraction of 0.998)"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
-         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
-         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
-         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
-         "fraction)"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
@@ -242,19 +236,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
-         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
-         "path moves from: both liquids absent at their lower bound 0, the three-phase "
-         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
-         "iteration runs to its limit"},
     };
     return kKnown;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     for (const KnownClass& k : KnownClasses()) {
-        if (k.system && !Same(k.system, point.system->name)) continue;
+        if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
         if (k.given >= 0 && k.given != static_cast<int>(point.given)) continue;
@@ -264,6 +252,13 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
         return &k;
     }
     return nullptr;
+}
+
+std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+    std::vector<const KnownClass*> of;
+    for (const KnownClass& k : KnownClasses())
+        if (Same(k.system, system.name)) of.push_back(&k);
+    return of;
 }
 
 } // namespace phase_space

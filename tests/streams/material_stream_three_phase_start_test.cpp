@@ -16,22 +16,38 @@ namespace stream_start {
 const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
 
-// Heptane and water on "Vapor-Liquid-Liquid" phases, their components, and the stream of them
-// given `value` of `given` in place of its temperature, built with its composition set.
+// Heptane and water on "Vapor-Liquid-Liquid" phases, a feed's components, and the stream of a
+// feed given `value` of `given` in place of its temperature, built with its composition set.
 const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-props::ComponentSet VllHeptaneWaterSet() {
-    const std::vector<std::string_view> names(kVllHeptaneWater.components.begin(),
-                                              kVllHeptaneWater.components.end());
+props::ComponentSet SetOf(const Feed& feed) {
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
     return *props::ComponentSet::resolve(names);
+}
+props::ComponentSet VllHeptaneWaterSet() {
+    return SetOf(kVllHeptaneWater);
+}
+std::unique_ptr<Sheet> FeedGiven(const Feed& feed, const char* basis, const std::string& given,
+                                 double value) {
+    std::unique_ptr<Sheet> s = GivenStream(feed, basis, given);
+    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        EXPECT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    return s;
 }
 std::unique_ptr<Sheet> VllHeptaneWaterGiven(const char* basis, const std::string& given,
                                             double value) {
-    std::unique_ptr<Sheet> s = GivenStream(kVllHeptaneWater, basis, given);
-    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
-    for (size_t i = 0; i < kVllHeptaneWater.components.size(); ++i)
-        EXPECT_TRUE(
-            s->sheet.SetValue("S.ZR." + kVllHeptaneWater.components[i], kVllHeptaneWater.z[i]));
-    return s;
+    return FeedGiven(kVllHeptaneWater, basis, given, value);
+}
+
+// A stream given its dew point, a vapour fraction of 1 (molar or by mass), solves from the
+// defaults in a few steps, without the blocks, at `t`.
+void ExpectSolvedAtTheDewPoint(Sheet& given, double t) {
+    const sim::SolveReport report = given.sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+    EXPECT_NEAR(Value(given.sheet, "S.T"), t, 1e-3);
+    EXPECT_NEAR(Value(given.sheet, kFlash + "VF"), 1.0, 1e-7);
 }
 
 void ExpectThreePhaseProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
@@ -197,14 +213,30 @@ TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTh
     for (const char* basis : {"Equation", "Procedure"})
         for (const char* given : {"VFR", "VFMR"}) {
             SCOPED_TRACE(std::string(basis) + " given " + given);
-            const std::unique_ptr<Sheet> s = VllHeptaneWaterGiven(basis, given, 1.0);
-            const sim::SolveReport report = s->sheet.Solve();
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
-            EXPECT_FALSE(report.byBlocks);
-            EXPECT_NEAR(Value(s->sheet, "S.T"), dew->t, 1e-3);
-            EXPECT_NEAR(Value(s->sheet, kFlash + "VF"), 1.0, 1e-7);
+            ExpectSolvedAtTheDewPoint(*VllHeptaneWaterGiven(basis, given, 1.0), dew->t);
         }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Given its dew point, a vapour fraction of 1, on the procedure of its vapour fraction, a
+// three-phase stream has both liquids absent, and the phase-factor rows tie their factors only
+// through their product: the stream solves from the defaults in a few steps, without the blocks,
+// at the temperature of the routine's P-VF flash called directly.
+TEST(MaterialStreamThreePhaseStart,
+     GivenTheDewPointOnTheVapourFractionsProcedureBothLiquidsAbsent) {
+    for (const Feed* feed : {&kVll, &kVllHeptaneWater}) {
+        SCOPED_TRACE(feed->components.front());
+        const props::Result<props::ThreePhaseState> dew =
+            props::flash3_pv(SetOf(*feed), feed->p, 1.0, feed->z,
+                             props::LiquidSplit{props::SecondLiquid::Density, {}});
+        ASSERT_TRUE(dew.ok()) << dew.message();
+        ASSERT_NEAR(dew->lf1(), 0.0, 1e-12);
+        ASSERT_NEAR(dew->lf2, 0.0, 1e-12);
+        ExpectSolvedAtTheDewPoint(*FeedGiven(*feed, "ProcedurePV", "VFR", 1.0), dew->t);
+    }
 }
 
 } // namespace stream_start

@@ -197,11 +197,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
          "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
          "fraction of 1 some 0.15 K short of the dew point"},
-        {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
-         "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
-         "vapour fraction ties only their product), now that the routine reports each absent "
-         "liquid at its own incipient composition; the blocks finish in 12 steps"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
          "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "

@@ -257,13 +257,16 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
-// the phase is absent. (The free-water model keeps its factors as the routine gives them.)
+// the phase is absent. (The free-water model keeps its factors as the routine gives them, and
+// with `liquidsAtCorner` an absent liquid's factor stands at the corner itself.)
 inline constexpr double kCornerFactor = 1e-12;
 
 // Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
 // compositions are the procedure's, normalised also where a phase is absent (its factor tells
 // how far it falls short of forming), as the procedure's rows hold them.
-template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
+template <class H>
+void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
+                                bool liquidsAtCorner = false) {
     const TXValue& c = Components(h);
     const bool byEquations = !kKeyed<H> || ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
@@ -284,7 +287,8 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
     const auto factor = [&](size_t p) {
-        return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
+        const bool offCorner = kKeyed<H> && (p == 0 || !liquidsAtCorner);
+        return fraction[p] > 0.0 || !offCorner ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
     };
     StartAt(h.VFACTOR, factor(0));
     StartAt(h.L1FACTOR, factor(1));
@@ -403,12 +407,14 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
     // fraction, through its product with the other liquid's factor, which is 0 where that liquid
     // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
-    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
-    // the rows fix it.
+    // point). Above 0 it has no slope in any row and the step is singular; at 0 itself, the
+    // corner, the phase-factor routine's slope is its edge value toward the fraction and the
+    // factor alike, and the rows fix it.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
-        s.factor[1] = s.factor[2] = 0.0;
-    WriteVapourTwoLiquidsStart(h, s);
+    const bool liquidsAtCorner =
+        basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV;
+    if (liquidsAtCorner) s.factor[1] = s.factor[2] = 0.0;
+    WriteVapourTwoLiquidsStart(h, s, liquidsAtCorner);
     return 0;
 }
 

@@ -240,3 +240,33 @@ TEST(MaterialStreamThreePhaseStart,
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// On "SmoothEquation", given its bubble point (a vapour fraction of 0, molar or by mass) and
+// re-solved after its composition moved there, a three-phase stream starts with the vapour
+// where the smooth rows hold it (its fraction and factor some 5e-4), not at the routine's 0,
+// from which the stream's density rows, curved in the vapour's fraction, held the line search to
+// a tenth of each step: it solves in a few steps, without the blocks, at the temperature of the
+// routine's P-VF flash called directly.
+TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACompositionMove) {
+    const props::Result<props::ThreePhaseState> bubble = props::flash3_pv(
+        SetOf(kVll), kVll.p, 0.0, kVll.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+    ASSERT_TRUE(bubble.ok()) << bubble.message();
+    Feed before = kVll;
+    for (double& z : before.z) z = 0.8 * z + 0.2 / 3.0;
+    for (const char* given : {"VFR", "VFMR"}) {
+        SCOPED_TRACE(given);
+        const std::unique_ptr<Sheet> s = FeedGiven(before, "SmoothEquation", given, 0.0);
+        ASSERT_TRUE(s->sheet.Solve().converged);
+        for (size_t i = 0; i < kVll.components.size(); ++i)
+            ASSERT_TRUE(s->sheet.SetValue("S.ZR." + kVll.components[i], kVll.z[i]));
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 5);
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
+    }
+}
+
+} // namespace stream_start

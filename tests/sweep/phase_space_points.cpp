@@ -208,12 +208,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
          "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
          "half the square root of their tolerance, and the line search crawls out of that "
-         "corner: the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
+         "corner toward the smooth rows' own state at a vapour fraction of 1, short of the dew "
+         "point (75.85 to 75.72 degC in ten steps): the iteration limit"},
+        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move, from the vapour's corner at the bubble point by "
-         "mass; at the dew point the state moved from is met short of it (a wide vapour "
-         "fraction of 0.998)"},
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" at its dew "
+         "point after a composition move: the state moved from is met short of its dew point (a "
+         "wide vapour fraction of 0.998), which the check refuses"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "

@@ -261,6 +261,31 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // with `liquidsAtCorner` an absent liquid's factor stands at the corner itself.)
 inline constexpr double kCornerFactor = 1e-12;
 
+// On "SmoothEquation" the smooth rows hold a phase's fraction times its factor at a quarter of
+// their tolerance. A vapour at its very formation point (a bubble point given: its fraction and
+// factor both within the square root of the tolerance of 0) stands there at some half that root
+// in each, 5e-4 by default; its molar volume, hundreds of times the liquids', moves a stream's
+// mixture density by a sixth over that fraction, and the stream's rows curved in it (a flow as a
+// volume flow times a density) held a Newton iteration from the routine's 0 to a tenth of its
+// step at each step. Such a vapour starts where the smooth rows hold it instead: at the fraction
+// and factor whose product is a quarter of the tolerance and whose difference is the routine's
+// (its shortfall less its fraction); none where it stands further from its corner.
+struct FractionAndFactor {
+    double fraction, factor;
+};
+inline std::optional<FractionAndFactor> SmoothCorner(double tolerance, double fraction,
+                                                     double factor) {
+    const double d = std::max(0.0, factor) - std::max(0.0, fraction);
+    if (!(tolerance > 0.0) || std::fabs(d) > std::sqrt(tolerance)) return std::nullopt;
+    const double f = 0.5 * (d + std::sqrt(d * d + tolerance));
+    return FractionAndFactor{f - d, f};
+}
+
+// The four-phase flash states its phase split by its own rows whatever its basis.
+template <class H> constexpr bool kSmoothRowsOnSmoothBasis = !requires(H & h) {
+    h.LFP;
+};
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
 // compositions are the procedure's, normalised also where a phase is absent (its factor tells
 // how far it falls short of forming), as the procedure's rows hold them.
@@ -294,6 +319,20 @@ void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
     StartAt(h.L1FACTOR, factor(1));
     StartAt(h.L2FACTOR, factor(2));
     StartAt(h.ZFACTOR, 1.0);
+    if constexpr (kSmoothRowsOnSmoothBasis<H>) {
+        if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kSmoothEquation) return;
+        const std::optional<FractionAndFactor> vapour =
+            SmoothCorner(h.FLASHSMOOTHTOL.v(), fraction[0], factor(0));
+        if (!vapour) return;
+        // The liquids keep their share of what the vapour leaves; the vapour's density, which
+        // the stream's reads with the vapour's fraction, is the routine's.
+        const double liquids = (1.0 - vapour->fraction) / (1.0 - std::max(0.0, fraction[0]));
+        StartAt(Own(h.VF), vapour->fraction);
+        StartAt(Own(h.LF1), s.split.lf1() * liquids);
+        StartAt(Own(h.LF2), s.split.lf2 * liquids);
+        StartAt(h.VFACTOR, vapour->factor);
+        StartVapourDensity(h);
+    }
 }
 
 template <class H> int StartVapourTwoLiquids(H& h) {

@@ -244,28 +244,38 @@ TEST(MaterialStreamThreePhaseStart,
 namespace stream_start {
 
 // On "SmoothEquation", given its bubble point (a vapour fraction of 0, molar or by mass) and
-// re-solved after its composition moved there, a three-phase stream starts with the vapour
-// where the smooth rows hold it (its fraction and factor some 5e-4), not at the routine's 0,
-// from which the stream's density rows, curved in the vapour's fraction, held the line search to
-// a tenth of each step: it solves in a few steps, without the blocks, at the temperature of the
-// routine's P-VF flash called directly.
+// re-solved after its composition moved there, a three-phase stream (hexane/water/toluene on
+// "Vapor-Liquid-Liquid", heptane/water beside free water) starts with the vapour where the smooth
+// rows hold it (its fraction and factor some 5e-4), not at the routine's 0, from which the
+// stream's density rows, curved in the vapour's fraction, held the line search to a tenth of each
+// step: it solves in a few steps, without the blocks, at the temperature of the routine's P-VF
+// flash called directly.
 TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACompositionMove) {
-    const props::Result<props::ThreePhaseState> bubble = props::flash3_pv(
-        SetOf(kVll), kVll.p, 0.0, kVll.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
-    ASSERT_TRUE(bubble.ok()) << bubble.message();
-    Feed before = kVll;
-    for (double& z : before.z) z = 0.8 * z + 0.2 / 3.0;
-    for (const char* given : {"VFR", "VFMR"}) {
-        SCOPED_TRACE(given);
-        const std::unique_ptr<Sheet> s = FeedGiven(before, "SmoothEquation", given, 0.0);
-        ASSERT_TRUE(s->sheet.Solve().converged);
-        for (size_t i = 0; i < kVll.components.size(); ++i)
-            ASSERT_TRUE(s->sheet.SetValue("S.ZR." + kVll.components[i], kVll.z[i]));
-        const sim::SolveReport report = s->sheet.Solve();
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_LE(report.iterations, 5);
-        EXPECT_FALSE(report.byBlocks);
-        EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
+    const Feed freeWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+    const struct {
+        const Feed& feed;
+        props::SecondLiquid second;
+    } kCases[] = {{kVll, props::SecondLiquid::Density},
+                  {freeWater, props::SecondLiquid::FreeWater}};
+    for (const auto& c : kCases) {
+        const props::Result<props::ThreePhaseState> bubble = props::flash3_pv(
+            SetOf(c.feed), c.feed.p, 0.0, c.feed.z, props::LiquidSplit{c.second, {}});
+        ASSERT_TRUE(bubble.ok()) << bubble.message();
+        Feed before = c.feed;
+        const double even = 1.0 / static_cast<double>(before.z.size());
+        for (double& z : before.z) z = 0.8 * z + 0.2 * even;
+        for (const char* given : {"VFR", "VFMR"}) {
+            SCOPED_TRACE(std::string(c.feed.phases) + " given " + given);
+            const std::unique_ptr<Sheet> s = FeedGiven(before, "SmoothEquation", given, 0.0);
+            ASSERT_TRUE(s->sheet.Solve().converged);
+            for (size_t i = 0; i < c.feed.components.size(); ++i)
+                ASSERT_TRUE(s->sheet.SetValue("S.ZR." + c.feed.components[i], c.feed.z[i]));
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 5);
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
+        }
     }
 }
 

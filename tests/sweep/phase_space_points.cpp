@@ -183,7 +183,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kSensor), 1, 0, nullptr,
@@ -222,25 +221,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
          "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
          "undetermined"},
-        {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
-         "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
-         "vapour fraction ties only their product), now that the routine reports each absent "
-         "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" given a vapour "
-         "fraction of 0 by mass, re-solved as it stands: the start is the routine's three-phase "
-         "temperature (78.851 degC), where the smooth rows put the state 0.014 K lower; from it "
-         "the fresh solve takes 3 steps, the re-solve (the stream's other values where they "
-         "converged) runs to the iteration limit, the K-value rows open by 0.16; the cause is "
-         "not yet found"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
-         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
-         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
-         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
-         "fraction)"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
@@ -258,19 +238,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
-         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
-         "path moves from: both liquids absent at their lower bound 0, the three-phase "
-         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
-         "iteration runs to its limit"},
     };
     return kKnown;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     for (const KnownClass& k : KnownClasses()) {
-        if (k.system && !Same(k.system, point.system->name)) continue;
+        if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
         if (k.given >= 0 && k.given != static_cast<int>(point.given)) continue;
@@ -280,6 +254,13 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
         return &k;
     }
     return nullptr;
+}
+
+std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+    std::vector<const KnownClass*> of;
+    for (const KnownClass& k : KnownClasses())
+        if (Same(k.system, system.name)) of.push_back(&k);
+    return of;
 }
 
 } // namespace phase_space

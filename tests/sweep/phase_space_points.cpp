@@ -188,10 +188,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "so the T-P procedure's vapour fraction steps from 0 to 0.91 there and no row of the "
          "basis fixes the fractions between"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
-         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
-         "undetermined"},
         {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
          "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
          "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
@@ -237,11 +233,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
          "tolerance, holds the sensor's temperature row at 1.5e-9: the whole iteration stalls and "
          "the blocks finish"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
-         static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
-         "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
-         "key-component three-phase routine does not converge at the dew point"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
          "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "

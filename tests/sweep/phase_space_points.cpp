@@ -226,13 +226,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
          "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
          "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
-        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         nullptr,
-         "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
-         "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
-         "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
-         "tolerance, holds the sensor's temperature row at 1.5e-9: the whole iteration stalls and "
-         "the blocks finish"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
          "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "

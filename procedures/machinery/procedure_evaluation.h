@@ -38,9 +38,10 @@ RK_PROCEDURE_TEMPLATE_HEAD
 bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
     const double* slots = OutputSlots();
     for (int o = 0; o < m_nOutputValues; ++o) {
+        const double state = m_pSavedOutputs[o];
+        if (slots[o] == state) continue; // unmoved: no bound reached (and no look-up of them)
         const RK_VarParam& v = *Outputs()[o];
         const double lower = zeb::LowerBound(v), upper = zeb::UpperBound(v);
-        const double state = m_pSavedOutputs[o];
         if (state > lower && state < upper && !(slots[o] > lower && slots[o] < upper)) return true;
     }
     return false;

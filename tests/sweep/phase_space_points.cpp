@@ -176,12 +176,14 @@ const std::vector<KnownClass>& KnownClasses() {
          "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
          "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
          "refuses the start's enthalpy, which lies in the T-P flash's jump"},
-        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, "leave S.PFLASH2W.1.H",
+        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
+         "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
          "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "
          "the free water's factor row (its shortfall, floored at 0) turns at zero there, and on "
          "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
-         "flash by enthalpy feeds moves with H: singular (with the sensor it solves)"},
+         "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
+         "the iteration limit (with the sensor it solves)"},
         {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
          "\"Procedure\", its bubble point at the three-phase temperature: on the routine's "

@@ -187,10 +187,10 @@ const std::vector<KnownClass>& KnownClasses() {
     static const std::vector<KnownClass> kKnown = {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "the sensor of a feed with a trace at its dew point on \"Procedure\", as the stream at "
-         "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
-         "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
-         "finish"},
+         "the sensor of a feed with a trace at its dew point on \"Procedure\" (the trace boils "
+         "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
+         "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
+         "kept to the state's phases, does not mend it"},
         {"hydrogen/methane at 1 bar", kV, nullptr, static_cast<int>(Given::kEnthalpy), kAny, 1, 0,
          nullptr,
          "a lone vapour given an enthalpy whose state lies between the stream's lower bound on T "

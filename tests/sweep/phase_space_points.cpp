@@ -220,33 +220,19 @@ const std::vector<KnownClass>& KnownClasses() {
          "at its lower bound 0 the line search stalls at residuals of 4e-9"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "the same"},
-        {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
-         "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
-         "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
-         "fraction of 1 some 0.15 K short of the dew point"},
         {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
          "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
          "vapour fraction ties only their product), now that the routine reports each absent "
          "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
-         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
-         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
-         "point; re-solves on a composition path run to the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
-         nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
-         "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
-         "half the square root of their tolerance, and the line search crawls out of that "
-         "corner: the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
+        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move, from the vapour's corner at the bubble point by "
-         "mass; at the dew point the state moved from is met short of it (a wide vapour "
-         "fraction of 0.998)"},
+         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\" given a vapour "
+         "fraction of 0 by mass, re-solved as it stands: the start is the routine's three-phase "
+         "temperature (78.851 degC), where the smooth rows put the state 0.014 K lower; from it "
+         "the fresh solve takes 3 steps, the re-solve (the stream's other values where they "
+         "converged) runs to the iteration limit, the K-value rows open by 0.16; the cause is "
+         "not yet found"},
         {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
          "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "

@@ -1,6 +1,7 @@
 #pragma once
 // The procedure rows' residuals and derivatives: analytic from the derivative matrix, or forward
-// differences with one routine call per solver-variable input element.
+// differences with one routine call per solver-variable input element (two where the forward
+// step passes a phase boundary of the state).
 #include "procedures/machinery/procedure_template.h"
 
 #include <algorithm>
@@ -28,6 +29,22 @@ double RK_PROCEDURE_TEMPLATE_CLASS::Quotient(double d, double h) const {
     if (std::fabs(h) <= 1.0 && std::fabs(h) * kMax < std::fabs(d))
         return (h < 0.0) == (d < 0.0) ? -kMax : kMax;
     return -d / h;
+}
+
+// Whether an output of the last call stands at a bound of its variable where the state's (saved)
+// stood within its bounds: a phase fraction that reached 0 or 1, its phase vanishing between the
+// state and the perturbed point, where a flash's derivatives jump.
+RK_PROCEDURE_TEMPLATE_HEAD
+bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
+    const double* slots = OutputSlots();
+    for (int o = 0; o < m_nOutputValues; ++o) {
+        const double state = m_pSavedOutputs[o];
+        if (slots[o] == state) continue; // unmoved: no bound reached (and no look-up of them)
+        const RK_VarParam& v = *Outputs()[o];
+        const double lower = zeb::LowerBound(v), upper = zeb::UpperBound(v);
+        if (state > lower && state < upper && !(slots[o] > lower && slots[o] < upper)) return true;
+    }
+    return false;
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD
@@ -85,18 +102,32 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
                 h = point - x;
             }
         }
+        // Perturbed and restored the same way, so that the value's assignment stays as it was.
+        const bool assigned = zeb::IsDefaultAssignment(v);
+        const auto callAt = [&](double at) {
+            assigned ? zeb::AssignSolverValue(v, at) : zeb::SetCurrentValue(v, at);
+            const int r = CallFn(RK_ProcedureType::eResidualCall, true);
+            assigned ? zeb::AssignSolverValue(v, x) : zeb::SetCurrentValue(v, x);
+            return r;
+        };
         // Both bounds at the value leave no room to step: the column is 0 and no call is made.
         // A failed call writes 0 too.
         bool differenced = false;
         if (h != 0.0) {
-            // Perturbed and restored the same way, so that the value's assignment stays as it
-            // was.
-            const bool assigned = zeb::IsDefaultAssignment(v);
-            assigned ? zeb::AssignSolverValue(v, point) : zeb::SetCurrentValue(v, point);
-            const int r = CallFn(RK_ProcedureType::eResidualCall, true);
-            assigned ? zeb::AssignSolverValue(v, x) : zeb::SetCurrentValue(v, x);
+            const int r = callAt(point);
             if (r < 0 && result >= 0) result = r;
             differenced = r >= 0;
+            // A step past the point where a phase of the state vanishes would give the state
+            // the slope of the side without it: the difference is taken on the other side where
+            // the phase stays there. (A phase absent at the state keeps the step into where it
+            // forms: on the state's side its fraction, at its bound, has no slope to give.)
+            const double back = x - h;
+            if (differenced && ReachesBound() && lower <= back && back <= upper) {
+                if (callAt(back) >= 0 && !ReachesBound())
+                    h = -h;
+                else
+                    differenced = callAt(point) >= 0;
+            }
         }
         for (int o = 0; o < m_nOutputValues; ++o)
             values[at + o * width] = differenced ? Quotient(slots[o] - m_pSavedOutputs[o], h) : 0.0;

@@ -141,6 +141,7 @@ private:
     char* Slot(int i) const { return reinterpret_cast<char*>(m_pBlock + GetOffset(i)); }
     template <class V> void WriteBack(RK_VarParam& v, V x);
     double Quotient(double d, double h) const;
+    bool ReachesBound() const;
     void CopyMembers(const RK_ProcedureTemplate& other);
 
     int m_nElements = 0;

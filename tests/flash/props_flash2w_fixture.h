@@ -150,11 +150,11 @@ void SetThreePhaseState(M& f, const std::vector<std::string>& components,
     *f.VFACTOR.RealCell() = 0.1;
     *f.L1FACTOR.RealCell() = 0.2;
     *f.L2FACTOR.RealCell() = 0.3;
-    // On "Procedure" (and the free-water flash's "ProcedurePH") the factors are their phases'
-    // shortfalls, each floored at 0: K-values away from the floors' kinks, where liquid 1 falls
-    // short of the vapour, and with a second liquid of its own the vapour of that liquid.
-    const bool shortfalls = std::string(o.basis) == "Procedure" ||
-                            (std::string(o.basis) == "ProcedurePH" && requires { f.K2W; });
+    // On "Procedure" and "ProcedurePH" the factors are their phases' shortfalls, each floored at
+    // 0: K-values away from the floors' kinks, where liquid 1 falls short of the vapour, and with
+    // a second liquid of its own the vapour of that liquid.
+    const bool shortfalls =
+        std::string(o.basis) == "Procedure" || std::string(o.basis) == "ProcedurePH";
     if (shortfalls) {
         for (const std::string& c : components) {
             *f.K1(c.c_str()).RealCell() = 1.5;

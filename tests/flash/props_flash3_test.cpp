@@ -173,10 +173,7 @@ const std::vector<Flash3NamedCalls> kFlash3Calls = {
       {"Loc_kvalues1[1_1]", 178186240},
       {"Loc_kvalues2[1_1]", 178186904}}},
     {{{"ProcedurePH", "Local", "No", "Murphree"}, "On", "On"},
-     {{"Equilibrium5[1]", 178187632},
-      {"Equilibrium6[1]", 178188240},
-      {"Equilibrium7[1]", 178188792},
-      {"Proc_flashPHKC[1]", 178190920},
+     {{"Proc_flashPHKC[1]", 178190920},
       {"Proc_dens_mol_liq1[1]", 178207016},
       {"Proc_kvalues1[1_1]", 178207768},
       {"Proc_dens_mol_liq2[1]", 178208456},
@@ -236,8 +233,9 @@ TEST(PropsFlash3, EachFlashBasisMakesItsOwnFlashCall) {
         const Flash3Options o{{k.basis, "Rigorous", k.polymer, "Vaporization"}, "On", "Off"};
         Attached<RK_PROPS_FLASH3> t(kHexaneWaterToluene, {"SEG-A"});
         SetUpFlash3(t.model, o);
-        // On "Procedure" the phase factors are rows of the model's own, not calls.
-        const size_t at = std::string(k.basis) == "Procedure" ? 0 : 3;
+        // On "Procedure" and "ProcedurePH" the phase factors are rows of the model's own, not
+        // calls.
+        const size_t at = std::string(k.basis) == "Procedure" || ph ? 0 : 3;
         ASSERT_GT(Calls(t.model).size(), at);
         EXPECT_EQ(Calls(t.model)[at], std::make_pair(std::string(k.first), k.id));
         const auto names = t.RowNames();

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 using proctest::ProcedureModel;
 using proctest::RoutineCall;
 using testing::DoubleNear;
@@ -55,6 +58,63 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"ToTheUpperBound", 0.5, 0.5, 0.5000001, 0.5000001},
                     StepCase{"ToTheLowerBound", 0.5000001, 0.5, 0.5000001, 0.5},
                     StepCase{"NoRoomAtAll", 0.5, 0.5, 0.5, std::nan("")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A phase fraction (an output bounded by 0 and 1) that reaches a bound within the forward step,
+// its phase vanishing there, is differenced on the other side, where the phase stays; one at a
+// bound at the state keeps the forward step into where its phase forms, and where both sides
+// reach a bound the forward difference stands.
+struct SideCase {
+    const char* name;
+    double x;
+    double (*fraction)(double);
+    std::vector<double> points; // where the routine is called, the state first
+    double entry;               // the output's row's entry for the input (negated)
+};
+
+constexpr double kH = 1e-6;
+
+class DifferenceSide : public ProcedureModel, public testing::WithParamInterface<SideCase> {};
+
+TEST_P(DifferenceSide, KeepsTheStatesPhases) {
+    const SideCase& c = GetParam();
+    RK_REALVARIABLE x, y;
+    proctest::Set(x, c.x);
+    proctest::Bound(y, 0.0, 1.0);
+    ASSERT_NE(Scalars<TProc_One>(x, y), nullptr);
+    std::vector<double> seen;
+    routines.behaviour = [&](RoutineCall& call) {
+        seen.push_back(call.In(0));
+        call.Out(0) = c.fraction(call.In(0));
+    };
+    std::vector<double> values(2);
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_EQ(x.Real(), c.x);
+    EXPECT_THAT(seen, Pointwise(DoubleNear(1e-15), c.points));
+    EXPECT_NEAR(values[1], c.entry, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DifferenceSide,
+    testing::Values(
+        SideCase{"VanishingWithinTheStep",
+                 0.5 - 1e-9,
+                 [](double x) { return std::min(1.0, 2.0 * x); },
+                 {0.5 - 1e-9, 0.5 - 1e-9 + kH, 0.5 - 1e-9 - kH},
+                 -2.0},
+        SideCase{"FormingWithinTheStep",
+                 0.5,
+                 [](double x) { return std::max(0.0, 2.0 * x - 1.0); },
+                 {0.5, 0.5 + kH},
+                 -2.0},
+        SideCase{"NoBoundReached", 0.25, [](double x) { return 2.0 * x; }, {0.25, 0.25 + kH}, -2.0},
+        SideCase{"BothSidesReachABound",
+                 0.5,
+                 [](double x) { return std::fabs(x - 0.5) < 1e-7 ? 0.5
+                                       : x < 0.5                 ? 0.0
+                                                                 : 1.0; },
+                 {0.5, 0.5 + kH, 0.5 - kH, 0.5 + kH},
+                 -0.5 / kH}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A quotient that would overflow is the largest value with the quotient's sign.

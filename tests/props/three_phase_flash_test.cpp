@@ -300,14 +300,20 @@ TEST(ThreePhaseFlash, HeptaneAndWaterNameTheirLiquidsInEveryRegion) {
     EXPECT_NEAR(incipient_sum(set, dew->t, m.p, dew->y, dew->x2), 1.0, 1e-8);
 }
 
+// Hexane, water and toluene at 1 bar, split by density, and the routine's dew point of them.
+struct SplittingFeedAtItsDewPoint {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 70.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::Density, {}};
+    const Result<ThreePhaseState> dew = flash3_pv(set, m.p, 1.0, m.z, split);
+};
+
 // Within a microkelvin of a dew point the fractions step between the simplex's edge and a point
 // just inside it: every temperature there has its state, closing its balance, its vapour in
 // equilibrium with the first liquid as closely as the step moves them.
 TEST(ThreePhaseFlash, EveryTemperatureBesideADewPointHasItsState) {
-    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 70.0, 1.0};
-    const ComponentSet set = set_of(m);
-    const LiquidSplit split{SecondLiquid::Density, {}};
-    const auto dew = flash3_pv(set, m.p, 1.0, m.z, split);
+    const SplittingFeedAtItsDewPoint f;
+    const auto& [m, set, split, dew] = f;
     ASSERT_TRUE(dew) << dew.message();
     std::vector<double> lnk(m.z.size());
     for (int step = -1000; step <= 1000; ++step) {
@@ -322,6 +328,29 @@ TEST(ThreePhaseFlash, EveryTemperatureBesideADewPointHasItsState) {
         for (std::size_t i = 0; i < m.z.size(); ++i) {
             EXPECT_NEAR(m.z[i], s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], 1e-11);
             EXPECT_NEAR(s->y[i], std::exp(lnk[i]) * s->x1[i] / kx, 1e-8);
+        }
+    }
+}
+
+// The P-H flash at enthalpies within 1e-3 to 1e-13 GJ/kmol of the same dew point's, from guesses
+// below, at and above it (as a sensor's flash is called while its stream moves): each finds the
+// state, its phases' enthalpies summing to the one given and its balance closed, the temperature
+// rising with the enthalpy.
+TEST(ThreePhaseFlash, EveryEnthalpyBesideADewPointHasItsState) {
+    const SplittingFeedAtItsDewPoint f;
+    const auto& [m, set, split, dew] = f;
+    ASSERT_TRUE(dew) << dew.message();
+    for (double guess : {20.0, dew->t, 150.0}) {
+        double last_t = -300.0;
+        for (double dh : {-1e-3, -1e-6, -1e-9, -1e-13, 0.0, 1e-13, 1e-9, 1e-6, 1e-3}) {
+            SCOPED_TRACE("from " + std::to_string(guess) + " at " + std::to_string(dh));
+            const double h = dew->enthalpy() + dh;
+            const auto s = flash3_ph(set, m.p, h, m.z, split, guess);
+            ASSERT_TRUE(s) << s.message();
+            EXPECT_NEAR(s->vf * s->hv + s->lf1() * s->hl1 + s->lf2 * s->hl2, h, 1e-12);
+            EXPECT_GE(s->t, last_t);
+            last_t = s->t;
+            expect_equilibrium(set, *s, m.z, split, 1e-8);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "sim/sparse_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -184,6 +185,35 @@ TEST(SparseSolver, ASingleBlockKeepsTheWholeIterationLimit) {
     EXPECT_GT(report.iterations, 50);
     EXPECT_LE(report.iterations, 200);
     EXPECT_NEAR(x[0], 2.0, 0.1);
+}
+
+// max(a, 1) + b = 2 and a / 2 - b + 3/4 = 0, from (3, 0): the first step, where the kinked term
+// has slope 1, lands on its flat side at (5/6, 7/6), where the entry the first factorisation
+// pivoted on is 0. The matrix [[0, 1], [1/2, -1]] is not singular (its determinant is -1/2): it
+// is factored afresh, and the second step reaches b = 1, a = 1/2.
+TEST(SparseSolver, AJacobianWhosePivotVanishedIsFactoredAfresh) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 0, 1, 1};
+    s.entryUnknown = {0, 1, 0, 1};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = std::max(x[0], 1.0) + x[1] - 2;
+        r[1] = 0.5 * x[0] - x[1] + 0.75;
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = x[0] > 1.0 ? 1.0 : 0.0;
+        v[1] = 1;
+        v[2] = 0.5;
+        v[3] = -1;
+        return 0;
+    };
+    std::vector<double> x{3.0, 0.0};
+    const auto report = sim::Solve(s, x);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(report.iterations, 2);
+    EXPECT_NEAR(x[0], 0.5, 1e-12);
+    EXPECT_NEAR(x[1], 1.0, 1e-12);
 }
 
 // x1 = exp(x0) with x0 = 800: exp overflows at every trial point past x0 = 709. A residual that

@@ -4,6 +4,10 @@
 // every flash basis, in a few Newton steps, and again after its feed moves without a rebuild.
 #include "stream_start_fixture.h"
 
+#include "props/two_phase_flash.h"
+
+#include <string_view>
+
 namespace stream_start {
 
 const Feed kBenzeneToluene{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, nullptr, 1.01325};
@@ -83,6 +87,35 @@ TEST(MaterialStreamStart, TheSensorsPhaseSplitFollowsASweepWithoutARebuild) {
         EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), Value(reference->sheet, "S.VF"), 1e-7);
         EXPECT_NEAR(Value(sheet, "S.VF"), Value(reference->sheet, "S.VF"), 1e-7);
     }
+}
+
+// Methanol and water given their dew point on "Procedure", with the sensor computing the phase
+// split by its P-H flash: the stream's enthalpy lies within rounding of the sensor's dew point,
+// where the flash's slope in H is a hundred times steeper on the vapour's side. Each flash's
+// difference keeps to the side of its state's phases, and the stream and its sensor solve in a
+// few steps, without the blocks, at the dew point of the routine's P-VF flash called directly.
+TEST(MaterialStreamStart, TheSensorOfAStreamAtItsDewPointSolvesOnProcedure) {
+    const Feed feed{{"METHANOL", "WATER"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325};
+    const std::unique_ptr<Sheet> s = GivenStream(feed, "Procedure", "VFR");
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::Result<props::TwoPhaseState> dew =
+        props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 1.0, feed.z);
+    ASSERT_TRUE(dew.ok()) << dew.message();
+    EXPECT_NEAR(Value(sheet, "S.T"), dew->t, 1e-6);
+    EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.T"), dew->t, 1e-6);
+    EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), 1.0, 1e-7);
 }
 
 // A change of flash basis rebuilds the structure; the solve after it starts from the routine's

@@ -4,6 +4,7 @@
 // basis, where the three-phase flash routine itself splits the phases.
 #include "stream_start_fixture.h"
 
+#include "props/phase_properties.h"
 #include "props/three_phase_flash.h"
 #include "zebexp/equilibrium.h"
 
@@ -276,6 +277,43 @@ TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACom
             EXPECT_FALSE(report.byBlocks);
             EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
         }
+    }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water on "Vapor-Liquid-Liquid" given the enthalpy of a vapour beside the water, and
+// of the vapour alone, on "ProcedurePH": each absent liquid's factor is its shortfall from forming,
+// one less the sum of y / K(x) over the routine's vapour and that liquid's composition, so that
+// none is left free; the stream solves in a few steps at the routine's temperature.
+TEST(MaterialStreamThreePhaseStart, GivenTheEnthalpyAnAbsentLiquidsFactorIsItsShortfall) {
+    const Feed& feed = kVllHeptaneWater;
+    const props::ComponentSet set = VllHeptaneWaterSet();
+    for (double t : {80.5, 90.0}) {
+        SCOPED_TRACE("the enthalpy at " + std::to_string(t));
+        const props::Result<props::ThreePhaseState> r = props::flash3_tp(
+            set, t, feed.p, feed.z, props::LiquidSplit{props::SecondLiquid::Density, {}});
+        ASSERT_TRUE(r.ok()) << r.message();
+        const std::unique_ptr<Sheet> s = VllHeptaneWaterGiven("ProcedurePH", "H", r->enthalpy());
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-6);
+        const auto shortfall = [&](const std::vector<double>& x) {
+            std::vector<double> lnk(x.size());
+            props::ln_k_values(set, t, feed.p, x, lnk);
+            double sum = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) sum += r->y[i] / std::exp(lnk[i]);
+            return std::max(0.0, 1.0 - sum);
+        };
+        EXPECT_NEAR(Value(s->sheet, kFlash + "L1FACTOR"), shortfall(r->x1), 1e-6);
+        if (r->lf2 <= 0.0) {
+            EXPECT_NEAR(Value(s->sheet, kFlash + "L2FACTOR"), shortfall(r->x2), 1e-6);
+        }
+        EXPECT_GT(Value(s->sheet, kFlash + "L1FACTOR"), 0.01);
     }
 }
 

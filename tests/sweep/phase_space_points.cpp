@@ -186,10 +186,10 @@ const std::vector<KnownClass>& KnownClasses() {
     static const std::vector<KnownClass> kKnown = {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "the sensor of a feed with a trace at its dew point on \"Procedure\", as the stream at "
-         "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
-         "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
-         "finish"},
+         "the sensor of a feed with a trace at its dew point on \"Procedure\" (the trace boils "
+         "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
+         "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
+         "kept to the state's phases, does not mend it"},
         {"hydrogen/methane at 1 bar", kV, nullptr, static_cast<int>(Given::kEnthalpy), kAny, 1, 0,
          nullptr,
          "a lone vapour given an enthalpy whose state lies between the stream's lower bound on T "
@@ -203,12 +203,14 @@ const std::vector<KnownClass>& KnownClasses() {
          "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
          "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
          "refuses the start's enthalpy, which lies in the T-P flash's jump"},
-        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, "leave S.PFLASH2W.1.H",
+        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
+         "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
          "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "
          "the free water's factor row (its shortfall, floored at 0) turns at zero there, and on "
          "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
-         "flash by enthalpy feeds moves with H: singular (with the sensor it solves)"},
+         "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
+         "the iteration limit (with the sensor it solves)"},
         {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
          "\"Procedure\", its bubble point at the three-phase temperature: on the routine's "
@@ -217,27 +219,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "at its lower bound 0 the line search stalls at residuals of 4e-9"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "the same"},
-        {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
-         "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
-         "undetermined"},
         {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
          "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
          "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
          "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
          "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
-        {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
-         nullptr,
-         "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
-         "the sensor's P-H flash in H steps past the dew point, where dT/dH is a hundred times "
-         "the two-phase one, and the stream's H, moving by some 1e-13 a step within its rows' "
-         "tolerance, holds the sensor's temperature row at 1.5e-9: the whole iteration stalls and "
-         "the blocks finish"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", nullptr, kAny,
-         static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
-         "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
-         "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
-         "key-component three-phase routine does not converge at the dew point"},
     };
     return kKnown;
 }

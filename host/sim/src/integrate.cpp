@@ -6,7 +6,6 @@
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
-#include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 #include <sunnonlinsol/sunnonlinsol_newton.h>
 
@@ -218,7 +217,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     N_Vector ypv = N_VMake_Serial(system.size, yp.data(), ctx);
     SUNMatrix J = SUNSparseMatrix(system.size, system.size,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
-    SUNLinearSolver LS = SUNLinSol_KLU(yv, J, ctx);
+    SUNLinearSolver LS = KluSolver(yv, J, ctx);
     void* ida = IDACreate(ctx);
     IDAInit(ida, residualFn, 0.0, yv, ypv);
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);

@@ -4,7 +4,6 @@
 
 #include <kinsol/kinsol.h>
 #include <nvector/nvector_serial.h>
-#include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
@@ -167,7 +166,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     N_VConst(1.0, scale);
     SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
-    SUNLinearSolver LS = SUNLinSol_KLU(u, J, ctx);
+    SUNLinearSolver LS = KluSolver(u, J, ctx);
     void* kin = KINCreate(ctx);
     KINInit(kin, residualFn, u);
     KINSetUserData(kin, &cb);

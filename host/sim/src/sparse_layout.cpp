@@ -1,5 +1,6 @@
 #include "sparse_layout.h"
 
+#include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
@@ -42,6 +43,22 @@ void Fill(SUNMatrix matrix, const Layout& layout, const std::vector<double>& ent
 void SumSlots(const Layout& layout, const std::vector<double>& entryValues, double* values) {
     std::fill(values, values + layout.rowIndex.size(), 0.0);
     for (size_t e = 0; e < entryValues.size(); ++e) values[layout.slotOfEntry[e]] += entryValues[e];
+}
+
+namespace {
+
+int SetupAfresh(SUNLinearSolver solver, SUNMatrix matrix) {
+    if (SUNLinSolSetup_KLU(solver, matrix) == SUNLS_SUCCESS) return SUNLS_SUCCESS;
+    SUNLinSol_KLUReInit(solver, matrix, SUNSparseMatrix_NNZ(matrix), SUNKLU_REINIT_PARTIAL);
+    return SUNLinSolSetup_KLU(solver, matrix);
+}
+
+} // namespace
+
+SUNLinearSolver KluSolver(N_Vector y, SUNMatrix matrix, SUNContext ctx) {
+    SUNLinearSolver solver = SUNLinSol_KLU(y, matrix, ctx);
+    if (solver) solver->ops->setup = SetupAfresh;
+    return solver;
 }
 
 } // namespace sim

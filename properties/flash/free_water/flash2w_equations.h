@@ -62,17 +62,26 @@ template <class H> void PhaseFactorCalls(Model& m, H& h, const int (&ids)[3]) {
     flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
 }
 
-// The phase factors of a flash procedure's basis. On "Procedure" each is its phase's shortfall
-// where the phase is absent: liquid 1's against the vapour by its K-values, the second liquid's
-// `second()` and the vapour's `vapour()` (each the sum of that phase's composition in
-// equilibrium with the phases present), floored at 0: with three phases a product of fractions
-// is below 0 where the phase is present beside an absent one, and so may its shortfall be. The
-// other procedure bases relate each factor to its fraction through the phase-factor routine. The
-// routine's result is held at 1 on both.
+// Whether a procedure basis takes each phase factor as its phase's shortfall: "Procedure" and
+// "ProcedurePH". Given T and P, or P and H, the procedure gives an absent phase's fraction as 0,
+// where the phase-factor routine's complementarity holds for every factor and so determines
+// none: a factor that no other row takes (a liquid's, beside the other liquid, enters only the
+// wide vapour fraction, through its product with the other's factor, 0) would be left free.
+inline bool ShortfallFactors(flash::FlashBasis basis) {
+    return basis == flash::FlashBasis::kProcedure || basis == flash::FlashBasis::kProcedurePH;
+}
+
+// The phase factors of a flash procedure's basis. Where ShortfallFactors holds, each is its
+// phase's shortfall where the phase is absent: liquid 1's against the vapour by its K-values, the
+// second liquid's `second()` and the vapour's `vapour()` (each the sum of that phase's
+// composition in equilibrium with the phases present), floored at 0: with three phases a product
+// of fractions is below 0 where the phase is present beside an absent one, and so may its
+// shortfall be. The other procedure bases relate each factor to its fraction through the
+// phase-factor routine. The routine's result is held at 1 on both.
 template <class H, class S, class V>
 void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis, S&& second,
                            V&& vapour) {
-    if (basis != flash::FlashBasis::kProcedure) {
+    if (!ShortfallFactors(basis)) {
         PhaseFactorCalls(m, h, ids);
         return;
     }
@@ -84,20 +93,15 @@ void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasi
     flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
 }
 
-// The phase factors of the free-water flash's procedure bases: on "Procedure" the free water's
-// shortfall is that of the vapour's water against the pure water, and the vapour's that of its
-// composition in equilibrium with liquid 1, which holds the water at its solubility where the
-// free water is present. "ProcedurePH" takes the same rows: given the enthalpy of a vapour
-// beside one liquid, the other liquid's factor enters only the wide vapour fraction, through its
-// product with the present liquid's factor (0), and a factor complementary to its fraction would
-// be free there.
+// The phase factors of the free-water flash's procedure bases: as shortfalls, the free water's
+// that of the vapour's water against the pure water, and the vapour's that of its composition in
+// equilibrium with liquid 1, which holds the water at its solubility where the free water is
+// present.
 template <class H>
 void FreeWaterProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis) {
     const std::string water = WaterId(h);
-    const flash::FlashBasis rows =
-        basis == flash::FlashBasis::kProcedurePH ? flash::FlashBasis::kProcedure : basis;
     ProcedurePhaseFactors(
-        m, h, ids, rows, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
+        m, h, ids, basis, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
         [&] { return sum(Components(h), [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }); });
 }
 

@@ -573,10 +573,9 @@ template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::Flas
         results(nullptr, nullptr, true));
 }
 
-// The phase factors of the procedure bases: on "Procedure" the second liquid's shortfall is
-// against the vapour by its K-values, like the first's, and the vapour's against the liquids
-// present (the smaller sum of the two: a liquid's composition normalised where it is absent
-// sums the larger).
+// The phase factors of the procedure bases: as shortfalls, the second liquid's against the vapour
+// by its K-values, like the first's, and the vapour's against the liquids present (the smaller
+// sum of the two: a liquid's composition normalised where it is absent sums the larger).
 template <class H>
 void ProcedurePhaseFactors(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
     const TXValue& c = Components(h);

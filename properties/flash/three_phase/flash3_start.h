@@ -371,6 +371,8 @@ inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fract
     std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
     const size_t largest = std::max_element(fraction.begin(), fraction.end()) - fraction.begin();
     for (size_t p = 0; p < 3; ++p) {
+        // A vapour at its very corner is placed on the smooth rows where the start is written.
+        if (p == 0 && SmoothCorner(smoothing, fraction[0], s.factor[0])) continue;
         const double f = SmoothedFactor(s.factor[p], fraction[p], smoothing);
         if (fractions && fraction[p] <= 0.0 && s.factor[p] > 0.0 && p != largest) {
             fraction[p] = f - s.factor[p];

@@ -169,13 +169,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
-         "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "
-         "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
-         "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
-         "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
-         "refuses the start's enthalpy, which lies in the T-P flash's jump"},
         {"heptane/water", kVLFW, "Procedure", kVF, kAny, 1, 0, nullptr,
          "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
          "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
@@ -225,11 +218,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
          "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
          "fraction)"},
-        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
-         "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
-         "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
-         "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
          nullptr,
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "

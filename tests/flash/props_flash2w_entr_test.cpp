@@ -127,7 +127,7 @@ const FreeWaterEntrCase kCalls[] = {
 TEST(PropsFlash2WEntr, MakesItsCallsInOrderUnderTheirNamesAndIdentifiers) {
     for (const FreeWaterEntrCase& c : kCalls) {
         SCOPED_TRACE(Text(c.options));
-        FreeWaterEntr t({"WATER", "BENZENE"}, {"SEG-A"});
+        FreeWaterEntr t(CallsComponents(c.options, {"WATER", "BENZENE"}, "TOLUENE"), {"SEG-A"});
         SetUpAs(t.model, c.options);
         EXPECT_THAT(Calls(t.model), ElementsAreArray(c.calls));
     }

@@ -199,7 +199,8 @@ TEST(PropsFlash2WExt, EveryOtherCallCarriesItsIdentifier) {
     };
     for (const auto& k : kCases) {
         SCOPED_TRACE(Text(k.options));
-        Attached<RK_FLASH2WHOLDER> holder({"WATER", "BENZENE"});
+        Attached<RK_FLASH2WHOLDER> holder(
+            CallsComponents(k.options, {"WATER", "BENZENE"}, "TOLUENE"));
         support::Build(holder.model);
         SetUpAs(holder.model.F, k.options);
         const auto calls = Calls(holder.model.F);

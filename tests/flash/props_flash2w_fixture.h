@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,15 @@ template <class M> std::vector<Options> OptionsOf() {
     for (const Options& o : AllOptions())
         if (requires(M & m) { m.POLYMERPROP; } || std::string(o.polymer) == "No") all.push_back(o);
     return all;
+}
+
+// The components of a test of the calls of `o`'s basis: on "Procedure" the three-phase models
+// flash a feed of fewer than three components by its enthalpy, so the calls of the T-P flash are
+// met with `third` added.
+inline std::vector<std::string> CallsComponents(const Options& o, std::vector<std::string> two,
+                                                const char* third) {
+    if (strcasecmp(o.basis, "Procedure") == 0) two.push_back(third);
+    return two;
 }
 
 // The model assigned, the options set as written, and set up; answers the group counter as the
@@ -109,7 +119,8 @@ inline props::ThreePhaseState RoutineFlash(const std::vector<std::string>& compo
 }
 
 // The model at the routines' state of the feed z at kFeedT and kFeedP, its enthalpy given
-// (fixed) under "ProcedurePH" as a user gives it, the phase factors apart from zero. Liquid 1
+// (fixed) as a user gives it where the flash call is the one by enthalpy ("ProcedurePH", and
+// "Procedure" with two components), the phase factors apart from zero. Liquid 1
 // holds more water than it dissolves there: the water's activity curves too sharply at its
 // solubility for central differences to follow the routines' derivatives.
 template <class M>
@@ -131,7 +142,8 @@ void SetThreePhaseState(M& f, const std::vector<std::string>& components,
     *Own(f.LF1).RealCell() = s.lf1();
     *Own(f.LF2).RealCell() = s.lf2;
     *f.H.RealCell() = s.enthalpy();
-    if (std::string(o.basis) == "ProcedurePH") {
+    if (std::string(o.basis) == "ProcedurePH" ||
+        (strcasecmp(o.basis, "Procedure") == 0 && components.size() < 3)) {
         RK_Value fixed(RK_FIXED, RK_Value::kUserFlag);
         ASSERT_GE(f.H.SPEC().Assign(&fixed), 0);
     }

@@ -282,7 +282,9 @@ TEST(PropsFlash2W, EachFlashBasisMakesItsOwnFlashCall) {
     };
     for (const auto& k : kCases) {
         SCOPED_TRACE(std::string(k.basis) + " " + k.polymer);
-        Flash2W t({"WATER", "BENZENE"}, {"SEG-A"});
+        Flash2W t(CallsComponents({k.basis, "Rigorous", k.polymer, "Vaporization"},
+                                  {"WATER", "BENZENE"}, "TOLUENE"),
+                  {"SEG-A"});
         SetUpAs(t.model, {k.basis, "Rigorous", k.polymer, "Vaporization"});
         const auto calls = Calls(t.model);
         // On "Procedure" and "ProcedurePH" the phase factors are rows of the model's own, not

@@ -146,7 +146,8 @@ const std::vector<Flash3EntrCalls> kFlash3EntrCalls = {
 TEST(PropsFlash3Entr, MakesItsCallsInOrderUnderTheirNamesAndIdentifiers) {
     for (const Flash3EntrCalls& c : kFlash3EntrCalls) {
         SCOPED_TRACE(Flash3Text(c.options));
-        Attached<RK_PROPS_FLASH3_ENTR> t(kFlash3EntrTwo, {"SEG-A"});
+        Attached<RK_PROPS_FLASH3_ENTR> t(
+            CallsComponents(c.options.flash, kFlash3EntrTwo, "TOLUENE"), {"SEG-A"});
         SetUpFlash3(t.model, c.options);
         EXPECT_THAT(Calls(t.model), ElementsAreArray(c.calls));
     }

@@ -200,7 +200,8 @@ const std::vector<Flash3NamedCalls> kFlash3Calls = {
 TEST(PropsFlash3, MakesTheCallsOfItsBasisAndMethodInOrder) {
     for (const Flash3NamedCalls& c : kFlash3Calls) {
         SCOPED_TRACE(Flash3Text(c.options));
-        Attached<RK_PROPS_FLASH3> t(kFlash3Two, {"SEG-A"});
+        Attached<RK_PROPS_FLASH3> t(CallsComponents(c.options.flash, kFlash3Two, "TOLUENE"),
+                                    {"SEG-A"});
         SetUpFlash3(t.model, c.options);
         auto calls = Calls(t.model);
         // The polymer case lists its own calls only: those after the vapour's and the weights.

@@ -169,18 +169,20 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", kVLFW, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "heptane/water given a vapour fraction on \"Procedure\": at the three-phase temperature "
-         "the vapour meets an organic liquid and a nearly pure water, and the factors' shortfall "
-         "rows, floored at 0 with three phases, leave the step singular or stalled"},
-        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
-        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction on \"Procedure\" at "
-         "its three-phase temperature (its bubble point, and every fraction up to the 0.91 the "
-         "vapour takes there): two components in three phases leave T no freedom at a given P, "
-         "so the T-P procedure's vapour fraction steps from 0 to 0.91 there and no row of the "
-         "basis fixes the fractions between"},
-        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, nullptr, "the same"},
+        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, "leave S.PFLASH2W.1.H",
+         "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
+         "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "
+         "the free water's factor row (its shortfall, floored at 0) turns at zero there, and on "
+         "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
+         "flash by enthalpy feeds moves with H: singular (with the sensor it solves)"},
+        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
+         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
+         "\"Procedure\", its bubble point at the three-phase temperature: on the routine's "
+         "three-phase state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a "
+         "vapour fraction that much inside the three-phase range, and beside the stream's VF held "
+         "at its lower bound 0 the line search stalls at residuals of 4e-9"},
+        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
+         "the same"},
         {"heptane/water", kVLL, nullptr, kAny, static_cast<int>(Path::kSensor), 1, 0, "S.SSENSOR",
          "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
          "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "

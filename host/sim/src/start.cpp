@@ -274,12 +274,9 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const int firstEntry = d.firstEntry;
     const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());
     // The model's temperature, an unknown not found before the model is met.
-    int temperature = -1;
+    int temperature = TemperatureUnknown(owner);
+    if (temperature >= 0 && blockOfUnknown[temperature] < first) temperature = -1;
     const auto* t = dynamic_cast<const RK_VarParam*>(Find(path + ".T"));
-    for (int e = firstEntry; e < lastEntry && t && temperature < 0; ++e)
-        if (m_entries[e].operand == t && m_entries[e].unknown >= 0 &&
-            blockOfUnknown[m_entries[e].unknown] >= first)
-            temperature = m_entries[e].unknown;
     // Where what is given to the model is an unknown of its own block, read by rows of other
     // objects there (a stream given its vapour fraction by mass, which reads the flash's molar
     // one and its vapour's composition): those rows in an order in which each, the model's
@@ -450,6 +447,15 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     start(true);
 }
 
+int Flowsheet::TemperatureUnknown(int owner) const {
+    const Driven& d = m_evaluated[owner];
+    const auto* t = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".T"));
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    for (int e = d.firstEntry; e < lastEntry && t; ++e)
+        if (m_entries[e].operand == t && m_entries[e].unknown >= 0) return m_entries[e].unknown;
+    return -1;
+}
+
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
     const int owner = OwnerOfRow(row);
     return owner < 0 ? nullptr : dynamic_cast<RK_EquilibriumModel*>(m_evaluated[owner].object);
@@ -531,11 +537,27 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     for (size_t b = 0; b < blocks.size(); ++b) seed[b] = seed[b] || moved[b];
     const std::vector<bool> reached = closure(false, seed);
     std::vector<double> residuals(m_rows, 0.0);
-    std::set<RK_EquilibriumModel*> started;
+    std::set<RK_EquilibriumModel*> started, met;
     for (const int b : StartOrder(linked, equilibrium)) {
         if (!reached[b]) continue;
         if (blocks[b].rows.size() == 1) {
-            SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all);
+            // An equilibrium model whose first row met stands alone, its temperature known by then
+            // (given, or found by an earlier block), starts at the routine's state there: a row
+            // that reads its enthalpy (a flash by enthalpy of a given temperature) may meet,
+            // from elsewhere, the plateau where three phases coexist, which no Newton step
+            // crosses.
+            const int row = blocks[b].rows[0];
+            if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
+                model && met.insert(model).second && !started.count(model)) {
+                const int t = TemperatureUnknown(OwnerOfRow(row));
+                if (t < 0 || blockOfUnknown[t] < static_cast<int>(b)) {
+                    started.insert(model);
+                    m_calling = m_evaluated[OwnerOfRow(row)].object;
+                    model->Give(EquilibriumGiven::kTemperature);
+                    model->StartFromRoutine();
+                }
+            }
+            SolveSingleRow(row, blocks[b].unknowns[0], residuals, all);
             continue;
         }
         if (swept[b]) SweepBlock(blocks[b], residuals, all);

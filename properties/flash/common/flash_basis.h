@@ -3,6 +3,7 @@
 // factors through the phase-factor routine, or "SmoothEquation", with the smooth complementarity
 // rows), or a flash procedure that is given two of the state variables ("Procedure": T and P,
 // "ProcedurePH", "ProcedurePV", "ProcedureTV").
+#include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "types/variables/checked.h"
 
@@ -44,6 +45,23 @@ inline FlashBasis SelectedBasis(const RK_VarParamProp& basis) {
 // Whether the model solves the flash by its own equations.
 inline bool ByEquations(FlashBasis basis) {
     return basis == FlashBasis::kEquation || basis == FlashBasis::kSmoothEquation;
+}
+
+// The flash procedure that the basis calls for a feed of `components` in a model of `phases`.
+// With fewer components than phases (two in a three-phase model) all the phases coexist at one
+// temperature for a given pressure, over a range of phase fractions: there the T-P flash's
+// fractions step, and no row of "Procedure" meets a vapour fraction or an enthalpy within the
+// step. On "Procedure" such a feed is flashed by its enthalpy instead, as on "ProcedurePH" (the
+// enthalpy balance then holds in that flash, which settles the fractions there by the component
+// balance); the basis keeps its phase-factor rows.
+inline FlashBasis CalledFlash(FlashBasis basis, int components, int phases) {
+    return basis == FlashBasis::kProcedure && components < phases ? FlashBasis::kProcedurePH
+                                                                  : basis;
+}
+
+// The flash that the three-phase models' procedure basis calls for their components.
+inline FlashBasis ThreePhaseCalledFlash(const RK_Containable& model, FlashBasis basis) {
+    return CalledFlash(basis, Components(model).SetSize(), 3);
 }
 
 } // namespace tolvane::flash

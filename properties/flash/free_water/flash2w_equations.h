@@ -302,8 +302,9 @@ void Flash(Model& m, H& h, int id, const char* label, int polymerId, const char*
 
 // The flash call of the procedure basis (after the enthalpy balance unless H is given); a basis
 // that names none has been reported and makes no call.
-template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
+template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::FlashBasis selected) {
     using flash::FlashBasis;
+    const FlashBasis basis = flash::ThreePhaseCalledFlash(h, selected);
     const TXValue& c = Components(h);
     auto phases = [&](auto& p) {
         ArrayArgument(p, Own(h.Y), c);

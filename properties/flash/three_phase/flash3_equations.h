@@ -532,8 +532,9 @@ void BasisFlash(Model& m, H& h, bool selected, bool balance, int id, const char*
 
 // The flash call of the procedure basis; a basis that names none has been reported and makes no
 // call.
-template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::FlashBasis basis) {
+template <class H> void FlashCalls(Model& m, H& h, const Calls& ids, flash::FlashBasis selected) {
     using flash::FlashBasis;
+    const FlashBasis basis = flash::ThreePhaseCalledFlash(h, selected);
     auto given = [&](RK_VarParam& a, RK_VarParam& b) {
         return [&a, &b](auto& p) {
             p.Argument(a);

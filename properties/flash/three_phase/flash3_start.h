@@ -165,6 +165,8 @@ struct VapourTwoLiquidsStart {
     std::array<std::vector<double>, 3> x;
     std::array<double, 3> factor = {0.0, 0.0, 0.0};
     std::vector<double> k1, k2;
+    // The free water's: the water's K-values against the first liquid and against pure water.
+    std::optional<std::pair<double, double>> waterK;
 };
 
 // An absent liquid that the routine reports alike the other liquid (as it names a liquid that has
@@ -207,7 +209,7 @@ inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
 template <class H>
 VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& routine) {
     const VapourTwoLiquids split = WithoutRoundingFraction(routine);
-    VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}};
+    VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}, {}};
     const std::array<double, 3> fraction = {split.vf, split.lf1(), split.lf2};
     const TXValue& c = Components(h);
     HeldValues held;
@@ -231,17 +233,15 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
         // An absent free water stands at its unnormalised composition in equilibrium with the
         // vapour, the vapour's water over its K-value from pure water (y_w P / Psat_w), and
         // falls short of forming by one less that.
-        if (split.lf2 <= 0.0)
-            if (const std::optional<std::vector<double>> kw =
-                    RoutineKValuesOf(h, Own(h.X2), h.K1)) {
-                const auto w =
-                    std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
-                const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
-                if (incipient < 1.0) {
-                    s.x[2][w] = incipient;
-                    s.factor[2] = 1.0 - incipient;
-                }
+        if (const std::optional<std::vector<double>> kw = RoutineKValuesOf(h, Own(h.X2), h.K1)) {
+            const auto w = std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
+            s.waterK = std::pair{s.k1[w], (*kw)[w]};
+            const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
+            if (split.lf2 <= 0.0 && incipient < 1.0) {
+                s.x[2][w] = incipient;
+                s.factor[2] = 1.0 - incipient;
             }
+        }
     }
     return s;
 }
@@ -282,6 +282,14 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         if (!s.k2.empty()) StartEach(h, h.K2, s.k2);
     }
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
+    // The free water's K-values on the procedure bases, rows of their own call: on "Procedure"
+    // its factor is its shortfall by them, which turns at zero where the free water forms (a dew
+    // point), so that a K-value left where it stood puts the row on the wrong side of the turn.
+    if constexpr (requires { h.K2W; })
+        if (s.waterK && !ByEquations(SelectedBasis(h.FLASHBASIS))) {
+            StartAt(h.K1W, s.waterK->first);
+            StartAt(h.K2W, s.waterK->second);
+        }
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
     const auto factor = [&](size_t p) {
         return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
@@ -290,6 +298,12 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     StartAt(h.L1FACTOR, factor(1));
     StartAt(h.L2FACTOR, factor(2));
     StartAt(h.ZFACTOR, 1.0);
+    // Where "Procedure" flashes the feed by its enthalpy, that flash reads H: it starts at the
+    // split's.
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (ThreePhaseCalledFlash(h, basis) != basis)
+        StartAt(h.H,
+                s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
 }
 
 template <class H> int StartVapourTwoLiquids(H& h) {

@@ -385,6 +385,9 @@ private:
     // routine's flash of the molar fraction for which that row holds.
     void StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                           const std::vector<int>& blockOfRow, std::vector<double>& residuals);
+    // The unknown that holds the temperature of the object m_evaluated[owner], or -1 where it
+    // has none or it is given.
+    int TemperatureUnknown(int owner) const;
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.

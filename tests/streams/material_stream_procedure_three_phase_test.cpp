@@ -1,0 +1,127 @@
+// On the driver: water and one hydrocarbon on "Procedure" with three phases admitted. Two
+// components in three phases coexist at one temperature for a given pressure, over a range of
+// vapour fractions, where the T-P flash routine's vapour fraction steps from 0 to the vapour's
+// share: given a vapour fraction within that range the stream must reach the routine's P-VF
+// flash (that temperature, the liquids split by the component balance), and given a temperature
+// on either side of it the routine's T-P flash, from the library's defaults in a few steps.
+#include "props/three_phase_flash.h"
+#include "sim/flowsheet.h"
+#include "zebexp/globals.h"
+#include "zebexp/variables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace procedure_three_phase {
+namespace {
+
+constexpr double kPressure = 1.0; // bar
+constexpr long kFewSteps = 5;
+const std::vector<double> kFeed = {0.5, 0.5};
+
+double ValueOf(const sim::Flowsheet& sheet, const std::string& path) {
+    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+    return v ? v->fv() : std::nan("");
+}
+
+struct Configuration {
+    const char* phases;
+    props::SecondLiquid second;
+};
+constexpr Configuration kConfigurations[] = {
+    {"Vapor-Liquid-FreeWater", props::SecondLiquid::FreeWater},
+    {"Vapor-Liquid-Liquid", props::SecondLiquid::Density},
+};
+
+// Heptane and water 1:1 at 1 bar on "Procedure", `given` fixed at `value`, solved from the
+// library's defaults; the state must be `routine`'s (the liquids in either order).
+void ExpectTheRoutinesState(const Configuration& c, const char* given, double value,
+                            const props::ThreePhaseState& routine, bool sensor = false) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetComponents("S", {"HEPTANE", "WATER"})) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", c.phases)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "Procedure")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.P", kPressure) && sheet.SetSpec("S.P", RK_FIXED));
+    ASSERT_TRUE(sheet.SetValue("S.FR", 100.0)) << sheet.Error();
+    if (sensor) {
+        ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes") && sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes")) << sheet.Error();
+    }
+    if (std::string(given) != "S.T") {
+        ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+    }
+    ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.ZR.HEPTANE", kFeed[0]) && sheet.SetValue("S.ZR.WATER", kFeed[1]));
+    const sim::SolveReport report = sheet.Solve({});
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_FALSE(report.byBlocks);
+    EXPECT_LE(report.iterations, kFewSteps);
+    EXPECT_NEAR(ValueOf(sheet, "S.T"), routine.t, 1e-6);
+    EXPECT_NEAR(ValueOf(sheet, "S.VF"), routine.vf, 1e-7);
+    const double lf1 = ValueOf(sheet, "S.LF1"), lf2 = ValueOf(sheet, "S.LF2");
+    EXPECT_NEAR(std::min(lf1, lf2), std::min(routine.lf1(), routine.lf2), 1e-7);
+    EXPECT_NEAR(std::max(lf1, lf2), std::max(routine.lf1(), routine.lf2), 1e-7);
+    EXPECT_NEAR(ValueOf(sheet, "S.H"), routine.enthalpy(), 1e-9);
+}
+
+TEST(MaterialStreamProcedure,
+     WaterAndAHydrocarbonGivenAVapourFractionMeetTheirThreePhaseTemperature) {
+    const std::vector<std::string_view> names{"HEPTANE", "WATER"};
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    for (const Configuration& c : kConfigurations) {
+        const props::LiquidSplit split{c.second, {}};
+        double threePhase = std::nan("");
+        for (const double vf : {0.2, 0.5, 0.8}) {
+            SCOPED_TRACE(std::string(c.phases) + ", VF = " + std::to_string(vf));
+            const props::ThreePhaseState routine =
+                props::flash3_pv(set, kPressure, vf, kFeed, split).value();
+            // Within the range all three phases coexist at one temperature, and the phases hold
+            // the feed: the liquids' split is the component balance's.
+            ASSERT_GT(routine.lf1(), 0.0);
+            ASSERT_GT(routine.lf2, 0.0);
+            if (std::isnan(threePhase)) threePhase = routine.t;
+            EXPECT_NEAR(routine.t, threePhase, 1e-6);
+            for (size_t i = 0; i < kFeed.size(); ++i)
+                EXPECT_NEAR(routine.vf * routine.y[i] + routine.lf1() * routine.x1[i] +
+                                routine.lf2 * routine.x2[i],
+                            kFeed[i], 1e-9);
+            ExpectTheRoutinesState(c, "S.VFR", vf, routine);
+        }
+    }
+}
+
+TEST(MaterialStreamProcedure, WaterAndAHydrocarbonGivenATemperatureMeetTheRoutinesSplit) {
+    const std::vector<std::string_view> names{"HEPTANE", "WATER"};
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    for (const Configuration& c : kConfigurations)
+        for (const double t : {25.0, 81.0, 120.0}) {
+            SCOPED_TRACE(std::string(c.phases) + ", T = " + std::to_string(t));
+            const props::LiquidSplit split{c.second, {}};
+            ExpectTheRoutinesState(c, "S.T", t,
+                                   props::flash3_tp(set, t, kPressure, kFeed, split).value());
+        }
+}
+
+// With the sensor's phase properties on, at the dew point: the free water's factor is its
+// shortfall by its K-values, which start at the routine's there.
+TEST(MaterialStreamProcedure, WaterAndAHydrocarbonWithTheirSensorMeetTheirDewPoint) {
+    const std::vector<std::string_view> names{"HEPTANE", "WATER"};
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    const Configuration& c = kConfigurations[0];
+    const props::ThreePhaseState routine =
+        props::flash3_pv(set, kPressure, 1.0, kFeed, {c.second, {}}).value();
+    ExpectTheRoutinesState(c, "S.VFR", 1.0, routine, true);
+}
+
+} // namespace
+} // namespace procedure_three_phase

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace props {
@@ -307,6 +308,26 @@ bool meets_enthalpy(const TwoPhaseState& s, double h) {
     return std::abs(s.enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h));
 }
 
+// A feed that boils over a range narrower than the search's tolerance on T (one component, or a
+// trace beside it, whose phases then differ by more than the feed's own) steps there, as the
+// search sees it, from its bubble point's enthalpy to its dew point's: the state is then the P-VF
+// flash of the vapour fraction whose enthalpy is h, which rises with the fraction. None where no
+// fraction gives h.
+std::optional<TwoPhaseState> on_narrow_range(const ComponentSet& set, double p, double h,
+                                             const std::vector<double>& z, double t) {
+    const auto state = [&](double vf) { return flash_pv(set, p, vf, z, t); };
+    const auto vf = find_root(
+        [&](double v) {
+            const Result<TwoPhaseState> s = state(v);
+            return s ? s->enthalpy() - h : std::nan("");
+        },
+        0.5, 0.25, 0.0, 1.0, 1e-13);
+    if (!vf) return std::nullopt;
+    Result<TwoPhaseState> s = state(*vf);
+    if (!s || !meets_enthalpy(*s, h)) return std::nullopt;
+    return *s;
+}
+
 // The bisections of a step of one liquid's states that passes an enthalpy.
 constexpr int kEnthalpyBisections = 60;
 
@@ -397,6 +418,7 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
     if (t) {
         Result<TwoPhaseState> s = tp_state(set, *t, p, z);
         if (!s || meets_enthalpy(*s, h)) return s;
+        if (std::optional<TwoPhaseState> narrow = on_narrow_range(set, p, h, z, *t)) return *narrow;
         if (at_boiling_point(set, h, z, s.value())) return s;
     }
     if (const auto s = followed_to_enthalpy(set, p, h, z, start)) return *s;

@@ -281,6 +281,28 @@ TEST(TwoPhaseFlash, AnEnthalpyAtAPureComponentsBoilingPointSplitsItByTheEnthalpy
     }
 }
 
+// A trace of 1e-9 methanol beside water boils over some 5e-8 K, finer than the P-H search's
+// tolerance on T: an enthalpy between its bubble and dew points' is still the state of that
+// enthalpy, at the P-VF flash of its vapour fraction, balanced and in equilibrium.
+TEST(TwoPhaseFlash, AnEnthalpyAcrossATracesNarrowBoilingRangeIsItsTwoPhaseState) {
+    const Mixture m{{"WATER", "METHANOL"}, {1.0 - 1e-9, 1e-9}, 100.0, 1.01325};
+    const ComponentSet set = set_of(m);
+    const TwoPhaseState bubble = flash_pv(set, m.p, 0.0, m.z).value();
+    const TwoPhaseState dew = flash_pv(set, m.p, 1.0, m.z).value();
+    ASSERT_LT(dew.t - bubble.t, 1e-7);
+    for (const double share : {1e-3, 0.3, 0.999}) {
+        const double h = bubble.enthalpy() + share * (dew.enthalpy() - bubble.enthalpy());
+        const auto ph = flash_ph(set, m.p, h, m.z);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_GE(ph->t, bubble.t - 1e-9);
+        EXPECT_LE(ph->t, dew.t + 1e-9);
+        EXPECT_GT(ph->vf, 0.0);
+        EXPECT_LT(ph->vf, 1.0);
+        EXPECT_NEAR(ph->enthalpy(), h, 1e-9);
+        expect_equilibrium(set, *ph, m.z);
+    }
+}
+
 // Benzene-toluene at 101.325 kPa, C.J. Geankoplis, "Transport Processes and Separation Process
 // Principles", 4th ed., Table 11.1-1: liquid and vapour benzene fractions at each temperature.
 TEST(TwoPhaseFlash, BenzeneTolueneBubblePointsMatchTheTextbookTable) {

@@ -402,21 +402,30 @@ TEST(ReadValues, ABubbleOrDewPointAboveTheCriticalPressuresIsRefused) {
     });
 }
 
+// Stream FEED of `components` on mole fractions at a flow of 100, given what `give` sets before
+// it is built, then at the composition `z`: what its solve makes.
+Outcome Feed(Sheet& s, const std::vector<std::string>& components, const std::vector<double>& z,
+             const std::function<void()>& give) {
+    s.Ok(s->Add("MATERIALSTREAM", "FEED"));
+    s.Ok(s->SetComponents("FEED", components));
+    s.Ok(s->SetText("FEED.COMPBASIS", "Mole-Frac"));
+    s.Set("FEED.FR", 100);
+    give();
+    s.Ok(s->Build());
+    for (size_t i = 0; i < components.size() && i < z.size(); ++i)
+        s.Set("FEED.ZR." + components[i], z[i]);
+    return s.Solved();
+}
+
 // A state beyond what the stream's own flash takes is refused before the solve, naming the
 // given value and the flash's bound.
 TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
     const auto stream = [](double t, double p) {
         return [=](Sheet& s) {
-            s.Ok(s->Add("MATERIALSTREAM", "FEED"));
-            s.Ok(s->SetComponents("FEED", kBenzeneToluene));
-            s.Ok(s->SetText("FEED.COMPBASIS", "Mole-Frac"));
-            s.Set("FEED.T", t);
-            s.Set("FEED.P", p);
-            s.Set("FEED.FR", 100);
-            s.Ok(s->Build());
-            s.Set("FEED.ZR.BENZENE", 0.5);
-            s.Set("FEED.ZR.TOLUENE", 0.5);
-            return s.Solved();
+            return Feed(s, kBenzeneToluene, {0.5, 0.5}, [&] {
+                s.Set("FEED.T", t);
+                s.Set("FEED.P", p);
+            });
         };
     };
     ExpectRefused({
@@ -426,6 +435,52 @@ TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
         {"pressure",
          stream(60, 800),
          {"would be 800, above its upper bound 500", "with the given FEED.P = 800"}},
+    });
+}
+
+// A state given in place of the temperature whose state the flash routine puts below the
+// flash's lower bound on T (T_MIN, -214 degC) is refused before the solve, naming the given
+// value, the routine's temperature for it and the bound; so is a lone vapour given a temperature
+// below its property model's bound, though its stream holds no flash. Hydrogen/methane at 1 bar
+// has its bubble point at -250.234 degC (by mass too), a vapour fraction of 0.2 at -249.006 degC,
+// and at -234 degC an enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called
+// directly).
+TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
+    const auto stream = [](const char* given, double value) {
+        return [=](Sheet& s) {
+            return Feed(s, {"HYDROGEN", "METHANE"}, {0.5, 0.5}, [&] {
+                s.Fix("FEED.P", 1.0);
+                s.Fix(std::string("FEED.") + given, value);
+                s.Ok(s->SetSpec("FEED.T", RK_FREE));
+            });
+        };
+    };
+    ExpectRefused({
+        {"vapour fraction",
+         stream("VFR", 0.2),
+         {"FEED.PFLASH2.1.VFR = 0.2 lies at FEED.PFLASH2.1.T = -249.006",
+          "below its lower bound -214"}},
+        {"bubble point",
+         stream("VFR", 0.0),
+         {"FEED.PFLASH2.1.VFR = 0 lies at FEED.PFLASH2.1.T = -250.234",
+          "below its lower bound -214"}},
+        {"bubble point by mass",
+         stream("VFMR", 0.0),
+         {"FEED.PFLASH2.1.VFR = 0 lies at FEED.PFLASH2.1.T = -250.234",
+          "below its lower bound -214"}},
+        {"lone vapour",
+         [](Sheet& s) {
+             return Feed(s, {"HYDROGEN", "METHANE"}, {0.5, 0.5}, [&] {
+                 s.Ok(s->SetText("FEED.VALIDPHASES", "Vapor-Only"));
+                 s.Fix("FEED.P", 1.0);
+                 s.Fix("FEED.T", -218);
+             });
+         },
+         {"FEED.PVAP.1.T would be -218, below its lower bound -214"}},
+        {"enthalpy",
+         stream("H", -0.0495902),
+         {"FEED.PFLASH2.1.H = -0.0495902 lies at FEED.PFLASH2.1.T = -234",
+          "below its lower bound -214"}},
     });
 }
 

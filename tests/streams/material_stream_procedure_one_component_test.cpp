@@ -25,6 +25,20 @@ double GivenValueOf(const sim::Flowsheet& sheet, const std::string& path) {
     return v ? v->fv() : std::nan("");
 }
 
+// Stream "S" of `components` by mole fractions on "Procedure" at 1 atm, given `given` = `value` in
+// place of its temperature, built.
+void BuildOnProcedure(sim::Flowsheet& sheet, const std::vector<std::string>& components,
+                      const char* given, double value) {
+    ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetComponents("S", components)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "Procedure")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.P", kAtmosphere) && sheet.SetSpec("S.P", RK_FIXED));
+    ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+    ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+}
+
 TEST(MaterialStreamProcedure, OneComponentGivenAVapourFractionMeetsItsBoilingPoint) {
     for (const char* component : {"WATER", "BENZENE"}) {
         const std::vector<std::string_view> names{component};
@@ -37,13 +51,7 @@ TEST(MaterialStreamProcedure, OneComponentGivenAVapourFractionMeetsItsBoilingPoi
                 sim::Library library{TOLVANE_LIBRARY_PATH};
                 RK_GlobalRegistry globals;
                 sim::Flowsheet sheet{&library};
-                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-                ASSERT_TRUE(sheet.SetComponents("S", {component})) << sheet.Error();
-                ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "Procedure")) << sheet.Error();
-                ASSERT_TRUE(sheet.SetValue("S.P", kAtmosphere) && sheet.SetSpec("S.P", RK_FIXED));
-                ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
-                ASSERT_TRUE(sheet.SetValue(given, vf)) << sheet.Error();
-                ASSERT_TRUE(sheet.Build()) << sheet.Error();
+                BuildOnProcedure(sheet, {component}, given, vf);
                 const sim::SolveReport report = sheet.Solve({});
                 ASSERT_TRUE(report.converged) << report.message;
                 EXPECT_FALSE(report.byBlocks);
@@ -53,6 +61,35 @@ TEST(MaterialStreamProcedure, OneComponentGivenAVapourFractionMeetsItsBoilingPoi
                 EXPECT_NEAR(GivenValueOf(sheet, "S.H"), vf * routine.hv + (1.0 - vf) * routine.hl,
                             1e-9);
             }
+    }
+}
+
+// The rows of one component follow the feed, not the component list: water beside methanol at
+// zero, or at a trace of 1e-9 (whose bubble and dew points lie 5e-8 K apart), takes them, and a
+// composition moved between one and two components present without a rebuild takes the rows of
+// each in turn. Each state is the routine's P-VF flash of the composition, called directly.
+TEST(MaterialStreamProcedure, OneComponentBesideZerosOrATraceFollowsItsFeed) {
+    const std::vector<std::string> names{"METHANOL", "WATER"};
+    const props::ComponentSet set =
+        props::ComponentSet::resolve(std::vector<std::string_view>{"METHANOL", "WATER"}).value();
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    BuildOnProcedure(sheet, names, "S.VFR", 0.5);
+    for (const double methanol : {0.0, 0.1, 0.0, 1e-9}) {
+        SCOPED_TRACE("methanol " + std::to_string(methanol));
+        const std::vector<double> z{methanol, 1.0 - methanol};
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        const props::TwoPhaseState routine = props::flash_pv(set, kAtmosphere, 0.5, z).value();
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, kFewSteps);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.T"), routine.t, 1e-6);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.VF"), 0.5, 1e-9);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.Y.WATER"), routine.y[1], 1e-6);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.X.WATER"), routine.x[1], 1e-6);
     }
 }
 

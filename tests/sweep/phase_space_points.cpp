@@ -74,6 +74,14 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     return bases;
 }
 
+// The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
+Path PathOf(size_t n) {
+    return n % 5 == 2   ? Path::kMoved
+           : n % 5 == 3 ? Path::kMovedComposition
+           : n % 5 == 4 ? Path::kSensor
+                        : Path::kFresh;
+}
+
 } // namespace
 
 const std::vector<System>& Systems() {
@@ -97,6 +105,12 @@ const std::vector<System>& Systems() {
          {0.5, 0.5, 0.0},
          kAtm,
          {kVL}},
+        {"water with no methanol", {"METHANOL", "WATER"}, {0.0, 1.0}, kAtm, {kVL, kV, kL}},
+        {"water with a 1e-9 trace of methanol",
+         {"METHANOL", "WATER"},
+         {1e-9, 1.0 - 1e-9},
+         kAtm,
+         {kVL}},
     };
     return kSystems;
 }
@@ -107,14 +121,8 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         const auto add = [&](Given given, double value, double t) {
-            for (const char* basis : BasesFor(phases, given)) {
-                const size_t n = points.size();
-                const Path path = n % 5 == 2   ? Path::kMoved
-                                  : n % 5 == 3 ? Path::kMovedComposition
-                                  : n % 5 == 4 ? Path::kSensor
-                                               : Path::kFresh;
-                points.push_back({&system, phases, basis, given, value, t, path});
-            }
+            for (const char* basis : BasesFor(phases, given))
+                points.push_back({&system, phases, basis, given, value, t, PathOf(points.size())});
         };
         for (double t : Sample(temperatures, kTemperaturePoints, offset++))
             add(Given::kTemperature, t, t);
@@ -129,6 +137,14 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
                 add(Given::kEnthalpy, r->h, t);
         }
     }
+    // A vapour fraction of 0.2, molar and by mass, on each configuration: of a light gas that
+    // hardly dissolves, a state below the models' lower bound on T. Taken last, so that the paths
+    // of the points above stay as they were.
+    for (const char* phases : system.phases)
+        for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
+            for (const char* basis : BasesFor(phases, given))
+                points.push_back(
+                    {&system, phases, basis, given, 0.2, std::nan(""), PathOf(points.size())});
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -169,6 +185,18 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
+         static_cast<int>(Path::kSensor), 1, 0, nullptr,
+         "the sensor of a feed with a trace at its dew point on \"Procedure\", as the stream at "
+         "its dew point below: the forward difference of the sensor's P-H flash in H steps past "
+         "the dew point (the trace boils over 5e-8 K), and the whole iteration stalls; the blocks "
+         "finish"},
+        {"hydrogen/methane at 1 bar", kV, nullptr, static_cast<int>(Given::kEnthalpy), kAny, 1, 0,
+         nullptr,
+         "a lone vapour given an enthalpy whose state lies between the stream's lower bound on T "
+         "(-246 degC) and its property model's (-214 degC): the stream holds no equilibrium "
+         "model whose start would refuse it, and the row of its enthalpy is no linear one that "
+         "the driver's check of a lone row refuses by; the line search stalls at the bound"},
         {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0, "leave S.PFLASH2W.1.H",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
          "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "

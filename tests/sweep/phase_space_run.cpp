@@ -223,13 +223,20 @@ bool NamesTheStream(const std::string& message) {
            message.find("\"S") != std::string::npos;
 }
 
+// A state below the models' lower bound on T is refused for that reason: the message says where
+// the given state lies against the bound, not only that the iteration failed.
+bool StatesTheBound(const std::string& message) {
+    return message.find("below its lower bound") != std::string::npos;
+}
+
 } // namespace
 
 Outcome Run(const Point& p) {
     Outcome out;
     std::string why;
     std::optional<Reference> reference = ReferenceOf(*p.system, p.phases, p.given, p.value, why);
-    if (reference && reference->t < kModelsLowestTemperature) {
+    const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
+    if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +
               " degC lies below the models' lower bound on T";
         reference.reset();
@@ -275,6 +282,8 @@ Outcome Run(const Point& p) {
         out.detail = report.message;
         if (!NamesTheStream(report.message))
             out.kind = Outcome::kUnnamed;
+        else if (beyondModels && !StatesTheBound(report.message))
+            out.kind = Outcome::kFailed;
         else
             out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
         return out;

@@ -8,6 +8,7 @@
 #include "zebexp/assignment_passes.h"
 #include "zebexp/components.h"
 #include "zebexp/container.h"
+#include "zebexp/equilibrium.h"
 #include "zebexp/parameter_checks.h"
 #include "zebexp/procedure_inputs.h"
 
@@ -274,6 +275,7 @@ bool Flowsheet::BuildStructure() {
             Blame(c, "", "SetUpEquations returned " + std::to_string(n));
             return false;
         }
+        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(c)) model->RowsDeclared();
         m_driven.push_back({c, 0, 0});
     }
     for (Driven& d : m_driven) {

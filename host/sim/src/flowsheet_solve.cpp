@@ -293,7 +293,12 @@ int Flowsheet::Steady(SteadySystem& steady) {
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
     m_beyond.clear();
+    m_rowsOutOfDate.clear();
     StartUnknowns(system, steady.all);
+    if (!m_rowsOutOfDate.empty())
+        return Stop(m_rowsOutOfDate +
+                    ": the rows declared for its state at the build do not fit the state the "
+                    "start found");
     if (!m_beyond.empty()) return Stop(m_beyond);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
@@ -310,6 +315,17 @@ int Flowsheet::Steady(SteadySystem& steady) {
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
     const Listening listening(*this, "solve");
     SolveReport report = SolveSteady(options);
+    // A start that found a model's rows declared for another state than it holds (its feed now of
+    // one component) builds the structure again, the model declaring the rows of that state, and
+    // solves from there.
+    if (!m_rowsOutOfDate.empty()) {
+        m_rowsOutOfDate.clear();
+        m_error.clear();
+        if (BuildStructure())
+            report = SolveSteady(options);
+        else
+            report.message = m_error;
+    }
     m_calling = nullptr;
     m_label.clear();
     if (!report.converged) Failed(report.message);

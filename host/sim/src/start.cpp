@@ -50,6 +50,8 @@ constexpr int kGridIntervals = 20;
 // holds, kept this far from 0 and 1) and how close to 0 and 1 it goes.
 constexpr double kFractionStart = 0.01;
 constexpr double kFractionInside = 1e-9;
+// How closely the row of a fraction given at its end holds at the routine's state of that end.
+constexpr double kEndResidual = 1e-6;
 
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
@@ -170,7 +172,8 @@ int Flowsheet::OwnerOfRow(int row) const {
 }
 
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                               std::vector<double>& all, bool bounded) {
+                               std::vector<double>& all, bool bounded, int steps) {
+    if (steps < 0) steps = kSingleRowSteps;
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
@@ -199,15 +202,16 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         return std::isfinite(r) && std::isfinite(slope);
     };
     double r = 0.0, slope = 0.0;
-    for (int step = 0; step <= kSingleRowSteps; ++step) {
+    for (int step = 0; step <= steps; ++step) {
         if (!evaluate(r, slope)) break;
         if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
-        if (step == kSingleRowSteps || slope == 0.0) break;
+        if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
         if (step == 0 && (next < lower || next > upper) &&
             BeyondBound(row, unknown, next, slope, evaluate))
             break;
+        if (step == steps) break;
         // A step past a bound goes most of the way to it: a row whose unknown lies decades from
         // its start (a power of a concentration) gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
@@ -270,6 +274,13 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const Driven& d = m_evaluated[owner];
     auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
     if (!model) return;
+    // Rows declared for another state than the model now holds are built again before the solve.
+    m_calling = d.object;
+    model->FindRowState();
+    if (model->RowsOutOfDate()) {
+        if (m_rowsOutOfDate.empty()) m_rowsOutOfDate = PathOf(d.object);
+        return;
+    }
     const std::string path = PathOf(d.object);
     const int firstEntry = d.firstEntry;
     const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());
@@ -343,14 +354,38 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     };
     int row = -1;
     EquilibriumGiven handed = EquilibriumGiven::kTemperature;
+    const RK_VarParam* givenVariable = nullptr;
     for (const auto& [member, what] : kGiven)
         if (const auto* given = dynamic_cast<const RK_VarParam*>(Find(path + member));
             given && row < 0 && temperature >= 0) {
             row = givenRow(given);
-            if (row >= 0) handed = what;
+            if (row >= 0) {
+                handed = what;
+                givenVariable = given;
+            }
         }
     // The check after the solve judges the state by the routine's flash of what is given.
     model->Give(handed);
+    // What is given whose state lies at a temperature beyond the bounds of the model's T is no
+    // state of the model: the solve is refused, naming it, that temperature and the bound. (A
+    // model whose rows each read its enthalpy and one unknown is handed nothing as a whole, and
+    // names its enthalpy.)
+    if (!givenVariable && temperature >= 0)
+        if (const auto* h = dynamic_cast<const RK_VarParam*>(Find(path + ".H")))
+            for (int e = firstEntry; e < lastEntry && !givenVariable; ++e)
+                if (const Entry& entry = m_entries[e]; entry.operand == h)
+                    if (entry.unknown < 0 || blockOfUnknown[entry.unknown] < first)
+                        givenVariable = h;
+    const auto beyond = [&](double at) {
+        const std::string where = Outside(at, BoundsOf(*t));
+        if (where.empty() || !givenVariable) return false;
+        if (m_beyond.empty())
+            m_beyond = PathOf(givenVariable) + " = " + Number(givenVariable->fv()) + " lies at " +
+                       PathOf(t) + " = " + Number(at) + ", " + where;
+        return true;
+    };
+    if (chain.empty())
+        if (const std::optional<double> at = model->GivenTemperature(); at && beyond(*at)) return;
     // A state the routine cannot take leaves the model as it stands: the solve reports what is
     // wrong with it.
     if (row < 0) {
@@ -360,6 +395,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // The routine's start sets the model's every unknown, the one that holds what is given too:
     // that is then put back, or found again from the model's new state by the chain.
     const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    double& x = *m_unknowns[temperature];
     // What is given known before the model is met, the model starts from the routine's flash of
     // it, where it has one: the search below meets a flat function outside the two-phase region
     // and a step at a pure component's boiling point.
@@ -398,7 +434,6 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         residual = residuals[row];
         return std::isfinite(residual);
     };
-    double& x = *m_unknowns[temperature];
     const double from = x;
     double residual = 0.0;
     // A molar vapour fraction found by the chain from the model's state (one given by mass) is
@@ -406,7 +441,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // over the molar fraction the row is continuous and bounded, where over the temperature it
     // steps at a pure component's boiling point. The search keeps inside the two-phase range,
     // where that flash starts the model: a fraction at its end (0 or 1 by mass) is left to the
-    // search over the temperature.
+    // search over the temperature, unless the routine puts its state beyond the bounds of T.
     if (!chain.empty() && handed == EquilibriumGiven::kVapourFraction) {
         // Where the search finds nothing, the block is put back as it stood.
         std::vector<std::pair<int, double>> standing;
@@ -432,7 +467,24 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                                 : RootAlongSecant(byFraction, v0, residual, kFractionInside,
                                                   1.0 - kFractionInside);
         if (!v) v = RootOnGrid(byFraction, v0, kFractionInside, 1.0 - kFractionInside);
-        if (v && byFraction(*v, residual)) return;
+        if (v && byFraction(*v, residual)) {
+            beyond(x);
+            return;
+        }
+        // A fraction at its end, whose state the routine puts beyond the bounds of T, where the
+        // model's row of what is given holds there, refuses the solve.
+        for (const double end : {0.0, 1.0}) {
+            molar = end;
+            m_calling = d.object;
+            const std::optional<double> at = model->GivenTemperature();
+            if (!at || Outside(*at, BoundsOf(*t)).empty()) continue;
+            x = *at;
+            if (!rowAfter([&] { return start(false); }, residual) ||
+                !(std::fabs(residual) <= kEndResidual))
+                continue;
+            molar = end;
+            if (beyond(*at)) return;
+        }
         for (const auto& [u, value] : standing) *m_unknowns[u] = value;
     }
     const auto f = [&](double value, double& r) {
@@ -539,7 +591,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     std::vector<double> residuals(m_rows, 0.0);
     std::set<RK_EquilibriumModel*> started, met;
     for (const int b : StartOrder(linked, equilibrium)) {
-        if (!reached[b]) continue;
+        // A block the start leaves as it stands is still refused where its one row alone takes
+        // its unknown beyond a bound (a lone vapour given a temperature its property model does
+        // not take).
+        if (!reached[b]) {
+            if (blocks[b].rows.size() == 1)
+                SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all, true, 0);
+            continue;
+        }
         if (blocks[b].rows.size() == 1) {
             // An equilibrium model whose first row met stands alone, its temperature known by then
             // (given, or found by an earlier block), starts at the routine's state there: a row

@@ -47,6 +47,18 @@ inline bool ByEquations(FlashBasis basis) {
     return basis == FlashBasis::kEquation || basis == FlashBasis::kSmoothEquation;
 }
 
+// A model's row state (RowState) where its feed boils at one temperature (one component present,
+// or a trace beside it): the T-P procedure's vapour fraction steps from 0 to 1 there.
+inline constexpr int kBoilsAtOneTemperature = 1;
+
+// Whether the T-P procedure basis takes the rows of one component in place of the T-P flash call:
+// on a list of one component, or where the model's feed boils at one temperature; never with the
+// polymer properties.
+template <class H> bool OneComponentRows(H& h) {
+    return is(h.POLYMERPROP, "No") &&
+           (Components(h).SetSize() == 1 || h.RowState() == kBoilsAtOneTemperature);
+}
+
 // The flash procedure that the basis calls for a feed of `components` in a model of `phases`.
 // With fewer components than phases (two in a three-phase model) all the phases coexist at one
 // temperature for a given pressure, over a range of phase fractions: there the T-P flash's

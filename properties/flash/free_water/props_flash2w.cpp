@@ -32,6 +32,10 @@ int RK_PROPS_FLASH2W::StartFromGiven() {
     return flash::StartVapourTwoLiquidsFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH2W::GivenTemperature() {
+    return flash::VapourTwoLiquidsGivenTemperature(*this);
+}
+
 std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

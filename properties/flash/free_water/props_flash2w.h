@@ -66,6 +66,7 @@ public:
 
     int StartFromRoutine() override;
     int StartFromGiven() override;
+    std::optional<double> GivenTemperature() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W, RK_GENERICMODEL, "Model PROPS_FLASH2W\t2006.5", Members, Dims,

@@ -32,6 +32,10 @@ int RK_PROPS_FLASH2W_ENTR::StartFromGiven() {
     return flash::StartVapourTwoLiquidsFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH2W_ENTR::GivenTemperature() {
+    return flash::VapourTwoLiquidsGivenTemperature(*this);
+}
+
 std::string RK_PROPS_FLASH2W_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -145,6 +145,10 @@ int RK_PROPS_FLASH2W_EXT::StartFromGiven() {
     return flash2w::Bound(*this) ? flash::StartVapourTwoLiquidsFromGiven(*this) : -1;
 }
 
+std::optional<double> RK_PROPS_FLASH2W_EXT::GivenTemperature() {
+    return flash2w::Bound(*this) ? flash::VapourTwoLiquidsGivenTemperature(*this) : std::nullopt;
+}
+
 std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
     return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

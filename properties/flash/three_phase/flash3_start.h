@@ -402,6 +402,15 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     return std::pair{(*values)[0], split};
 }
 
+// The temperature of the three-phase routine's flash of what the model is given in place of its
+// temperature; none where its temperature is given or the routine refuses.
+template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
+    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
+    if (!given) return std::nullopt;
+    return given->first;
+}
+
 // Starts the model at the three-phase routine's flash of what it is given in place of its
 // temperature: at its temperature and split, which the T-P flash cannot make of a binary with
 // free water at its three-phase temperature, and which a search over T with the T-P flash meets

@@ -35,6 +35,10 @@ int RK_PROPS_FLASH3::StartFromGiven() {
     return flash::StartVapourTwoLiquidsFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH3::GivenTemperature() {
+    return flash::VapourTwoLiquidsGivenTemperature(*this);
+}
+
 std::string RK_PROPS_FLASH3::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

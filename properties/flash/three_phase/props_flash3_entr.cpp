@@ -35,6 +35,10 @@ int RK_PROPS_FLASH3_ENTR::StartFromGiven() {
     return flash::StartVapourTwoLiquidsFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH3_ENTR::GivenTemperature() {
+    return flash::VapourTwoLiquidsGivenTemperature(*this);
+}
+
 std::string RK_PROPS_FLASH3_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -109,6 +109,10 @@ int RK_PROPS_FLASH3_EXT::StartFromGiven() {
     return flash3::Bound(*this) ? flash::StartVapourTwoLiquidsFromGiven(*this) : -1;
 }
 
+std::optional<double> RK_PROPS_FLASH3_EXT::GivenTemperature() {
+    return flash3::Bound(*this) ? flash::VapourTwoLiquidsGivenTemperature(*this) : std::nullopt;
+}
+
 std::string RK_PROPS_FLASH3_EXT::DisagreementWithRoutine() {
     return flash3::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

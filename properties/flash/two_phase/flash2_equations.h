@@ -115,18 +115,19 @@ void Flash(Model& m, H& h, int id, const char* label, const char* polymerLabel, 
         [&] { FlashProcedure<Polymer>(m, h, true, id + 1, polymerLabel, given, results); });
 }
 
-// The split of one component on "Procedure", in place of the T-P flash call, whose vapour
-// fraction steps from 0 to 1 at the boiling point, where T and P leave the split open: no
-// temperature would give a fraction between, and a fraction of 0 or 1 would lie at the step.
-// Both phases are the component, with the routine's enthalpies at T; the vapour fraction is the
-// wide one within 0..1 (the one given at the boiling point, where both factors vanish, else the
-// phase present), and the factors' rows put T at the boiling point wherever both phases are.
+// The split of one component on "Procedure" (the only one of the list, or one beside others at
+// zero or at a trace), in place of the T-P flash call, whose vapour fraction steps from 0 to 1 at
+// the boiling point, where T and P leave the split open: no temperature would give a fraction
+// between, and a fraction of 0 or 1 would lie at the step. Both phases are the feed, with the
+// routine's enthalpies at T; the vapour fraction is the wide one within 0..1 (the one given at
+// the boiling point, where both factors vanish, else the phase present), and the factors' rows
+// put T at the boiling point wherever both phases are.
 template <class H> void OneComponentSplit(Model& m, H& h, int first) {
     const TXValue& c = Components(h);
     auto& X = Own(h.X);
     auto& Y = Own(h.Y);
-    m.each(c, [&](const char* i) { m.eq("Proc_one_vapour", Y(i), 1.0); });
-    m.each(c, [&](const char* i) { m.eq("Proc_one_liquid", X(i), 1.0); });
+    m.each(c, [&](const char* i) { m.eq("Proc_one_vapour", Y(i), h.Z(i)); });
+    m.each(c, [&](const char* i) { m.eq("Proc_one_liquid", X(i), h.Z(i)); });
     auto& VF = Own(h.VF);
     m.eq("Proc_one_VF", VF, fmin2(fmax2(VF - h.VFACTOR + h.LFACTOR, 0.0), 1.0));
     StateCall<RKProc_PENTH_MOL_VAP>(m, h, Y, Own(h.HV), first + kProcOneVapourEnthalpy, 0, 0,
@@ -223,8 +224,7 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
                         },
                         [&] {
                             m.when(
-                                c.SetSize() == 1 && is(h.POLYMERPROP, "No"),
-                                [&] { OneComponentSplit(m, h, first); },
+                                flash::OneComponentRows(h), [&] { OneComponentSplit(m, h, first); },
                                 [&] {
                                     Flash<RKProc_PFLASH, RKProc_PFLASHP_MOL>(
                                         m, h, first + kFlashTP, "Proc_flash", "Proc_flashPol",

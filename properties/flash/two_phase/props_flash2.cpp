@@ -84,6 +84,14 @@ int RK_PROPS_FLASH2::StartFromGiven() {
     return flash::StartVapourLiquidFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH2::GivenTemperature() {
+    return flash::VapourLiquidGivenTemperature(*this);
+}
+
+void RK_PROPS_FLASH2::FindRowState() {
+    FoundRowState(flash::VapourLiquidRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

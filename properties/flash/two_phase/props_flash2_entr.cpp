@@ -91,6 +91,14 @@ int RK_PROPS_FLASH2_ENTR::StartFromGiven() {
     return flash::StartVapourLiquidFromGiven(*this);
 }
 
+std::optional<double> RK_PROPS_FLASH2_ENTR::GivenTemperature() {
+    return flash::VapourLiquidGivenTemperature(*this);
+}
+
+void RK_PROPS_FLASH2_ENTR::FindRowState() {
+    FoundRowState(flash::VapourLiquidRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2_ENTR::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }

@@ -92,6 +92,14 @@ int RK_PROPS_FLASH2_EXT::StartFromGiven() {
     return Bound(*this) ? flash::StartVapourLiquidFromGiven(*this) : -1;
 }
 
+std::optional<double> RK_PROPS_FLASH2_EXT::GivenTemperature() {
+    return Bound(*this) ? flash::VapourLiquidGivenTemperature(*this) : std::nullopt;
+}
+
+void RK_PROPS_FLASH2_EXT::FindRowState() {
+    if (Bound(*this)) FoundRowState(flash::VapourLiquidRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2_EXT::DisagreementWithRoutine() {
     return Bound(*this) ? flash::VapourLiquidDisagreement(*this) : "";
 }

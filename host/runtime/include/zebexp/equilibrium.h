@@ -4,6 +4,7 @@
 // converged state against that routine.
 #pragma GCC visibility push(default)
 
+#include <optional>
 #include <string>
 
 // What a model is handed in place of its temperature, as the driver finds it in the system: its
@@ -21,6 +22,10 @@ public:
     // is given in place of its temperature (Given()): 0, or a negative status when the model
     // has no such flash or the routine refuses it (the unknowns are then left as they are).
     virtual int StartFromGiven() { return -1; }
+    // The temperature at which the routine's flash of what the model is given (Given()) puts its
+    // state, which the driver refuses where it lies beyond the bounds of the model's T; none where
+    // the model has no such flash or the routine refuses it.
+    virtual std::optional<double> GivenTemperature() { return std::nullopt; }
     // "" when the model's state agrees with the routine's answer for what it is given within the
     // tolerance of its flash basis; otherwise both answers, in words.
     virtual std::string DisagreementWithRoutine() = 0;
@@ -28,11 +33,24 @@ public:
     void Give(EquilibriumGiven given) { m_given = given; }
     EquilibriumGiven Given() const { return m_given; }
 
+    // The rows of some models follow their state beyond their parameters (a flash whose feed
+    // boils at one temperature), which is not known when the structure is first built and may
+    // change between solves. The driver has the model find that state once a start has solved
+    // what the model reads; the model declares its rows for the state last found (0 until one is
+    // found), and where a start finds another than the one its rows were declared for, the
+    // driver builds the structure again before it solves.
+    virtual void FindRowState() {}
+    int RowState() const { return m_foundRowState; }
+    void RowsDeclared() { m_declaredRowState = m_foundRowState; }
+    bool RowsOutOfDate() const { return m_foundRowState != m_declaredRowState; }
+
 protected:
     virtual ~RK_EquilibriumModel();
+    void FoundRowState(int state) { m_foundRowState = state; }
 
 private:
     EquilibriumGiven m_given = EquilibriumGiven::kTemperature;
+    int m_foundRowState = 0, m_declaredRowState = 0;
 };
 
 #pragma GCC visibility pop

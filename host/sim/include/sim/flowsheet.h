@@ -368,8 +368,10 @@ private:
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
     // Solves `row` for `unknown` by Newton steps; unless `bounded`, beyond the unknown's bounds
     // where the row holds there (a trial state of the start's search, whose answer lies within).
+    // With `steps` 0 it only checks that the row holds or that its first step stays within the
+    // bounds (BeyondBound), and moves nothing.
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                        std::vector<double>& all, bool bounded = true);
+                        std::vector<double>& all, bool bounded = true, int steps = -1);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;
@@ -465,6 +467,8 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
+    // The first model the last start found with rows declared for another state, or "".
+    std::string m_rowsOutOfDate;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;

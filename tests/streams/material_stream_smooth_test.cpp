@@ -10,7 +10,9 @@
 // (K - 1)) = e / 4 (1 / (1 - V) - 1 / V), found here by bisection. Near the dew point of a close-
 // boiling pair its liquid stands beyond the square root of e from the routine's, and the check
 // accepts it; a re-solve starts on it and takes no step.
+#include "props/phase_properties.h"
 #include "props/pure_component.h"
+#include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "props/units.h"
 #include "sim/flowsheet.h"
@@ -142,3 +144,107 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
 }
 
 } // namespace
+
+constexpr double kOneBar = 1.0;
+
+// Stream "S" of `names` (fed `z`) on `phases` and "SmoothEquation" at 1 bar, given `value` of
+// `given` ("S.T", or the member fixed in its place), built.
+struct SmoothStream {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    void Build(const std::vector<std::string>& names, const std::vector<double>& z,
+               const char* phases, const std::string& given, double value) {
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", phases)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", kOneBar) && sheet.SetSpec("S.P", RK_FIXED));
+        if (given != "S.T") {
+            ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        }
+        ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+    }
+};
+
+// Three phases given a wide vapour fraction of 1: VF - VFACTOR + 1000 L1FACTOR L2FACTOR = 1. The
+// smooth rows hold the water that forms at the dew point at a factor F2 with F2 L2 = e / 4, and
+// the organic liquid, short of forming by F1, at its factor; the product 1000 F1 F2 then holds
+// the water's fraction at L2^2 = 250 F1 e (0.006 for F1 = 0.15), short of the dew point. The
+// state is the routine's at its temperature, its wide vapour fraction that of the routine's
+// state with each liquid's factor and fraction as the smooth rows hold them (F - L as the
+// routine's, F L = e / 4); the check accepts it, and a re-solve starts on it.
+TEST(MaterialStreamSmooth, ThreePhasesGivenAVapourFractionOf1StandShortOfTheDewPoint) {
+    const std::vector<std::string> names{"HEPTANE", "WATER"};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const std::vector<double> z{0.5, 0.5};
+    const struct {
+        const char* phases;
+        props::SecondLiquid second;
+    } cases[] = {{"Vapor-Liquid-FreeWater", props::SecondLiquid::FreeWater},
+                 {"Vapor-Liquid-Liquid", props::SecondLiquid::Density}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phases);
+        const props::LiquidSplit split{c.second, {}};
+        SmoothStream stream;
+        ASSERT_NO_FATAL_FAILURE(stream.Build(names, z, c.phases, "S.VFR", 1.0));
+        sim::Flowsheet& sheet = stream.sheet;
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_LE(report.iterations, 10);
+        // Re-solved as it stands, it starts on the smooth rows' state.
+        const sim::SolveReport again = sheet.Solve({});
+        ASSERT_TRUE(again.converged) << again.message;
+        EXPECT_LE(again.iterations, 3);
+        const double t = SmoothValueOf(sheet, "S.T");
+        const props::ThreePhaseState routine = props::flash3_tp(set, t, kOneBar, z, split).value();
+        // The water forms, the organic liquid is absent: its shortfall at its incipient x1.
+        ASSERT_GT(routine.lf2, 0.0);
+        ASSERT_EQ(routine.lf1(), 0.0);
+        std::vector<double> lnk(names.size());
+        props::ln_k_values(set, t, kOneBar, routine.x1, lnk);
+        double sum = 0.0;
+        for (size_t i = 0; i < names.size(); ++i) sum += routine.y[i] / std::exp(lnk[i]);
+        const double f1 = 1.0 - sum;
+        const double f2 =
+            0.5 * (-routine.lf2 + std::sqrt(routine.lf2 * routine.lf2 + kSmoothTolerance));
+        EXPECT_NEAR(routine.vf + 1000.0 * f1 * f2, 1.0, 1e-4);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), routine.vf, 1e-4);
+        EXPECT_NEAR(1.0 - SmoothValueOf(sheet, "S.VF"), std::sqrt(250.0 * f1 * kSmoothTolerance),
+                    2e-4);
+        // Some 0.15 K below the dew point.
+        const double dew = props::flash3_pv(set, kOneBar, 1.0, z, split).value().t;
+        EXPECT_GT(dew - t, 0.1);
+        EXPECT_LT(dew - t, 0.2);
+    }
+}
+
+// Free water beside its organic liquid, the vapour absent (short of forming by F, 0.05 at 77.45
+// degC): the smooth rows hold the vapour at a fraction of e / (4 F), some 5e-6. Re-solved as it
+// stands, the start puts it there, off its bound, and the iteration takes a step or two.
+TEST(MaterialStreamSmooth, FreeWaterWithTheVapourAbsentReSolvesAsItStands) {
+    const std::vector<std::string> names{"HEPTANE", "WATER"};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const std::vector<double> z{0.5, 0.5};
+    constexpr double kT = 77.45;
+    const props::ThreePhaseState routine =
+        props::flash3_tp(set, kT, kOneBar, z, {props::SecondLiquid::FreeWater, {}}).value();
+    ASSERT_EQ(routine.vf, 0.0);
+    const double shortfall = 1.0 - routine.incipient_sum;
+    ASSERT_GT(shortfall, 0.01);
+    SmoothStream stream;
+    ASSERT_NO_FATAL_FAILURE(stream.Build(names, z, "Vapor-Liquid-FreeWater", "S.T", kT));
+    sim::Flowsheet& sheet = stream.sheet;
+    const sim::SolveReport fresh = sheet.Solve({});
+    ASSERT_TRUE(fresh.converged) << fresh.message;
+    const sim::SolveReport again = sheet.Solve({});
+    ASSERT_TRUE(again.converged) << again.message;
+    EXPECT_LE(again.iterations, 3);
+    const double vf = SmoothValueOf(sheet, "S.VF");
+    EXPECT_NEAR(vf, kSmoothTolerance / (4.0 * shortfall), 0.02 * vf);
+}

@@ -16,22 +16,38 @@ namespace stream_start {
 const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
 
-// Heptane and water on "Vapor-Liquid-Liquid" phases, their components, and the stream of them
-// given `value` of `given` in place of its temperature, built with its composition set.
+// Heptane and water on "Vapor-Liquid-Liquid" phases, a feed's components, and the stream of a
+// feed given `value` of `given` in place of its temperature, built with its composition set.
 const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-props::ComponentSet VllHeptaneWaterSet() {
-    const std::vector<std::string_view> names(kVllHeptaneWater.components.begin(),
-                                              kVllHeptaneWater.components.end());
+props::ComponentSet SetOf(const Feed& feed) {
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
     return *props::ComponentSet::resolve(names);
+}
+props::ComponentSet VllHeptaneWaterSet() {
+    return SetOf(kVllHeptaneWater);
+}
+std::unique_ptr<Sheet> FeedGiven(const Feed& feed, const char* basis, const std::string& given,
+                                 double value) {
+    std::unique_ptr<Sheet> s = GivenStream(feed, basis, given);
+    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        EXPECT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    return s;
 }
 std::unique_ptr<Sheet> VllHeptaneWaterGiven(const char* basis, const std::string& given,
                                             double value) {
-    std::unique_ptr<Sheet> s = GivenStream(kVllHeptaneWater, basis, given);
-    EXPECT_TRUE(s->sheet.SetValue("S." + given, value));
-    for (size_t i = 0; i < kVllHeptaneWater.components.size(); ++i)
-        EXPECT_TRUE(
-            s->sheet.SetValue("S.ZR." + kVllHeptaneWater.components[i], kVllHeptaneWater.z[i]));
-    return s;
+    return FeedGiven(kVllHeptaneWater, basis, given, value);
+}
+
+// A stream given its dew point, a vapour fraction of 1 (molar or by mass), solves from the
+// defaults in a few steps, without the blocks, at `t`.
+void ExpectSolvedAtTheDewPoint(Sheet& given, double t) {
+    const sim::SolveReport report = given.sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+    EXPECT_NEAR(Value(given.sheet, "S.T"), t, 1e-3);
+    EXPECT_NEAR(Value(given.sheet, kFlash + "VF"), 1.0, 1e-7);
 }
 
 void ExpectThreePhaseProcedureState(const sim::Flowsheet& sheet, double t, double tolerance) {
@@ -197,14 +213,70 @@ TEST(MaterialStreamThreePhaseStart, HeptaneAndWaterGivenTheirDewPointSolveFromTh
     for (const char* basis : {"Equation", "Procedure"})
         for (const char* given : {"VFR", "VFMR"}) {
             SCOPED_TRACE(std::string(basis) + " given " + given);
-            const std::unique_ptr<Sheet> s = VllHeptaneWaterGiven(basis, given, 1.0);
+            ExpectSolvedAtTheDewPoint(*VllHeptaneWaterGiven(basis, given, 1.0), dew->t);
+        }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Given its dew point, a vapour fraction of 1, on the procedure of its vapour fraction, a
+// three-phase stream has both liquids absent, and the phase-factor rows tie their factors only
+// through their product: the stream solves from the defaults in a few steps, without the blocks,
+// at the temperature of the routine's P-VF flash called directly.
+TEST(MaterialStreamThreePhaseStart,
+     GivenTheDewPointOnTheVapourFractionsProcedureBothLiquidsAbsent) {
+    for (const Feed* feed : {&kVll, &kVllHeptaneWater}) {
+        SCOPED_TRACE(feed->components.front());
+        const props::Result<props::ThreePhaseState> dew =
+            props::flash3_pv(SetOf(*feed), feed->p, 1.0, feed->z,
+                             props::LiquidSplit{props::SecondLiquid::Density, {}});
+        ASSERT_TRUE(dew.ok()) << dew.message();
+        ASSERT_NEAR(dew->lf1(), 0.0, 1e-12);
+        ASSERT_NEAR(dew->lf2, 0.0, 1e-12);
+        ExpectSolvedAtTheDewPoint(*FeedGiven(*feed, "ProcedurePV", "VFR", 1.0), dew->t);
+    }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// On "SmoothEquation", given its bubble point (a vapour fraction of 0, molar or by mass) and
+// re-solved after its composition moved there, a three-phase stream (hexane/water/toluene on
+// "Vapor-Liquid-Liquid", heptane/water beside free water) starts with the vapour where the smooth
+// rows hold it (its fraction and factor some 5e-4), not at the routine's 0, from which the
+// stream's density rows, curved in the vapour's fraction, held the line search to a tenth of each
+// step: it solves in a few steps, without the blocks, at the temperature of the routine's P-VF
+// flash called directly.
+TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACompositionMove) {
+    const Feed freeWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+    const struct {
+        const Feed& feed;
+        props::SecondLiquid second;
+    } kCases[] = {{kVll, props::SecondLiquid::Density},
+                  {freeWater, props::SecondLiquid::FreeWater}};
+    for (const auto& c : kCases) {
+        const props::Result<props::ThreePhaseState> bubble = props::flash3_pv(
+            SetOf(c.feed), c.feed.p, 0.0, c.feed.z, props::LiquidSplit{c.second, {}});
+        ASSERT_TRUE(bubble.ok()) << bubble.message();
+        Feed before = c.feed;
+        const double even = 1.0 / static_cast<double>(before.z.size());
+        for (double& z : before.z) z = 0.8 * z + 0.2 * even;
+        for (const char* given : {"VFR", "VFMR"}) {
+            SCOPED_TRACE(std::string(c.feed.phases) + " given " + given);
+            const std::unique_ptr<Sheet> s = FeedGiven(before, "SmoothEquation", given, 0.0);
+            ASSERT_TRUE(s->sheet.Solve().converged);
+            for (size_t i = 0; i < c.feed.components.size(); ++i)
+                ASSERT_TRUE(s->sheet.SetValue("S.ZR." + c.feed.components[i], c.feed.z[i]));
             const sim::SolveReport report = s->sheet.Solve();
             ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 10);
+            EXPECT_LE(report.iterations, 5);
             EXPECT_FALSE(report.byBlocks);
-            EXPECT_NEAR(Value(s->sheet, "S.T"), dew->t, 1e-3);
-            EXPECT_NEAR(Value(s->sheet, kFlash + "VF"), 1.0, 1e-7);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
         }
+    }
 }
 
 } // namespace stream_start

@@ -183,7 +183,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kMoved = static_cast<int>(Path::kMoved);
     static const std::vector<KnownClass> kKnown = {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kSensor), 1, 0, nullptr,
@@ -215,39 +214,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "heptane/water on \"Vapor-Liquid-Liquid\" with its sensor, beside the vapour and the "
          "water: the sensor's \"ProcedurePH\" rows leave the absent organic liquid's factor "
          "undetermined"},
-        {"heptane/water", kVLL, "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" near its dew point: "
-         "the smooth rows hold the water's factor off zero, and the wide vapour fraction's term "
-         "1000 L1FACTOR L2FACTOR, the organic liquid 0.16 short of forming, meets a vapour "
-         "fraction of 1 some 0.15 K short of the dew point"},
-        {"hexane/water/toluene", kVLL, "ProcedurePV", kVF, kAny, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedurePV\" at its dew point: "
-         "the phase-factor routine's rows leave both absent liquids' factors free (the wide "
-         "vapour fraction ties only their product), now that the routine reports each absent "
-         "liquid at its own incipient composition; the blocks finish in 12 steps"},
-        {"heptane/water", "Vapor-Liquid-FreeWater", "SmoothEquation", kAny, kAny, 1, 0, nullptr,
-         "heptane/water on \"Vapor-Liquid-FreeWater\" on \"SmoothEquation\": the wide vapour "
-         "fraction's term 1000 L1F L2F magnifies the smooth relaxation of the free water's "
-         "factor, and a vapour fraction of 1 (molar or by mass) is met at 0.99, short of the dew "
-         "point; re-solves on a composition path run to the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kMassVF, kMoved, 1, 0,
-         nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"SmoothEquation\" re-solved "
-         "after a move to a vapour fraction of 1 by mass: the start at the dew point puts the "
-         "water-rich liquid's fraction and factor both at 0, where the smooth rows hold them at "
-         "half the square root of their tolerance, and the line search crawls out of that "
-         "corner: the iteration limit"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "SmoothEquation", kAny,
-         static_cast<int>(Path::kMovedComposition), 1, 0, nullptr,
-         "the same after a composition move, from the vapour's corner at the bubble point by "
-         "mass; at the dew point the state moved from is met short of it (a wide vapour "
-         "fraction of 0.998)"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Equation", kMassVF, kMoved, 1, 0, nullptr,
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Equation\" moved to a vapour "
-         "fraction of 0 by mass: the start at the bubble point, where the vapour's fraction and "
-         "factor are both zero, leaves the Jacobian singular in that pair, and from the state "
-         "the move leaves the iteration takes 27 steps (3 from the same state given the molar "
-         "fraction)"},
         {"methanol/water", nullptr, "Procedure", kVF, static_cast<int>(Path::kSensor), 1, 0,
          nullptr,
          "the sensor of a stream at its dew point on \"Procedure\": the forward difference of "
@@ -260,19 +226,13 @@ const std::vector<KnownClass>& KnownClasses() {
          "the sensor of a three-phase stream near its dew point (75.88 degC): the sensor's "
          "\"ProcedurePH\" rows leave an absent liquid's factor undetermined (singular), and the "
          "key-component three-phase routine does not converge at the dew point"},
-        {"hexane/water/toluene", "Vapor-Liquid-Liquid", "Procedure", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from did not solve",
-         "a dew point by mass on \"Vapor-Liquid-Liquid\" on \"Procedure\" at the composition a "
-         "path moves from: both liquids absent at their lower bound 0, the three-phase "
-         "routine's liquid compositions (\"Proc_flashKC\") stay far from the model's, and the "
-         "iteration runs to its limit"},
     };
     return kKnown;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     for (const KnownClass& k : KnownClasses()) {
-        if (k.system && !Same(k.system, point.system->name)) continue;
+        if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
         if (k.given >= 0 && k.given != static_cast<int>(point.given)) continue;
@@ -282,6 +242,13 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
         return &k;
     }
     return nullptr;
+}
+
+std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+    std::vector<const KnownClass*> of;
+    for (const KnownClass& k : KnownClasses())
+        if (Same(k.system, system.name)) of.push_back(&k);
+    return of;
 }
 
 } // namespace phase_space

@@ -44,10 +44,10 @@ std::vector<Point> PointsOf(const System& system, bool slice);
 const char* GivenName(Given given);
 const char* PathName(Path path);
 
-// A class of points known not to solve yet, with its cause: a field left null (or negative)
-// matches every point.
+// A class of points known not to solve yet, with its cause: of one system, which it names; any
+// other field left null (or negative) matches every point.
 struct KnownClass {
-    const char* system;
+    const char* system; // a System's name
     const char* phases;
     const char* basis;
     int given;          // a Given, or -1
@@ -59,5 +59,7 @@ struct KnownClass {
 const std::vector<KnownClass>& KnownClasses();
 // The known class `point`, failed as `detail` tells, falls in, or null.
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail);
+// The known classes of `system`: each names the one system its points are of.
+std::vector<const KnownClass*> KnownClassesOf(const System& system);
 
 } // namespace phase_space

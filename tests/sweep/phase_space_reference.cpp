@@ -114,10 +114,61 @@ double MolarMass(const props::ComponentSet& set, const std::vector<double>& x) {
     return props::molecular_weight(set, x).value;
 }
 
+// The wide vapour fraction of a three-phase state, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, as the
+// smooth rows (tolerance `smoothing`) hold the routine's state `r`: each liquid's factor F and
+// fraction L at F L = smoothing / 4, F - L the routine's (an absent liquid's shortfall, 1 - sum
+// y / K(x) at its incipient composition x; a present one's fraction, negated). The product of
+// the factors magnifies their smoothing: at the dew point of heptane/water at 1 bar the organic
+// liquid falls 0.150 short, the water forming there stands at a factor of sqrt(1e-6) / 2, and
+// the wide vapour fraction at 1 + 1000 0.150 5e-4 = 1.075; a wide vapour fraction of 1 is met
+// where the water's fraction L holds L^2 = 250 0.150 1e-6, at L = 0.0061, 0.15 K below the dew
+// point.
+double SmoothedWideVapourFraction(const System& system, const Reference& r, double smoothing) {
+    const props::ComponentSet set = SetOf(system);
+    double product = 1000.0;
+    for (size_t k = 1; k < 3; ++k) {
+        double d = -r.fractions[k];
+        if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
+            std::vector<double> lnk(system.z.size());
+            props::ln_k_values(set, r.t, system.p, r.phases[k], lnk);
+            double sum = 0.0;
+            for (size_t i = 0; i < lnk.size(); ++i) sum += r.phases[0][i] / std::exp(lnk[i]);
+            d = std::max(0.0, 1.0 - sum);
+        }
+        product *= 0.5 * (d + std::sqrt(d * d + smoothing));
+    }
+    return r.fractions[0] + product;
+}
+
+// The routine's state at the molar vapour fraction whose wide one, as the smooth rows hold it,
+// is the one given (`value` molar, or by mass through the stream's VFMR MW = VFR MWV), by
+// bisection over the P-VF flash's vapour fraction; the bubble point where even that exceeds it.
+std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kind, Given given,
+                                                  double value, double smoothing,
+                                                  std::string& why) {
+    const props::ComponentSet set = SetOf(system);
+    const double mw = MolarMass(set, system.z);
+    const auto miss = [&](double vf) -> std::optional<double> {
+        std::string ignored;
+        const auto r = Flash(system, kind, Given::kVapourFraction, vf, ignored);
+        if (!r) return std::nullopt;
+        const double wide =
+            given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r->phases[0]) : value;
+        return SmoothedWideVapourFraction(system, *r, smoothing) - wide;
+    };
+    const std::optional<double> atBubble = miss(0.0);
+    std::optional<double> vf = atBubble && *atBubble >= 0.0 ? 0.0 : Bisect(miss, 0.0, 1.0);
+    if (!vf) {
+        why = "no vapour fraction gives the wide vapour fraction of the smooth rows";
+        return std::nullopt;
+    }
+    return Flash(system, kind, Given::kVapourFraction, *vf, why);
+}
+
 } // namespace
 
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
-                                     double value, std::string& why) {
+                                     double value, std::string& why, double smoothing) {
     const Kind kind = KindOf(phases);
     const bool single = kind == Kind::kVapour || kind == Kind::kLiquid;
     if (single) {
@@ -139,6 +190,11 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
         }
         return SinglePhase(system, kind, *t, why);
     }
+    const bool byVapourFraction =
+        given == Given::kVapourFraction || given == Given::kMassVapourFraction;
+    if (smoothing > 0.0 && byVapourFraction &&
+        (kind == Kind::kThreePhase || kind == Kind::kFreeWater))
+        return SmoothedByVapourFraction(system, kind, given, value, smoothing, why);
     if (given != Given::kMassVapourFraction) return Flash(system, kind, given, value, why);
     // By mass: the molar vapour fraction whose P-VF flash puts that share of the mass in the
     // vapour, by bisection (the temperature does not do: it stands still where a binary boils

@@ -27,9 +27,11 @@ struct Reference {
 };
 
 // The reference of (phases, given, value) for `system`; none where the configuration's phases
-// hold no state so specified (`why` says why).
+// hold no state so specified (`why` says why). With `smoothing`, the tolerance of the smooth
+// rows, a vapour fraction given to a three-phase configuration is the wide one those rows read
+// off the routine's state (see SmoothedWideVapourFraction).
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
-                                     double value, std::string& why);
+                                     double value, std::string& why, double smoothing = 0.0);
 
 // The routine's temperatures of `system` on `phases` where the phases present change, ascending.
 std::vector<double> Boundaries(const System& system, const char* phases);

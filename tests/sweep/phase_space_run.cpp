@@ -134,7 +134,7 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
         const double step = p.given == Given::kEnthalpy ? f * spread : f;
         for (double shifted : {p.value - step, p.value + step}) {
             std::string ignored;
-            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored))
+            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored, kSmoothing))
                 tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
         }
     }
@@ -234,7 +234,8 @@ bool StatesTheBound(const std::string& message) {
 Outcome Run(const Point& p) {
     Outcome out;
     std::string why;
-    std::optional<Reference> reference = ReferenceOf(*p.system, p.phases, p.given, p.value, why);
+    std::optional<Reference> reference =
+        ReferenceOf(*p.system, p.phases, p.given, p.value, why, Smooth(p) ? kSmoothing : 0.0);
     const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +

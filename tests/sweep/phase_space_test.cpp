@@ -38,6 +38,14 @@ std::string Describe(const Point& p) {
            GivenName(p.given) + " = " + value + ", " + PathName(p.path);
 }
 
+// A known class's row, in words.
+std::string Row(const KnownClass& k) {
+    const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
+           (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + ": " + k.cause;
+}
+
 void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,
                   const std::map<const KnownClass*, int>& known) {
     std::printf("%s: configuration / basis: solved (largest, median steps), refused, failed "
@@ -92,6 +100,22 @@ TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
         }
     }
     PrintSummary(system, tallies, known);
+    // A known class that no point falls in any more is mended or stale: its row goes. The slice
+    // holds too few points to tell.
+    if (!kSlice)
+        for (const KnownClass* k : KnownClassesOf(system))
+            if (known.count(k) == 0)
+                ADD_FAILURE() << "no point falls in the known class " << Row(*k);
+}
+
+TEST(PhaseSpaceKnownClasses, EachNamesASystemOfTheSweep) {
+    for (const KnownClass& k : KnownClasses()) {
+        const bool named = std::any_of(Systems().begin(), Systems().end(), [&](const System& s) {
+            const std::vector<const KnownClass*> of = KnownClassesOf(s);
+            return std::find(of.begin(), of.end(), &k) != of.end();
+        });
+        EXPECT_TRUE(named) << Row(k);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, PhaseSpace, ::testing::Range<size_t>(0, Systems().size()));

@@ -325,6 +325,19 @@ template <class H> void StartVapourMolarMass(H& h) {
         StartAt(mw, v->front());
 }
 
+// Writes the routine's molar density of the model's vapour into its member RHOV, which the rows
+// of other objects read with the vapour's fraction (a stream's mixture density); left as it
+// stands where the routine refuses.
+template <class H> void StartVapourDensity(H& h) {
+    RK_VarParam& rho = Own(h.RHOV);
+    ArgumentRecord call;
+    StateArguments(call, h, Own(h.Y));
+    call.Argument(rho);
+    RKProc_PDENS_MOL_VAP density(false, 0, h.ComponentList());
+    if (const std::optional<std::vector<double>> v = RoutineValues(density, call, {&rho}))
+        StartAt(rho, v->front());
+}
+
 // Writes the start `s` into the model's unknowns.
 template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s) {
     StartEach(h, Own(h.Y), s.y);

@@ -257,13 +257,55 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
-// the phase is absent. (The free-water model keeps its factors as the routine gives them.)
+// the phase is absent. (The free-water model keeps its factors as the routine gives them, and
+// with `liquidsAtCorner` an absent liquid's factor stands at the corner itself.)
 inline constexpr double kCornerFactor = 1e-12;
+
+// The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
+// zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
+// and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
+// The wide vapour fraction multiplies the liquids' factors by 1000: beside a liquid short of
+// forming by F, the one that forms at the dew point stands at a factor of about sqrt(smoothing) / 2
+// there, which puts the wide vapour fraction 500 F sqrt(smoothing) above 1 (0.075 for F = 0.15 and
+// the default 1e-6), and a wide vapour fraction of 1 is met where that liquid's fraction L holds
+// L^2 = 250 F smoothing, some 0.006 short of the dew point. Without smoothing, the routine's
+// factor.
+inline double SmoothedFactor(double factor, double fraction, double smoothing) {
+    const double d = factor - fraction;
+    return 0.5 * (d + std::sqrt(d * d + smoothing));
+}
+
+// On "SmoothEquation" the smooth rows hold a phase's fraction times its factor at a quarter of
+// their tolerance. A vapour at its very formation point (a bubble point given: its fraction and
+// factor both within the square root of the tolerance of 0) stands there at some half that root
+// in each, 5e-4 by default; its molar volume, hundreds of times the liquids', moves a stream's
+// mixture density by a sixth over that fraction, and the stream's rows curved in it (a flow as a
+// volume flow times a density) held a Newton iteration from the routine's 0 to a tenth of its
+// step at each step. Such a vapour starts where the smooth rows hold it instead: at the fraction
+// and factor whose product is a quarter of the tolerance and whose difference is the routine's
+// (its shortfall less its fraction); none where it stands further from its corner.
+struct FractionAndFactor {
+    double fraction, factor;
+};
+inline std::optional<FractionAndFactor> SmoothCorner(double tolerance, double fraction,
+                                                     double factor) {
+    const double d = std::max(0.0, factor) - std::max(0.0, fraction);
+    if (!(tolerance > 0.0) || std::fabs(d) > std::sqrt(tolerance)) return std::nullopt;
+    const double f = SmoothedFactor(d, 0.0, tolerance);
+    return FractionAndFactor{f - d, f};
+}
+
+// The four-phase flash states its phase split by its own rows whatever its basis.
+template <class H> constexpr bool kSmoothRowsOnSmoothBasis = !requires(H & h) {
+    h.LFP;
+};
 
 // Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
 // compositions are the procedure's, normalised also where a phase is absent (its factor tells
 // how far it falls short of forming), as the procedure's rows hold them.
-template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
+template <class H>
+void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
+                                bool liquidsAtCorner = false) {
     const TXValue& c = Components(h);
     const bool byEquations = !kKeyed<H> || ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
@@ -292,7 +334,8 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         }
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
     const auto factor = [&](size_t p) {
-        return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
+        const bool offCorner = kKeyed<H> && (p == 0 || !liquidsAtCorner);
+        return fraction[p] > 0.0 || !offCorner ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
     };
     StartAt(h.VFACTOR, factor(0));
     StartAt(h.L1FACTOR, factor(1));
@@ -304,11 +347,57 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     if (ThreePhaseCalledFlash(h, basis) != basis)
         StartAt(h.H,
                 s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
+    if constexpr (kSmoothRowsOnSmoothBasis<H>) {
+        if (basis != FlashBasis::kSmoothEquation) return;
+        const std::optional<FractionAndFactor> vapour =
+            SmoothCorner(h.FLASHSMOOTHTOL.v(), fraction[0], factor(0));
+        if (!vapour) return;
+        // The liquids keep their share of what the vapour leaves; the vapour's density, which
+        // the stream's reads with the vapour's fraction, is the routine's.
+        const double liquids = (1.0 - vapour->fraction) / (1.0 - std::max(0.0, fraction[0]));
+        StartAt(Own(h.VF), vapour->fraction);
+        StartAt(Own(h.LF1), s.split.lf1() * liquids);
+        StartAt(Own(h.LF2), s.split.lf2 * liquids);
+        StartAt(h.VFACTOR, vapour->factor);
+        StartVapourDensity(h);
+    }
 }
 
+// On "SmoothEquation" each phase's factor as the smooth rows hold it beside the routine's
+// fraction, and each liquid's composition scaled to close against the vapour by it; with
+// `fractions`, a phase absent short of forming also at the fraction they hold it at (tol / (4 F),
+// taken from the largest phase), off its bound.
+inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fractions) {
+    std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    const size_t largest = std::max_element(fraction.begin(), fraction.end()) - fraction.begin();
+    for (size_t p = 0; p < 3; ++p) {
+        const double f = SmoothedFactor(s.factor[p], fraction[p], smoothing);
+        if (fractions && fraction[p] <= 0.0 && s.factor[p] > 0.0 && p != largest) {
+            fraction[p] = f - s.factor[p];
+            fraction[largest] -= fraction[p];
+        }
+        s.factor[p] = f;
+    }
+    s.split.vf = fraction[0];
+    s.split.lf2 = fraction[2];
+    double vapour = s.factor[0];
+    for (double y : s.x[0]) vapour += y;
+    for (size_t p = 1; p < 3; ++p) {
+        double sum = 0.0;
+        for (double x : s.x[p]) sum += x;
+        if (sum > 0.0)
+            for (double& x : s.x[p]) x *= (vapour - s.factor[p]) / sum;
+    }
+}
+
+// The free-water model on "SmoothEquation" starts on the smooth rows, an absent phase off its
+// bound: re-solved as it stands with the vapour absent, a start at a vapour fraction of 0 led the
+// stream's to its bound, where the line search stalled beside the smooth rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
-    const std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
+    std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     if (!s) return -1;
+    if (!kKeyed<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
 }
@@ -402,6 +491,28 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     return std::pair{(*values)[0], split};
 }
 
+// Given a wide vapour fraction w on "SmoothEquation", the molar vapour fraction v0 - d at which the
+// routine's state meets it as the smooth rows hold it (v0 = w within 0 and 1, the routine's state
+// there `s`): d the root of v0 - d + 1000 F SmoothedFactor(0, L + d) = w, with F the shortfall of
+// the liquid furthest from forming and L the fraction of the other, which takes up what the
+// vapour gives. None where that liquid stands short of nothing or the routine's state meets w
+// already (the smooth rows' own relaxation of F is the order of the tolerance).
+inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoLiquidsStart& s,
+                                                      double smoothing) {
+    const size_t absent = s.factor[1] >= s.factor[2] ? 1 : 2;
+    const double f = s.factor[absent];
+    const double beside = absent == 1 ? s.split.lf2 : s.split.lf1();
+    const double v0 = s.split.vf;
+    const auto miss = [&](double d, double& slope) {
+        const double l = beside + d, root = std::sqrt(l * l + smoothing);
+        slope = 1.0 + 500.0 * f * (1.0 - l / root);
+        return w - v0 + d - 1000.0 * f * SmoothedFactor(0.0, l, smoothing);
+    };
+    double slope = 0.0;
+    if (!(f > 0.0 && smoothing > 0.0 && v0 > 0.0) || !(miss(0.0, slope) < 0.0)) return std::nullopt;
+    return v0 - IncreasingRoot(miss, 0.0, v0, 0.0);
+}
+
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature; none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
@@ -422,16 +533,32 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (!given) return -1;
     StartAt(Own(h.T), given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
+    const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
+                        GivenOf(h) == EquilibriumGiven::kVapourFraction;
+    if (smooth)
+        if (const std::optional<double> v =
+                SmoothRowsVapourFraction(h.VFR.fv(), s, h.FLASHSMOOTHTOL.v())) {
+            HeldValues held;
+            held.Hold({&h.VFR}, {*v});
+            if (const auto shifted = RoutineThreePhaseSplitForGiven(h, GivenOf(h))) {
+                StartAt(Own(h.T), shifted->first);
+                s = VapourTwoLiquidsStartOf(h, shifted->second);
+            }
+        }
     // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
     // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
     // fraction, through its product with the other liquid's factor, which is 0 where that liquid
     // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
-    // point). At its shortfall there it has no slope in any row and the step is singular; at 0
-    // the rows fix it.
+    // point). Above 0 it has no slope in any row and the step is singular; at 0 itself, the
+    // corner, the phase-factor routine's slope is its edge value toward the fraction and the
+    // factor alike, and the rows fix it.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
-        s.factor[1] = s.factor[2] = 0.0;
-    WriteVapourTwoLiquidsStart(h, s);
+    const bool liquidsAtCorner =
+        basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV;
+    if (liquidsAtCorner) s.factor[1] = s.factor[2] = 0.0;
+    if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
+    WriteVapourTwoLiquidsStart(h, s, liquidsAtCorner);
     return 0;
 }
 
@@ -439,7 +566,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // otherwise where it stands apart, with both answers. As for two phases: the routine's T-P
 // flash at the converged temperature splits the feed as the model does and closes its balance; a
 // vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
-// where the first liquid forms, 0 where the vapour does), the model's enthalpy the routine's there;
+// where the first liquid forms, 0 where the vapour does; on "SmoothEquation" with the liquids'
+// factors as the smooth rows hold them), the model's enthalpy the routine's there;
 // where the T-P flash cannot fix the split (a binary with free water at its three-phase
 // temperature), the state is the routine's flash of what is given (of the model's enthalpy where
 // that is its temperature), at its temperature.
@@ -452,7 +580,12 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
     if (why.empty() && given == EquilibriumGiven::kVapourFraction) {
-        const double wide = split.vf - tp->factor[0] + 1000.0 * tp->factor[1] * tp->factor[2];
+        // The vapour's fraction less its factor is the same smoothed or not.
+        const double smoothing =
+            SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
+        const double wide = split.vf - tp->factor[0] +
+                            1000.0 * SmoothedFactor(tp->factor[1], split.lf1(), smoothing) *
+                                SmoothedFactor(tp->factor[2], split.lf2, smoothing);
         if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
             why = "converged where the flash routine gives a vapour fraction of " + Figure(wide) +
                   " (beyond 0 and 1 by the absent phases' shortfall) for the " +

@@ -9,11 +9,13 @@
 namespace props::flash {
 namespace {
 
-// The unknowns are ln x_i of the components present and T; the rows are
-// ln x_i - ln(z_i / (1 + vf (K_i - 1))) and sum x - 1.
+// The unknowns are ln x_i of the components present, T and vf; the rows are
+// ln x_i - ln(z_i / (1 + vf (K_i - 1))), sum x - 1 and the one of what is fixed: T or vf less
+// its value, or the enthalpy vf hv(K x) + (1 - vf) hl(x) less its value.
 struct Rows {
     const ComponentSet& set;
-    double p, vf;
+    double p;
+    Fixed fixed;
     const std::vector<double>& z;
     std::vector<std::size_t> present;
 
@@ -23,18 +25,36 @@ struct Rows {
         return x;
     }
 
+    double fixed_row(const std::vector<double>& u, const std::vector<double>& x,
+                     const std::vector<double>& lnk) const {
+        const double t = u[present.size()], vf = u.back();
+        switch (fixed.kind) {
+        case Fixed::Kind::kTemperature:
+            return t - fixed.value;
+        case Fixed::Kind::kVapourFraction:
+            return vf - fixed.value;
+        case Fixed::Kind::kEnthalpy:
+            break;
+        }
+        std::vector<double> y(z.size(), 0.0);
+        for (std::size_t i : present) y[i] = std::exp(std::log(x[i]) + lnk[i]);
+        return vf * vapour_enthalpy(set, t, p, y).value +
+               (1.0 - vf) * liquid_enthalpy(set, t, p, x).value - fixed.value;
+    }
+
     std::vector<double> operator()(const std::vector<double>& u) const {
         const std::vector<double> x = liquid(u);
         std::vector<double> lnk(z.size()), w(z.size());
-        ln_k_values(set, u.back(), p, x, lnk);
-        ln_liquid_weights(z, vf, lnk, w);
+        ln_k_values(set, u[present.size()], p, x, lnk);
+        ln_liquid_weights(z, u.back(), lnk, w);
         std::vector<double> r(u.size());
         double sum = 0.0;
         for (std::size_t k = 0; k < present.size(); ++k) {
             r[k] = u[k] - w[present[k]];
             sum += x[present[k]];
         }
-        r.back() = sum - 1.0;
+        r[present.size()] = sum - 1.0;
+        r.back() = fixed_row(u, x, lnk);
         return r;
     }
 };
@@ -64,8 +84,8 @@ bool solve_dense(std::vector<std::vector<double>>& a, std::vector<double>& b) {
 
 constexpr int kNewtonIterations = 30;
 constexpr double kNewtonTolerance = 1e-13;
-// The largest change of ln x and of T in one Newton step.
-constexpr double kLargestLnStep = 0.5, kLargestTStep = 5.0;
+// The largest change of ln x, of T and of the vapour fraction in one Newton step.
+constexpr double kLargestLnStep = 0.5, kLargestTStep = 5.0, kLargestVfStep = 0.1;
 
 // Newton's method on the rows from u, with a Jacobian by forward differences; u holds the root.
 bool newton(const Rows& rows, std::vector<double>& u) {
@@ -88,7 +108,9 @@ bool newton(const Rows& rows, std::vector<double>& u) {
         if (!solve_dense(jac, r)) return false;
         double scale = 1.0;
         for (std::size_t c = 0; c < n; ++c) {
-            const double largest = c + 1 == n ? kLargestTStep : kLargestLnStep;
+            const double largest = c + 1 == n   ? kLargestVfStep
+                                   : c + 2 == n ? kLargestTStep
+                                                : kLargestLnStep;
             if (std::abs(r[c]) > largest) scale = std::min(scale, largest / std::abs(r[c]));
         }
         for (std::size_t c = 0; c < n; ++c) u[c] += scale * r[c];
@@ -102,34 +124,43 @@ constexpr double kFirstStep = 0.02, kLargestStep = 0.05, kSmallestStep = 1e-6;
 
 } // namespace
 
-std::optional<LiquidState> follow_liquid(const ComponentSet& set, double p,
-                                         const std::vector<double>& z, const LiquidState& from,
-                                         double vf) {
-    std::vector<std::size_t> present;
-    for (std::size_t i = 0; i < z.size(); ++i)
-        if (z[i] > 0.0) present.push_back(i);
+std::optional<LiquidState> close_liquid(const ComponentSet& set, double p,
+                                        const std::vector<double>& z, const LiquidState& from,
+                                        Fixed fixed) {
+    if (from.x.size() != z.size()) return std::nullopt;
+    Rows rows{set, p, fixed, z, {}};
     std::vector<double> u;
-    for (std::size_t i : present) {
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (!(z[i] > 0.0)) continue;
         if (!(from.x[i] > 0.0)) return std::nullopt;
+        rows.present.push_back(i);
         u.push_back(std::log(from.x[i]));
     }
-    u.push_back(from.t);
-    double at = from.vf;
-    const double direction = vf > at ? 1.0 : -1.0;
+    // What is fixed starts at its value: at a vapour fraction of 0 the rows do not read T.
+    u.push_back(fixed.kind == Fixed::Kind::kTemperature ? fixed.value : from.t);
+    u.push_back(fixed.kind == Fixed::Kind::kVapourFraction ? fixed.value : from.vf);
+    if (!newton(rows, u)) return std::nullopt;
+    return LiquidState{u[rows.present.size()], u.back(), rows.liquid(u)};
+}
+
+std::optional<LiquidState> follow_liquid(const ComponentSet& set, double p,
+                                         const std::vector<double>& z, const LiquidState& from,
+                                         double vf, const StopAt& stop) {
+    LiquidState at = from;
+    const double direction = vf > at.vf ? 1.0 : -1.0;
     double step = kFirstStep;
-    while (at != vf) {
-        const double next = std::abs(vf - at) <= step ? vf : at + direction * step;
-        std::vector<double> trial = u;
-        if (newton(Rows{set, p, next, z, present}, trial)) {
-            u = trial;
-            at = next;
+    while (at.vf != vf) {
+        const double next = std::abs(vf - at.vf) <= step ? vf : at.vf + direction * step;
+        if (auto s = close_liquid(set, p, z, at, {Fixed::Kind::kVapourFraction, next})) {
+            s->vf = next;
+            if (stop && stop(at, *s)) return s;
+            at = *s;
             step = std::min(2.0 * step, kLargestStep);
         } else if ((step /= 2.0) < kSmallestStep) {
             return std::nullopt;
         }
     }
-    const Rows rows{set, p, vf, z, present};
-    return LiquidState{u.back(), vf, rows.liquid(u)};
+    return at;
 }
 
 } // namespace props::flash

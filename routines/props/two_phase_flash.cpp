@@ -175,24 +175,77 @@ std::optional<double> temperature_of(const ComponentSet& set, double p, double v
         z, start, 5.0, kMinTemperature, kMaxTemperature, 1e-11, x);
 }
 
+// The state of the feed with the liquid `s` closed at p, where its vapour fraction is met.
+std::optional<TwoPhaseState> closed_state(const ComponentSet& set, double p,
+                                          const std::vector<double>& z, const LiquidState& s) {
+    if (!(s.t >= kMinTemperature && s.t <= kMaxTemperature)) return std::nullopt;
+    std::vector<double> lnk(z.size());
+    ln_k_values(set, s.t, p, s.x, lnk);
+    if (!(std::abs(vf_residual(z, s.vf, lnk)) <= kRootResidual)) return std::nullopt;
+    return state_of(set, s.t, p, s.vf, z, lnk);
+}
+
+// The first state that `follow` finds along the states of one liquid from the bubble point
+// (handed that state), else from the dew point (the search for each starting at `start`).
+template <class Follow>
+std::optional<TwoPhaseState> from_either_end(const ComponentSet& set, double p,
+                                             const std::vector<double>& z, double start,
+                                             const Follow& follow) {
+    for (const double end : {0.0, 1.0}) {
+        std::vector<double> x;
+        const auto t = temperature_of(set, p, end, z, start, x);
+        if (!t) continue;
+        if (auto s = follow(LiquidState{*t, end, x})) return s;
+    }
+    return std::nullopt;
+}
+
 // The state of vapour fraction vf at p where the search meets none: a feed whose one liquid
 // would split into two can meet it only on a liquid that successive substitution leaves. The
 // states are followed from the bubble point up in the vapour fraction, then from the dew point
 // down; none where both turn back short of vf.
 std::optional<TwoPhaseState> followed(const ComponentSet& set, double p, double vf,
                                       const std::vector<double>& z, double start) {
-    for (const double end : {0.0, 1.0}) {
-        std::vector<double> x;
-        const auto t = temperature_of(set, p, end, z, start, x);
-        if (!t) continue;
-        const auto s = follow_liquid(set, p, z, {*t, end, x}, vf);
-        if (!s || !(s->t >= kMinTemperature && s->t <= kMaxTemperature)) continue;
-        std::vector<double> lnk(z.size());
-        ln_k_values(set, s->t, p, s->x, lnk);
-        if (std::abs(vf_residual(z, vf, lnk)) <= kRootResidual)
-            return state_of(set, s->t, p, vf, z, lnk);
+    return from_either_end(set, p, z, start, [&](const LiquidState& end) {
+        const auto s = follow_liquid(set, p, z, end, vf);
+        return s ? closed_state(set, p, z, *s) : std::nullopt;
+    });
+}
+
+// Within this the phases of a state are one, and it splits nothing.
+constexpr double kPhasesApart = 1e-6;
+// How far the phases of a state near the one sought may leave the feed's balance open: by as
+// much as a difference quotient in the feed moves it, not by what phases that split no feed
+// leave it at.
+constexpr double kSplitBalance = 1e-4;
+// How far a state kept to the liquid of a state near it may stand from that one, in its vapour
+// fraction and each liquid mole fraction: beyond, the iteration has left that liquid's states
+// near it for another liquid's.
+constexpr double kNearby = 0.05;
+
+// The two-phase state meeting `fixed` on the liquid of `near` (at temperature t) and near it,
+// where `near` splits the feed into two phases (its vapour fraction strictly between 0 and 1,
+// its phases apart, its balance closed) and that liquid has such a state there; none
+// otherwise.
+std::optional<TwoPhaseState> on_liquid_of(const ComponentSet& set, double p,
+                                          const std::vector<double>& z, const TwoPhaseState& near,
+                                          double t, Fixed fixed) {
+    const std::size_t n = z.size();
+    if (!(near.vf > 0.0 && near.vf < 1.0) || near.x.size() != n || near.y.size() != n)
+        return std::nullopt;
+    double apart = 0.0, open = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        apart = std::max(apart, std::abs(near.y[i] - near.x[i]));
+        open = std::max(open, std::abs(near.vf * near.y[i] + (1.0 - near.vf) * near.x[i] - z[i]));
     }
-    return std::nullopt;
+    if (!(apart > kPhasesApart) || !(open <= kSplitBalance)) return std::nullopt;
+    const std::vector<double> x = normalised(near.x);
+    const auto s = close_liquid(set, p, z, {t, near.vf, x}, fixed);
+    if (!s || !(s->vf > 0.0 && s->vf < 1.0) || !(std::abs(s->vf - near.vf) <= kNearby))
+        return std::nullopt;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::abs(s->x[i] - x[i]) <= kNearby)) return std::nullopt;
+    return closed_state(set, p, z, *s);
 }
 
 // Where a search on ln P starts: the guess, or else the ideal bubble pressure of the feed.
@@ -251,6 +304,10 @@ bool at_boiling_point(const ComponentSet& set, double h, const std::vector<doubl
     return true;
 }
 
+bool meets_enthalpy(const TwoPhaseState& s, double h) {
+    return std::abs(s.enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h));
+}
+
 // A feed that boils over a range narrower than the search's tolerance on T (one component, or a
 // trace beside it, whose phases then differ by more than the feed's own) steps there, as the
 // search sees it, from its bubble point's enthalpy to its dew point's: the state is then the P-VF
@@ -267,26 +324,85 @@ std::optional<TwoPhaseState> on_narrow_range(const ComponentSet& set, double p, 
         0.5, 0.25, 0.0, 1.0, 1e-13);
     if (!vf) return std::nullopt;
     Result<TwoPhaseState> s = state(*vf);
-    if (!s || !(std::abs(s->enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h))))
-        return std::nullopt;
+    if (!s || !meets_enthalpy(*s, h)) return std::nullopt;
     return *s;
+}
+
+// The bisections of a step of one liquid's states that passes an enthalpy.
+constexpr int kEnthalpyBisections = 60;
+
+// The state of enthalpy h between the states lo and hi of one liquid, whose enthalpies lie on
+// either side of it (lo's `below` it by as much), by bisection in the vapour fraction; none where
+// the liquid has no state between them.
+std::optional<TwoPhaseState> enthalpy_between(const ComponentSet& set, double p, double h,
+                                              const std::vector<double>& z, LiquidState lo,
+                                              LiquidState hi, double below) {
+    for (int k = 0; k < kEnthalpyBisections && lo.vf != hi.vf; ++k) {
+        const auto mid =
+            close_liquid(set, p, z, lo, {Fixed::Kind::kVapourFraction, 0.5 * (lo.vf + hi.vf)});
+        const auto state = mid ? closed_state(set, p, z, *mid) : std::nullopt;
+        if (!state) return std::nullopt;
+        if (meets_enthalpy(*state, h)) {
+            // Closed on the enthalpy itself from there, the state meets it to rounding.
+            const auto exact = close_liquid(set, p, z, *mid, {Fixed::Kind::kEnthalpy, h});
+            const auto closer = exact ? closed_state(set, p, z, *exact) : std::nullopt;
+            return closer && meets_enthalpy(*closer, h) ? closer : state;
+        }
+        ((state->enthalpy() - h) * below > 0.0 ? lo : hi) = *mid;
+    }
+    return std::nullopt;
+}
+
+// The state of enthalpy h at p where no T-P state meets it: the T-P states of a feed whose one
+// liquid would split into two jump across some enthalpies, which the states of one liquid meet
+// where they turn back in T. The states are followed from the bubble point up in the vapour
+// fraction, then from the dew point down, and the state of h found between the two that
+// enclose it; none where neither meets it.
+std::optional<TwoPhaseState> followed_to_enthalpy(const ComponentSet& set, double p, double h,
+                                                  const std::vector<double>& z, double start) {
+    return from_either_end(set, p, z, start, [&](const LiquidState& end) {
+        std::optional<TwoPhaseState> last = closed_state(set, p, z, end), found;
+        follow_liquid(set, p, z, end, 1.0 - end.vf,
+                      [&](const LiquidState& before, const LiquidState& after) {
+                          const std::optional<TwoPhaseState> from = last;
+                          last = closed_state(set, p, z, after);
+                          if (!from || !last) return true;
+                          const double below = from->enthalpy() - h;
+                          if (meets_enthalpy(*last, h))
+                              found = last;
+                          else if (below * (last->enthalpy() - h) < 0.0)
+                              found = enthalpy_between(set, p, h, z, before, after, below);
+                          return found.has_value();
+                      });
+        return found;
+    });
 }
 
 } // namespace
 
 Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
-                               std::span<const double> z) {
-    if (std::string e = state_error(set, t, p, z); !e.empty())
+                               std::span<const double> zin,
+                               const std::optional<TwoPhaseState>& near) {
+    if (std::string e = state_error(set, t, p, zin); !e.empty())
         return Result<TwoPhaseState>::failure(e);
-    return tp_state(set, t, p, normalised(z));
+    const std::vector<double> z = normalised(zin);
+    if (near)
+        if (auto s = on_liquid_of(set, p, z, *near, t, {Fixed::Kind::kTemperature, t}))
+            return *std::move(s);
+    return tp_state(set, t, p, z);
 }
 
 Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
-                               std::span<const double> zin, std::optional<double> t_guess) {
+                               std::span<const double> zin, std::optional<double> t_guess,
+                               const std::optional<TwoPhaseState>& near) {
     std::string e = state_error(set, 25.0, p, zin);
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
+    if (near)
+        if (auto s = on_liquid_of(set, p, z, *near, near->t, {Fixed::Kind::kEnthalpy, h});
+            s && meets_enthalpy(*s, h))
+            return *std::move(s);
     std::string failure;
     auto residual = [&](double t) {
         const Result<TwoPhaseState> s = tp_state(set, t, p, z);
@@ -296,17 +412,18 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
         }
         return s->enthalpy() - h;
     };
-    const auto t = find_root(residual, t_guess.value_or(boiling_estimate(set, z)), 10.0,
-                             kMinTemperature, kMaxTemperature, 1e-10);
+    const double start = t_guess.value_or(boiling_estimate(set, z));
+    const auto t = find_root(residual, start, 10.0, kMinTemperature, kMaxTemperature, 1e-10);
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
-    const std::string none = "no temperature gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
-                             std::to_string(p) + " bar";
-    if (!t) return Result<TwoPhaseState>::failure(none);
-    Result<TwoPhaseState> s = tp_state(set, *t, p, z);
-    if (!s || std::abs(s->enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h))) return s;
-    if (std::optional<TwoPhaseState> narrow = on_narrow_range(set, p, h, z, *t)) return *narrow;
-    if (at_boiling_point(set, h, z, s.value())) return s;
-    return Result<TwoPhaseState>::failure(none);
+    if (t) {
+        Result<TwoPhaseState> s = tp_state(set, *t, p, z);
+        if (!s || meets_enthalpy(*s, h)) return s;
+        if (std::optional<TwoPhaseState> narrow = on_narrow_range(set, p, h, z, *t)) return *narrow;
+        if (at_boiling_point(set, h, z, s.value())) return s;
+    }
+    if (const auto s = followed_to_enthalpy(set, p, h, z, start)) return *s;
+    return Result<TwoPhaseState>::failure("no temperature gives enthalpy " + std::to_string(h) +
+                                          " GJ/kmol at " + std::to_string(p) + " bar");
 }
 
 Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
@@ -369,7 +486,7 @@ Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
     if (lnp)
         if (Result<TwoPhaseState> s = tp_state(set, t, std::exp(*lnp), z);
-            !s || std::abs(s->enthalpy() - h) <= kRootEnthalpy * (1.0 + std::abs(h)))
+            !s || meets_enthalpy(*s, h))
             return s;
     return Result<TwoPhaseState>::failure("no pressure gives enthalpy " + std::to_string(h) +
                                           " GJ/kmol at " + std::to_string(t) + " C");

@@ -12,6 +12,13 @@ bool is_vector(Item item) {
     return item == Item::Y || item == Item::X1 || item == Item::X2;
 }
 
+// Where the item stands among the outputs, if it is one.
+std::optional<int> position(const std::vector<Item>& outputs, Item item) {
+    const auto it = std::find(outputs.begin(), outputs.end(), item);
+    if (it == outputs.end()) return std::nullopt;
+    return static_cast<int>(it - outputs.begin());
+}
+
 struct Values {
     double t, p, vf, lf2, hv, hl1, hl2;
     const std::vector<double>&y, &x1, &x2;
@@ -75,14 +82,27 @@ void write_flash(routine::Call& c, const std::vector<Item>& outputs,
 
 std::optional<double> preset_guess(const routine::Call& c, const std::vector<Item>& outputs,
                                    Item item) {
-    const auto it = std::find(outputs.begin(), outputs.end(), item);
-    if (it == outputs.end()) return std::nullopt;
-    const double v = c.preset(static_cast<int>(it - outputs.begin()));
+    const auto at = position(outputs, item);
+    if (!at) return std::nullopt;
+    const double v = c.preset(*at);
     if (item == Item::T && v > props::flash::kMinTemperature && v < props::flash::kMaxTemperature)
         return v;
     if (item == Item::P && v > props::flash::kMinPressure && v < props::flash::kMaxPressure)
         return v;
     return std::nullopt;
+}
+
+std::optional<props::TwoPhaseState>
+preset_state(const routine::Call& c, const std::vector<Item>& outputs, std::size_t n, double t) {
+    const auto vf = position(outputs, Item::VF), y = position(outputs, Item::Y),
+               x = position(outputs, Item::X1);
+    if (!vf || !y || !x || c.output_count(*y) != n || c.output_count(*x) != n) return std::nullopt;
+    props::TwoPhaseState s{t, 0.0, c.preset(*vf), std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        s.y[i] = c.preset(*y, i);
+        s.x[i] = c.preset(*x, i);
+    }
+    return s;
 }
 
 } // namespace wyl

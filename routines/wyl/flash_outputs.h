@@ -30,6 +30,12 @@ void write_flash(routine::Call& c, const std::vector<Item>& outputs,
 std::optional<double> preset_guess(const routine::Call& c, const std::vector<Item>& outputs,
                                    Item item);
 
+// The two-phase state preset in the outputs, its vapour fraction and both phases over n
+// components, at temperature t, where the routine has those outputs: a flash keeps to its liquid
+// where the feed has more than one state.
+std::optional<props::TwoPhaseState>
+preset_state(const routine::Call& c, const std::vector<Item>& outputs, std::size_t n, double t);
+
 // The two given quantities (inputs 0 and 1) and the feed (input 2) -> a two-phase flash's outputs
 // in the routine's order.
 routine::Routine two_phase_flash(Spec spec, std::vector<Item> outputs);

@@ -15,9 +15,11 @@ routine::Routine two_phase_flash(Spec spec, std::vector<Item> outputs) {
                 const props::Result<props::TwoPhaseState> s = [&] {
                     switch (spec) {
                     case Spec::TP:
-                        return props::flash_tp(set, a, b, z);
+                        return props::flash_tp(set, a, b, z, preset_state(c, outputs, z.size(), a));
                     case Spec::PH:
-                        return props::flash_ph(set, a, b, z, t_guess);
+                        return props::flash_ph(
+                            set, a, b, z, t_guess,
+                            t_guess ? preset_state(c, outputs, z.size(), *t_guess) : std::nullopt);
                     case Spec::PV:
                         return props::flash_pv(set, a, b, z, t_guess);
                     case Spec::TV:

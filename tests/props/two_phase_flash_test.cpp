@@ -98,10 +98,9 @@ TEST(TwoPhaseFlash, BubbleAndDewPointsBoundTheTwoPhaseRegion) {
 // vapour fraction near 0.48, turn back in T down to some 40 C on a liquid that successive
 // substitution at fixed T leaves, and turn again onto an organic liquid up to the dew point. The
 // same holds for the feed moved a fifth of the way to even, whose first liquid turns back short
-// of a vapour fraction of 0.5. Every vapour fraction has a state that closes its balance; each
-// enthalpy is met by a state that closes its balance, or refused, never met by a state of
-// another enthalpy.
-TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsMeetsEveryVapourFraction) {
+// of a vapour fraction of 0.5. Every vapour fraction has a state that closes its balance, and so
+// has every enthalpy, those the T-P states jump across included.
+TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsMeetsEveryVapourFractionAndEnthalpy) {
     for (const double toEven : {0.0, 0.2}) {
         Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.0, 1.0};
         for (double& z : m.z) z = (1.0 - toEven) * z + toEven / 3.0;
@@ -120,11 +119,7 @@ TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsMeetsEveryVapourFraction) {
         for (int step = 0; step <= 40; ++step) {
             const double h = bubble + (dew - bubble) * step / 40.0;
             const auto ph = flash_ph(set, m.p, h, m.z);
-            if (!ph) {
-                EXPECT_NE(ph.message().find("no temperature gives enthalpy"), std::string::npos)
-                    << ph.message();
-                continue;
-            }
+            ASSERT_TRUE(ph) << ph.message();
             EXPECT_NEAR(ph->enthalpy(), h, 1e-9) << step;
             expect_equilibrium(set, *ph, m.z);
         }
@@ -166,6 +161,59 @@ TEST(TwoPhaseFlash, TheTpFlashConvergesWhereTheFeedsOneLiquidCeases) {
         if (t > 55.9516) {
             EXPECT_NEAR(tp->vf, 0.687111, 1e-3);
         }
+    }
+}
+
+// The feed meets a vapour fraction of 0.5 at 55.907 C on its own liquid just past where that
+// liquid's states turn back in T (near 0.48 and 55.9515 C); from the feed alone the T-P flash
+// there finds the state short of the turn, at 0.456. Handed the P-VF flash's state, the T-P
+// flash keeps to it, and to that liquid's states as T moves by 0.01 K, the vapour fraction
+// falling as T rises past the turn. Handed a state that splits nothing (both phases alike, a
+// vapour fraction of 0) or whose phases leave the feed's balance open, it flashes the feed alone.
+TEST(TwoPhaseFlash, TheTpFlashKeepsToTheLiquidOfAStateNearIt) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.907, 1.0};
+    const ComponentSet set = set_of(m);
+    const TwoPhaseState pv = flash_pv(set, m.p, 0.5, m.z).value();
+    ASSERT_NEAR(pv.t, m.t, 1e-3);
+    EXPECT_NEAR(flash_tp(set, pv.t, m.p, m.z)->vf, 0.456, 1e-3);
+    const auto kept = flash_tp(set, pv.t, m.p, m.z, pv);
+    ASSERT_TRUE(kept) << kept.message();
+    EXPECT_NEAR(kept->vf, 0.5, 1e-9);
+    for (std::size_t i = 0; i < set.size(); ++i) EXPECT_NEAR(kept->x[i], pv.x[i], 1e-9);
+    expect_equilibrium(set, *kept, m.z);
+    const auto warmer = flash_tp(set, pv.t + 0.01, m.p, m.z, pv);
+    const auto cooler = flash_tp(set, pv.t - 0.01, m.p, m.z, pv);
+    ASSERT_TRUE(warmer && cooler);
+    EXPECT_LT(warmer->vf, 0.5);
+    EXPECT_GT(cooler->vf, 0.5);
+    EXPECT_NEAR(warmer->vf, 0.5, 0.01);
+    EXPECT_NEAR(cooler->vf, 0.5, 0.01);
+    TwoPhaseState alike = pv, bubble = pv, other = pv;
+    alike.y = alike.x;
+    bubble.vf = 0.0;
+    other.vf = 0.4;
+    const double feed = flash_tp(set, pv.t, m.p, m.z)->vf;
+    for (const TwoPhaseState* near : {&alike, &bubble, &other})
+        EXPECT_EQ(flash_tp(set, pv.t, m.p, m.z, *near)->vf, feed);
+}
+
+// The same feed's enthalpy at a vapour fraction of 0.5 lies in the jump of its T-P states at
+// 55.9515 C: the P-H flash meets it on the feed's own liquid, at the P-VF flash's state, alone
+// and handed that state.
+TEST(TwoPhaseFlash, ThePhFlashMeetsAnEnthalpyTheTpStatesJumpAcrossOnOneLiquid) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.907, 1.0};
+    const ComponentSet set = set_of(m);
+    const TwoPhaseState pv = flash_pv(set, m.p, 0.5, m.z).value();
+    const double before = flash_tp(set, 55.95, m.p, m.z)->enthalpy();
+    const double after = flash_tp(set, 55.96, m.p, m.z)->enthalpy();
+    ASSERT_GT(pv.enthalpy(), before);
+    ASSERT_LT(pv.enthalpy(), after);
+    for (const std::optional<TwoPhaseState>& near : {std::optional<TwoPhaseState>{}, {pv}}) {
+        const auto ph = flash_ph(set, m.p, pv.enthalpy(), m.z, {}, near);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_NEAR(ph->t, pv.t, 1e-6);
+        EXPECT_NEAR(ph->vf, 0.5, 1e-7);
+        expect_equilibrium(set, *ph, m.z);
     }
 }
 

@@ -196,13 +196,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "(-246 degC) and its property model's (-214 degC): the stream holds no equilibrium "
          "model whose start would refuse it, and the row of its enthalpy is no linear one that "
          "the driver's check of a lone row refuses by; the line search stalls at the bound"},
-        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given a vapour fraction of 0.5 "
-         "on \"Procedure\" (or moved from it): with one liquid the routine meets 0.5 only at "
-         "55.907 degC on the liquid that turns back in T, which its T-P flash never gives (it "
-         "gives 0.455 there); the T-P flash's vapour fraction jumps from 0.478 to 0.687 at "
-         "55.9515 degC, so the row tying VF to it has no root, and the sensor's P-H flash "
-         "refuses the start's enthalpy, which lies in the T-P flash's jump"},
         {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
          "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
@@ -219,11 +212,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "at its lower bound 0 the line search stalls at residuals of 4e-9"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "the same"},
-        {"hexane/water/toluene", "Vapor-Liquid", "Procedure", kMassVF, kAny, 1, 0, nullptr,
-         "a feed that splits into two liquids on \"Vapor-Liquid\" given its vapour fraction by "
-         "mass on \"Procedure\": the mass fraction 0.5 is met on the organic liquid's branch at "
-         "53.9 degC, where the T-P flash of the procedure rows gives the water-rich branch (a "
-         "vapour fraction of 0.05), which turns back near 56 degC short of it: singular"},
     };
     return kKnown;
 }

@@ -163,4 +163,37 @@ TEST(TwoPhaseFlash, PresetOutputsDoNotChangeTheAnswer) {
     for (const double t : temperatures) EXPECT_NEAR(t, temperatures[0], 1e-8);
 }
 
+// Hexane, water and toluene (0.4, 0.4, 0.2) at 1 bar, whose one liquid would split into two,
+// meet a vapour fraction of 0.5 at 55.907 C on a liquid past where its states turn back in T;
+// from the feed the T-P flash there finds the other state of that liquid, at 0.456. Handed the
+// P-VF flash's state in its outputs, as a model standing on that liquid hands it, the T-P flash
+// keeps to it; handed outputs that split no feed (both phases alike), it flashes the feed alone.
+TEST(TwoPhaseFlash, TheTpFlashKeepsToTheLiquidOfTheSplitInItsOutputs) {
+    const Library wyl("wyl");
+    const FlashState s{{"N-HEXANE", "WATER", "TOLUENE"}, 0.0, 1.0, {0.4, 0.4, 0.2}};
+    const ActiveComponents list(s.names);
+    const std::size_t n = s.z.size();
+    Block pv;
+    pv.real(s.p).real(0.5).reals(s.z).out().outs(n).outs(n).out().out();
+    const Block::Result at = pv.call(wyl.routine("TX55IF_gpi2pv"));
+    ASSERT_EQ(at.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
+    const double t = at.outputs[0];
+    EXPECT_NEAR(t, 55.907, 1e-3);
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "the P-VF state in the outputs" : "both phases at the feed");
+        Block tp;
+        tp.real(t).real(s.p).reals(s.z).outs(n).outs(n).out().out().out();
+        for (std::size_t i = 0; i < n; ++i) {
+            tp.preset(i, kept ? at.outputs[1 + i] : s.z[i]);
+            tp.preset(n + i, kept ? at.outputs[1 + n + i] : s.z[i]);
+        }
+        tp.preset(2 * n, 0.5);
+        const Block::Result r = tp.call(wyl.routine("TX55IF_gpi2fe"));
+        ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS) << wyl.last_failure();
+        EXPECT_NEAR(r.outputs[2 * n], kept ? 0.5 : 0.456, kept ? 1e-8 : 1e-3);
+        for (std::size_t i = 0; kept && i < 2 * n; ++i)
+            EXPECT_NEAR(r.outputs[i], at.outputs[1 + i], 1e-8) << i;
+    }
+}
+
 } // namespace

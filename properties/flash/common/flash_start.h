@@ -64,14 +64,28 @@ struct VapourLiquid {
     double vf = 0.0, hv = 0.0, hl = 0.0;
 };
 
-// The rigorous flash routine's split of the model's T, P and the composition `zs`; none when the
-// model has no components, an array lacks an element or the routine refuses the state.
+// The routine's T-P and P-H flashes keep to the liquid of a split they find in their outputs,
+// as the model's rows ask of them. The start and the check ask for the flash of the feed alone:
+// the phases `y` and `x` are held at the feed `z`, which splits nothing, while `held` lives.
+inline void HoldPhasesAtFeed(const std::vector<RK_VarParam*>& z, const std::vector<RK_VarParam*>& y,
+                             const std::vector<RK_VarParam*>& x, HeldValues& held) {
+    std::vector<double> feed;
+    for (const RK_VarParam* e : z) feed.push_back(e->fv());
+    held.Hold(y, feed);
+    held.Hold(x, feed);
+}
+
+// The rigorous flash routine's split of the model's T, P and the composition `zs`, of the feed
+// alone; none when the model has no components, an array lacks an element or the routine
+// refuses the state.
 template <class H, class Z> std::optional<VapourLiquid> RoutineSplitOf(H& h, Z& zs) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> z = Elements(zs, c);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
     const std::vector<RK_VarParam*> x = Elements(Own(h.X), c);
     if (z.empty() || y.empty() || x.empty()) return std::nullopt;
+    HeldValues held;
+    HoldPhasesAtFeed(z, y, x, held);
     ArgumentRecord call;
     call.Argument(Own(h.T));
     call.Argument(Own(h.P));
@@ -474,12 +488,15 @@ void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
 
 // The two-phase routine's split at the model's pressure and composition for what it is given in
 // place of its temperature (its molar vapour fraction by the P-VF flash, its enthalpy by the P-H
-// flash); none when the routine refuses.
+// flash), of the feed alone; none when the routine refuses.
 template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, EquilibriumGiven given) {
     const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> z = Elements(h.Z, c);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
     const std::vector<RK_VarParam*> x = Elements(Own(h.X), c);
-    if (Elements(h.Z, c).empty() || y.empty() || x.empty()) return std::nullopt;
+    if (z.empty() || y.empty() || x.empty()) return std::nullopt;
+    HeldValues held;
+    HoldPhasesAtFeed(z, y, x, held);
     const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
     ArgumentRecord call;
     GivenInputs(h, given, call);

@@ -261,7 +261,7 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
              ASSERT_TRUE(t.sheet.SetValue("S1.Q", 1e5));
          },
          solve,
-         {"held at a bound", "N.Q = 100000 (its upper bound)"}},
+         {"N.Q would be 1e+08, above its upper bound 100000", "with S1.OUT_HS.Q = 100000"}},
         {"stream temperature below absolute zero",
          [](Sheet& t) { t.BuiltStream(-300, 1.01325); },
          solve,

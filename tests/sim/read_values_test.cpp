@@ -3,6 +3,7 @@
 // the fractions they are given; the names and options a user sets, and the connections made.
 // Each table's rows set a flowsheet up from the library's defaults with one value a user plausibly
 // gets wrong and name what the refusal must say.
+#include "props/phase_properties.h"
 #include "sim/flowsheet.h"
 #include "support/opened_sheet.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace read_values {
@@ -441,7 +443,8 @@ TEST(ReadValues, AStreamBeyondItsFlashIsRefused) {
 // A state given in place of the temperature whose state the flash routine puts below the
 // flash's lower bound on T (T_MIN, -214 degC) is refused before the solve, naming the given
 // value, the routine's temperature for it and the bound; so is a lone vapour given a temperature
-// below its property model's bound, though its stream holds no flash. Hydrogen/methane at 1 bar
+// below its property model's bound, though its stream holds no flash, or an enthalpy of its
+// vapour there (the property routine's, called directly). Hydrogen/methane at 1 bar
 // has its bubble point at -250.234 degC (by mass too), a vapour fraction of 0.2 at -249.006 degC,
 // and at -234 degC an enthalpy of -0.0495902 GJ/kmol (the routine's P-VF and T-P flashes, called
 // directly).
@@ -477,6 +480,20 @@ TEST(ReadValues, AStateGivenBelowItsFlashsBoundOnTIsRefused) {
              });
          },
          {"FEED.PVAP.1.T would be -218, below its lower bound -214"}},
+        {"lone vapour given its enthalpy",
+         [](Sheet& s) {
+             const std::vector<double> z = {0.5, 0.5};
+             const std::vector<std::string_view> names = {"HYDROGEN", "METHANE"};
+             const double h =
+                 props::vapour_enthalpy(*props::ComponentSet::resolve(names), -220, 1.0, z).value;
+             return Feed(s, {"HYDROGEN", "METHANE"}, z, [&] {
+                 s.Ok(s->SetText("FEED.VALIDPHASES", "Vapor-Only"));
+                 s.Fix("FEED.P", 1.0);
+                 s.Fix("FEED.H", h);
+                 s.Ok(s->SetSpec("FEED.T", RK_FREE));
+             });
+         },
+         {"FEED.PVAP.1.T would be -220, below its lower bound -214"}},
         {"enthalpy",
          stream("H", -0.0495902),
          {"FEED.PFLASH2.1.H = -0.0495902 lies at FEED.PFLASH2.1.T = -234",

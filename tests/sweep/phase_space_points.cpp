@@ -190,12 +190,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
          "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
          "kept to the state's phases, does not mend it"},
-        {"hydrogen/methane at 1 bar", kV, nullptr, static_cast<int>(Given::kEnthalpy), kAny, 1, 0,
-         nullptr,
-         "a lone vapour given an enthalpy whose state lies between the stream's lower bound on T "
-         "(-246 degC) and its property model's (-214 degC): the stream holds no equilibrium "
-         "model whose start would refuse it, and the row of its enthalpy is no linear one that "
-         "the driver's check of a lone row refuses by; the line search stalls at the bound"},
         {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
          "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "

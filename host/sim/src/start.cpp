@@ -172,8 +172,7 @@ int Flowsheet::OwnerOfRow(int row) const {
 }
 
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                               std::vector<double>& all, bool bounded, int steps) {
-    if (steps < 0) steps = kSingleRowSteps;
+                               std::vector<double>& all, bool bounded) {
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
@@ -202,16 +201,15 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         return std::isfinite(r) && std::isfinite(slope);
     };
     double r = 0.0, slope = 0.0;
-    for (int step = 0; step <= steps; ++step) {
+    for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
         if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
         if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
-        if (step == 0 && (next < lower || next > upper) &&
-            BeyondBound(row, unknown, next, slope, evaluate))
+        if ((next < lower || next > upper) && BeyondBound(row, unknown, next, slope, evaluate))
             break;
-        if (step == steps) break;
+        if (step == kSingleRowSteps) break;
         // A step past a bound goes most of the way to it: a row whose unknown lies decades from
         // its start (a power of a concentration) gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
@@ -225,16 +223,25 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
 // A row whose one unknown is all it does not take as given, and in which that unknown stands
 // linearly (the same slope at its bound as at the start), gives the unknown a value beyond its
 // bound: the given values are beyond what the object that reads the unknown takes (a stream
-// fixed at a temperature its flash cannot hold), and the solve is refused before it starts.
+// fixed at a temperature its flash cannot hold), and the solve is refused before it starts. So
+// is one whose row, not linear, holds only beyond the bound (a lone vapour given an enthalpy of
+// its vapour colder than its property model takes). Operands found by earlier one-row blocks of
+// the start count as given.
 bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
                             const Evaluation& evaluate) {
     const int owner = OwnerOfRow(row);
     const Driven& d = m_evaluated[owner];
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
-    std::string given;
+    std::string given, found;
     for (int e = d.firstEntry; e < lastEntry; ++e) {
         const Entry& entry = m_entries[e];
         if (entry.row != row || entry.unknown == unknown) continue;
+        if (entry.unknown >= 0 && static_cast<size_t>(entry.unknown) < m_settled.size() &&
+            m_settled[entry.unknown]) {
+            found += (found.empty() ? "" : ", ") + PathOf(m_unknownVariables[entry.unknown]) +
+                     " = " + Number(*m_unknowns[entry.unknown]);
+            continue;
+        }
         if (entry.unknown >= 0 || !entry.operand) return false;
         given += (given.empty() ? "" : ", ") + PathOf(entry.operand) + " = " +
                  Number(entry.operand->fv());
@@ -243,18 +250,40 @@ bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
     const Bounds bounds = BoundsOf(variable);
     double& x = *m_unknowns[unknown];
     const double at = x;
-    x = Inside(value, bounds);
+    const double bound = Inside(value, bounds);
+    // A step past the bound by no more than the row's rounding takes nothing beyond it.
+    if (std::fabs(value - bound) <= kSingleRowTolerance * std::max(1.0, std::fabs(bound)))
+        return false;
+    x = bound;
     double r = 0.0, slopeThere = 0.0;
+    const bool usable = evaluate(r, slopeThere);
     const bool linear =
-        evaluate(r, slopeThere) &&
-        std::fabs(slopeThere - slope) <= kLinearSlope * std::fabs(slope) &&
+        usable && std::fabs(slopeThere - slope) <= kLinearSlope * std::fabs(slope) &&
         std::fabs(x - r / slopeThere - value) <= kLinearSlope * std::max(1.0, std::fabs(value));
+    // A row not linear in its unknown (the enthalpy of a lone phase in its temperature) that,
+    // rising or falling the same way at the bound as at the start, keeps its residual's sign
+    // there holds beyond the bound: Newton steps from the bound find where.
+    const double startResidual = slope * (at - value);
+    bool beyond = linear;
+    if (!linear && usable && r != 0.0 && (slopeThere > 0) == (slope > 0) &&
+        (r > 0) == (startResidual > 0)) {
+        const bool below = value < bound;
+        for (int step = 0; step < kSingleRowSteps && !beyond; ++step) {
+            const double next = x - r / slopeThere;
+            if (!std::isfinite(next) || (below ? next >= bound : next <= bound)) break;
+            beyond = std::fabs(next - x) <= kSingleRowTolerance * std::max(1.0, std::fabs(next));
+            x = next;
+            if (!beyond && (!evaluate(r, slopeThere) || slopeThere == 0.0)) break;
+        }
+        if (beyond) value = x;
+    }
     x = at;
-    if (!linear) return false;
+    if (!beyond) return false;
     if (m_beyond.empty())
         m_beyond = PathOf(&variable) + " would be " + Number(value) + ", " +
                    Outside(value, bounds) + ", for " + RowName(row) + " to hold" +
-                   (given.empty() ? "" : " with the given " + given);
+                   (given.empty() ? "" : " with the given " + given) +
+                   (found.empty() ? "" : (given.empty() ? " with " : " and ") + found);
     return true;
 }
 
@@ -590,15 +619,9 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     const std::vector<bool> reached = closure(false, seed);
     std::vector<double> residuals(m_rows, 0.0);
     std::set<RK_EquilibriumModel*> started, met;
+    m_settled.assign(m_unknowns.size(), false);
     for (const int b : StartOrder(linked, equilibrium)) {
-        // A block the start leaves as it stands is still refused where its one row alone takes
-        // its unknown beyond a bound (a lone vapour given a temperature its property model does
-        // not take).
-        if (!reached[b]) {
-            if (blocks[b].rows.size() == 1)
-                SolveSingleRow(blocks[b].rows[0], blocks[b].unknowns[0], residuals, all, true, 0);
-            continue;
-        }
+        if (!reached[b]) continue;
         if (blocks[b].rows.size() == 1) {
             // An equilibrium model whose first row met stands alone, its temperature known by then
             // (given, or found by an earlier block), starts at the routine's state there: a row
@@ -616,7 +639,8 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
                     model->StartFromRoutine();
                 }
             }
-            SolveSingleRow(row, blocks[b].unknowns[0], residuals, all);
+            m_settled[blocks[b].unknowns[0]] =
+                SolveSingleRow(row, blocks[b].unknowns[0], residuals, all);
             continue;
         }
         if (swept[b]) SweepBlock(blocks[b], residuals, all);
@@ -626,6 +650,21 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
                 StartEquilibrium(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown, blockOfRow,
                                  residuals);
     }
+    // A block the start leaves as it stands is still refused where its one row alone takes its
+    // unknown beyond a bound (a lone vapour given a temperature or an enthalpy its property model
+    // does not take): those blocks are solved in turn to be checked, and put back after.
+    std::vector<std::pair<int, double>> checked;
+    for (const int b : StartOrder(linked, equilibrium)) {
+        if (reached[b] || blocks[b].rows.size() != 1) continue;
+        const int u = blocks[b].unknowns[0];
+        const double standing = *m_unknowns[u];
+        if (SolveSingleRow(blocks[b].rows[0], u, residuals, all)) {
+            m_settled[u] = true;
+            checked.emplace_back(u, standing);
+        }
+    }
+    for (const auto& [u, value] : checked) *m_unknowns[u] = value;
+    m_settled.clear();
     m_calling = nullptr;
 }
 

@@ -368,16 +368,15 @@ private:
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
     // Solves `row` for `unknown` by Newton steps; unless `bounded`, beyond the unknown's bounds
     // where the row holds there (a trial state of the start's search, whose answer lies within).
-    // With `steps` 0 it only checks that the row holds or that its first step stays within the
-    // bounds (BeyondBound), and moves nothing.
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
-                        std::vector<double>& all, bool bounded = true, int steps = -1);
+                        std::vector<double>& all, bool bounded = true);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;
     // Whether the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound from a
-    // row of slope `slope` in which it stands linearly with every other operand given; if so,
-    // says so in m_beyond. The unknown is left where it was.
+    // row of slope `slope` with every other operand given or settled, in which it stands linearly
+    // or which holds only beyond the bound (then at the value named); if so, says so in m_beyond.
+    // The unknown is left where it was.
     bool BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
@@ -467,6 +466,9 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
+    // The unknowns the start has found by one-row blocks so far, which the check of a later
+    // row's bound takes as given; empty outside the start.
+    std::vector<bool> m_settled;
     // The first model the last start found with rows declared for another state, or "".
     std::string m_rowsOutOfDate;
     std::vector<double*> m_unknowns;

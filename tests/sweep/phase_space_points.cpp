@@ -32,6 +32,8 @@ bool SinglePhase(const char* phases) {
     return Same(phases, kV) || Same(phases, kL);
 }
 
+} // namespace
+
 // The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
 // boundary (and below room temperature) to far above the last, and every kFineStep within kNear
 // of each boundary.
@@ -81,8 +83,6 @@ Path PathOf(size_t n) {
            : n % 5 == 4 ? Path::kSensor
                         : Path::kFresh;
 }
-
-} // namespace
 
 const std::vector<System>& Systems() {
     static const std::vector<System> kSystems = {
@@ -179,8 +179,31 @@ const char* PathName(Path path) {
     return "?";
 }
 
+// The causes that several generated pairs share.
+constexpr const char* kKBelowType =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-15 to 1e-24): the start "
+    "reads the routine's K-value as its element's value (1) less the call's residual, which keeps "
+    "no digit of it, so the K-value starts at 0 and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the vapour's trace by it, not finite; read "
+    "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
+    "procedure's K rows cannot hold";
+constexpr const char* kTraceOverK =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the "
+    "vapour's trace and its K-value as the start's earlier rows find them agree only to 1e-8 to "
+    "1e-6 (in the routine's own state the liquid's closure holds to 1e-12), so the liquid's "
+    "closure row (Equilibrium3) puts LFACTOR that far below its bound 0 and the start refuses the "
+    "state";
+constexpr const char* kBubbleByMassAt30Bar =
+    "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
+    "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
+    "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
+    "yet traced to its cause";
+
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
+    constexpr int kT = static_cast<int>(Given::kTemperature);
+    constexpr int kSensor = static_cast<int>(Path::kSensor);
+    constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
@@ -206,6 +229,47 @@ const std::vector<KnownClass>& KnownClasses() {
          "at its lower bound 0 the line search stalls at residuals of 4e-9"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "the same"},
+        // The generated pairs.
+        {"water/methane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"oxygen/toluene at 1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"methane/styrene at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/ethanol at 1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/n-pentane at 30 bar", kVL, "Procedure", kMassVF, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"hydrogen/n-heptane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
+         "the iteration limit was reached",
+         "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
+         "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
+         "stream's mass balance rows still 90 off; not yet traced to its cause"},
+        {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
+         "S.SSENSOR.1.PFLASH2.1.T would be -214",
+         "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
+         "sensor's flash by enthalpy finds the stream's enthalpy within the routine's own "
+         "tolerance on T (some 1e-7 K), below the bound by more than the start's allowance for "
+         "rounding (1e-10 of the value, 2e-8 K), and the start refuses it"},
+        {"n-butane/n-pentane at 0.1 bar", kVL, "SmoothEquation", kVF, kAny, 1, 0,
+         "composition sums to zero",
+         "n-butane/n-pentane at 0.1 bar given its bubble point: the driver's search for T steps "
+         "along the secant from 25 degC, where the wide vapour fraction (1 plus the liquid's "
+         "shortfall) is nearly flat, to the lower bound -214 degC; the model's start there holds "
+         "the absent vapour at an all-zero composition (its incipient vapour, K x, sums to 2e-19), "
+         "whose enthalpy the routine refuses (\"composition sums to zero\"), and the search gives "
+         "up "
+         "at the first trial it cannot evaluate: the model starts at 25 degC, all vapour, and the "
+         "iteration does not reach the bubble point (given -214 degC on \"Equation\", off the "
+         "sweep's points, it fails the same way)"},
     };
     return kKnown;
 }

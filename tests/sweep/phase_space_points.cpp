@@ -238,8 +238,6 @@ const std::vector<KnownClass>& KnownClasses() {
          kKBelowType},
         {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
          kKBelowType},
-        {"nitrogen/n-pentane at 30 bar", kVL, "Procedure", kMassVF, kSensor, 1, 0, "Equilibrium3",
-         kKBelowType},
         {"hydrogen/n-heptane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
          kTraceOverK},
         {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
@@ -259,17 +257,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "sensor's flash by enthalpy finds the stream's enthalpy within the routine's own "
          "tolerance on T (some 1e-7 K), below the bound by more than the start's allowance for "
          "rounding (1e-10 of the value, 2e-8 K), and the start refuses it"},
-        {"n-butane/n-pentane at 0.1 bar", kVL, "SmoothEquation", kVF, kAny, 1, 0,
-         "composition sums to zero",
-         "n-butane/n-pentane at 0.1 bar given its bubble point: the driver's search for T steps "
-         "along the secant from 25 degC, where the wide vapour fraction (1 plus the liquid's "
-         "shortfall) is nearly flat, to the lower bound -214 degC; the model's start there holds "
-         "the absent vapour at an all-zero composition (its incipient vapour, K x, sums to 2e-19), "
-         "whose enthalpy the routine refuses (\"composition sums to zero\"), and the search gives "
-         "up "
-         "at the first trial it cannot evaluate: the model starts at 25 degC, all vapour, and the "
-         "iteration does not reach the bubble point (given -214 degC on \"Equation\", off the "
-         "sweep's points, it fails the same way)"},
     };
     return kKnown;
 }

@@ -208,10 +208,12 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr double kTight = 1e-12;
     constexpr const char* kTightProcedure =
         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
-        "of 0.2 or 0.5): the rows that read the routine's answers (its K-values, its liquid's "
-        "density, the phase fractions they give) stand at 1e-8 to 1e-7 at the routine's start, "
-        "and the line search cannot reduce them further: they hold only as tightly as the "
-        "routine's answers are smooth in their inputs";
+        "of 0.2): the rows that read the routine's answers hold only as tightly as the routine "
+        "converges (ln K to 1e-12 between its iterations, its fractions times the flow of 100 to "
+        "some 1e-11): the whole iteration stalls short of 1e-12 and the blocks, restarted from the "
+        "start, stop in a block at 3e-11 to 1e-9 (the residuals the message names, 90 in "
+        "RK_Eqn193, are those of that unfinished restart); at 1e-9 the same state solves in 2 "
+        "steps";
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {

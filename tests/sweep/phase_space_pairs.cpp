@@ -19,7 +19,7 @@ constexpr const char* kPairPhases = "Vapor-Liquid";
 constexpr double kPairPressures[] = {0.1, 1.0, 10.0, 30.0};
 
 // The points each pair takes: temperatures, vapour fractions (one molar, one by mass) and
-// enthalpies, each sampled across the pair's own phase boundaries.
+// enthalpies, each sampled across the pair's own phase boundaries, at the library's tolerances.
 constexpr size_t kPairTemperatures = 5, kPairEnthalpies = 3;
 constexpr double kMolarFractions[] = {0.0, 0.5, 1.0, 0.2};
 constexpr double kMassFractions[] = {0.5, 1.0, 0.2, 0.0};
@@ -96,8 +96,8 @@ std::vector<Point> PairPointsOf(const System& pair, bool slice) {
         const std::vector<const char*> bases = BasesFor(kPairPhases, given);
         const size_t at = n++;
         if (slice && (k + at) % kSliceEvery != 0) return;
-        points.push_back(
-            {&pair, kPairPhases, bases[(k + at) % bases.size()], given, value, t, PathOf(k + at)});
+        points.push_back({&pair, kPairPhases, bases[(k + at) % bases.size()], given, value, t,
+                          PathOf(k + at), kDefaultSmoothing, kDefaultTolerance});
     };
     const std::vector<double> temperatures = Temperatures(pair, kPairPhases);
     for (double t : Sample(temperatures, kPairTemperatures, k)) add(Given::kTemperature, t, t);

@@ -216,11 +216,13 @@ constexpr const char* kKBelowType =
     "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
     "procedure's K rows cannot hold";
 constexpr const char* kTraceOverK =
-    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the "
-    "vapour's trace and its K-value as the start's earlier rows find them agree only to 1e-8 to "
-    "1e-6 (in the routine's own state the liquid's closure holds to 1e-12), so the liquid's "
-    "closure row (Equilibrium3) puts LFACTOR that far below its bound 0 and the start refuses the "
-    "state";
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the start "
+    "solves each one-row block until its row holds to 1e-10, absolute at least, so the trace's "
+    "K-value, reached from 1 in one step, and its vapour fraction are found only to some 1e-8 of "
+    "themselves (the routine's own agree to 1e-16), and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)), dividing one by the other, puts LFACTOR that far "
+    "below its bound 0: the start refuses the state. One more Newton step on each row that holds "
+    "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
     "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
@@ -322,9 +324,10 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
          "S.SSENSOR.1.PFLASH2.1.T would be -214",
          "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
-         "sensor's flash by enthalpy finds the stream's enthalpy within the routine's own "
-         "tolerance on T (some 1e-7 K), below the bound by more than the start's allowance for "
-         "rounding (1e-10 of the value, 2e-8 K), and the start refuses it"},
+         "sensor's flash by enthalpy puts the stream's state below the bound by more than the "
+         "start's allowance for rounding (1e-10 of the value, 2e-8 K), and the start refuses it; "
+         "one more Newton step on each one-row block of the start mends it (see the trace of a "
+         "heavy component on \"Procedure\")"},
     };
     return kKnown;
 }

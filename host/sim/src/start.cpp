@@ -65,11 +65,14 @@ Trial Counted(const Trial& f) {
 
 // The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`: a
 // point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
-// evaluated either the search ends. The end where |f| is the smaller.
+// evaluated either the search ends. The end where |f| is the smaller: f's own values there, not
+// the weights the halving gives them (across a step, as a pure component's vapour fraction takes
+// at its boiling point, the halved weight of the far side would otherwise win).
 double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width) {
-    int kept = 0; // the side kept unchanged, for the Illinois halving
+    int kept = 0;            // the side kept unchanged, for the Illinois halving
+    double ga = fa, gc = fc; // the weights of the ends in the false position
     while (std::fabs(c - a) > width) {
-        double t = (a * fc - c * fa) / (fc - fa);
+        double t = (a * gc - c * ga) / (gc - ga);
         double ft = 0.0;
         if (!at(t, ft)) {
             t = 0.5 * (a + c);
@@ -79,13 +82,13 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
         if (ft == 0.0) return t;
         if ((ft > 0) == (fc > 0)) {
             c = t;
-            fc = ft;
-            if (kept == -1) fa *= 0.5;
+            fc = gc = ft;
+            if (kept == -1) ga *= 0.5;
             kept = -1;
         } else {
             a = t;
-            fa = ft;
-            if (kept == 1) fc *= 0.5;
+            fa = ga = ft;
+            if (kept == 1) gc *= 0.5;
             kept = 1;
         }
     }
@@ -203,7 +206,10 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
+        // A row that holds where its unknown already stands beyond a bound (put there by a
+        // procedure's call before the start) holds there only if nowhere within.
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x))))
+            return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
         if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;

@@ -32,9 +32,8 @@ bool SinglePhase(const char* phases) {
     return Same(phases, kV) || Same(phases, kL);
 }
 
-// The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
-// boundary (and below room temperature) to far above the last, and every kFineStep within kNear
-// of each boundary.
+} // namespace
+
 std::vector<double> Temperatures(const System& system, const char* phases) {
     std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
     if (b.empty()) b = {25.0};
@@ -50,8 +49,6 @@ std::vector<double> Temperatures(const System& system, const char* phases) {
     return t;
 }
 
-// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
-// basis takes its own, so that together they cover more of the range.
 std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset) {
     if (all.size() <= count) return all;
     std::vector<double> taken;
@@ -64,8 +61,6 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-// The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one.
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
@@ -73,6 +68,8 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
     return bases;
 }
+
+namespace {
 
 // The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
 Path PathOf(size_t n) {
@@ -210,8 +207,9 @@ const std::vector<KnownClass>& KnownClasses() {
     return kKnown;
 }
 
-const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
-    for (const KnownClass& k : KnownClasses()) {
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
+                               const std::vector<KnownClass>& classes) {
+    for (const KnownClass& k : classes) {
         if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
@@ -224,11 +222,19 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     return nullptr;
 }
 
-std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+std::vector<const KnownClass*> KnownClassesOf(const System& system,
+                                              const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;
-    for (const KnownClass& k : KnownClasses())
+    for (const KnownClass& k : classes)
         if (Same(k.system, system.name)) of.push_back(&k);
     return of;
+}
+
+std::string Row(const KnownClass& k) {
+    const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
+           (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + ": " + k.cause;
 }
 
 } // namespace phase_space

@@ -2,8 +2,6 @@
 
 #include "sweep/phase_space_reference.h"
 
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
 #include <algorithm>
@@ -15,13 +13,6 @@
 
 namespace phase_space {
 namespace {
-
-// A flowsheet with the simulation's globals of its own.
-struct Sheet {
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals;
-    sim::Flowsheet sheet{&library};
-};
 
 // A solve that has not converged within this many steps never will within the sweep's bounds.
 constexpr long kIterationLimit = 25;
@@ -54,20 +45,6 @@ double FractionTolerance(const Point& p, const Reference& r) {
     if (!Smooth(p)) return kExactFraction;
     if (r.shortfall <= 0.0) return kSmoothFraction;
     return std::max(kSmoothFraction, kSmoothing / (4.0 * r.shortfall));
-}
-
-const char* GivenMember(Given given) {
-    switch (given) {
-    case Given::kVapourFraction:
-        return "S.VFR";
-    case Given::kMassVapourFraction:
-        return "S.VFMR";
-    case Given::kEnthalpy:
-        return "S.H";
-    case Given::kTemperature:
-        break;
-    }
-    return "S.T";
 }
 
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
@@ -112,7 +89,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     if (built && p.path == Path::kSensor)
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
-    const std::string given = GivenMember(p.given);
+    const std::string given = GivenMember("S", p.given);
     if (built && p.given != Given::kTemperature)
         built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
     built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
@@ -121,9 +98,11 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     return built ? std::move(s) : nullptr;
 }
 
-// Where the converged state of `sheet` stands apart from the reference, or "".
-std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
+// Where the converged state of `name` on `sheet` stands apart from the reference, or "".
+std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Point& p,
+                  const Reference& r) {
     const System& system = *p.system;
+    const std::string of = name + ".";
     const double f = FractionTolerance(p, r);
     double spread = 1.0;
     for (double a : r.enthalpies)
@@ -138,10 +117,10 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
                 tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
         }
     }
-    const double t = Value(sheet, "S.T");
+    const double t = Value(sheet, of + "T");
     if (!(std::fabs(t - r.t) <= tolT))
         return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
-    const double h = Value(sheet, "S.H");
+    const double h = Value(sheet, of + "H");
     const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
     if (!(std::fabs(h - r.h) <= tolH))
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
@@ -150,20 +129,20 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     std::vector<std::pair<std::string, size_t>> compared; // array and the reference's phase
     // One phase: the stream holds no phase split (its VF and LF are not its state's).
     if (r.fractions.size() == 1) return "";
-    const double vf = Value(sheet, "S.VF");
+    const double vf = Value(sheet, of + "VF");
     if (!near(vf, r.fractions[0]))
         return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-    compared.emplace_back("S.Y.", 0);
+    compared.emplace_back(of + "Y.", 0);
     if (r.fractions.size() == 2) {
-        compared.emplace_back("S.X.", 1);
+        compared.emplace_back(of + "X.", 1);
     } else {
-        const double lf1 = Value(sheet, "S.LF1"), lf2 = Value(sheet, "S.LF2");
+        const double lf1 = Value(sheet, of + "LF1"), lf2 = Value(sheet, of + "LF2");
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
         if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
             return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
                    Figure(r.fractions[1]) + ", " + Figure(r.fractions[2]);
-        compared.emplace_back("S.X1.", inOrder ? 1 : 2);
-        compared.emplace_back("S.X2.", inOrder ? 2 : 1);
+        compared.emplace_back(of + "X1.", inOrder ? 1 : 2);
+        compared.emplace_back(of + "X2.", inOrder ? 2 : 1);
     }
     for (const auto& [array, k] : compared) {
         if (r.fractions[k] <= f) continue;
@@ -217,10 +196,11 @@ Before StateBefore(const Point& p) {
     return b;
 }
 
-bool NamesTheStream(const std::string& message) {
-    return message.rfind("S.", 0) == 0 || message.rfind("S ", 0) == 0 ||
-           message.find(" S.") != std::string::npos || message.find("'S") != std::string::npos ||
-           message.find("\"S") != std::string::npos;
+bool Names(const std::string& message, const std::string& name) {
+    return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
+           message.find(" " + name + ".") != std::string::npos ||
+           message.find("'" + name) != std::string::npos ||
+           message.find("\"" + name) != std::string::npos;
 }
 
 // A state below the models' lower bound on T is refused for that reason: the message says where
@@ -231,7 +211,27 @@ bool StatesTheBound(const std::string& message) {
 
 } // namespace
 
+std::string GivenMember(const std::string& name, Given given) {
+    switch (given) {
+    case Given::kVapourFraction:
+        return name + ".VFR";
+    case Given::kMassVapourFraction:
+        return name + ".VFMR";
+    case Given::kEnthalpy:
+        return name + ".H";
+    case Given::kTemperature:
+        break;
+    }
+    return name + ".T";
+}
+
 Outcome Run(const Point& p) {
+    return Judge(p, {"S", "ZR", [&p](double value, const std::vector<double>& z, std::string& why) {
+                         return Build(p, value, z, why);
+                     }});
+}
+
+Outcome Judge(const Point& p, const Subject& subject) {
     Outcome out;
     std::string why;
     std::optional<Reference> reference =
@@ -252,7 +252,7 @@ Outcome Run(const Point& p) {
     const bool moved = p.path == Path::kMoved || p.path == Path::kMovedComposition;
     const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
     std::string setUp;
-    std::unique_ptr<Sheet> s = Build(p, before.value, before.z, setUp);
+    std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {
         out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
         out.detail = setUp;
@@ -268,10 +268,11 @@ Outcome Run(const Point& p) {
             out.detail = "the state moved from did not solve: " + first.message;
             return out;
         }
-        const std::string given = GivenMember(p.given);
-        bool set = sheet.SetValue(given, p.value);
+        bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
         for (size_t i = 0; set && i < p.system->z.size(); ++i)
-            set = sheet.SetValue("S.ZR." + p.system->components[i], p.system->z[i]);
+            set = sheet.SetValue(subject.name + "." + subject.composition + "." +
+                                     p.system->components[i],
+                                 p.system->z[i]);
         if (!set) {
             out.detail = "the move was refused: " + sheet.Error();
             return out;
@@ -281,7 +282,7 @@ Outcome Run(const Point& p) {
     out.steps = report.iterations;
     if (!report.converged) {
         out.detail = report.message;
-        if (!NamesTheStream(report.message))
+        if (!Names(report.message, subject.name))
             out.kind = Outcome::kUnnamed;
         else if (beyondModels && !StatesTheBound(report.message))
             out.kind = Outcome::kFailed;
@@ -298,7 +299,7 @@ Outcome Run(const Point& p) {
         out.detail = "converged where the routine has no state: " + why;
         return out;
     }
-    if (std::string apart = Apart(sheet, p, *reference); !apart.empty()) {
+    if (std::string apart = Apart(sheet, subject.name, p, *reference); !apart.empty()) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
         return out;

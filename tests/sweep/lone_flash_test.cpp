@@ -1,6 +1,7 @@
 // The lone flash models swept: a two-phase, free-water or three-phase flash added alone to a
 // flowsheet ("F"), given its pressure and feed and its temperature, molar vapour fraction or
-// enthalpy as a user gives them, on each flash basis, fresh from the defaults or re-solved after a
+// enthalpy, or its feed, temperature and molar vapour fraction (the pressure found), as a user
+// gives them, on each flash basis, fresh from the defaults or re-solved after a
 // move; the plain models and their variants with entropy in turn. Each point is judged as the
 // stream's points are: it converges to the property routine's own answer for its given values,
 // or is refused naming the model and why. The sanitized build runs every tenth point.
@@ -34,6 +35,9 @@ constexpr LoneModel kLoneModels[] = {
 constexpr size_t kLoneTemperaturePoints = 6;
 constexpr size_t kLoneEnthalpyPoints = 3;
 constexpr double kVapourFractions[] = {0.0, 0.2, 0.5, 1.0};
+// Given with the temperature: the temperatures, above the routine's at the system's pressure.
+constexpr double kTemperatureVapourFractions[] = {0.0, 0.5, 1.0};
+constexpr double kTemperaturesAbove[] = {0.0, 10.0};
 
 struct LonePoint {
     Point point;
@@ -65,6 +69,15 @@ std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
         for (double t : Sample(temperatures, kLoneTemperaturePoints, offset++))
             add(m, Given::kTemperature, t, t);
         for (double vf : kVapourFractions) add(m, Given::kVapourFraction, vf, std::nan(""));
+        // The temperature and vapour fraction of the routine's state at the system's pressure,
+        // and the temperature above it: the pressure found is the system's, and a higher one.
+        for (double vf : kTemperatureVapourFractions) {
+            std::string why;
+            if (const std::optional<Reference> r =
+                    ReferenceOf(system, m.phases, Given::kVapourFraction, vf, why))
+                for (double above : kTemperaturesAbove)
+                    add(m, Given::kTemperatureVapourFraction, vf, r->t + above);
+        }
         for (double t : Sample(temperatures, kLoneEnthalpyPoints, 3 * offset++)) {
             std::string why;
             if (const std::optional<Reference> r =
@@ -95,37 +108,60 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
                ok(sheet.SetSpec("F." + member, RK_FIXED));
     };
     const System& system = *p.system;
+    const bool pressureFound = p.given == Given::kTemperatureVapourFraction;
     bool built = ok(s->library.IsOpen()) && ok(sheet.Add(lone.type, "F")) &&
                  ok(sheet.SetComponents("F", system.components)) &&
                  ok(sheet.SetText("F.FLASHBASIS", p.basis)) && ok(sheet.Build()) &&
-                 fix("P", system.p);
+                 (pressureFound ? fix("T", p.temperature) && ok(sheet.SetSpec("F.P", RK_FREE))
+                                : fix("P", system.p));
     for (size_t i = 0; built && i < z.size(); ++i) built = fix("Z." + system.components[i], z[i]);
     const std::string given = GivenMember("F", p.given).substr(2);
     built = built && fix(given, value);
-    if (built && p.given != Given::kTemperature) built = ok(sheet.SetSpec("F.T", RK_FREE));
+    if (built && p.given != Given::kTemperature && !pressureFound)
+        built = ok(sheet.SetSpec("F.T", RK_FREE));
     built = built && ok(sheet.Build());
     return built ? std::move(s) : nullptr;
 }
+
+// Why a lone flash given its temperature and vapour fraction does not yet solve, of every system.
+constexpr const char* kPressureFound =
+    "a lone flash given its temperature and molar vapour fraction, its pressure to be found: the "
+    "driver's start searches a temperature only, so with the temperature given nothing is handed "
+    "to the model, which starts from the routine's T-P split at its default pressure, not from "
+    "the routine's T-VF flash, and the Newton iteration wanders from there (to the iteration "
+    "limit, or through the blocks); and the check after the solve judges the state by the T-P "
+    "flash at the pressure found, which cannot fix the split of a pure component (or one beside a "
+    "trace) at its vapour pressure, so that the right state is refused as no equilibrium state";
 
 // The lone models' points known not to solve yet, with their causes (as KnownClasses()).
 const std::vector<KnownClass>& LoneKnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-    static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
-         "they leave F.H undetermined",
-         "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
-         "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
-         "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
-         "composition fixed beyond the dew point, no row moves with H: the Jacobian is singular"},
-        {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kVF, kAny, 1, 0,
-         "the line search could not reduce the residuals",
-         "the lone three-phase flash of heptane/water given a vapour fraction of 0 on "
-         "\"Procedure\", its bubble point at the three-phase temperature, as the stream's: on "
-         "the routine's three-phase state the vapour's shortfall row stands at 5e-9, not 0, and "
-         "beside VF held at its lower bound 0 the line search stalls (with entropy, the entropy "
-         "balance's residual of 1e-6 is that shortfall times the phases' entropies)"},
-    };
+    constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
+    static const std::vector<KnownClass> kKnown = [] {
+        std::vector<KnownClass> known = {
+            {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
+             "they leave F.H undetermined",
+             "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
+             "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
+             "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
+             "composition fixed beyond the dew point, no row moves with H: the Jacobian is "
+             "singular"},
+            {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kVF, kAny, 1, 0,
+             "the line search could not reduce the residuals",
+             "the lone three-phase flash of heptane/water given a vapour fraction of 0 on "
+             "\"Procedure\", its bubble point at the three-phase temperature, as the stream's: on "
+             "the routine's three-phase state the vapour's shortfall row stands at 5e-9, not 0, "
+             "and "
+             "beside VF held at its lower bound 0 the line search stalls (with entropy, the "
+             "entropy "
+             "balance's residual of 1e-6 is that shortfall times the phases' entropies)"},
+        };
+        for (const System& system : Systems())
+            known.push_back(
+                {system.name, nullptr, nullptr, kTVF, kAny, 1, 0, nullptr, kPressureFound});
+        return known;
+    }();
     return kKnown;
 }
 

@@ -66,6 +66,7 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
+    if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
     return bases;
 }
 
@@ -158,6 +159,8 @@ const char* GivenName(Given given) {
         return "mass VF";
     case Given::kEnthalpy:
         return "H";
+    case Given::kTemperatureVapourFraction:
+        return "T and VF";
     }
     return "?";
 }

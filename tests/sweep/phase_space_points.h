@@ -17,8 +17,15 @@ struct System {
     std::vector<const char*> phases; // the stream's configurations the system can occupy
 };
 
-// What the stream is given beside its pressure, flow and composition.
-enum class Given { kTemperature, kVapourFraction, kMassVapourFraction, kEnthalpy };
+// What the stream is given beside its pressure, flow and composition; a lone flash model may
+// instead be given its temperature and molar vapour fraction, its pressure then found.
+enum class Given {
+    kTemperature,
+    kVapourFraction,
+    kMassVapourFraction,
+    kEnthalpy,
+    kTemperatureVapourFraction
+};
 
 // How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
 // after the given value or the composition moved there from a neighbouring state, or a fresh
@@ -30,8 +37,10 @@ struct Point {
     const char* phases;
     const char* basis;
     Given given;
-    double value;       // degC, a fraction, or kJ/kmol
-    double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN
+    double value; // degC, a fraction, or kJ/kmol
+    // The temperature the value was taken at (degC); for a vapour fraction, NaN; given with the
+    // vapour fraction, the temperature given.
+    double temperature;
     Path path;
 };
 

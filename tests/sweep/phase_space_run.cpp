@@ -30,6 +30,9 @@ constexpr double kExactTemperature = 1e-3;
 // On "SmoothEquation" a vanishing phase's factor stands off zero by up to the square root of the
 // tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
 constexpr double kSmoothTemperature = 0.05;
+// The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
+// far as a vanishing phase's factor, off zero by the square root of the tolerance, moves ln P.
+constexpr double kExactPressure = 1e-5, kSmoothPressure = 2e-3;
 
 // The lower bound on T of the property and flash models under the simulation's defaults (the
 // global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
@@ -107,19 +110,27 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     double spread = 1.0;
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) spread = std::max(spread, std::fabs(a - b));
-    // The temperature, where it is not given: as far as the fraction's tolerance moves it.
+    // The temperature, where it is not given, and the pressure, where it is found: as far as the
+    // fraction's tolerance moves them.
     double tolT = Smooth(p) ? kSmoothTemperature : kExactTemperature;
+    double tolP = (Smooth(p) ? kSmoothPressure : kExactPressure) * r.p;
     if (Smooth(p) && p.given != Given::kTemperature) {
         const double step = p.given == Given::kEnthalpy ? f * spread : f;
         for (double shifted : {p.value - step, p.value + step}) {
             std::string ignored;
-            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored, kSmoothing))
+            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored, kSmoothing,
+                                           p.temperature)) {
                 tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+                tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
+            }
         }
     }
     const double t = Value(sheet, of + "T");
     if (!(std::fabs(t - r.t) <= tolT))
         return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
+    const double pressure = Value(sheet, of + "P");
+    if (p.given == Given::kTemperatureVapourFraction && !(std::fabs(pressure - r.p) <= tolP))
+        return "P = " + Figure(pressure) + " where the routine gives " + Figure(r.p);
     const double h = Value(sheet, of + "H");
     const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
     if (!(std::fabs(h - r.h) <= tolH))
@@ -175,13 +186,14 @@ Before StateBefore(const Point& p) {
         b.value = p.value - 10.0;
         break;
     case Given::kVapourFraction:
-    case Given::kMassVapourFraction: {
+    case Given::kMassVapourFraction:
+    case Given::kTemperatureVapourFraction: {
         // From 0.2 to 0.5, unless the routine puts 0.2 below the models' lower bound on T (a
         // light gas that hardly dissolves), where the stream has no state to move from: then
         // from 0.8.
         b.value = p.value == 0.5 ? 0.2 : 0.5;
         std::string ignored;
-        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored);
+        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored, 0.0, p.temperature);
         if (p.value == 0.5 && r && r->t < kModelsLowestTemperature) b.value = 0.8;
         break;
     }
@@ -196,9 +208,11 @@ Before StateBefore(const Point& p) {
     return b;
 }
 
+// The message names the object `name`: a member, a row ("F equation ...") or the object itself.
 bool Names(const std::string& message, const std::string& name) {
     return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
            message.find(" " + name + ".") != std::string::npos ||
+           message.find(" " + name + " equation") != std::string::npos ||
            message.find("'" + name) != std::string::npos ||
            message.find("\"" + name) != std::string::npos;
 }
@@ -214,6 +228,7 @@ bool StatesTheBound(const std::string& message) {
 std::string GivenMember(const std::string& name, Given given) {
     switch (given) {
     case Given::kVapourFraction:
+    case Given::kTemperatureVapourFraction:
         return name + ".VFR";
     case Given::kMassVapourFraction:
         return name + ".VFMR";
@@ -234,8 +249,8 @@ Outcome Run(const Point& p) {
 Outcome Judge(const Point& p, const Subject& subject) {
     Outcome out;
     std::string why;
-    std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why, Smooth(p) ? kSmoothing : 0.0);
+    std::optional<Reference> reference = ReferenceOf(*p.system, p.phases, p.given, p.value, why,
+                                                     Smooth(p) ? kSmoothing : 0.0, p.temperature);
     const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +

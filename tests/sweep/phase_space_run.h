@@ -52,7 +52,8 @@ struct Subject {
         build;
 };
 
-// The member of `name` that holds what the point gives beside its pressure and composition.
+// The member of `name` that holds what the point gives beside its pressure and composition (its
+// vapour fraction, where its temperature is given with it).
 std::string GivenMember(const std::string& name, Given given);
 
 // The point solved on `subject` by its path (fresh or moved) and judged against its reference.

@@ -1,8 +1,9 @@
 // The driver's start of a flash model added alone to a flowsheet, given its pressure, its feed
 // and in place of its temperature a vapour fraction or an enthalpy: a pure component moved to its
 // bubble or dew point lands there, and an enthalpy whose state lies below the model's lower bound
-// on T is refused, naming the temperature and the bound. The references are the property
-// routine's flashes, called directly.
+// on T is refused, naming the temperature and the bound; given its temperature and vapour
+// fraction, its pressure is found. The references are the property routine's flashes, called
+// directly.
 #include "props/two_phase_flash.h"
 #include "support/opened_sheet.h"
 
@@ -20,16 +21,18 @@ class Sheet : public test_support::OpenedSheet {
 public:
     // A two-phase flash "F" of `components` on `basis`, its pressure and feed fixed, and `given`
     // fixed at `value` in place of its temperature.
+    // Given "T" in place of "P" (`p` the temperature then), the pressure is free.
     Sheet(const std::vector<std::string>& components, const std::vector<double>& z, double p,
-          const char* basis, const std::string& given, double value) {
+          const char* basis, const std::string& given, double value,
+          const std::string& state = "P") {
         Ok(m_sheet.Add("PROPS_FLASH2", "F"));
         Ok(m_sheet.SetComponents("F", components));
         Ok(m_sheet.SetText("F.FLASHBASIS", basis));
         Ok(m_sheet.Build());
-        Fix("F.P", p);
+        Fix("F." + state, p);
         for (size_t i = 0; i < z.size(); ++i) Fix("F.Z." + components[i], z[i]);
         Fix("F." + given, value);
-        Ok(m_sheet.SetSpec("F.T", RK_FREE));
+        Ok(m_sheet.SetSpec(state == "P" ? "F.T" : "F.P", RK_FREE));
         Ok(m_sheet.Build());
     }
     double operator[](const std::string& path) {
@@ -80,6 +83,31 @@ TEST(LoneFlashStart, AnEnthalpyBelowTheBoundOnTIsRefusedNamingIt) {
         EXPECT_NE(r.message.find("-219"), std::string::npos) << r.message;
         EXPECT_NE(r.message.find("below its lower bound -214"), std::string::npos) << r.message;
     }
+}
+
+// Given its temperature and vapour fraction, a flash finds its pressure from the defaults: a
+// mixture across its two-phase range and a pure component at its vapour pressure, whose split
+// the pressure alone cannot fix.
+TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashFindsItsPressure) {
+    const struct {
+        std::vector<std::string> components;
+        std::vector<double> z;
+        double t;
+    } kFeeds[] = {{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0}, {{"WATER"}, {1.0}, 110.0}};
+    for (const auto& feed : kFeeds)
+        for (const char* basis : {"Equation", "Procedure", "ProcedureTV"})
+            for (const double vf : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(feed.components[0] + " on " + basis + " at a vapour fraction of " +
+                             std::to_string(vf));
+                const double p = props::flash_tv(SetOf(feed.components), feed.t, vf, feed.z)->p;
+                Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T");
+                const sim::SolveReport r = s->Solve();
+                ASSERT_TRUE(r.converged) << r.message;
+                EXPECT_LE(r.iterations, 10);
+                EXPECT_FALSE(r.byBlocks);
+                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
+                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+            }
 }
 
 } // namespace lone_flash_start

@@ -123,15 +123,12 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
     return built ? std::move(s) : nullptr;
 }
 
-// Why a lone flash given its temperature and vapour fraction does not yet solve, of every system.
+// Why a lone flash with two liquids given its temperature and vapour fraction does not yet solve.
 constexpr const char* kPressureFound =
-    "a lone flash given its temperature and molar vapour fraction, its pressure to be found: the "
-    "driver's start searches a temperature only, so with the temperature given nothing is handed "
-    "to the model, which starts from the routine's T-P split at its default pressure, not from "
-    "the routine's T-VF flash, and the Newton iteration wanders from there (to the iteration "
-    "limit, or through the blocks); and the check after the solve judges the state by the T-P "
-    "flash at the pressure found, which cannot fix the split of a pure component (or one beside a "
-    "trace) at its vapour pressure, so that the right state is refused as no equilibrium state";
+    "a lone three-phase or free-water flash given its temperature and molar vapour fraction, its "
+    "pressure to be found: no three-phase flash by temperature and vapour fraction starts it, so "
+    "it starts from the routine's T-P split at its default pressure, and the Newton iteration "
+    "wanders from there (to the iteration limit, or through the blocks)";
 
 // The lone models' points known not to solve yet, with their causes (as KnownClasses()).
 const std::vector<KnownClass>& LoneKnownClasses() {
@@ -140,6 +137,12 @@ const std::vector<KnownClass>& LoneKnownClasses() {
     constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
     static const std::vector<KnownClass> kKnown = [] {
         std::vector<KnownClass> known = {
+            {"hexane/water/toluene", "Vapor-Liquid", nullptr, kTVF, kAny, 1, 0,
+             "no pressure gives vapour fraction",
+             "hexane/water/toluene on the lone two-phase flash given a temperature and a vapour "
+             "fraction, moved from another vapour fraction or composition at that temperature: the "
+             "two-phase routine finds no pressure that gives the state moved from (the feed "
+             "splits into two liquids there), so the re-solve has nothing to start from"},
             {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
              "they leave F.H undetermined",
              "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
@@ -158,8 +161,11 @@ const std::vector<KnownClass>& LoneKnownClasses() {
              "balance's residual of 1e-6 is that shortfall times the phases' entropies)"},
         };
         for (const System& system : Systems())
-            known.push_back(
-                {system.name, nullptr, nullptr, kTVF, kAny, 1, 0, nullptr, kPressureFound});
+            for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
+                if (std::any_of(system.phases.begin(), system.phases.end(),
+                                [&](const char* p) { return std::strcmp(p, phases) == 0; }))
+                    known.push_back(
+                        {system.name, phases, nullptr, kTVF, kAny, 1, 0, nullptr, kPressureFound});
         return known;
     }();
     return kKnown;

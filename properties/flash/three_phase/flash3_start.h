@@ -518,7 +518,7 @@ inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoL
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature; none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return std::nullopt;
     return given->first;
@@ -527,10 +527,11 @@ template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
 // temperature: at its temperature and split, which the T-P flash cannot make of a binary with
 // free water at its three-phase temperature, and which a search over T with the T-P flash meets
-// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
-// routine refuses: the driver's search then starts the model.
+// only as a step where a phase forms. -1 (nothing moved) where its temperature is given (with its
+// vapour fraction too: no three-phase flash of the two starts it yet) or the routine refuses: the
+// driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
+    if (TemperatureGiven(GivenOf(h))) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     StartAt(Own(h.T), given->first);
@@ -581,7 +582,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     const EquilibriumGiven given = GivenOf(h);
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
-    if (why.empty() && given == EquilibriumGiven::kVapourFraction) {
+    if (why.empty() && VapourFractionGiven(given)) {
         // The vapour's fraction less its factor is the same smoothed or not.
         const double smoothing =
             SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
@@ -606,8 +607,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     if (why.empty()) return "";
     // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
     // flash of the model's own enthalpy, which fixes the split the temperature cannot.
-    const EquilibriumGiven judged =
-        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    const EquilibriumGiven judged = TemperatureGiven(given) ? EquilibriumGiven::kEnthalpy : given;
     if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
         reference &&
         std::fabs(reference->first - Own(h.T).fv()) <=

@@ -4,6 +4,7 @@
 // on T is refused, naming the temperature and the bound; given its temperature and vapour
 // fraction, its pressure is found. The references are the property routine's flashes, called
 // directly.
+#include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "support/opened_sheet.h"
 
@@ -23,9 +24,9 @@ public:
     // fixed at `value` in place of its temperature.
     // Given "T" in place of "P" (`p` the temperature then), the pressure is free.
     Sheet(const std::vector<std::string>& components, const std::vector<double>& z, double p,
-          const char* basis, const std::string& given, double value,
-          const std::string& state = "P") {
-        Ok(m_sheet.Add("PROPS_FLASH2", "F"));
+          const char* basis, const std::string& given, double value, const std::string& state = "P",
+          const char* type = "PROPS_FLASH2") {
+        Ok(m_sheet.Add(type, "F"));
         Ok(m_sheet.SetComponents("F", components));
         Ok(m_sheet.SetText("F.FLASHBASIS", basis));
         Ok(m_sheet.Build());
@@ -101,6 +102,41 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashFindsItsPressure)
                              std::to_string(vf));
                 const double p = props::flash_tv(SetOf(feed.components), feed.t, vf, feed.z)->p;
                 Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T");
+                const sim::SolveReport r = s->Solve();
+                ASSERT_TRUE(r.converged) << r.message;
+                EXPECT_LE(r.iterations, 10);
+                EXPECT_FALSE(r.byBlocks);
+                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
+                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+            }
+}
+
+// The same of the flashes with two liquids: hexane, water and toluene on the three-phase flash,
+// heptane beside free water, each at its three-phase temperature and above it.
+TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFindsItsPressure) {
+    const struct {
+        const char* type;
+        props::SecondLiquid second;
+        std::vector<std::string> components;
+        std::vector<double> z;
+        double t;
+    } kFeeds[] = {
+        {"PROPS_FLASH3",
+         props::SecondLiquid::Density,
+         {"HEXANE", "WATER", "TOLUENE"},
+         {0.4, 0.4, 0.2},
+         75.0},
+        {"PROPS_FLASH2W", props::SecondLiquid::FreeWater, {"HEPTANE", "WATER"}, {0.5, 0.5}, 90.0},
+    };
+    for (const auto& feed : kFeeds)
+        for (const char* basis : {"Equation", "ProcedureTV"})
+            for (const double vf : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(std::string(feed.type) + " on " + basis + " at a vapour fraction of " +
+                             std::to_string(vf));
+                const double p =
+                    props::flash3_tv(SetOf(feed.components), feed.t, vf, feed.z, {feed.second, {}})
+                        ->p;
+                Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T", feed.type);
                 const sim::SolveReport r = s->Solve();
                 ASSERT_TRUE(r.converged) << r.message;
                 EXPECT_LE(r.iterations, 10);

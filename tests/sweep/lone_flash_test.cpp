@@ -123,51 +123,33 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
     return built ? std::move(s) : nullptr;
 }
 
-// Why a lone flash with two liquids given its temperature and vapour fraction does not yet solve.
-constexpr const char* kPressureFound =
-    "a lone three-phase or free-water flash given its temperature and molar vapour fraction, its "
-    "pressure to be found: no three-phase flash by temperature and vapour fraction starts it, so "
-    "it starts from the routine's T-P split at its default pressure, and the Newton iteration "
-    "wanders from there (to the iteration limit, or through the blocks)";
-
 // The lone models' points known not to solve yet, with their causes (as KnownClasses()).
 const std::vector<KnownClass>& LoneKnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
-    static const std::vector<KnownClass> kKnown = [] {
-        std::vector<KnownClass> known = {
-            {"hexane/water/toluene", "Vapor-Liquid", nullptr, kTVF, kAny, 1, 0,
-             "no pressure gives vapour fraction",
-             "hexane/water/toluene on the lone two-phase flash given a temperature and a vapour "
-             "fraction, moved from another vapour fraction or composition at that temperature: the "
-             "two-phase routine finds no pressure that gives the state moved from (the feed "
-             "splits into two liquids there), so the re-solve has nothing to start from"},
-            {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
-             "they leave F.H undetermined",
-             "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
-             "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
-             "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
-             "composition fixed beyond the dew point, no row moves with H: the Jacobian is "
-             "singular"},
-            {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kVF, kAny, 1, 0,
-             "the line search could not reduce the residuals",
-             "the lone three-phase flash of heptane/water given a vapour fraction of 0 on "
-             "\"Procedure\", its bubble point at the three-phase temperature, as the stream's: on "
-             "the routine's three-phase state the vapour's shortfall row stands at 5e-9, not 0, "
-             "and "
-             "beside VF held at its lower bound 0 the line search stalls (with entropy, the "
-             "entropy "
-             "balance's residual of 1e-6 is that shortfall times the phases' entropies)"},
-        };
-        for (const System& system : Systems())
-            for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
-                if (std::any_of(system.phases.begin(), system.phases.end(),
-                                [&](const char* p) { return std::strcmp(p, phases) == 0; }))
-                    known.push_back(
-                        {system.name, phases, nullptr, kTVF, kAny, 1, 0, nullptr, kPressureFound});
-        return known;
-    }();
+    static const std::vector<KnownClass> kKnown = {
+        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kTVF, kAny, 1, 0,
+         "no pressure gives vapour fraction",
+         "hexane/water/toluene on the lone two-phase flash given a temperature and a vapour "
+         "fraction, moved from another vapour fraction or composition at that temperature: the "
+         "two-phase routine finds no pressure that gives the state moved from (the feed splits "
+         "into two liquids there), so the re-solve has nothing to start from"},
+        {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
+         "they leave F.H undetermined",
+         "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
+         "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
+         "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
+         "composition fixed beyond the dew point, no row moves with H: the Jacobian is singular"},
+        {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kAny, kAny, 1, 0,
+         "the line search could not reduce the residuals",
+         "the lone three-phase flash of heptane/water given a vapour fraction of 0 (with its "
+         "pressure or its temperature) on \"Procedure\", its bubble point at the three-phase "
+         "temperature, as the stream's: on the routine's three-phase state the vapour's shortfall "
+         "row stands at 5e-9, not 0, and beside VF held at its lower bound 0 the line search "
+         "stalls (with entropy, the entropy balance's residual of 1e-6 is that shortfall times "
+         "the phases' entropies)"},
+    };
     return kKnown;
 }
 

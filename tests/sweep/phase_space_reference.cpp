@@ -136,7 +136,7 @@ double SmoothedWideVapourFraction(const System& system, const Reference& r, doub
         double d = -r.fractions[k];
         if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
             std::vector<double> lnk(system.z.size());
-            props::ln_k_values(set, r.t, system.p, r.phases[k], lnk);
+            props::ln_k_values(set, r.t, r.p, r.phases[k], lnk);
             double sum = 0.0;
             for (size_t i = 0; i < lnk.size(); ++i) sum += r.phases[0][i] / std::exp(lnk[i]);
             d = std::max(0.0, 1.0 - sum);
@@ -148,15 +148,17 @@ double SmoothedWideVapourFraction(const System& system, const Reference& r, doub
 
 // The routine's state at the molar vapour fraction whose wide one, as the smooth rows hold it,
 // is the one given (`value` molar, or by mass through the stream's VFMR MW = VFR MWV), by
-// bisection over the P-VF flash's vapour fraction; the bubble point where even that exceeds it.
+// bisection over the P-VF flash's vapour fraction (given the temperature `t` with it, the T-VF
+// flash's); the bubble point where even that exceeds it.
 std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kind, Given given,
-                                                  double value, double smoothing,
-                                                  std::string& why) {
+                                                  double value, double smoothing, std::string& why,
+                                                  double t) {
     const props::ComponentSet set = SetOf(system);
     const double mw = MolarMass(set, system.z);
+    const Given flash = given == Given::kTemperatureVapourFraction ? given : Given::kVapourFraction;
     const auto miss = [&](double vf) -> std::optional<double> {
         std::string ignored;
-        const auto r = Flash(system, kind, Given::kVapourFraction, vf, ignored);
+        const auto r = Flash(system, kind, flash, vf, ignored, t);
         if (!r) return std::nullopt;
         const double wide =
             given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r->phases[0]) : value;
@@ -168,7 +170,7 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
         why = "no vapour fraction gives the wide vapour fraction of the smooth rows";
         return std::nullopt;
     }
-    return Flash(system, kind, Given::kVapourFraction, *vf, why);
+    return Flash(system, kind, flash, *vf, why, t);
 }
 
 } // namespace
@@ -198,11 +200,12 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
         }
         return SinglePhase(system, kind, *t, why);
     }
-    const bool byVapourFraction =
-        given == Given::kVapourFraction || given == Given::kMassVapourFraction;
+    const bool byVapourFraction = given == Given::kVapourFraction ||
+                                  given == Given::kMassVapourFraction ||
+                                  given == Given::kTemperatureVapourFraction;
     if (smoothing > 0.0 && byVapourFraction &&
         (kind == Kind::kThreePhase || kind == Kind::kFreeWater))
-        return SmoothedByVapourFraction(system, kind, given, value, smoothing, why);
+        return SmoothedByVapourFraction(system, kind, given, value, smoothing, why, temperature);
     if (given != Given::kMassVapourFraction)
         return Flash(system, kind, given, value, why, temperature);
     // By mass: the molar vapour fraction whose P-VF flash puts that share of the mass in the

@@ -58,7 +58,9 @@ std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
             const Path path = n % 5 == 1   ? Path::kMoved
                               : n % 5 == 3 ? Path::kMovedComposition
                                            : Path::kFresh;
-            points.push_back({{&system, m.phases, basis, given, value, t, path}, type});
+            points.push_back({{&system, m.phases, basis, given, value, t, path, kDefaultSmoothing,
+                               kDefaultTolerance},
+                              type});
         }
     };
     for (const LoneModel& m : kLoneModels) {

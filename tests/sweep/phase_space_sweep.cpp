@@ -18,10 +18,16 @@ struct Tally {
 
 std::string Describe(const Swept& swept) {
     const Point& p = swept.point;
-    char value[64];
+    char value[64], tolerances[96];
     std::snprintf(value, sizeof value, "%.6g", p.value);
+    if (std::string(p.basis) == "SmoothEquation")
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g, solve tolerance %g",
+                      p.smoothing, p.tolerance);
+    else
+        std::snprintf(tolerances, sizeof tolerances, ", solve tolerance %g", p.tolerance);
     return (swept.model.empty() ? "" : swept.model + ", ") + p.system->name + ", " + p.phases +
-           ", " + p.basis + ", " + GivenName(p.given) + " = " + value + ", " + PathName(p.path);
+           ", " + p.basis + ", " + GivenName(p.given) + " = " + value + ", " + PathName(p.path) +
+           tolerances;
 }
 
 void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,

@@ -44,6 +44,17 @@ struct LonePoint {
     const char* type;
 };
 
+// Whether the routine has the state a moved point is first solved at: a move from a state that no
+// flash of the configuration holds (a vapour fraction that no pressure gives at the temperature
+// given) is no re-solve, and such a point is solved fresh.
+bool HasStateBefore(const Point& p) {
+    const Before before = StateBefore(p);
+    System moved = *p.system;
+    moved.z = before.z;
+    std::string why;
+    return ReferenceOf(moved, p.phases, p.given, before.value, why, 0.0, p.temperature).has_value();
+}
+
 // The points of `system` on each lone model of the configurations it can occupy: the paths
 // rotate through the points, a fifth of them moved, a fifth moved in composition (a period prime
 // to the three or four bases of a value, so that each basis takes every path), and the models
@@ -58,9 +69,10 @@ std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
             const Path path = n % 5 == 1   ? Path::kMoved
                               : n % 5 == 3 ? Path::kMovedComposition
                                            : Path::kFresh;
-            points.push_back({{&system, m.phases, basis, given, value, t, path, kDefaultSmoothing,
-                               kDefaultTolerance},
-                              type});
+            Point point{&system,           m.phases,         basis, given, value, t, path,
+                        kDefaultSmoothing, kDefaultTolerance};
+            if (path != Path::kFresh && !HasStateBefore(point)) point.path = Path::kFresh;
+            points.push_back({point, type});
         }
     };
     for (const LoneModel& m : kLoneModels) {
@@ -129,14 +141,7 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
 const std::vector<KnownClass>& LoneKnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-    constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", "Vapor-Liquid", nullptr, kTVF, kAny, 1, 0,
-         "no pressure gives vapour fraction",
-         "hexane/water/toluene on the lone two-phase flash given a temperature and a vapour "
-         "fraction, moved from another vapour fraction or composition at that temperature: the "
-         "two-phase routine finds no pressure that gives the state moved from (the feed splits "
-         "into two liquids there), so the re-solve has nothing to start from"},
         {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
          "they leave F.H undetermined",
          "the lone free-water flash of heptane/water given a vapour fraction of 1 on "

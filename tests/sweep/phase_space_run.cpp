@@ -205,12 +205,7 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     return "";
 }
 
-// The state a moved point is solved at first: the same given values a little away (or, moving
-// the composition, the point's given values at a composition a fifth of the way to even).
-struct Before {
-    double value;
-    std::vector<double> z;
-};
+} // namespace
 
 Before StateBefore(const Point& p) {
     const System& system = *p.system;
@@ -246,6 +241,8 @@ Before StateBefore(const Point& p) {
     }
     return b;
 }
+
+namespace {
 
 // The message names the object `name`: a member, a row ("F equation ...") or the object itself.
 bool Names(const std::string& message, const std::string& name) {

@@ -52,6 +52,14 @@ struct Subject {
         build;
 };
 
+// The state a moved point is solved at first: the same given values a little away (or, moving
+// the composition, the point's given values at a composition a fifth of the way to even).
+struct Before {
+    double value;
+    std::vector<double> z;
+};
+Before StateBefore(const Point& point);
+
 // The member of `name` that holds what the point gives beside its pressure and composition (its
 // vapour fraction, where its temperature is given with it).
 std::string GivenMember(const std::string& name, Given given);

@@ -500,6 +500,14 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             beyond(x);
             return;
         }
+        // A fraction at its end (0 or 1 by mass is 0 or 1 molar) that the model's flash of it
+        // starts in the phase given (a feed that boils at one temperature, where the search over
+        // T below meets a step), the row of what is given holding there.
+        for (const double end : {0.0, 1.0})
+            if (byFraction(end, residual) && std::fabs(residual) <= kEndResidual) {
+                beyond(x);
+                return;
+            }
         // A fraction at its end, whose state the routine puts beyond the bounds of T, where the
         // model's row of what is given holds there, refuses the solve.
         for (const double end : {0.0, 1.0}) {

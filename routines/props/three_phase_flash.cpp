@@ -385,7 +385,7 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
 }
 
 // How far beside a jump, relative to the value it stands at, the states that settle the
-// fractions there are taken: a few hundred roundings.
+// fractions there are taken: some tens of roundings.
 constexpr double kBesideJump = 1e-14;
 
 // The jump of f within xtol of u closed in by bisection to within kBesideJump of u; u itself where
@@ -439,8 +439,8 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
     Result<ThreePhaseState> s = state_at(*root);
     if (!s || std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) return s;
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one
-    // temperature): the jump is closed in to rounding, so that the states beside it, a few
-    // hundred roundings away, stand where the equilibrium of the phases holds to rounding at the
+    // temperature): the jump is closed in to rounding, so that the states beside it, some tens of
+    // roundings away, stand where the equilibrium of the phases holds to rounding at the
     // value reported, and that value does not move with what is specified.
     const double jump = closed_in(
         [&](double u) {
@@ -448,12 +448,12 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
             return at ? miss(*at) : std::nan("");
         },
         *root, xtol);
-    const double beside = kBesideJump * std::max(1.0, std::abs(jump));
+    const double offset = kBesideJump * std::max(1.0, std::abs(jump));
     // Prefer a state beside the jump where all three phases exist: its vapour is y = K x1 as it
     // stands, not an incipient one; else one where both liquids do, in equilibrium as they stand
     // (an absent liquid beside the vapour is its incipient one, off the other by the step).
     for (const int present : {3, 2, 0}) {
-        for (const double u : {jump + beside, jump - beside, jump}) {
+        for (const double u : {jump + offset, jump - offset, jump}) {
             Result<ThreePhaseState> beside = state_at(u);
             if (!beside) continue;
             const ThreePhaseState& b = *beside;

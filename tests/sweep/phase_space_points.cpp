@@ -184,12 +184,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
-         static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "the sensor of a feed with a trace at its dew point on \"Procedure\" (the trace boils "
-         "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
-         "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
-         "kept to the state's phases, does not mend it"},
         {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
          "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "

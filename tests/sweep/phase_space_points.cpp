@@ -1,10 +1,13 @@
 #include "sweep/phase_space_points.h"
 
+#include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace phase_space {
 namespace {
@@ -14,6 +17,7 @@ constexpr const char* kV = "Vapor-Only";
 constexpr const char* kL = "Liquid-Only";
 constexpr const char* kVLL = "Vapor-Liquid-Liquid";
 constexpr const char* kVLFW = "Vapor-Liquid-FreeWater";
+constexpr const char* kLFW = "Liquid-FreeWater";
 constexpr double kAtm = 1.01325;
 
 // How many points of each kind a configuration and basis take from the temperatures generated.
@@ -32,11 +36,17 @@ bool SinglePhase(const char* phases) {
     return Same(phases, kV) || Same(phases, kL);
 }
 
+// The configuration whose phase boundaries a configuration's temperatures cross: its own, or that
+// of the same liquids with a vapour beside them.
+const char* WithVapour(const char* phases) {
+    return SinglePhase(phases) ? kVL : Same(phases, kLFW) ? kVLFW : phases;
+}
+
 // The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
 // boundary (and below room temperature) to far above the last, and every kFineStep within kNear
 // of each boundary.
 std::vector<double> Temperatures(const System& system, const char* phases) {
-    std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
+    std::vector<double> b = Boundaries(system, WithVapour(phases));
     if (b.empty()) b = {25.0};
     const double lo = std::max(kLowest, std::min(b.front() - 30.0, 20.0));
     const double hi = std::max(b.back() + 60.0, 30.0);
@@ -65,10 +75,12 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
 }
 
 // The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one.
+// procedure always, the procedure taking what is given where there is one (the liquids with free
+// water have none: their split is at T and P).
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
+    if (Same(phases, kLFW)) return bases;
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
     return bases;
@@ -87,13 +99,17 @@ Path PathOf(size_t n) {
 const std::vector<System>& Systems() {
     static const std::vector<System> kSystems = {
         {"benzene/toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
-        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
+        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL, kLFW}},
         {"propane/n-butane at 10 bar", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 10.0, {kVL, kV}},
         {"nitrogen/oxygen at 1 bar", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 1.0, {kVL, kV}},
         {"hydrogen/methane at 1 bar", {"HYDROGEN", "METHANE"}, {0.5, 0.5}, 1.0, {kVL, kV}},
-        {"hexane/water/toluene", {"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 1.0, {kVLL, kVL}},
-        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL}},
-        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL}},
+        {"hexane/water/toluene",
+         {"HEXANE", "WATER", "TOLUENE"},
+         {0.4, 0.4, 0.2},
+         1.0,
+         {kVLL, kVL, kLFW}},
+        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL, kLFW}},
+        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL, kLFW}},
         {"benzene", {"BENZENE"}, {1.0}, kAtm, {kVL}},
         {"benzene/toluene with a 1e-9 trace of methanol",
          {"BENZENE", "TOLUENE", "METHANOL"},
@@ -117,12 +133,26 @@ const std::vector<System>& Systems() {
 
 std::vector<Point> PointsOf(const System& system, bool slice) {
     std::vector<Point> points;
+    // The composition bases rotate through the points of each configuration, flash basis and
+    // given quantity, from a place of their own for each system and configuration, so that each
+    // meets every configuration, flash basis and given quantity.
+    const size_t ordinal = static_cast<size_t>(&system - Systems().data());
+    std::map<std::tuple<const char*, const char*, Given>, size_t> rotation;
+    const auto point = [&](const char* phases, const char* basis, Given given, double value,
+                           double t) {
+        const size_t place = static_cast<size_t>(
+            std::find(system.phases.begin(), system.phases.end(), phases) - system.phases.begin());
+        const auto at = rotation.try_emplace({phases, basis, given}, 3 * (ordinal + place)).first;
+        const std::vector<const char*>& compositions = CompositionBases();
+        const char* composition = compositions[at->second++ % compositions.size()];
+        points.push_back(
+            {&system, phases, basis, composition, given, value, t, PathOf(points.size())});
+    };
     size_t offset = 0;
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         const auto add = [&](Given given, double value, double t) {
-            for (const char* basis : BasesFor(phases, given))
-                points.push_back({&system, phases, basis, given, value, t, PathOf(points.size())});
+            for (const char* basis : BasesFor(phases, given)) point(phases, basis, given, value, t);
         };
         for (double t : Sample(temperatures, kTemperaturePoints, offset++))
             add(Given::kTemperature, t, t);
@@ -143,8 +173,7 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     for (const char* phases : system.phases)
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
-                points.push_back(
-                    {&system, phases, basis, given, 0.2, std::nan(""), PathOf(points.size())});
+                point(phases, basis, given, 0.2, std::nan(""));
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);

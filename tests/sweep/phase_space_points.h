@@ -1,8 +1,9 @@
 #pragma once
 // The points of the phase-space sweep: the component systems, the phase configurations each can
 // occupy, the flash bases, the given values (temperature across each phase boundary, vapour
-// fraction molar and by mass, enthalpy in each region) and the paths to a solved state, sampled
-// from their product by a fixed rule so that every run holds the same points.
+// fraction molar and by mass, enthalpy in each region), the bases the feed's composition is given
+// on and the paths to a solved state, sampled from their product by a fixed rule so that every
+// run holds the same points.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct Point {
     const System* system;
     const char* phases;
     const char* basis;
+    const char* composition; // the basis the feed's composition is given on
     Given given;
     double value;       // degC, a fraction, or kJ/kmol
     double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN

@@ -1,5 +1,6 @@
 #include "sweep/phase_space_run.h"
 
+#include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
 
 #include "sim/flowsheet.h"
@@ -25,6 +26,10 @@ struct Sheet {
 
 // A solve that has not converged within this many steps never will within the sweep's bounds.
 constexpr long kIterationLimit = 25;
+
+// The feed's total flow (kmol/hr), and how closely the stream's flow and composition must be the
+// feed's: its rows state them exactly, whatever the basis the feed is given on.
+constexpr double kFlow = 100.0, kFeedTolerance = 1e-6;
 
 // How closely a converged state must be the reference: fractions and compositions, and the
 // temperature where it is not given. The smooth rows relax a vanishing phase by the square root
@@ -91,7 +96,30 @@ std::string Figure(double x) {
     return out.str();
 }
 
-// Stream "S" of the point's system on its phases and basis, given `value` of what the point
+// The molar density of the state of the point's configuration given `value` at the composition
+// `z`, which a concentration basis needs: the routine's, or, where the configuration holds no
+// such state, that of its two-phase state at the stream's default temperature.
+double DensityAt(const Point& p, double value, const std::vector<double>& z) {
+    System at = *p.system;
+    at.z = z;
+    std::string ignored;
+    std::optional<Reference> r = ReferenceOf(at, p.phases, p.given, value, ignored);
+    if (!r) r = ReferenceOf(at, "Vapor-Liquid", Given::kTemperature, 25.0, ignored);
+    return r ? r->rho : 1.0;
+}
+
+// The feed of the point at the composition `z`, given `value`, set on its composition basis.
+bool SetFeed(sim::Flowsheet& sheet, const Point& p, double value, const std::vector<double>& z) {
+    const double rho = ByConcentration(p.composition) ? DensityAt(p, value, z) : 0.0;
+    const Feed feed = FeedOn(*p.system, p.composition, z, kFlow, rho);
+    for (size_t i = 0; i < z.size(); ++i)
+        if (!sheet.SetValue(std::string("S.") + feed.array + "." + p.system->components[i],
+                            feed.values[i]))
+            return false;
+    return true;
+}
+
+// Stream "S" of the point's system on its phases and bases, given `value` of what the point
 // gives and the composition `z`, built; none (with `why`) where the driver refuses a step.
 std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<double>& z,
                              std::string& why) {
@@ -106,19 +134,33 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
                  ok(sheet.SetComponents("S", system.components)) &&
                  ok(sheet.SetText("S.VALIDPHASES", p.phases)) &&
                  ok(sheet.SetText("S.FLASHBASIS", p.basis)) &&
-                 ok(sheet.SetText("S.COMPBASIS", "Mole-Frac")) &&
+                 ok(sheet.SetText("S.COMPBASIS", p.composition)) &&
                  ok(sheet.SetValue("S.P", system.p)) && ok(sheet.SetSpec("S.P", RK_FIXED)) &&
-                 ok(sheet.SetValue("S.FR", 100));
+                 ok(sheet.SetValue("S.FR", kFlow));
     if (built && p.path == Path::kSensor)
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
     const std::string given = GivenMember(p.given);
     if (built && p.given != Given::kTemperature)
         built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
-    built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
-    for (size_t i = 0; built && i < z.size(); ++i)
-        built = ok(sheet.SetValue("S.ZR." + system.components[i], z[i]));
+    built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build()) &&
+            ok(SetFeed(sheet, p, value, z));
     return built ? std::move(s) : nullptr;
+}
+
+// Where the stream's flow and composition stand apart from the feed's, or "".
+std::string FeedApart(const sim::Flowsheet& sheet, const Point& p) {
+    const double f = Value(sheet, "S.F");
+    if (!(std::fabs(f - kFlow) <= kFeedTolerance * kFlow))
+        return "F = " + Figure(f) + " where the feed is " + Figure(kFlow);
+    const System& system = *p.system;
+    for (size_t i = 0; i < system.z.size(); ++i) {
+        const double zn = Value(sheet, "S.ZN." + system.components[i]);
+        if (!(std::fabs(zn - system.z[i]) <= kFeedTolerance))
+            return "ZN." + system.components[i] + " = " + Figure(zn) + " where the feed has " +
+                   Figure(system.z[i]);
+    }
+    return "";
 }
 
 // Where the converged state of `sheet` stands apart from the reference, or "".
@@ -147,31 +189,51 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
     const std::vector<std::string>& c = system.components;
     const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
-    std::vector<std::pair<std::string, size_t>> compared; // array and the reference's phase
+    // Each array compared, the reference's phase it is compared with and the stream's fraction
+    // of it (or -1 where the reference's fraction decides whether it is present).
+    struct Compared {
+        const char* array;
+        size_t k;
+        double fraction = -1.0;
+    };
+    std::vector<Compared> compared;
     // One phase: the stream holds no phase split (its VF and LF are not its state's).
     if (r.fractions.size() == 1) return "";
-    const double vf = Value(sheet, "S.VF");
-    if (!near(vf, r.fractions[0]))
-        return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-    compared.emplace_back("S.Y.", 0);
+    // The liquids with free water hold no vapour: the stream's VF is not their state's.
+    if (std::strcmp(p.phases, "Liquid-FreeWater") != 0) {
+        const double vf = Value(sheet, "S.VF");
+        if (!near(vf, r.fractions[0]))
+            return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
+        compared.push_back({"S.Y.", 0});
+    }
     if (r.fractions.size() == 2) {
-        compared.emplace_back("S.X.", 1);
+        compared.push_back({"S.X.", 1});
     } else {
         const double lf1 = Value(sheet, "S.LF1"), lf2 = Value(sheet, "S.LF2");
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
-        if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
-            return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
-                   Figure(r.fractions[1]) + ", " + Figure(r.fractions[2]);
-        compared.emplace_back("S.X1.", inOrder ? 1 : 2);
-        compared.emplace_back("S.X2.", inOrder ? 2 : 1);
+        // Where the routine finds one liquid (a pure feed's is both the organic liquid and the
+        // free water), two alike at its composition are that liquid, however the stream shares
+        // it between them.
+        const size_t one = r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
+        if (one > 0 && !inOrder && near(lf1 + lf2, r.fractions[one])) {
+            compared.push_back({"S.X1.", one, lf1});
+            compared.push_back({"S.X2.", one, lf2});
+        } else {
+            if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
+                return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) +
+                       " where the routine gives " + Figure(r.fractions[1]) + ", " +
+                       Figure(r.fractions[2]);
+            compared.push_back({"S.X1.", inOrder ? 1u : 2u});
+            compared.push_back({"S.X2.", inOrder ? 2u : 1u});
+        }
     }
-    for (const auto& [array, k] : compared) {
-        if (r.fractions[k] <= f) continue;
+    for (const auto& [array, k, fraction] : compared) {
+        if ((fraction < 0.0 ? r.fractions[k] : fraction) <= f) continue;
         const std::vector<double> x = Normalised(sheet, array, c);
         for (size_t i = 0; i < c.size(); ++i)
             if (!near(x[i], r.phases[k][i]))
-                return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
-                       Figure(r.phases[k][i]);
+                return std::string(array) + c[i] + " = " + Figure(x[i]) +
+                       " where the routine gives " + Figure(r.phases[k][i]);
     }
     return "";
 }
@@ -268,11 +330,8 @@ Outcome Run(const Point& p) {
             out.detail = "the state moved from did not solve: " + first.message;
             return out;
         }
-        const std::string given = GivenMember(p.given);
-        bool set = sheet.SetValue(given, p.value);
-        for (size_t i = 0; set && i < p.system->z.size(); ++i)
-            set = sheet.SetValue("S.ZR." + p.system->components[i], p.system->z[i]);
-        if (!set) {
+        if (!sheet.SetValue(GivenMember(p.given), p.value) ||
+            !SetFeed(sheet, p, p.value, p.system->z)) {
             out.detail = "the move was refused: " + sheet.Error();
             return out;
         }
@@ -296,6 +355,11 @@ Outcome Run(const Point& p) {
             std::strcmp(p.phases, "Vapor-Only") != 0 && std::strcmp(p.phases, "Liquid-Only") != 0;
         out.kind = split ? Outcome::kFailed : Outcome::kFalse;
         out.detail = "converged where the routine has no state: " + why;
+        return out;
+    }
+    if (std::string apart = FeedApart(sheet, p); !apart.empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "converged to " + apart;
         return out;
     }
     if (std::string apart = Apart(sheet, p, *reference); !apart.empty()) {

@@ -34,8 +34,8 @@ struct Tally {
 std::string Describe(const Point& p) {
     char value[64];
     std::snprintf(value, sizeof value, "%.6g", p.value);
-    return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " +
-           GivenName(p.given) + " = " + value + ", " + PathName(p.path);
+    return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " + p.composition +
+           ", " + GivenName(p.given) + " = " + value + ", " + PathName(p.path);
 }
 
 // A known class's row, in words.
@@ -48,8 +48,8 @@ std::string Row(const KnownClass& k) {
 
 void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,
                   const std::map<const KnownClass*, int>& known) {
-    std::printf("%s: configuration / basis: solved (largest, median steps), refused, failed "
-                "(of them known)\n",
+    std::printf("%s: configuration / basis, and the feed's composition basis: solved (largest, "
+                "median steps), refused, failed (of them known)\n",
                 system.name);
     for (const auto& [key, t] : tallies) {
         std::vector<long> steps = t.steps;
@@ -72,26 +72,35 @@ TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
     const bool list = std::getenv("TOLVANE_SWEEP_LIST_KNOWN") != nullptr;
     for (const Point& p : PointsOf(system, kSlice)) {
         const Outcome out = phase_space::Run(p);
+        // Each point counts for its configuration and flash basis and for its feed's basis.
         Tally& t = tallies[std::string(p.phases) + " / " + p.basis];
+        Tally& feed = tallies[std::string("feed on ") + p.composition];
+        const auto failed = [&] {
+            ++t.failed;
+            ++feed.failed;
+        };
         switch (out.kind) {
         case Outcome::kSolved:
             t.steps.push_back(out.steps);
+            feed.steps.push_back(out.steps);
             break;
         case Outcome::kRefused:
             ++t.refused;
+            ++feed.refused;
             break;
         case Outcome::kFalse:
-            ++t.failed;
+            failed();
             ADD_FAILURE() << Describe(p) << ": " << out.detail;
             break;
         case Outcome::kUnnamed:
-            ++t.failed;
+            failed();
             ADD_FAILURE() << Describe(p) << ": refused without naming the stream: " << out.detail;
             break;
         case Outcome::kFailed:
-            ++t.failed;
+            failed();
             if (const KnownClass* k = KnownClassOf(p, out.detail)) {
                 ++t.known;
+                ++feed.known;
                 ++known[k];
                 if (list) std::printf("  known: %s: %s\n", Describe(p).c_str(), out.detail.c_str());
             } else

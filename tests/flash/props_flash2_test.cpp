@@ -136,7 +136,7 @@ const Flash2NamedCase kFlash2Named[] = {
       "Rig_dens_mol_vap[1]", "Rig_mole_dens_liq", "Rig_MW_liq[1]", "Rig_MW_vap[1]", "RK_Eqn20[1]",
       "RK_Eqn21[1]", "RK_Eqn22[1_1]", "Rig_Equilibrium1b"}},
     {{"ProcedurePH", "Local", "No", "Vaporization"},
-     {"Phase_fractions", "Required_VF", "Equilibrium3", "Equilibrium4", "Equilibrium5",
+     {"Phase_fractions", "Required_VF", "Equilibrium3[1]", "Equilibrium4[1]", "Equilibrium5",
       "Proc_flashPH[1]", "Proc_flashPH[2]", "Proc_flashPH[3_1]", "Proc_flashPH[4_1]",
       "Proc_flashPH[5]", "Proc_flashPH[6]", "Proc_dens_mol_liq[1]", "Proc_kvalues[1_1]",
       "Proc_dens_mol_vap[1]", "Proc_mole_dens_liq", "Proc_MW_liq[1]", "Proc_MW_vap[1]"}},
@@ -218,62 +218,49 @@ TEST(PropsFlash2, WorkedRows) {
     EXPECT_DOUBLE_EQ(apart.second[0] + apart.second[1] + apart.second[3], 1);
 }
 
-// On "Procedure" and "ProcedurePH" each phase factor is its phase's shortfall where the phase is
-// absent (one less the sum of its composition in equilibrium with the phase present), which fixes
-// it however close to 0 (the procedure gives the absent phase's fraction as 0, where the
-// phase-factor routine's complementarity holds for any factor); 0 where both are present; and its
-// row keeps a derivative on the phase fractions where the other phase is the absent one.
+// On "Procedure" each phase factor is its phase's shortfall where the phase is absent (one less
+// the sum of its composition in equilibrium with the phase present), 0 where both are present,
+// and its row keeps a derivative on the phase fractions where the other phase is the absent one.
 TEST(PropsFlash2, ProcedureFactorsAreTheAbsentPhasesShortfalls) {
     const std::vector<std::string> components = {"BENZENE", "TOLUENE"};
-    for (const char* basis : {"Procedure", "ProcedurePH"}) {
-        SCOPED_TRACE(basis);
-        Flash2 t(components);
-        SetUpWith(t, {basis, "Rigorous", "No", "Vaporization"});
-        RK_PROPS_FLASH2& f = t.model;
-        SetState(f, components);
-        const auto set = [&](double vf, std::vector<double> x, std::vector<double> y,
-                             std::vector<double> k) {
-            *f.VF.RealCell() = vf;
-            *f.LF.RealCell() = 1 - vf;
-            for (size_t i = 0; i < components.size(); ++i) {
-                *f.X(components[i].c_str()).RealCell() = x[i];
-                *f.Y(components[i].c_str()).RealCell() = y[i];
-                *f.K(components[i].c_str()).RealCell() = k[i];
-            }
-        };
-        // No vapour: sum K x = 0.6, the vapour's shortfall 0.4; the liquid's is none.
-        set(0, {0.5, 0.5}, {2.0 / 3, 1.0 / 3}, {0.8, 0.4});
-        *f.VFACTOR.RealCell() = 0.4;
-        *f.LFACTOR.RealCell() = 0;
-        EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
-        EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
-        *f.VFACTOR.RealCell() = 0.5;
-        EXPECT_NEAR(std::fabs(Row(f, "Equilibrium4").first), 0.1, 1e-15);
-        // The liquid's row holds it at 0 through the product of the fractions, on which it keeps
-        // a derivative: beside its factor's, the vapour fraction's (the liquid fraction, 1).
-        const std::vector<double> held = Row(f, "Equilibrium3").second;
-        EXPECT_EQ(
-            std::count_if(held.begin(), held.end(), [](double v) { return std::fabs(v) == 1; }), 2);
-        // No liquid: sum y / K = 0.525, the liquid's shortfall 0.475; the vapour's is none.
-        set(1, {0.125 / 0.525, 0.4 / 0.525}, {0.5, 0.5}, {4, 1.25});
-        *f.VFACTOR.RealCell() = 0;
-        *f.LFACTOR.RealCell() = 0.475;
-        EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
-        EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
-        // A factor off its shortfall does not hold, however small the difference, and its row
-        // has its derivative.
-        *f.LFACTOR.RealCell() = 0.475 + 1e-12;
-        const auto off = Row(f, "Equilibrium3");
-        EXPECT_NEAR(std::fabs(off.first), 1e-12, 1e-15);
-        EXPECT_EQ(std::count_if(off.second.begin(), off.second.end(),
-                                [](double v) { return std::fabs(v) == 1; }),
-                  1);
-        // Both present at the routine's equilibrium (y = K x): neither falls short.
-        set(0.5, {0.4, 0.6}, {0.8, 0.2}, {2, 1.0 / 3});
-        *f.LFACTOR.RealCell() = 0;
-        EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
-        EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
-    }
+    Flash2 t(components);
+    SetUpWith(t, {"Procedure", "Rigorous", "No", "Vaporization"});
+    RK_PROPS_FLASH2& f = t.model;
+    SetState(f, components);
+    const auto set = [&](double vf, std::vector<double> x, std::vector<double> y,
+                         std::vector<double> k) {
+        *f.VF.RealCell() = vf;
+        *f.LF.RealCell() = 1 - vf;
+        for (size_t i = 0; i < components.size(); ++i) {
+            *f.X(components[i].c_str()).RealCell() = x[i];
+            *f.Y(components[i].c_str()).RealCell() = y[i];
+            *f.K(components[i].c_str()).RealCell() = k[i];
+        }
+    };
+    // No vapour: sum K x = 0.6, the vapour's shortfall 0.4; the liquid's is none.
+    set(0, {0.5, 0.5}, {2.0 / 3, 1.0 / 3}, {0.8, 0.4});
+    *f.VFACTOR.RealCell() = 0.4;
+    *f.LFACTOR.RealCell() = 0;
+    EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
+    EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
+    *f.VFACTOR.RealCell() = 0.5;
+    EXPECT_NEAR(std::fabs(Row(f, "Equilibrium4").first), 0.1, 1e-15);
+    // The liquid's row holds it at 0 through the product of the fractions, on which it keeps a
+    // derivative: beside its factor's, the vapour fraction's (the liquid fraction, 1).
+    const std::vector<double> held = Row(f, "Equilibrium3").second;
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [](double v) { return std::fabs(v) == 1; }),
+              2);
+    // No liquid: sum y / K = 0.525, the liquid's shortfall 0.475; the vapour's is none.
+    set(1, {0.125 / 0.525, 0.4 / 0.525}, {0.5, 0.5}, {4, 1.25});
+    *f.VFACTOR.RealCell() = 0;
+    *f.LFACTOR.RealCell() = 0.475;
+    EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
+    EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
+    // Both present at the routine's equilibrium (y = K x): neither falls short.
+    set(0.5, {0.4, 0.6}, {0.8, 0.2}, {2, 1.0 / 3});
+    *f.LFACTOR.RealCell() = 0;
+    EXPECT_NEAR(Row(f, "Equilibrium3").first, 0, 1e-15);
+    EXPECT_NEAR(Row(f, "Equilibrium4").first, 0, 1e-15);
 }
 
 // A basis that names none fails the set-up, naming it, where the model would otherwise be left

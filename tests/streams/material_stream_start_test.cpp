@@ -29,6 +29,18 @@ void ExpectProcedureState(const sim::Flowsheet& sheet, double t, double toleranc
     ExpectTotals(sheet, expected, tolerance);
 }
 
+// The stream given the vapour fraction `vf` and the feed's composition solves in a few Newton
+// steps from its defaults, without the blocks.
+void SolvesInAFewStepsAt(const Feed& feed, sim::Flowsheet& sheet, double vf) {
+    ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+}
+
 // Liquid, two-phase and vapour at 1.01325 bar.
 const double kTemperatures[] = {85, 95, 105};
 
@@ -89,54 +101,27 @@ TEST(MaterialStreamStart, TheSensorsPhaseSplitFollowsASweepWithoutARebuild) {
     }
 }
 
-// A feed given its dew point on "Procedure", with the sensor computing the phase split by its P-H
-// flash, on the composition basis `basis` (its fractions or, per 100 kmol, its flows in `array`).
-struct DewPointCase {
-    Feed feed;
-    const char* basis;
-    const char* array;
-    double scale;
-};
-
-// Methanol and water: the stream's enthalpy lies within rounding of the sensor's dew point, where
-// the flash's slope in H is a hundred times steeper on the vapour's side; each flash's difference
-// keeps to the side of its state's phases. Nitrogen and oxygen given by their flows, and water with
-// a trace of methanol (which boils over 5e-8 K): the sensor's flash stands at its dew point with
-// the absent liquid's factor within rounding of 0, on either side as the rounding of the feed
-// falls, and its shortfall row fixes it there (the phase-factor routine holds for any factor of
-// an absent phase). Each stream and its sensor solve in a few steps, without the blocks, at the
-// dew point of the routine's P-VF flash called directly.
+// Methanol and water given their dew point on "Procedure", with the sensor computing the phase
+// split by its P-H flash: the stream's enthalpy lies within rounding of the sensor's dew point,
+// where the flash's slope in H is a hundred times steeper on the vapour's side. Each flash's
+// difference keeps to the side of its state's phases, and the stream and its sensor solve in a
+// few steps, without the blocks, at the dew point of the routine's P-VF flash called directly.
 TEST(MaterialStreamStart, TheSensorOfAStreamAtItsDewPointSolvesOnProcedure) {
-    const DewPointCase cases[] = {
-        {{{"METHANOL", "WATER"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325}, "Mole-Frac", "ZR", 1},
-        {{{"NITROGEN", "OXYGEN"}, {0.79, 0.21}, "Vapor-Liquid", 1.0}, "Mole-Flow", "FCR", 100},
-        {{{"METHANOL", "WATER"}, {1e-9, 1 - 1e-9}, "Vapor-Liquid", 1.01325}, "Mole-Frac", "ZR", 1},
-    };
-    for (const DewPointCase& c : cases) {
-        const Feed& feed = c.feed;
-        SCOPED_TRACE(feed.components[0] + "/" + feed.components[1] + " on " + c.basis);
-        const std::unique_ptr<Sheet> s = GivenStream(feed, "Procedure", "VFR", c.basis);
-        sim::Flowsheet& sheet = s->sheet;
-        ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
-        for (size_t i = 0; i < feed.components.size(); ++i)
-            ASSERT_TRUE(sheet.SetValue(std::string("S.") + c.array + "." + feed.components[i],
-                                       c.scale * feed.z[i]));
-        const sim::SolveReport report = sheet.Solve();
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_LE(report.iterations, 10);
-        EXPECT_FALSE(report.byBlocks);
-        const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-        const props::Result<props::TwoPhaseState> dew =
-            props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 1.0, feed.z);
-        ASSERT_TRUE(dew.ok()) << dew.message();
-        EXPECT_NEAR(Value(sheet, "S.T"), dew->t, 1e-6);
-        EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.T"), dew->t, 1e-6);
-        EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), 1.0, 1e-7);
-    }
+    const Feed feed{{"METHANOL", "WATER"}, {0.5, 0.5}, "Vapor-Liquid", 1.01325};
+    const std::unique_ptr<Sheet> s = GivenStream(feed, "Procedure", "VFR");
+    sim::Flowsheet& sheet = s->sheet;
+    ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    SolvesInAFewStepsAt(feed, sheet, 1.0);
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::Result<props::TwoPhaseState> dew =
+        props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 1.0, feed.z);
+    ASSERT_TRUE(dew.ok()) << dew.message();
+    EXPECT_NEAR(Value(sheet, "S.T"), dew->t, 1e-6);
+    EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.T"), dew->t, 1e-6);
+    EXPECT_NEAR(Value(sheet, "S.SSENSOR.1.VF"), 1.0, 1e-7);
 }
 
 // A change of flash basis rebuilds the structure; the solve after it starts from the routine's
@@ -173,6 +158,29 @@ TEST(MaterialStreamStart, PureNitrogenAtAtmosphericPressureIsAllVapourOnEveryBas
         EXPECT_LE(report.iterations, 10);
         EXPECT_NEAR(Value(s->sheet, "S.VF"), 1.0, basis.tolerance);
         EXPECT_NEAR(Value(s->sheet, "S.Y.NITROGEN"), 1.0, basis.tolerance);
+    }
+}
+
+// n-butane/n-pentane at 0.1 bar given its bubble point (-39.6 degC), from the defaults (25 degC,
+// all vapour): the search for the temperature steps along the nearly flat wide vapour fraction
+// of the vapour to the lower bound on T, where the routine refuses the model's state; it steps
+// back from there to the two-phase side and reaches the routine's P-VF flash called directly.
+TEST(MaterialStreamStart, ABubblePointFarBelowTheStartIsReachedOnTheEquationBases) {
+    const Feed feed{{"N-BUTANE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 0.1};
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::Result<props::TwoPhaseState> bubble =
+        props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 0.0, feed.z);
+    ASSERT_TRUE(bubble.ok()) << bubble.message();
+    // The smooth rows relax the vanishing vapour, which moves the bubble point by some 0.01 K.
+    const struct {
+        const char* basis;
+        double tolerance; // K
+    } kCases[] = {{"Equation", 1e-6}, {"SmoothEquation", 0.05}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.basis);
+        const std::unique_ptr<Sheet> s = GivenStream(feed, c.basis, "VFR");
+        SolvesInAFewStepsAt(feed, s->sheet, 0.0);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, c.tolerance);
     }
 }
 

@@ -62,18 +62,16 @@ inline std::unique_ptr<Sheet> Stream(const Feed& feed, const char* basis, double
 }
 
 // Stream "S" of `feed` on `basis`, given its pressure and `given` ("T", or "H", "VFR", ... fixed
-// with T free) and its composition on `composition`, built; what is given and the composition are
-// set after.
+// with T free), built; what is given and the composition are set after.
 inline std::unique_ptr<Sheet> GivenStream(const Feed& feed, const char* basis,
-                                          const std::string& given,
-                                          const char* composition = "Mole-Frac") {
+                                          const std::string& given) {
     auto s = std::make_unique<Sheet>();
     sim::Flowsheet& sheet = s->sheet;
     EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
     EXPECT_TRUE(sheet.SetComponents("S", feed.components));
     EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", feed.phases));
     EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis));
-    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", composition));
+    EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
     EXPECT_TRUE(sheet.SetValue("S.P", feed.p));
     EXPECT_TRUE(sheet.SetSpec("S.P", RK_FIXED));
     EXPECT_TRUE(sheet.SetValue("S.FR", 100));

@@ -42,6 +42,8 @@ const char* WithVapour(const char* phases) {
     return SinglePhase(phases) ? kVL : Same(phases, kLFW) ? kVLFW : phases;
 }
 
+} // namespace
+
 // The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
 // boundary (and below room temperature) to far above the last, and every kFineStep within kNear
 // of each boundary.
@@ -94,6 +96,33 @@ Path PathOf(size_t n) {
                         : Path::kFresh;
 }
 
+namespace {
+
+// The tolerances of the k-th point on a basis: the solve's loose, the default and tight in turn,
+// and on "SmoothEquation" the smooth rows' from nearly exact through the default to a hundred
+// times it, and 0, its lower bound, where the rows are the exact complementarity itself. The
+// smoothing moves on every third point, so that each meets each solve tolerance.
+double ToleranceOf(size_t k) {
+    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, 1e-12};
+    return kTolerances[k % 3];
+}
+
+double SmoothingOf(size_t k) {
+    static constexpr double kSmoothings[] = {1e-10, 1e-8, kDefaultSmoothing, 1e-4, 0.0};
+    return kSmoothings[(k / 3) % 5];
+}
+
+// Appends the point of these values, its feed given on `composition`, its path and tolerances
+// rotating with the points before it (the tolerances with those on its basis).
+void Append(std::vector<Point>& points, const System& system, const char* phases, const char* basis,
+            Given given, double value, double t, const char* composition) {
+    const size_t k = static_cast<size_t>(std::count_if(
+        points.begin(), points.end(), [&](const Point& p) { return Same(p.basis, basis); }));
+    const double smoothing = Same(basis, "SmoothEquation") ? SmoothingOf(k) : kDefaultSmoothing;
+    points.push_back({&system, phases, basis, given, value, t, PathOf(points.size()), smoothing,
+                      ToleranceOf(k), composition});
+}
+
 } // namespace
 
 const std::vector<System>& Systems() {
@@ -144,9 +173,8 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
             std::find(system.phases.begin(), system.phases.end(), phases) - system.phases.begin());
         const auto at = rotation.try_emplace({phases, basis, given}, 3 * (ordinal + place)).first;
         const std::vector<const char*>& compositions = CompositionBases();
-        const char* composition = compositions[at->second++ % compositions.size()];
-        points.push_back(
-            {&system, phases, basis, composition, given, value, t, PathOf(points.size())});
+        Append(points, system, phases, basis, given, value, t,
+               compositions[at->second++ % compositions.size()]);
     };
     size_t offset = 0;
     for (const char* phases : system.phases) {
@@ -208,8 +236,42 @@ const char* PathName(Path path) {
     return "?";
 }
 
+// The causes that several generated pairs share.
+constexpr const char* kKBelowType =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-15 to 1e-24): the start "
+    "reads the routine's K-value as its element's value (1) less the call's residual, which keeps "
+    "no digit of it, so the K-value starts at 0 and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the vapour's trace by it, not finite; read "
+    "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
+    "procedure's K rows cannot hold";
+constexpr const char* kTraceOverK =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the start "
+    "solves each one-row block until its row holds to 1e-10, absolute at least, so the trace's "
+    "K-value, reached from 1 in one step, and its vapour fraction are found only to some 1e-8 of "
+    "themselves (the routine's own agree to 1e-16), and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)), dividing one by the other, puts LFACTOR that far "
+    "below its bound 0: the start refuses the state. One more Newton step on each row that holds "
+    "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
+constexpr const char* kBubbleByMassAt30Bar =
+    "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
+    "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
+    "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
+    "yet traced to its cause";
+
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
+    constexpr int kT = static_cast<int>(Given::kTemperature);
+    constexpr int kSensor = static_cast<int>(Path::kSensor);
+    constexpr int kMovedPath = static_cast<int>(Path::kMoved);
+    constexpr double kTight = 1e-12;
+    constexpr const char* kTightProcedure =
+        "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
+        "of 0.2): the rows that read the routine's answers hold only as tightly as the routine "
+        "converges (ln K to 1e-12 between its iterations, its fractions times the flow of 100 to "
+        "some 1e-11): the whole iteration stalls short of 1e-12 and the blocks, restarted from the "
+        "start, stop in a block at 3e-11 to 1e-9 (the residuals the message names, 90 in "
+        "RK_Eqn193, are those of that unfinished restart); at 1e-9 the same state solves in 2 "
+        "steps";
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
@@ -221,14 +283,88 @@ const std::vector<KnownClass>& KnownClasses() {
          "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
          "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
          "the iteration limit (with the sensor it solves)"},
-        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
-         "\"Procedure\", its bubble point at the three-phase temperature: on the routine's "
-         "three-phase state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a "
-         "vapour fraction that much inside the three-phase range, and beside the stream's VF held "
-         "at its lower bound 0 the line search stalls at residuals of 4e-9"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "the same"},
+         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
+         "\"Procedure\" (by mass here; molar too, at the default solve tolerance, off the sweep's "
+         "points), its bubble point at the three-phase temperature: on the routine's three-phase "
+         "state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a vapour "
+         "fraction that much inside the three-phase range, and beside the stream's VF held at its "
+         "lower bound 0 the line search stalls at residuals of 4e-9"},
+        // A solve tolerance of 1e-12 on "Procedure".
+        {"heptane/water", kVLFW, "Procedure", kVF, static_cast<int>(Path::kMoved), 1, 0,
+         "Proc_kvalues2[1] (1.05813e-07)", kTightProcedure, -1.0, kTight},
+        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "Phase_fractions (-5.85418e-09)",
+         kTightProcedure, -1.0, kTight},
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
+         static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
+         kTightProcedure, -1.0, kTight},
+        {"nitrogen/oxygen at 1 bar", kVL, "Procedure", kVF, kSensor, 1, 0, "by the blocks",
+         "nitrogen/oxygen given a vapour fraction of 1 on \"Procedure\" with the sensor, the feed "
+         "given by its flows (\"Mole-Flow\"): the sensor's flash (on \"ProcedurePH\") stands at "
+         "its dew point with the liquid's fraction 0 and its factor 2e-18, where the phase-factor "
+         "routine's complementarity holds for any factor: its row has no slope in the factor, the "
+         "Jacobian is singular and the blocks finish in 11 steps (on \"Mole-Frac\" the rounding "
+         "puts the fraction at 2e-18 and the factor at 0, and it solves in 2). The shortfall rows "
+         "of \"Procedure\" on \"ProcedurePH\" mend it, but beside the start's refusal of a lone "
+         "row beyond its bound they refuse two-phase states of the generated pairs"},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
+         "solved in 7 steps",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
+         "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
+         "may take 5; not yet traced to its cause",
+         1e-8, kTight},
+        {"water", kLFW, "SmoothEquation", kAny, kAny, 1, 0, "by the blocks",
+         "water alone on \"Liquid-FreeWater\" at a smoothing of 0: the start holds the one liquid "
+         "as two alike halves, each factor at half the smoothing, 0, where the rows min(F, L) sit "
+         "at their kink and, the liquids alike (KLW 1), leave the split undetermined: the whole "
+         "iteration stalls and the blocks finish in 10 to 14 steps",
+         0.0},
+        // A smoothing of 1e-4 on three phases.
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, moved in "
+         "composition, given a vapour fraction of 1: the model's check reads the wide vapour "
+         "fraction off the routine's state at the converged temperature as 1.018, 1000 times the "
+         "product of the liquids' smoothed factors, against its tolerance of the smoothing's "
+         "square root, 0.01, which the product's magnification outgrows",
+         1e-4},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
+         "the iteration limit was reached",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, re-solved "
+         "after a move (of T by 10 K to 67.3 degC, or of a vapour fraction by mass from 0.5 to 1), "
+         "stalls: the rows of the stream's mixture (its molar mass and density, RK_Eqn80, "
+         "RK_Eqn95, "
+         "RK_Eqn288) keep residuals of 0.2 to 1.2",
+         1e-4},
+        // The generated pairs.
+        {"water/methane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"oxygen/toluene at 1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"methane/styrene at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/ethanol at 1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"hydrogen/n-heptane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
+         "the iteration limit was reached",
+         "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
+         "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
+         "stream's mass balance rows still 90 off; not yet traced to its cause"},
+        {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
+         "S.SSENSOR.1.PFLASH2.1.T would be -214",
+         "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
+         "sensor's flash by enthalpy puts the stream's state below the bound by more than the "
+         "start's allowance for rounding (1e-10 of the value, 2e-8 K), and the start refuses it; "
+         "one more Newton step on each one-row block of the start mends it (see the trace of a "
+         "heavy component on \"Procedure\")"},
     };
     return kKnown;
 }
@@ -242,6 +378,8 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
         if (k.path >= 0 && k.path != static_cast<int>(point.path)) continue;
         if (k.detail && detail.find(k.detail) == std::string::npos) continue;
         if (k.from <= k.to && !(point.temperature >= k.from && point.temperature <= k.to)) continue;
+        if (k.smoothing >= 0.0 && k.smoothing != point.smoothing) continue;
+        if (k.tolerance >= 0.0 && k.tolerance != point.tolerance) continue;
         return &k;
     }
     return nullptr;

@@ -2,8 +2,8 @@
 // The points of the phase-space sweep: the component systems, the phase configurations each can
 // occupy, the flash bases, the given values (temperature across each phase boundary, vapour
 // fraction molar and by mass, enthalpy in each region), the bases the feed's composition is given
-// on and the paths to a solved state, sampled from their product by a fixed rule so that every
-// run holds the same points.
+// on, the paths to a solved state and the tolerances a user may set (the smooth rows' and the
+// solve's), sampled from their product by a fixed rule so that every run holds the same points.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,18 +30,34 @@ struct Point {
     const System* system;
     const char* phases;
     const char* basis;
-    const char* composition; // the basis the feed's composition is given on
     Given given;
     double value;       // degC, a fraction, or kJ/kmol
     double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN
     Path path;
+    double smoothing;                      // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
+    double tolerance;                      // the solve's (SolveOptions::tolerance)
+    const char* composition = "Mole-Frac"; // the basis the feed's composition is given on
 };
+
+// The library's defaults of the two tolerances.
+inline constexpr double kDefaultSmoothing = 1e-6;
+inline constexpr double kDefaultTolerance = 1e-9;
 
 const std::vector<System>& Systems();
 const std::vector<const char*>& Bases();
 
 // The sampled points of `system`; with `slice`, only every tenth of them.
 std::vector<Point> PointsOf(const System& system, bool slice);
+
+// The temperatures swept of `system` on `phases` (degC): across the whole range in coarse steps
+// and in fine ones within a little of each of the routine's phase boundaries.
+std::vector<double> Temperatures(const System& system, const char* phases);
+// `count` of `all` evenly spread, from a place set by `offset`.
+std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset);
+// The flash bases a configuration takes with `given`.
+std::vector<const char*> BasesFor(const char* phases, Given given);
+// The path of the n-th point, rotating through them all.
+Path PathOf(size_t n);
 
 const char* GivenName(Given given);
 const char* PathName(Path path);
@@ -57,6 +73,8 @@ struct KnownClass {
     double from, to;    // the temperature range of the points (degC), or from > to for any
     const char* detail; // what the failure's account holds, or null
     const char* cause;
+    double smoothing = -1.0; // the smooth rows' tolerance of the points, or negative for any
+    double tolerance = -1.0; // the solve's, or negative for any
 };
 const std::vector<KnownClass>& KnownClasses();
 // The known class `point`, failed as `detail` tells, falls in, or null.

@@ -71,17 +71,6 @@ inline FlashBasis CalledFlash(FlashBasis basis, int components, int phases) {
                                                                   : basis;
 }
 
-// Whether a procedure basis takes each phase factor as its phase's shortfall: "Procedure" and
-// "ProcedurePH". Given T and P, or P and H, the procedure gives an absent phase's fraction as 0,
-// where the phase-factor routine's complementarity holds for every factor and so determines
-// none: a factor that no other row takes (a liquid's, beside the other liquid, enters only the
-// wide vapour fraction, through its product with the other's factor, 0; an absent phase's, off
-// its corner at 0, only the wide vapour fraction, which nothing else fixes in a flash given its
-// enthalpy) would be left free.
-inline bool ShortfallFactors(FlashBasis basis) {
-    return basis == FlashBasis::kProcedure || basis == FlashBasis::kProcedurePH;
-}
-
 // The flash that the three-phase models' procedure basis calls for their components.
 inline FlashBasis ThreePhaseCalledFlash(const RK_Containable& model, FlashBasis basis) {
     return CalledFlash(basis, Components(model).SetSize(), 3);

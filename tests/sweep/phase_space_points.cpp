@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -44,9 +45,6 @@ const char* WithVapour(const char* phases) {
 
 } // namespace
 
-// The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
-// boundary (and below room temperature) to far above the last, and every kFineStep within kNear
-// of each boundary.
 std::vector<double> Temperatures(const System& system, const char* phases) {
     std::vector<double> b = Boundaries(system, WithVapour(phases));
     if (b.empty()) b = {25.0};
@@ -62,8 +60,6 @@ std::vector<double> Temperatures(const System& system, const char* phases) {
     return t;
 }
 
-// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
-// basis takes its own, so that together they cover more of the range.
 std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset) {
     if (all.size() <= count) return all;
     std::vector<double> taken;
@@ -76,19 +72,17 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-// The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one (the liquids with free
-// water have none: their split is at T and P).
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
     if (Same(phases, kLFW)) return bases;
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
+    if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
     return bases;
 }
 
-// The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
+// Each fifth of the points moved, moved in composition or with the sensor.
 Path PathOf(size_t n) {
     return n % 5 == 2   ? Path::kMoved
            : n % 5 == 3 ? Path::kMovedComposition
@@ -218,6 +212,8 @@ const char* GivenName(Given given) {
         return "mass VF";
     case Given::kEnthalpy:
         return "H";
+    case Given::kTemperatureVapourFraction:
+        return "T and VF";
     }
     return "?";
 }
@@ -298,15 +294,6 @@ const std::vector<KnownClass>& KnownClasses() {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
          kTightProcedure, -1.0, kTight},
-        {"nitrogen/oxygen at 1 bar", kVL, "Procedure", kVF, kSensor, 1, 0, "by the blocks",
-         "nitrogen/oxygen given a vapour fraction of 1 on \"Procedure\" with the sensor, the feed "
-         "given by its flows (\"Mole-Flow\"): the sensor's flash (on \"ProcedurePH\") stands at "
-         "its dew point with the liquid's fraction 0 and its factor 2e-18, where the phase-factor "
-         "routine's complementarity holds for any factor: its row has no slope in the factor, the "
-         "Jacobian is singular and the blocks finish in 11 steps (on \"Mole-Frac\" the rounding "
-         "puts the fraction at 2e-18 and the factor at 0, and it solves in 2). The shortfall rows "
-         "of \"Procedure\" on \"ProcedurePH\" mend it, but beside the start's refusal of a lone "
-         "row beyond its bound they refuse two-phase states of the generated pairs"},
         {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
          "solved in 7 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
@@ -369,8 +356,9 @@ const std::vector<KnownClass>& KnownClasses() {
     return kKnown;
 }
 
-const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
-    for (const KnownClass& k : KnownClasses()) {
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
+                               const std::vector<KnownClass>& classes) {
+    for (const KnownClass& k : classes) {
         if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
@@ -385,11 +373,27 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     return nullptr;
 }
 
-std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+std::vector<const KnownClass*> KnownClassesOf(const System& system,
+                                              const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;
-    for (const KnownClass& k : KnownClasses())
+    for (const KnownClass& k : classes)
         if (Same(k.system, system.name)) of.push_back(&k);
     return of;
+}
+
+std::string Row(const KnownClass& k) {
+    const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    char tolerances[96] = "";
+    if (k.smoothing >= 0.0)
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g", k.smoothing);
+    if (k.tolerance >= 0.0)
+        std::snprintf(tolerances + std::strlen(tolerances),
+                      sizeof tolerances - std::strlen(tolerances), ", solve tolerance %g",
+                      k.tolerance);
+    return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
+           (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + tolerances + ": " +
+           k.cause;
 }
 
 } // namespace phase_space

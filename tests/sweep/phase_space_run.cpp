@@ -3,8 +3,6 @@
 #include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
 
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
 #include <algorithm>
@@ -16,13 +14,6 @@
 
 namespace phase_space {
 namespace {
-
-// A flowsheet with the simulation's globals of its own.
-struct Sheet {
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals;
-    sim::Flowsheet sheet{&library};
-};
 
 // A solve that has not converged within this many steps never will within the sweep's bounds.
 constexpr long kIterationLimit = 25;
@@ -53,6 +44,13 @@ double SmoothTemperature(double smoothing) {
     return std::max(kExactTemperature, 1.5 * std::sqrt(smoothing) / 0.03);
 }
 
+// The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
+// far as a vanishing phase's factor, off zero by up to sqrt(s), moves ln P, twice over.
+constexpr double kExactPressure = 1e-5;
+double SmoothPressure(double smoothing) {
+    return std::max(kExactPressure, 2.0 * std::sqrt(smoothing));
+}
+
 // The lower bound on T of the property and flash models under the simulation's defaults (the
 // global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
 // stream's models, and a point whose routine state lies there is to be refused.
@@ -73,20 +71,6 @@ double FractionTolerance(const Point& p, const Reference& r) {
 // The smoothing the point's reference takes: the smooth rows' tolerance on "SmoothEquation".
 double SmoothingOf(const Point& p) {
     return Smooth(p) ? p.smoothing : 0.0;
-}
-
-const char* GivenMember(Given given) {
-    switch (given) {
-    case Given::kVapourFraction:
-        return "S.VFR";
-    case Given::kMassVapourFraction:
-        return "S.VFMR";
-    case Given::kEnthalpy:
-        return "S.H";
-    case Given::kTemperature:
-        break;
-    }
-    return "S.T";
 }
 
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
@@ -162,7 +146,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     if (built && p.path == Path::kSensor)
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
-    const std::string given = GivenMember(p.given);
+    const std::string given = GivenMember("S", p.given);
     if (built && p.given != Given::kTemperature)
         built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
     built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
@@ -191,9 +175,11 @@ std::string FeedApart(const sim::Flowsheet& sheet, const Point& p) {
     return "";
 }
 
-// Where the converged state of `sheet` stands apart from the reference, or "".
-std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
+// Where the converged state of `name` on `sheet` stands apart from the reference, or "".
+std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Point& p,
+                  const Reference& r) {
     const System& system = *p.system;
+    const std::string of = name + ".";
     const double f = FractionTolerance(p, r);
     // The phases' enthalpies apart: what a phase fraction carries from one phase to the other
     // (some 0.04 of a pure liquid's boiling at 1 atm, in the routine's units).
@@ -201,9 +187,10 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
     const double spread = std::max(1.0, latent);
-    // The temperature, where it is not given: as far as the fraction's tolerance moves it, the
-    // phase fraction carrying its share of that enthalpy.
+    // The temperature, where it is not given, and the pressure, where it is found: as far as the
+    // fraction's tolerance moves them, the phase fraction carrying its share of that enthalpy.
     double tolT = Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
+    double tolP = (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p;
     if (Smooth(p) && p.given != Given::kTemperature) {
         const double step = p.given == Given::kEnthalpy ? f * latent : f;
         // A side beyond the states the routine takes (water far below its boiling point, given
@@ -213,14 +200,20 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
             std::optional<Reference> s;
             for (double at = step; !s && at > step / 1e3; at /= 2.0)
                 s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
-                                p.smoothing);
-            if (s) tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+                                p.smoothing, p.temperature);
+            if (s) {
+                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+                tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
+            }
         }
     }
-    const double t = Value(sheet, "S.T");
+    const double t = Value(sheet, of + "T");
     if (!(std::fabs(t - r.t) <= tolT))
         return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
-    const double h = Value(sheet, "S.H");
+    const double pressure = Value(sheet, of + "P");
+    if (p.given == Given::kTemperatureVapourFraction && !(std::fabs(pressure - r.p) <= tolP))
+        return "P = " + Figure(pressure) + " where the routine gives " + Figure(r.p);
+    const double h = Value(sheet, of + "H");
     const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
     if (!(std::fabs(h - r.h) <= tolH))
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
@@ -229,7 +222,7 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     // Each array compared, the reference's phase it is compared with and the stream's fraction
     // of it (or -1 where the reference's fraction decides whether it is present).
     struct Compared {
-        const char* array;
+        std::string array;
         size_t k;
         double fraction = -1.0;
     };
@@ -238,30 +231,30 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     if (r.fractions.size() == 1) return "";
     // The liquids with free water hold no vapour: the stream's VF is not their state's.
     if (std::strcmp(p.phases, "Liquid-FreeWater") != 0) {
-        const double vf = Value(sheet, "S.VF");
+        const double vf = Value(sheet, of + "VF");
         if (!near(vf, r.fractions[0]))
             return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-        compared.push_back({"S.Y.", 0});
+        compared.push_back({of + "Y.", 0});
     }
     if (r.fractions.size() == 2) {
-        compared.push_back({"S.X.", 1});
+        compared.push_back({of + "X.", 1});
     } else {
-        const double lf1 = Value(sheet, "S.LF1"), lf2 = Value(sheet, "S.LF2");
+        const double lf1 = Value(sheet, of + "LF1"), lf2 = Value(sheet, of + "LF2");
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
         // Where the routine finds one liquid (a pure feed's is both the organic liquid and the
         // free water), two alike at its composition are that liquid, however the stream shares
         // it between them.
         const size_t one = r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
         if (one > 0 && !inOrder && near(lf1 + lf2, r.fractions[one])) {
-            compared.push_back({"S.X1.", one, lf1});
-            compared.push_back({"S.X2.", one, lf2});
+            compared.push_back({of + "X1.", one, lf1});
+            compared.push_back({of + "X2.", one, lf2});
         } else {
             if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
                 return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) +
                        " where the routine gives " + Figure(r.fractions[1]) + ", " +
                        Figure(r.fractions[2]);
-            compared.push_back({"S.X1.", inOrder ? 1u : 2u});
-            compared.push_back({"S.X2.", inOrder ? 2u : 1u});
+            compared.push_back({of + "X1.", inOrder ? 1u : 2u});
+            compared.push_back({of + "X2.", inOrder ? 2u : 1u});
         }
     }
     for (const auto& [array, k, fraction] : compared) {
@@ -269,18 +262,13 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
         const std::vector<double> x = Normalised(sheet, array, c);
         for (size_t i = 0; i < c.size(); ++i)
             if (!near(x[i], r.phases[k][i]))
-                return std::string(array) + c[i] + " = " + Figure(x[i]) +
-                       " where the routine gives " + Figure(r.phases[k][i]);
+                return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
+                       Figure(r.phases[k][i]);
     }
     return "";
 }
 
-// The state a moved point is solved at first: the same given values a little away (or, moving
-// the composition, the point's given values at a composition a fifth of the way to even).
-struct Before {
-    double value;
-    std::vector<double> z;
-};
+} // namespace
 
 // The temperature a moved point starts 10 K from: below it, unless that lies below the models'
 // lower bound on T, where the stream has no state to move from.
@@ -301,13 +289,14 @@ Before StateBefore(const Point& p) {
         b.value = TemperatureBefore(p.value);
         break;
     case Given::kVapourFraction:
-    case Given::kMassVapourFraction: {
+    case Given::kMassVapourFraction:
+    case Given::kTemperatureVapourFraction: {
         // From 0.2 to 0.5, unless the routine puts 0.2 below the models' lower bound on T (a
         // light gas that hardly dissolves), where the stream has no state to move from: then
         // from 0.8.
         b.value = p.value == 0.5 ? 0.2 : 0.5;
         std::string ignored;
-        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored);
+        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored, 0.0, p.temperature);
         if (p.value == 0.5 && r && r->t < kModelsLowestTemperature) b.value = 0.8;
         break;
     }
@@ -322,10 +311,15 @@ Before StateBefore(const Point& p) {
     return b;
 }
 
-bool NamesTheStream(const std::string& message) {
-    return message.rfind("S.", 0) == 0 || message.rfind("S ", 0) == 0 ||
-           message.find(" S.") != std::string::npos || message.find("'S") != std::string::npos ||
-           message.find("\"S") != std::string::npos;
+namespace {
+
+// The message names the object `name`: a member, a row ("F equation ...") or the object itself.
+bool Names(const std::string& message, const std::string& name) {
+    return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
+           message.find(" " + name + ".") != std::string::npos ||
+           message.find(" " + name + " equation") != std::string::npos ||
+           message.find("'" + name) != std::string::npos ||
+           message.find("\"" + name) != std::string::npos;
 }
 
 // A state below the models' lower bound on T is refused for that reason: the message says where
@@ -336,11 +330,36 @@ bool StatesTheBound(const std::string& message) {
 
 } // namespace
 
+std::string GivenMember(const std::string& name, Given given) {
+    switch (given) {
+    case Given::kVapourFraction:
+    case Given::kTemperatureVapourFraction:
+        return name + ".VFR";
+    case Given::kMassVapourFraction:
+        return name + ".VFMR";
+    case Given::kEnthalpy:
+        return name + ".H";
+    case Given::kTemperature:
+        break;
+    }
+    return name + ".T";
+}
+
 Outcome Run(const Point& p) {
+    return Judge(p, {"S", "ZR",
+                     [&p](double value, const std::vector<double>& z, std::string& why) {
+                         return Build(p, value, z, why);
+                     },
+                     [&p](sim::Flowsheet& sheet, double value, const std::vector<double>& z) {
+                         return SetFeed(sheet, p, value, z);
+                     }});
+}
+
+Outcome Judge(const Point& p, const Subject& subject) {
     Outcome out;
     std::string why;
     std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p));
+        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p), p.temperature);
     const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +
@@ -357,7 +376,7 @@ Outcome Run(const Point& p) {
     const bool moved = p.path == Path::kMoved || p.path == Path::kMovedComposition;
     const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
     std::string setUp;
-    std::unique_ptr<Sheet> s = Build(p, before.value, before.z, setUp);
+    std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {
         out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
         out.detail = setUp;
@@ -374,8 +393,13 @@ Outcome Run(const Point& p) {
             out.detail = "the state moved from did not solve: " + first.message;
             return out;
         }
-        if (!sheet.SetValue(GivenMember(p.given), p.value) ||
-            !SetFeed(sheet, p, p.value, p.system->z)) {
+        bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
+        if (subject.feed) set = set && subject.feed(sheet, p.value, p.system->z);
+        for (size_t i = 0; set && !subject.feed && i < p.system->z.size(); ++i)
+            set = sheet.SetValue(subject.name + "." + subject.composition + "." +
+                                     p.system->components[i],
+                                 p.system->z[i]);
+        if (!set) {
             out.detail = "the move was refused: " + sheet.Error();
             return out;
         }
@@ -384,7 +408,7 @@ Outcome Run(const Point& p) {
     out.steps = report.iterations;
     if (!report.converged) {
         out.detail = report.message;
-        if (!NamesTheStream(report.message))
+        if (!Names(report.message, subject.name))
             out.kind = Outcome::kUnnamed;
         else if (beyondModels && !StatesTheBound(report.message))
             out.kind = Outcome::kFailed;
@@ -401,12 +425,13 @@ Outcome Run(const Point& p) {
         out.detail = "converged where the routine has no state: " + why;
         return out;
     }
-    if (std::string apart = FeedApart(sheet, p); !apart.empty()) {
-        out.kind = Outcome::kFalse;
-        out.detail = "converged to " + apart;
-        return out;
-    }
-    if (std::string apart = Apart(sheet, p, *reference); !apart.empty()) {
+    if (subject.feed)
+        if (std::string apart = FeedApart(sheet, p); !apart.empty()) {
+            out.kind = Outcome::kFalse;
+            out.detail = "converged to " + apart;
+            return out;
+        }
+    if (std::string apart = Apart(sheet, subject.name, p, *reference); !apart.empty()) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
         return out;

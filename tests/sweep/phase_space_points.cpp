@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace phase_space {
@@ -34,9 +35,6 @@ bool SinglePhase(const char* phases) {
 
 } // namespace
 
-// The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
-// boundary (and below room temperature) to far above the last, and every kFineStep within kNear
-// of each boundary.
 std::vector<double> Temperatures(const System& system, const char* phases) {
     std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
     if (b.empty()) b = {25.0};
@@ -52,8 +50,6 @@ std::vector<double> Temperatures(const System& system, const char* phases) {
     return t;
 }
 
-// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
-// basis takes its own, so that together they cover more of the range.
 std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset) {
     if (all.size() <= count) return all;
     std::vector<double> taken;
@@ -66,17 +62,16 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-// The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one.
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
+    if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
     return bases;
 }
 
-// The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
+// Each fifth of the points moved, moved in composition or with the sensor.
 Path PathOf(size_t n) {
     return n % 5 == 2   ? Path::kMoved
            : n % 5 == 3 ? Path::kMovedComposition
@@ -189,6 +184,8 @@ const char* GivenName(Given given) {
         return "mass VF";
     case Given::kEnthalpy:
         return "H";
+    case Given::kTemperatureVapourFraction:
+        return "T and VF";
     }
     return "?";
 }
@@ -235,23 +232,9 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kSensor = static_cast<int>(Path::kSensor);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
-    constexpr const char* kTightProcedure =
-        "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
-        "of 0.2): the rows that read the routine's answers hold only as tightly as the routine "
-        "converges (ln K to 1e-12 between its iterations, its fractions times the flow of 100 to "
-        "some 1e-11): the whole iteration stalls short of 1e-12 and the blocks, restarted from the "
-        "start, stop in a block at 3e-11 to 1e-9 (the residuals the message names, 90 in "
-        "RK_Eqn193, are those of that unfinished restart); at 1e-9 the same state solves in 2 "
-        "steps";
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
-         static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "the sensor of a feed with a trace at its dew point on \"Procedure\" (the trace boils "
-         "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
-         "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
-         "kept to the state's phases, does not mend it"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
          "\"Procedure\" (by mass here; molar too, at the default solve tolerance, off the sweep's "
@@ -260,13 +243,16 @@ const std::vector<KnownClass>& KnownClasses() {
          "fraction that much inside the three-phase range, and beside the stream's VF held at its "
          "lower bound 0 the line search stalls at residuals of 4e-9"},
         // A solve tolerance of 1e-12 on "Procedure".
-        {"heptane/water", kVLFW, "Procedure", kVF, static_cast<int>(Path::kMoved), 1, 0,
-         "Proc_kvalues2[1] (1.05813e-07)", kTightProcedure, -1.0, kTight},
-        {"heptane/water", kVLL, "Procedure", kVF, static_cast<int>(Path::kMovedComposition), 1, 0,
-         "Phase_fractions (-5.85418e-09)", kTightProcedure, -1.0, kTight},
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
-         kTightProcedure, -1.0, kTight},
+         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour "
+         "fraction of 0.2): the feed boils over 5e-8 K, so the model takes the rows of one "
+         "component (both phases the feed), whose two phase-factor rows, 1 - sum z / K and "
+         "1 - sum K z, no temperature brings both to 0 nearer than 9e-10 (each factor held at its "
+         "lower bound 0): the whole iteration stalls there and the blocks, restarted from the "
+         "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
+         "the same state solves in 2 steps",
+         -1.0, kTight},
         {"hexane/water/toluene", kVLL, "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "solved in 8 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" given a vapour fraction by mass of 1 "
@@ -324,8 +310,9 @@ const std::vector<KnownClass>& KnownClasses() {
     return kKnown;
 }
 
-const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
-    for (const KnownClass& k : KnownClasses()) {
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
+                               const std::vector<KnownClass>& classes) {
+    for (const KnownClass& k : classes) {
         if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
@@ -340,11 +327,27 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     return nullptr;
 }
 
-std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+std::vector<const KnownClass*> KnownClassesOf(const System& system,
+                                              const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;
-    for (const KnownClass& k : KnownClasses())
+    for (const KnownClass& k : classes)
         if (Same(k.system, system.name)) of.push_back(&k);
     return of;
+}
+
+std::string Row(const KnownClass& k) {
+    const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    char tolerances[96] = "";
+    if (k.smoothing >= 0.0)
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g", k.smoothing);
+    if (k.tolerance >= 0.0)
+        std::snprintf(tolerances + std::strlen(tolerances),
+                      sizeof tolerances - std::strlen(tolerances), ", solve tolerance %g",
+                      k.tolerance);
+    return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
+           (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + tolerances + ": " +
+           k.cause;
 }
 
 } // namespace phase_space

@@ -263,14 +263,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
-         "S.PFLASH2W.1.VF = 1 (its upper bound)",
-         "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
-         "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "
-         "the free water's factor row (its shortfall, floored at 0) turns at zero there, and on "
-         "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
-         "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
-         "the iteration limit (with the sensor it solves)"},
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
          "\"Procedure\" (by mass here; molar too, at the default solve tolerance, off the sweep's "

@@ -352,6 +352,10 @@ template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s)
     StartAt(h.LFACTOR, s.liquidFactor);
     StartAt(h.ZFACTOR, 1.0);
     StartAt(h.VFR, s.vf - s.vapourFactor + s.liquidFactor);
+    // "ProcedurePH" flashes the enthalpy: where that is not given, the flash starts from the
+    // routine's enthalpy of the state started, as the balance of its phases holds it.
+    if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedurePH)
+        StartAt(h.H, s.vf * s.hv + (1.0 - s.vf) * s.hl);
 }
 
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
@@ -465,13 +469,14 @@ inline bool VapourFractionGiven(EquilibriumGiven given) {
            given == EquilibriumGiven::kTemperatureVapourFraction;
 }
 
-// What the model is given in place of its temperature: its enthalpy on the basis whose rows
-// are the routine's P-H flash of it (each such row, reading the enthalpy and one unknown, may be
-// solved alone, and the driver then finds nothing handed to the model as a whole); otherwise what
-// the driver found.
+// What the model is given in place of its temperature: what the driver found; on the basis whose
+// rows are the routine's P-H flash, where the driver found nothing handed to the model as a whole,
+// its enthalpy (each such row, reading the enthalpy and one unknown, may be solved alone).
 template <class H> EquilibriumGiven GivenOf(H& h) {
-    return SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedurePH ? EquilibriumGiven::kEnthalpy
-                                                                   : h.Given();
+    return SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedurePH &&
+                   h.Given() == EquilibriumGiven::kTemperature
+               ? EquilibriumGiven::kEnthalpy
+               : h.Given();
 }
 
 // The molar vapour fraction the model is given, as a flash by vapour fraction takes it.

@@ -345,10 +345,10 @@ void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
     StartAt(h.L1FACTOR, factor(1));
     StartAt(h.L2FACTOR, factor(2));
     StartAt(h.ZFACTOR, 1.0);
-    // Where "Procedure" flashes the feed by its enthalpy, that flash reads H: it starts at the
-    // split's.
+    // Where the basis flashes the feed by its enthalpy ("ProcedurePH", or "Procedure" handing
+    // over to it), that flash reads H: where H is not given, it starts at the split's.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (ThreePhaseCalledFlash(h, basis) != basis)
+    if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH)
         StartAt(h.H,
                 s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
     if constexpr (kSmoothRowsOnSmoothBasis<H>) {

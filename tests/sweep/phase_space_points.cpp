@@ -24,6 +24,9 @@ constexpr double kAtm = 1.01325;
 // How many points of each kind a configuration and basis take from the temperatures generated.
 constexpr size_t kTemperaturePoints = 36;
 constexpr size_t kEnthalpyPoints = 12;
+// How many a procedure basis takes given what its procedure does not take.
+constexpr size_t kCrossTemperaturePoints = 3;
+constexpr size_t kCrossEnthalpyPoints = 2;
 // The steps of the temperatures: across the whole range, and within kNear of each boundary.
 constexpr double kStep = 2.0, kFineStep = 0.1, kNear = 2.0;
 // The lowest temperature swept: above the stream's lower bound on T (-246 degC).
@@ -41,6 +44,13 @@ bool SinglePhase(const char* phases) {
 // of the same liquids with a vapour beside them.
 const char* WithVapour(const char* phases) {
     return SinglePhase(phases) ? kVL : Same(phases, kLFW) ? kVLFW : phases;
+}
+
+// The procedure bases other than "Procedure" that a configuration offers, each taking its own
+// pair of given quantities.
+std::vector<const char*> ProcedureBasesFor(const char* phases) {
+    if (SinglePhase(phases) || Same(phases, kLFW)) return {};
+    return {"ProcedurePH", "ProcedurePV", "ProcedureTV"};
 }
 
 } // namespace
@@ -196,6 +206,30 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
                 point(phases, basis, given, 0.2, std::nan(""));
+    // Each procedure basis the configuration offers, given what its procedure does not take:
+    // the quantity it takes in place of the temperature is then the model's own unknown, found by
+    // the rows. A few points of each, taken last for the same reason.
+    for (const char* phases : system.phases) {
+        const std::vector<double> temperatures = Temperatures(system, phases);
+        for (const char* basis : ProcedureBasesFor(phases)) {
+            const auto cross = [&](Given given, double value, double t) {
+                const std::vector<const char*> own = BasesFor(phases, given);
+                if (std::none_of(own.begin(), own.end(),
+                                 [&](const char* b) { return Same(b, basis); }))
+                    point(phases, basis, given, value, t);
+            };
+            for (double t : Sample(temperatures, kCrossTemperaturePoints, offset++))
+                cross(Given::kTemperature, t, t);
+            for (double vf : {0.0, 0.5, 1.0}) cross(Given::kVapourFraction, vf, std::nan(""));
+            cross(Given::kMassVapourFraction, 0.5, std::nan(""));
+            for (double t : Sample(temperatures, kCrossEnthalpyPoints, 3 * offset++)) {
+                std::string why;
+                if (const std::optional<Reference> r =
+                        ReferenceOf(system, phases, Given::kTemperature, t, why))
+                    cross(Given::kEnthalpy, r->h, t);
+            }
+        }
+    }
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -253,6 +287,18 @@ constexpr const char* kBubbleByMassAt30Bar =
     "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
     "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
     "yet traced to its cause";
+
+constexpr const char* kEnthalpyFlashStalls =
+    "\"ProcedurePH\" given the temperature (in either single-phase region, or fresh in the "
+    "two-phase one) or a vapour fraction of 1: the enthalpy is then the model's unknown, started "
+    "at the routine's enthalpy of the state given, where every row of the flash holds; yet the "
+    "whole iteration stalls and the blocks finish in 10 to 20 steps at the routine's state; not "
+    "yet traced to its cause";
+constexpr const char* kMovedFromOutsideRange =
+    "\"ProcedurePV\" or \"ProcedureTV\" given a temperature within the two-phase range, "
+    "re-solved after a move of 10 K from one outside it: the basis takes a vapour fraction within "
+    "0 and 1, so the rows have no state at the temperature moved from, and the start refuses "
+    "that state naming the flash's vapour fraction; the point itself solves fresh";
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
@@ -340,7 +386,52 @@ const std::vector<KnownClass>& KnownClasses() {
          "one more Newton step on each one-row block of the start mends it (see the trace of a "
          "heavy component on \"Procedure\")"},
     };
-    return kKnown;
+    static const std::vector<KnownClass> kWithCrossed = [] {
+        std::vector<KnownClass> all = kKnown;
+        for (const char* system :
+             {"benzene/toluene", "methanol/water", "propane/n-butane at 10 bar",
+              "nitrogen/oxygen at 1 bar", "hydrogen/methane at 1 bar", "hexane/water/toluene",
+              "water", "benzene", "benzene/toluene with a 1e-9 trace of methanol",
+              "benzene/toluene with no water", "water with no methanol",
+              "water with a 1e-9 trace of methanol"})
+            all.push_back({system, kVL, "ProcedurePH", kAny, kAny, 1, 0, "by the blocks",
+                           kEnthalpyFlashStalls});
+        const std::vector<KnownClass> crossed = {
+            {"methanol/water", kVL, "ProcedurePH", kVF, kSensor, 1, 0,
+             "no temperature gives enthalpy",
+             "the stream's sensor on \"ProcedurePH\", the stream given a vapour fraction of 1: "
+             "the sensor's flash calls the P-H flash at the library's default enthalpy, 0.05 "
+             "GJ/kmol, which the routine refuses; not yet traced to its cause"},
+            {"methanol/water", kVL, "ProcedurePV", kT, kMovedPath, 1, 0,
+             "the state moved from did not solve", kMovedFromOutsideRange},
+            {"hexane/water/toluene", kVL, "ProcedureTV", kT, kMovedPath, 1, 0,
+             "the state moved from did not solve", kMovedFromOutsideRange},
+            {"heptane/water", kVLL, "ProcedureTV", kT, kMovedPath, 1, 0,
+             "the state moved from did not solve", kMovedFromOutsideRange},
+            {"heptane/water", kVLFW, "ProcedurePV", kT, kAny, 1, 0, "by the blocks",
+             "heptane/water given a temperature within 0.5 K of its three-phase temperature "
+             "(79.3 to 79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration "
+             "stalls and the blocks finish in 12 steps; not yet traced to its cause"},
+            {"heptane/water", kVLFW, "ProcedureTV", kT, kAny, 1, 0, "by the blocks",
+             "as on \"ProcedurePV\": the whole iteration stalls at the three-phase temperature "
+             "and the blocks finish in 12 steps"},
+            {"heptane/water", kVLL, "ProcedurePV", kT, kAny, 1, 0, "by the blocks",
+             "as on \"Vapor-Liquid-FreeWater\": the whole iteration stalls at the three-phase "
+             "temperature and the blocks finish in 12 steps"},
+            {"heptane/water", kVLL, "ProcedurePH", kVF, kAny, 1, 0, "Required_VF",
+             "heptane/water on \"Vapor-Liquid-Liquid\" on \"ProcedurePH\" given a vapour "
+             "fraction of 0, its bubble point at the three-phase temperature: the line search "
+             "stalls at residuals of 3e-9 in the vapour fraction's rows, as on \"Procedure\""},
+            {"hexane/water/toluene", kVLL, "ProcedureTV", static_cast<int>(Given::kEnthalpy),
+             kMovedPath, 1, 0, "the line search could not reduce",
+             "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedureTV\" given an "
+             "enthalpy, re-solved after a move: the line search stalls in the K-value rows of "
+             "the second liquid; not yet traced to its cause"},
+        };
+        all.insert(all.end(), crossed.begin(), crossed.end());
+        return all;
+    }();
+    return kWithCrossed;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,

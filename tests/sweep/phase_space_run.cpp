@@ -328,6 +328,19 @@ bool StatesTheBound(const std::string& message) {
     return message.find("below its lower bound") != std::string::npos;
 }
 
+// Whether the point's basis is a procedure that takes the vapour fraction ("ProcedurePV",
+// "ProcedureTV"), given a temperature or an enthalpy whose state lies strictly outside the
+// two-phase range: a vapour fraction of 0 or 1 there puts the state at the bubble or dew point,
+// so the rows have no state for what is given.
+bool OutsideFixedFraction(const Point& p, const Reference& r) {
+    const bool fractionTaken =
+        std::strcmp(p.basis, "ProcedurePV") == 0 || std::strcmp(p.basis, "ProcedureTV") == 0;
+    const bool fractionFound = p.given == Given::kTemperature || p.given == Given::kEnthalpy;
+    const double vf = r.fractions.empty() ? 0.0 : r.fractions.front();
+    return fractionTaken && fractionFound && r.firstIsVapour && (vf <= 0.0 || vf >= 1.0) &&
+           r.shortfall > 0.0;
+}
+
 } // namespace
 
 std::string GivenMember(const std::string& name, Given given) {
@@ -364,6 +377,11 @@ Outcome Judge(const Point& p, const Subject& subject) {
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +
               " degC lies below the models' lower bound on T";
+        reference.reset();
+    }
+    if (reference && OutsideFixedFraction(p, *reference)) {
+        why = "the basis's procedure takes a vapour fraction within 0 and 1, where the state " +
+              std::string("lies outside the two-phase range");
         reference.reset();
     }
     if (reference) {

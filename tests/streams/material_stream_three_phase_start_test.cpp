@@ -20,10 +20,6 @@ const std::string kFlash = "S.PFLASH3.1.";
 // Heptane and water on "Vapor-Liquid-Liquid" phases, a feed's components, and the stream of a
 // feed given `value` of `given` in place of its temperature, built with its composition set.
 const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
-props::ComponentSet SetOf(const Feed& feed) {
-    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-    return *props::ComponentSet::resolve(names);
-}
 props::ComponentSet VllHeptaneWaterSet() {
     return SetOf(kVllHeptaneWater);
 }

@@ -2,6 +2,7 @@
 // One material stream on the driver, given as a new user gives it (components, phases, flash
 // basis, temperature, pressure, flow and mole fractions; everything else at the library's
 // defaults), and what its solved state is compared by.
+#include "props/component_set.h"
 #include "sim/flowsheet.h"
 #include "zebexp/globals.h"
 #include "zebexp/variables.h"
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stream_start {
@@ -35,6 +37,12 @@ struct Feed {
     const char* phases; // null: the stream's default
     double p;
 };
+
+// The routine's component set of a feed.
+inline props::ComponentSet SetOf(const Feed& feed) {
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    return *props::ComponentSet::resolve(names);
+}
 
 // Stream "S" of `feed` at `t` on `basis` (null: the default basis), of the stream type `type`,
 // built.

@@ -111,6 +111,16 @@ const std::vector<System>& Systems() {
          {1e-9, 1.0 - 1e-9},
          kAtm,
          {kVL}},
+        {"heptane/water with no toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5, 0.5, 0.0},
+         1.0,
+         {kVLFW, kVLL}},
+        {"heptane/water with a 1e-9 trace of toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5 - 1e-9, 0.5, 1e-9},
+         1.0,
+         {kVLFW, kVLL}},
     };
     return kSystems;
 }
@@ -183,6 +193,8 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
+    constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kSensor), 1, 0, nullptr,
@@ -207,7 +219,35 @@ const std::vector<KnownClass>& KnownClasses() {
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "the same"},
     };
-    return kKnown;
+    static const std::vector<KnownClass> kAll = [&] {
+        std::vector<KnownClass> all = kKnown;
+        // Beside toluene at zero, or at a trace whose three phases coexist over some 1e-8 K,
+        // heptane and water take heptane/water's rows on "Procedure", and fail where it fails.
+        for (const char* system :
+             {"heptane/water with no toluene", "heptane/water with a 1e-9 trace of toluene"}) {
+            for (int given : {kVF, kMassVF})
+                all.push_back(
+                    {system, kVLL, "Procedure", given, kAny, 1, 0, "S.VF = 0 (its lower bound)",
+                     "as heptane/water's at its bubble point on \"Vapor-Liquid-Liquid\""});
+            all.push_back({system, kVLFW, "Procedure", kMassVF, kAny, 1, 0, nullptr,
+                           "as heptane/water's at its dew point on \"Vapor-Liquid-FreeWater\" "
+                           "(here reached from the feed with toluene moved to it, in 7 steps)"});
+            all.push_back(
+                {system, kVLFW, "SmoothEquation", kEnthalpy, kMovedComposition, 1, 0,
+                 "free-water flash did not converge",
+                 "the state moved from: the routine's free-water split of heptane/water/toluene "
+                 "0.467/0.467/0.067 steps at -60.55 degC (its organic liquid's water from 1e-4 to "
+                 "0.42, its enthalpy by 1.3e-3 GJ/kmol), and the enthalpy given, of heptane/water "
+                 "at the sweep's temperatures, falls in the step: the routine's P-H flash finds no "
+                 "temperature"});
+        }
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLFW, "Procedure", kVF, kAny,
+                       1, 0, "S.PFLASH2W.1.VF = 1 (its upper bound)",
+                       "as heptane/water's at its dew point on \"Vapor-Liquid-FreeWater\" (with "
+                       "the sensor too: singular)"});
+        return all;
+    }();
+    return kAll;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {

@@ -8,6 +8,7 @@
 // at a trace (whose three phases coexist over some 1e-8 K) the feed takes them too.
 #include "props/three_phase_flash.h"
 #include "sim/flowsheet.h"
+#include "support/solved_within.h"
 #include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
@@ -43,10 +44,7 @@ constexpr Configuration kConfigurations[] = {
 // Solves `sheet` from where it stands, in a few Newton steps, to the temperature and vapour
 // fraction of `routine`.
 void SolveToTheRoutinesTemperature(sim::Flowsheet& sheet, const props::ThreePhaseState& routine) {
-    const sim::SolveReport report = sheet.Solve({});
-    ASSERT_TRUE(report.converged) << report.message;
-    EXPECT_FALSE(report.byBlocks);
-    EXPECT_LE(report.iterations, kFewSteps);
+    ASSERT_TRUE(SolvedWithin(sheet, kFewSteps));
     EXPECT_NEAR(ValueOf(sheet, "S.T"), routine.t, 1e-6);
     EXPECT_NEAR(ValueOf(sheet, "S.VF"), routine.vf, 1e-7);
 }

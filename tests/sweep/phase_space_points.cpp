@@ -155,6 +155,21 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
             for (const char* basis : BasesFor(phases, given))
                 points.push_back(
                     {&system, phases, basis, given, 0.2, std::nan(""), PathOf(points.size())});
+    // An enthalpy where a phase is absent (those of the coldest and the hottest temperatures) on
+    // "ProcedurePH", reached from a state of two phases: the flash by enthalpy gives the absent
+    // phase's fraction as 0, where its factor's complementarity row holds for any factor.
+    if (std::any_of(system.phases.begin(), system.phases.end(),
+                    [](const char* phases) { return Same(phases, kVL); })) {
+        const std::vector<double> temperatures = Temperatures(system, kVL);
+        for (double t : {temperatures.front(), temperatures.back()}) {
+            std::string why;
+            const std::optional<Reference> r =
+                ReferenceOf(system, kVL, Given::kTemperature, t, why);
+            if (!r) continue;
+            for (Path path : {Path::kFromSplit, Path::kFromSplitWithSensor})
+                points.push_back({&system, kVL, "ProcedurePH", Given::kEnthalpy, r->h, t, path});
+        }
+    }
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -185,6 +200,10 @@ const char* PathName(Path path) {
         return "moved composition";
     case Path::kSensor:
         return "sensor";
+    case Path::kFromSplit:
+        return "from two phases";
+    case Path::kFromSplitWithSensor:
+        return "from two phases, sensor";
     }
     return "?";
 }

@@ -22,8 +22,10 @@ enum class Given { kTemperature, kVapourFraction, kMassVapourFraction, kEnthalpy
 
 // How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
 // after the given value or the composition moved there from a neighbouring state, or a fresh
-// build with the stream's sensor computing the phase properties.
-enum class Path { kFresh, kMoved, kMovedComposition, kSensor };
+// build with the stream's sensor computing the phase properties; or, given an enthalpy where a
+// phase is absent, a re-solve from the two-phase state at a vapour fraction of 0.5, without or
+// with the sensor.
+enum class Path { kFresh, kMoved, kMovedComposition, kSensor, kFromSplit, kFromSplitWithSensor };
 
 struct Point {
     const System* system;

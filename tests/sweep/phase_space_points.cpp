@@ -307,13 +307,19 @@ const std::vector<KnownClass>& KnownClasses() {
         std::vector<KnownClass> all = kKnown;
         // Beside toluene at zero, or at a trace whose three phases coexist over some 1e-8 K,
         // heptane and water take heptane/water's rows on "Procedure", and fail where it fails.
+        constexpr const char* kTightBesideToluene =
+            "at a solve tolerance of 1e-12 on the procedure bases, as for heptane/water: the rows "
+            "that read the routine's answers hold only as tightly as the routine converges, and "
+            "re-solves (from a vapour fraction of 0.2 or 0.5, or an enthalpy 10 K lower, or moved "
+            "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
+            "steps";
         for (const char* system :
              {"heptane/water with no toluene", "heptane/water with a 1e-9 trace of toluene"}) {
             all.push_back({system, kVLL, "Procedure", kMassVF, kAny, 1, 0,
                            "S.VF = 0 (its lower bound)",
                            "as heptane/water's at its bubble point on \"Vapor-Liquid-Liquid\""});
-            all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr, kTightProcedure,
-                           -1.0, kTight});
+            all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
+                           kTightBesideToluene, -1.0, kTight});
             all.push_back(
                 {system, kVLFW, "SmoothEquation", kVF, kMovedComposition, 1, 0,
                  "not an equilibrium state",
@@ -332,7 +338,7 @@ const std::vector<KnownClass>& KnownClasses() {
                  "temperature"});
         }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
-                       kAny, 1, 0, "by the blocks", kTightProcedure, -1.0, kTight});
+                       kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLFW, "Procedure", kVF, kAny,
                        1, 0, "S.PFLASH2W.1.VF = 1 (its upper bound)",
                        "as heptane/water's at its dew point on \"Vapor-Liquid-FreeWater\" (with "

@@ -65,11 +65,14 @@ Trial Counted(const Trial& f) {
 
 // The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`: a
 // point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
-// evaluated either the search ends. The end where |f| is the smaller.
+// evaluated either the search ends. The end where |f| is the smaller: f's own values there, not
+// the weights the halving gives them (across a step, as a pure component's vapour fraction takes
+// at its boiling point, the halved weight of the far side would otherwise win).
 double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width) {
-    int kept = 0; // the side kept unchanged, for the Illinois halving
+    int kept = 0;            // the side kept unchanged, for the Illinois halving
+    double ga = fa, gc = fc; // the weights of the ends in the false position
     while (std::fabs(c - a) > width) {
-        double t = (a * fc - c * fa) / (fc - fa);
+        double t = (a * gc - c * ga) / (gc - ga);
         double ft = 0.0;
         if (!at(t, ft)) {
             t = 0.5 * (a + c);
@@ -79,13 +82,13 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
         if (ft == 0.0) return t;
         if ((ft > 0) == (fc > 0)) {
             c = t;
-            fc = ft;
-            if (kept == -1) fa *= 0.5;
+            fc = gc = ft;
+            if (kept == -1) ga *= 0.5;
             kept = -1;
         } else {
             a = t;
-            fa = ft;
-            if (kept == 1) fc *= 0.5;
+            fa = ga = ft;
+            if (kept == 1) gc *= 0.5;
             kept = 1;
         }
     }
@@ -93,8 +96,11 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
 }
 
 // A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
-// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed. None when f
-// keeps its sign or cannot be evaluated on the way.
+// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed. A step to
+// where f cannot be evaluated (a model whose routine refuses its state at a bound of T) gives way
+// to the midpoint of it and the last point evaluated, as in the narrowing, and the doubling goes
+// on from the step taken. None when f keeps its sign, or cannot be evaluated short of the last
+// point.
 std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, double lower,
                                       double upper) {
     const double scale = std::max(1.0, std::fabs(t0));
@@ -107,10 +113,12 @@ std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, doub
     while ((fc > 0) == (fa > 0)) {
         a = c;
         fa = fc;
-        const double next = std::clamp(a + step, lower, upper);
-        if (next == a || !at(next, fc)) return std::nullopt;
+        const double tried = std::clamp(a + step, lower, upper);
+        double next = tried;
+        while (next != a && !at(next, fc)) next = 0.5 * (a + next);
+        if (next == a) return std::nullopt;
         c = next;
-        step *= 2.0;
+        step = 2.0 * (next == tried ? step : next - a);
     }
     return Narrowed(at, a, fa, c, fc, kSearchWidth * scale);
 }
@@ -203,7 +211,10 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
+        // A row that holds where its unknown already stands beyond a bound (put there by a
+        // procedure's call before the start) holds there only if nowhere within.
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x))))
+            return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
         if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
@@ -314,7 +325,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const int firstEntry = d.firstEntry;
     const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());
     // The model's temperature, an unknown not found before the model is met.
-    int temperature = TemperatureUnknown(owner);
+    int temperature = MemberUnknown(owner, ".T");
     if (temperature >= 0 && blockOfUnknown[temperature] < first) temperature = -1;
     const auto* t = dynamic_cast<const RK_VarParam*>(Find(path + ".T"));
     // Where what is given to the model is an unknown of its own block, read by rows of other
@@ -415,6 +426,11 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     };
     if (chain.empty())
         if (const std::optional<double> at = model->GivenTemperature(); at && beyond(*at)) return;
+    // Its temperature given with its vapour fraction, its pressure still to be found in its block
+    // (a lone flash given T and VFR), the model starts from the routine's flash of the two: from
+    // its T-P split at the pressure it holds, a Newton step in the pressure crosses the phase
+    // boundaries as one in the temperature does.
+    if (row < 0 && temperature < 0 && StartByPressure(owner, first, blockOfUnknown, *model)) return;
     // A state the routine cannot take leaves the model as it stands: the solve reports what is
     // wrong with it.
     if (row < 0) {
@@ -528,13 +544,32 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     start(true);
 }
 
-int Flowsheet::TemperatureUnknown(int owner) const {
+int Flowsheet::MemberUnknown(int owner, const char* member) const {
     const Driven& d = m_evaluated[owner];
-    const auto* t = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".T"));
+    const auto* t = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + member));
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
     for (int e = d.firstEntry; e < lastEntry && t; ++e)
         if (m_entries[e].operand == t && m_entries[e].unknown >= 0) return m_entries[e].unknown;
     return -1;
+}
+
+bool Flowsheet::StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
+                                RK_EquilibriumModel& model) {
+    const int pressure = MemberUnknown(owner, ".P");
+    if (pressure < 0 || blockOfUnknown[pressure] < first) return false;
+    const Driven& d = m_evaluated[owner];
+    const auto* vfr = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".VFR"));
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    bool read = false;
+    for (int e = d.firstEntry; e < lastEntry && vfr; ++e)
+        if (const Entry& entry = m_entries[e]; entry.operand == vfr) {
+            if (entry.unknown >= 0 && blockOfUnknown[entry.unknown] >= first) return false;
+            read = true;
+        }
+    if (!read) return false;
+    model.Give(EquilibriumGiven::kTemperatureVapourFraction);
+    if (model.StartFromGiven() < 0) model.StartFromRoutine();
+    return true;
 }
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
@@ -631,12 +666,15 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             const int row = blocks[b].rows[0];
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && met.insert(model).second && !started.count(model)) {
-                const int t = TemperatureUnknown(OwnerOfRow(row));
+                const int t = MemberUnknown(OwnerOfRow(row), ".T");
                 if (t < 0 || blockOfUnknown[t] < static_cast<int>(b)) {
                     started.insert(model);
                     m_calling = m_evaluated[OwnerOfRow(row)].object;
-                    model->Give(EquilibriumGiven::kTemperature);
-                    model->StartFromRoutine();
+                    if (!StartByPressure(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown,
+                                         *model)) {
+                        model->Give(EquilibriumGiven::kTemperature);
+                        model->StartFromRoutine();
+                    }
                 }
             }
             m_settled[blocks[b].unknowns[0]] =

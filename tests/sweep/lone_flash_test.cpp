@@ -160,8 +160,7 @@ const std::vector<KnownClass>& LoneKnownClasses() {
     static const std::vector<KnownClass> kAll = [&] {
         std::vector<KnownClass> all = kKnown;
         // Beside toluene at zero or at a trace, heptane and water take heptane/water's rows.
-        for (const char* system :
-             {"heptane/water with no toluene", "heptane/water with a 1e-9 trace of toluene"}) {
+        for (const char* system : HeptaneWaterBesideToluene()) {
             for (const KnownClass& k : kKnown) {
                 all.push_back(k);
                 all.back().system = system;

@@ -149,6 +149,12 @@ const std::vector<System>& Systems() {
     return kSystems;
 }
 
+const std::vector<const char*>& HeptaneWaterBesideToluene() {
+    static const std::vector<const char*> kSystems = {"heptane/water with no toluene",
+                                                      "heptane/water with a 1e-9 trace of toluene"};
+    return kSystems;
+}
+
 std::vector<Point> PointsOf(const System& system, bool slice) {
     std::vector<Point> points;
     size_t offset = 0;
@@ -368,8 +374,7 @@ const std::vector<KnownClass>& KnownClasses() {
             "re-solves (from a vapour fraction of 0.2 or 0.5, or an enthalpy 10 K lower, or moved "
             "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
             "steps";
-        for (const char* system :
-             {"heptane/water with no toluene", "heptane/water with a 1e-9 trace of toluene"}) {
+        for (const char* system : HeptaneWaterBesideToluene()) {
             all.push_back({system, kVLL, "Procedure", kMassVF, kAny, 1, 0,
                            "S.VF = 0 (its lower bound)",
                            "as heptane/water's at its bubble point on \"Vapor-Liquid-Liquid\""});

@@ -592,6 +592,29 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
     return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
 }
 
+// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
+// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
+// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
+inline constexpr double kOneBoilingTemperature = 1e-6;
+
+// Whether the model's feed boils at one temperature at its pressure: it has one component
+// present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
+// them.
+template <class H> bool BoilsAtOneTemperature(H& h) {
+    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
+    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
+        return true;
+    std::optional<double> ends[2];
+    for (const double vf : {0.0, 1.0}) {
+        HeldValues held;
+        held.Hold({&h.VFR}, {vf});
+        if (const std::optional<SplitAt> s =
+                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
+            ends[vf > 0.0 ? 1 : 0] = s->t;
+    }
+    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature;
+}
+
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
 // cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
@@ -601,10 +624,13 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
-    // On "Procedure" one component given a vapour fraction of 0 or 1 stands at its boiling point
-    // in the phase given, where the T-P flash puts it in the liquid.
-    const bool oneAtBoiling = SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedure &&
-                              VapourFractionGiven(h.Given()) && OneComponentRows(h);
+    // A feed that boils at one temperature given a vapour fraction of 0 or 1 stands at its boiling
+    // point in the phase given, on every basis: the T-P flash there steps from one phase to the
+    // other, and the driver's search over T, from a temperature a rounding past the boiling point
+    // (a state solved before), would start it in the other phase.
+    const bool oneAtBoiling =
+        (split.vf <= 0.0 || split.vf >= 1.0) && h.Given() == EquilibriumGiven::kVapourFraction &&
+        is(h.POLYMERPROP, "No") && (OneComponentRows(h) || BoilsAtOneTemperature(h));
     // Its temperature given, the model's pressure and split are the routine's, at a bubble or dew
     // point too: there the absent phase's shortfall is 0, as its factor starts, and the T-P split
     // at that pressure would step between the phases for a pure component.
@@ -625,33 +651,14 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     return 0;
 }
 
-// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
-// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
-// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
-inline constexpr double kOneBoilingTemperature = 1e-6;
-
 // The row state of the two-phase models (RowState): on "Procedure" without the polymer
-// properties, kBoilsAtOneTemperature where their feed has one component present, or its bubble
-// and dew points at their pressure lie within kOneBoilingTemperature as the routine finds them;
-// otherwise (a list of one component takes those rows anyway) 0.
+// properties, kBoilsAtOneTemperature where their feed boils at one temperature; otherwise (a list
+// of one component takes those rows anyway) 0.
 template <class H> int VapourLiquidRowState(H& h) {
     if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure || !is(h.POLYMERPROP, "No") ||
         Components(h).SetSize() == 1)
         return 0;
-    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
-    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
-        return kBoilsAtOneTemperature;
-    std::optional<double> ends[2];
-    for (const double vf : {0.0, 1.0}) {
-        HeldValues held;
-        held.Hold({&h.VFR}, {vf});
-        if (const std::optional<SplitAt> s =
-                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
-            ends[vf > 0.0 ? 1 : 0] = s->t;
-    }
-    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature
-               ? kBoilsAtOneTemperature
-               : 0;
+    return BoilsAtOneTemperature(h) ? kBoilsAtOneTemperature : 0;
 }
 
 // The temperature of the routine's flash of what the model is given in place of its temperature;

@@ -150,7 +150,29 @@ const std::vector<KnownClass>& LoneKnownClasses() {
          "stalls (with entropy, the entropy balance's residual of 1e-6 is that shortfall times "
          "the phases' entropies)"},
     };
-    return kKnown;
+    static const std::vector<KnownClass> kAll = [&] {
+        std::vector<KnownClass> all = kKnown;
+        // Beside toluene at zero or at a trace, heptane and water take heptane/water's rows.
+        for (const char* system : HeptaneWaterBesideToluene()) {
+            for (const KnownClass& k : kKnown) {
+                all.push_back(k);
+                all.back().system = system;
+            }
+            all.push_back(
+                {system, "Vapor-Liquid-FreeWater", "Equation", static_cast<int>(Given::kEnthalpy),
+                 static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from",
+                 "the state moved from (toluene at 0.067) at an enthalpy of heptane/water, which "
+                 "lies near -60.55 degC, where the routine's free-water split of that feed steps "
+                 "(its organic liquid's water from 1e-4 to 0.42): not yet analysed further"});
+        }
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-FreeWater",
+                       "Procedure", kAny, static_cast<int>(Path::kMoved), 1, 0, "by the blocks",
+                       "the lone free-water flash of heptane/water with a 1e-9 trace of toluene "
+                       "given T and a vapour fraction of 0 on \"Procedure\", moved: the blocks "
+                       "finish it in 2 steps; not yet analysed"});
+        return all;
+    }();
+    return kAll;
 }
 
 class LoneFlash : public ::testing::TestWithParam<size_t> {};

@@ -150,7 +150,23 @@ const std::vector<System>& Systems() {
          {1e-9, 1.0 - 1e-9},
          kAtm,
          {kVL}},
+        {"heptane/water with no toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5, 0.5, 0.0},
+         1.0,
+         {kVLFW, kVLL}},
+        {"heptane/water with a 1e-9 trace of toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5 - 1e-9, 0.5, 1e-9},
+         1.0,
+         {kVLFW, kVLL}},
     };
+    return kSystems;
+}
+
+const std::vector<const char*>& HeptaneWaterBesideToluene() {
+    static const std::vector<const char*> kSystems = {"heptane/water with no toluene",
+                                                      "heptane/water with a 1e-9 trace of toluene"};
     return kSystems;
 }
 
@@ -196,6 +212,22 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
                 point(phases, basis, given, 0.2, std::nan(""));
+    // An enthalpy where a phase is absent (those of the coldest and the hottest temperatures) on
+    // "ProcedurePH", reached from a state of two phases: the flash by enthalpy gives the absent
+    // phase's fraction as 0, where its factor's complementarity row holds for any factor.
+    if (std::any_of(system.phases.begin(), system.phases.end(),
+                    [](const char* phases) { return Same(phases, kVL); })) {
+        const std::vector<double> temperatures = Temperatures(system, kVL);
+        for (double t : {temperatures.front(), temperatures.back()}) {
+            std::string why;
+            const std::optional<Reference> r =
+                ReferenceOf(system, kVL, Given::kTemperature, t, why);
+            if (!r) continue;
+            for (Path path : {Path::kFromSplit, Path::kFromSplitWithSensor})
+                points.push_back({&system, kVL, "ProcedurePH", Given::kEnthalpy, r->h, t, path,
+                                  kDefaultSmoothing, kDefaultTolerance});
+        }
+    }
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -228,6 +260,10 @@ const char* PathName(Path path) {
         return "moved composition";
     case Path::kSensor:
         return "sensor";
+    case Path::kFromSplit:
+        return "from two phases";
+    case Path::kFromSplitWithSensor:
+        return "from two phases, sensor";
     }
     return "?";
 }
@@ -262,6 +298,8 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
+    constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
         {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
          "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
@@ -340,7 +378,44 @@ const std::vector<KnownClass>& KnownClasses() {
          "one more Newton step on each one-row block of the start mends it (see the trace of a "
          "heavy component on \"Procedure\")"},
     };
-    return kKnown;
+    static const std::vector<KnownClass> kAll = [&] {
+        std::vector<KnownClass> all = kKnown;
+        // Beside toluene at zero, or at a trace whose three phases coexist over some 1e-8 K,
+        // heptane and water take heptane/water's rows on "Procedure", and fail where it fails.
+        constexpr const char* kTightBesideToluene =
+            "at a solve tolerance of 1e-12 on the procedure bases, as for heptane/water: the rows "
+            "that read the routine's answers hold only as tightly as the routine converges, and "
+            "re-solves (from a vapour fraction of 0.2 or 0.5, or an enthalpy 10 K lower, or moved "
+            "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
+            "steps";
+        for (const char* system : HeptaneWaterBesideToluene()) {
+            all.push_back({system, kVLL, "Procedure", kMassVF, kAny, 1, 0,
+                           "S.VF = 0 (its lower bound)",
+                           "as heptane/water's at its bubble point on \"Vapor-Liquid-Liquid\""});
+            all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
+                           kTightBesideToluene, -1.0, kTight});
+            all.push_back(
+                {system, kVLFW, "SmoothEquation", kVF, kMovedComposition, 1, 0,
+                 "not an equilibrium state",
+                 "at a smoothing of 1e-4, the state moved from (toluene at 0.067, a "
+                 "vapour fraction of 1): the model's check reads the wide vapour fraction "
+                 "off the routine's state, 1000 times the product of the liquids' "
+                 "smoothed factors, beyond its tolerance, as for hexane/water/toluene",
+                 1e-4});
+            all.push_back(
+                {system, kVLFW, "SmoothEquation", kEnthalpy, kMovedComposition, 1, 0,
+                 "free-water flash did not converge",
+                 "the state moved from: the routine's free-water split of heptane/water/toluene "
+                 "0.467/0.467/0.067 steps at -60.55 degC (its organic liquid's water from 1e-4 to "
+                 "0.42, its enthalpy by 1.3e-3 GJ/kmol), and the enthalpy given, of heptane/water "
+                 "at the sweep's temperatures, falls in the step: the routine's P-H flash finds no "
+                 "temperature"});
+        }
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
+                       kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
+        return all;
+    }();
+    return kAll;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,

@@ -198,14 +198,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
          "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
          "the iteration limit (with the sensor it solves)"},
-        {"heptane/water", kVLL, "Procedure", kVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
-         "\"Procedure\", its bubble point at the three-phase temperature: on the routine's "
-         "three-phase state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a "
-         "vapour fraction that much inside the three-phase range, and beside the stream's VF held "
-         "at its lower bound 0 the line search stalls at residuals of 4e-9"},
-        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "the same"},
     };
     return kKnown;
 }

@@ -404,14 +404,18 @@ bool two_components(const std::vector<double>& z) {
 
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside
 // free water the first liquid holds the water it dissolves (gamma_w x1_w = 1) and the other
-// component; rigorously, the liquid-liquid split of the feed (gamma1 x1 = gamma2 x2). False where
-// they do not converge apart.
+// component; rigorously, the liquid-liquid split (gamma1 x1 = gamma2 x2) of a mixture midway
+// between the liquids given, which for two components does not depend on the mixture, and which
+// the feed need not lie between (where the vapour does not). False where they do not converge
+// apart.
 bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vector<double>& z,
                         const LiquidSplit& split, std::vector<double>& x1,
                         std::vector<double>& x2) {
     const std::size_t n = z.size();
     std::vector<double> lnk(n), lng1(n), lng2(n), r(n);
     const double tk = to_kelvin(at.t);
+    std::vector<double> mid(n);
+    for (std::size_t i = 0; i < n; ++i) mid[i] = 0.5 * (x1[i] + x2[i]);
     for (int iter = 0; iter < kMaxIterations; ++iter) {
         const std::vector<double> last = x1;
         if (split.kind == SecondLiquid::FreeWater) {
@@ -426,10 +430,10 @@ bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vecto
             ln_gamma(set, tk, x1, lng1);
             ln_gamma(set, tk, x2, lng2);
             for (std::size_t i = 0; i < n; ++i) r[i] = std::exp(lng1[i] - lng2[i]);
-            const double beta = rachford_rice(z, r);
+            const double beta = rachford_rice(mid, r);
             if (!(beta > 0.0 && beta < 1.0)) return false;
             for (std::size_t i = 0; i < n; ++i) {
-                x1[i] = z[i] / (1.0 + beta * (r[i] - 1.0));
+                x1[i] = mid[i] / (1.0 + beta * (r[i] - 1.0));
                 x2[i] = r[i] * x1[i];
             }
             normalise(x1);

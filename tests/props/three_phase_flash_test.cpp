@@ -152,10 +152,10 @@ TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
 
 // A binary's three phases stand at one point: the temperature, for the pressure, where the vapour
 // in equilibrium with the two coexisting liquids sums to one. The flashes by vapour fraction and
-// by enthalpy, from its bubble point to just and well inside the range, and by vapour fraction at
-// that temperature, place every state there to rounding: the vapour K x of each liquid sums to one
-// within 1e-12 (rows that take an absent vapour's shortfall as 1 - sum K x then meet the bubble
-// point itself), with a temperature and a pressure that do not move.
+// by enthalpy, from its bubble point to just and well inside the range, and by vapour fraction or
+// enthalpy at that temperature, place every state there to rounding: the vapour K x of each liquid
+// sums to one within 1e-12 (rows that take an absent vapour's shortfall as 1 - sum K x then meet
+// the bubble point itself), with a temperature and a pressure that do not move.
 TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
     const Mixture mixtures[] = {{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0},
                                 {{"WATER", "N-HEXANE"}, {0.5, 0.5}, 61.4, 1.01325}};
@@ -174,8 +174,12 @@ TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
             }
             const auto tv = flash3_tv(set, bubble->t, 0.5, m.z, split);
             ASSERT_TRUE(tv) << tv.message();
-            EXPECT_NEAR(tv->p, m.p, 1e-12 * m.p);
-            states.push_back(*tv);
+            const auto th = flash3_th(set, bubble->t, tv->enthalpy() - 1e-3, m.z, split);
+            ASSERT_TRUE(th) << th.message();
+            for (const auto* s : {&*tv, &*th}) {
+                EXPECT_NEAR(s->p, m.p, 1e-12 * m.p);
+                states.push_back(*s);
+            }
             for (const ThreePhaseState& s : states) {
                 EXPECT_NEAR(s.t, bubble->t, 1e-10);
                 EXPECT_GT(s.lf1(), 0.0);

@@ -67,12 +67,14 @@ TEST(MaterialStreamSmooth, APureComponentBesideItsBoilingPointHoldsTheSmoothedLi
     }
 }
 
-// The smooth rows' vapour fraction at the routine's K-values `k` for the feed `z`, by bisection.
-double SmoothVapourFraction(const std::vector<double>& k, const std::vector<double>& z) {
+// The smooth rows' vapour fraction at the routine's K-values `k` for the feed `z`, by bisection,
+// at their tolerance `e`.
+double SmoothVapourFraction(const std::vector<double>& k, const std::vector<double>& z,
+                            double e = kSmoothTolerance) {
     double lo = 0.0, hi = 1.0;
     for (int i = 0; i < 200; ++i) {
         const double v = 0.5 * (lo + hi);
-        double miss = kSmoothTolerance / 4.0 * (1.0 / v - 1.0 / (1.0 - v));
+        double miss = e / 4.0 * (1.0 / v - 1.0 / (1.0 - v));
         for (size_t j = 0; j < z.size(); ++j)
             miss += z[j] * (k[j] - 1.0) / (1.0 + v * (k[j] - 1.0));
         (miss > 0.0 ? lo : hi) = v;
@@ -140,6 +142,68 @@ TEST(MaterialStreamSmooth, ABinaryNearABoundaryIsTheSmoothRowsSplitAndReSolvesOn
                 EXPECT_GT(std::fabs(vf - routine.vf), std::sqrt(kSmoothTolerance));
             }
         }
+    }
+}
+
+// A light gas far above its dew point, given a smoothing tolerance e by the user
+// (GLOBALFLASHSMOOTHTOL, which the flash models copy), holds its absent liquid at a fraction L
+// whose factor F closes the phases, F L = e / 4: with the vapour's factor e / (4 V) in the
+// closure, F = 1 - sum x + e / (4 V) exceeds 1, the factor's bound, by up to e / 4 where the
+// incipient liquid's sum x vanishes. The state is the smooth rows' split of the routine's
+// K-values.
+struct LightGas {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    double t, p, smoothing;
+};
+
+TEST(MaterialStreamSmooth, ALightGasHoldsItsAbsentLiquidsFactorPastOne) {
+    const LightGas cases[] = {
+        {{"NITROGEN", "OXYGEN"}, {0.79, 0.21}, -39.0, 1.0, 1e-2},
+        {{"HYDROGEN", "METHANE"}, {0.5, 0.5}, -28.0, 1.0, 1e-2},
+        {{"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 25.0, 1.0, 0.1},
+    };
+    for (const LightGas& c : cases) {
+        SCOPED_TRACE(c.names[0] + " at " + std::to_string(c.t) + " degC, tolerance " +
+                     std::to_string(c.smoothing));
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+        const props::TwoPhaseState routine = props::flash_tp(set, c.t, c.p, c.z).value();
+        ASSERT_EQ(routine.vf, 1.0);
+        // The K-values depend on the liquid's composition: at the split's, from the routine's
+        // incipient liquid on.
+        std::vector<double> x = routine.x, k(c.z.size());
+        double vf = 0.0;
+        for (int pass = 0; pass < 50; ++pass) {
+            props::ln_k_values(set, c.t, c.p, x, k);
+            for (double& v : k) v = std::exp(v);
+            vf = SmoothVapourFraction(k, c.z, c.smoothing);
+            double sum = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) sum += x[i] = c.z[i] / (1.0 + vf * (k[i] - 1.0));
+            for (double& v : x) v /= sum;
+        }
+
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", c.names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", c.p) && sheet.SetSpec("S.P", RK_FIXED));
+        ASSERT_TRUE(sheet.SetValue("S.T", c.t)) << sheet.Error();
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.GLOBALFLASHSMOOTHTOL", c.smoothing));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        ASSERT_EQ(SmoothValueOf(sheet, "S.PFLASH2.1.FLASHSMOOTHTOL"), c.smoothing);
+        for (size_t i = 0; i < c.names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + c.names[i], c.z[i])) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), vf, 1e-8);
+        const double factor = SmoothValueOf(sheet, "S.PFLASH2.1.LFACTOR");
+        EXPECT_GT(factor, 1.0);
+        EXPECT_LE(factor, 1.0 + c.smoothing / 2.0);
     }
 }
 

@@ -82,6 +82,31 @@ Path PathOf(size_t n) {
                         : Path::kFresh;
 }
 
+// The tolerances of the k-th point on a basis: the solve's loose, the default and tight in turn,
+// and on "SmoothEquation" the smooth rows' from nearly exact through the default to a hundred
+// times it, and 0, its lower bound, where the rows are the exact complementarity itself. The
+// smoothing moves on every third point, so that each meets each solve tolerance.
+double ToleranceOf(size_t k) {
+    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, 1e-12};
+    return kTolerances[k % 3];
+}
+
+double SmoothingOf(size_t k) {
+    static constexpr double kSmoothings[] = {1e-10, 1e-8, kDefaultSmoothing, 1e-4, 0.0};
+    return kSmoothings[(k / 3) % 5];
+}
+
+// Appends the point of these values, its path and tolerances rotating with the points before it
+// (the tolerances with those on its basis).
+void Append(std::vector<Point>& points, const System& system, const char* phases, const char* basis,
+            Given given, double value, double t) {
+    const size_t k = static_cast<size_t>(std::count_if(
+        points.begin(), points.end(), [&](const Point& p) { return Same(p.basis, basis); }));
+    const double smoothing = Same(basis, "SmoothEquation") ? SmoothingOf(k) : kDefaultSmoothing;
+    points.push_back({&system, phases, basis, given, value, t, PathOf(points.size()), smoothing,
+                      ToleranceOf(k)});
+}
+
 } // namespace
 
 const std::vector<System>& Systems() {
@@ -122,7 +147,7 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         const auto add = [&](Given given, double value, double t) {
             for (const char* basis : BasesFor(phases, given))
-                points.push_back({&system, phases, basis, given, value, t, PathOf(points.size())});
+                Append(points, system, phases, basis, given, value, t);
         };
         for (double t : Sample(temperatures, kTemperaturePoints, offset++))
             add(Given::kTemperature, t, t);
@@ -143,8 +168,7 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     for (const char* phases : system.phases)
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
-                points.push_back(
-                    {&system, phases, basis, given, 0.2, std::nan(""), PathOf(points.size())});
+                Append(points, system, phases, basis, given, 0.2, std::nan(""));
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -181,6 +205,15 @@ const char* PathName(Path path) {
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
+    constexpr double kTight = 1e-12;
+    constexpr const char* kTightProcedure =
+        "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
+        "of 0.2): the rows that read the routine's answers hold only as tightly as the routine "
+        "converges (ln K to 1e-12 between its iterations, its fractions times the flow of 100 to "
+        "some 1e-11): the whole iteration stalls short of 1e-12 and the blocks, restarted from the "
+        "start, stop in a block at 3e-11 to 1e-9 (the residuals the message names, 90 in "
+        "RK_Eqn193, are those of that unfinished restart); at 1e-9 the same state solves in 2 "
+        "steps";
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
@@ -198,6 +231,34 @@ const std::vector<KnownClass>& KnownClasses() {
          "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
          "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
          "the iteration limit (with the sensor it solves)"},
+        // A solve tolerance of 1e-12 on "Procedure".
+        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
+         static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
+         kTightProcedure, -1.0, kTight},
+        {"hexane/water/toluene", kVLL, "Procedure", kMassVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "solved in 8 steps",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" given a vapour fraction by mass of 1 "
+         "on \"Procedure\", moved in composition, at a solve tolerance of 1e-12: its rows that "
+         "read "
+         "the routine's answers reach 1e-12 in 8 steps where a re-solve may take 5",
+         -1.0, kTight},
+        // A smoothing of 1e-4 on three phases.
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
+         static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, moved in "
+         "composition, given a vapour fraction of 1: the model's check reads the wide vapour "
+         "fraction off the routine's state at the converged temperature as 1.018, 1000 times the "
+         "product of the liquids' smoothed factors, against its tolerance of the smoothing's "
+         "square root, 0.01, which the product's magnification outgrows",
+         1e-4},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
+         "the iteration limit was reached",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, re-solved "
+         "after a move (of T by 10 K to 67.3 degC, or of a vapour fraction by mass from 0.5 to 1), "
+         "stalls: the rows of the stream's mixture (its molar mass and density, RK_Eqn80, "
+         "RK_Eqn95, "
+         "RK_Eqn288) keep residuals of 0.2 to 1.2",
+         1e-4},
     };
     return kKnown;
 }
@@ -211,6 +272,8 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
         if (k.path >= 0 && k.path != static_cast<int>(point.path)) continue;
         if (k.detail && detail.find(k.detail) == std::string::npos) continue;
         if (k.from <= k.to && !(point.temperature >= k.from && point.temperature <= k.to)) continue;
+        if (k.smoothing >= 0.0 && k.smoothing != point.smoothing) continue;
+        if (k.tolerance >= 0.0 && k.tolerance != point.tolerance) continue;
         return &k;
     }
     return nullptr;

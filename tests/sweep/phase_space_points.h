@@ -1,8 +1,9 @@
 #pragma once
 // The points of the phase-space sweep: the component systems, the phase configurations each can
 // occupy, the flash bases, the given values (temperature across each phase boundary, vapour
-// fraction molar and by mass, enthalpy in each region) and the paths to a solved state, sampled
-// from their product by a fixed rule so that every run holds the same points.
+// fraction molar and by mass, enthalpy in each region), the paths to a solved state and the
+// tolerances a user may set (the smooth rows' and the solve's), sampled from their product by a
+// fixed rule so that every run holds the same points.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,7 +34,13 @@ struct Point {
     double value;       // degC, a fraction, or kJ/kmol
     double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN
     Path path;
+    double smoothing; // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
+    double tolerance; // the solve's (SolveOptions::tolerance)
 };
+
+// The library's defaults of the two tolerances.
+inline constexpr double kDefaultSmoothing = 1e-6;
+inline constexpr double kDefaultTolerance = 1e-9;
 
 const std::vector<System>& Systems();
 const std::vector<const char*>& Bases();
@@ -55,6 +62,8 @@ struct KnownClass {
     double from, to;    // the temperature range of the points (degC), or from > to for any
     const char* detail; // what the failure's account holds, or null
     const char* cause;
+    double smoothing = -1.0; // the smooth rows' tolerance of the points, or negative for any
+    double tolerance = -1.0; // the solve's, or negative for any
 };
 const std::vector<KnownClass>& KnownClasses();
 // The known class `point`, failed as `detail` tells, falls in, or null.

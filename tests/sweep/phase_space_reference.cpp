@@ -55,6 +55,34 @@ Reference FromThreePhase(const props::ThreePhaseState& s) {
     return {s.t, s.enthalpy(), {s.vf, s.lf1(), s.lf2}, {s.y, s.x1, s.x2}, {s.hv, s.hl1, s.hl2}};
 }
 
+// The least shortfall of the phases a three-phase reference holds absent: a liquid's beside the
+// vapour, 1 - sum y / K(x) at its incipient composition x; the vapour's beside a liquid x,
+// 1 - sum K(x) x. 0 where no phase is absent.
+double LeastShortfall(const System& system, const Reference& r) {
+    const props::ComponentSet set = SetOf(system);
+    std::vector<double> lnk(system.z.size());
+    double least = 0.0;
+    const auto absent = [&](double d) { least = least > 0.0 ? std::min(least, d) : d; };
+    for (size_t k = 1; k < r.fractions.size(); ++k) {
+        if (r.fractions[k] > 0.0) continue;
+        if (r.fractions[0] > 0.0) {
+            props::ln_k_values(set, r.t, system.p, r.phases[k], lnk);
+            double sum = 0.0;
+            for (size_t i = 0; i < lnk.size(); ++i) sum += r.phases[0][i] / std::exp(lnk[i]);
+            absent(std::max(0.0, 1.0 - sum));
+        }
+    }
+    if (r.fractions[0] <= 0.0)
+        for (size_t k = 1; k < r.fractions.size(); ++k) {
+            if (r.fractions[k] <= 0.0) continue;
+            props::ln_k_values(set, r.t, system.p, r.phases[k], lnk);
+            double sum = 0.0;
+            for (size_t i = 0; i < lnk.size(); ++i) sum += std::exp(lnk[i]) * r.phases[k][i];
+            absent(std::max(0.0, 1.0 - sum));
+        }
+    return least;
+}
+
 // The routine's flash of `kind` given T (degC), the vapour fraction or the enthalpy.
 std::optional<Reference> Flash(const System& system, Kind kind, Given given, double value,
                                std::string& why) {
@@ -81,7 +109,9 @@ std::optional<Reference> Flash(const System& system, Kind kind, Given given, dou
         why = r.message();
         return std::nullopt;
     }
-    return FromThreePhase(*r);
+    Reference reference = FromThreePhase(*r);
+    reference.shortfall = LeastShortfall(system, reference);
+    return reference;
 }
 
 // The one phase of a single-phase configuration at T.

@@ -21,8 +21,8 @@ struct Reference {
     std::vector<std::vector<double>> phases;
     std::vector<double> enthalpies; // of each phase
     bool firstIsVapour = true;      // false for "Liquid-Only"
-    // Where the two-phase routine finds one phase absent, how far it falls short of forming (1
-    // less its incipient fractions' sum); otherwise 0.
+    // Where the routine finds a phase absent, how far it falls short of forming (1 less its
+    // incipient fractions' sum; of three phases, the least of those absent); otherwise 0.
     double shortfall = 0.0;
 };
 

@@ -27,18 +27,26 @@ struct Sheet {
 constexpr long kIterationLimit = 25;
 
 // How closely a converged state must be the reference: fractions and compositions, and the
-// temperature where it is not given. The smooth rows relax a vanishing phase by the square root
-// of their tolerance (1e-6 by default); the other bases state the phase closures exactly.
-constexpr double kExactFraction = 1e-5, kSmoothFraction = 2e-3;
-// The smooth rows hold each phase's fraction times its factor at a quarter of their tolerance
-// (FLASHSMOOTHTOL, 1e-6 by default): a phase the routine finds absent, short of forming by F,
-// stands at a fraction of up to that over 4 F, which near a pure component's boiling point, where
-// F vanishes, exceeds the square root.
-constexpr double kSmoothing = 1e-6;
+// temperature where it is not given. The bases other than "SmoothEquation" state the phase
+// closures exactly.
+constexpr double kExactFraction = 1e-5;
 constexpr double kExactTemperature = 1e-3;
-// On "SmoothEquation" a vanishing phase's factor stands off zero by up to the square root of the
-// tolerance, which moves a boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K.
-constexpr double kSmoothTemperature = 0.05;
+
+// The smooth rows (tolerance s, FLASHSMOOTHTOL) hold each phase's fraction L times its factor F
+// at s / 4: at a boundary, where both vanish, each stands at sqrt(s) / 2, which the sweep allows
+// four times over; a phase the routine finds absent, short of forming by F, stands at a fraction
+// of up to s / (4 F), which near a pure component's boiling point, where F vanishes, exceeds the
+// square root. At s = 0 the rows are the exact complementarity.
+double SmoothFraction(double smoothing) {
+    return std::max(kExactFraction, 2.0 * std::sqrt(smoothing));
+}
+
+// On "SmoothEquation" a vanishing phase's factor stands off zero by up to sqrt(s), which moves a
+// boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K at the default 1e-6, of
+// which the sweep allows half as much again.
+double SmoothTemperature(double smoothing) {
+    return std::max(kExactTemperature, 1.5 * std::sqrt(smoothing) / 0.03);
+}
 
 // The lower bound on T of the property and flash models under the simulation's defaults (the
 // global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
@@ -52,8 +60,14 @@ bool Smooth(const Point& p) {
 // How far the point's phase fractions and compositions may stand from the reference's.
 double FractionTolerance(const Point& p, const Reference& r) {
     if (!Smooth(p)) return kExactFraction;
-    if (r.shortfall <= 0.0) return kSmoothFraction;
-    return std::max(kSmoothFraction, kSmoothing / (4.0 * r.shortfall));
+    const double f = SmoothFraction(p.smoothing);
+    if (r.shortfall <= 0.0) return f;
+    return std::max(f, p.smoothing / (4.0 * r.shortfall));
+}
+
+// The smoothing the point's reference takes: the smooth rows' tolerance on "SmoothEquation".
+double SmoothingOf(const Point& p) {
+    return Smooth(p) ? p.smoothing : 0.0;
 }
 
 const char* GivenMember(Given given) {
@@ -91,6 +105,13 @@ std::string Figure(double x) {
     return out.str();
 }
 
+// The stream's flash model: of two phases, with free water or of three.
+std::string FlashOf(const sim::Flowsheet& sheet) {
+    for (const char* flash : {"S.PFLASH2.1", "S.PFLASH2W.1", "S.PFLASH3.1"})
+        if (sheet.Find(flash)) return flash;
+    return "S";
+}
+
 // Stream "S" of the point's system on its phases and basis, given `value` of what the point
 // gives and the composition `z`, built; none (with `why`) where the driver refuses a step.
 std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<double>& z,
@@ -116,6 +137,12 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     if (built && p.given != Given::kTemperature)
         built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
     built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
+    // The smooth rows' tolerance is the simulation's global, which each flash model copies at
+    // its assignments: set through the stream's flash model, and built again.
+    if (built && p.smoothing != kDefaultSmoothing) {
+        const std::string link = FlashOf(sheet) + ".GLOBALFLASHSMOOTHTOL";
+        built = ok(sheet.SetValue(link, p.smoothing)) && ok(sheet.Build());
+    }
     for (size_t i = 0; built && i < z.size(); ++i)
         built = ok(sheet.SetValue("S.ZR." + system.components[i], z[i]));
     return built ? std::move(s) : nullptr;
@@ -125,17 +152,26 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
 std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
     const System& system = *p.system;
     const double f = FractionTolerance(p, r);
-    double spread = 1.0;
+    // The phases' enthalpies apart: what a phase fraction carries from one phase to the other
+    // (some 0.04 of a pure liquid's boiling at 1 atm, in the routine's units).
+    double latent = 0.0;
     for (double a : r.enthalpies)
-        for (double b : r.enthalpies) spread = std::max(spread, std::fabs(a - b));
-    // The temperature, where it is not given: as far as the fraction's tolerance moves it.
-    double tolT = Smooth(p) ? kSmoothTemperature : kExactTemperature;
+        for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
+    const double spread = std::max(1.0, latent);
+    // The temperature, where it is not given: as far as the fraction's tolerance moves it, the
+    // phase fraction carrying its share of that enthalpy.
+    double tolT = Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
     if (Smooth(p) && p.given != Given::kTemperature) {
-        const double step = p.given == Given::kEnthalpy ? f * spread : f;
-        for (double shifted : {p.value - step, p.value + step}) {
+        const double step = p.given == Given::kEnthalpy ? f * latent : f;
+        // A side beyond the states the routine takes (water far below its boiling point, given
+        // too little enthalpy) is taken a shorter step.
+        for (double side : {-1.0, 1.0}) {
             std::string ignored;
-            if (const auto s = ReferenceOf(system, p.phases, p.given, shifted, ignored, kSmoothing))
-                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+            std::optional<Reference> s;
+            for (double at = step; !s && at > step / 1e3; at /= 2.0)
+                s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
+                                p.smoothing);
+            if (s) tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
         }
     }
     const double t = Value(sheet, "S.T");
@@ -235,7 +271,7 @@ Outcome Run(const Point& p) {
     Outcome out;
     std::string why;
     std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why, Smooth(p) ? kSmoothing : 0.0);
+        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p));
     const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +
@@ -261,6 +297,7 @@ Outcome Run(const Point& p) {
     sim::Flowsheet& sheet = s->sheet;
     sim::SolveOptions options;
     options.maxIterations = kIterationLimit;
+    options.tolerance = p.tolerance;
     if (moved) {
         const sim::SolveReport first = sheet.Solve(options);
         if (!first.converged) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,18 +33,31 @@ struct Tally {
 };
 
 std::string Describe(const Point& p) {
-    char value[64];
+    char value[64], tolerances[96];
     std::snprintf(value, sizeof value, "%.6g", p.value);
+    if (std::string(p.basis) == "SmoothEquation")
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g, solve tolerance %g",
+                      p.smoothing, p.tolerance);
+    else
+        std::snprintf(tolerances, sizeof tolerances, ", solve tolerance %g", p.tolerance);
     return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " +
-           GivenName(p.given) + " = " + value + ", " + PathName(p.path);
+           GivenName(p.given) + " = " + value + ", " + PathName(p.path) + tolerances;
 }
 
 // A known class's row, in words.
 std::string Row(const KnownClass& k) {
     const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    char tolerances[96] = "";
+    if (k.smoothing >= 0.0)
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g", k.smoothing);
+    if (k.tolerance >= 0.0)
+        std::snprintf(tolerances + std::strlen(tolerances),
+                      sizeof tolerances - std::strlen(tolerances), ", solve tolerance %g",
+                      k.tolerance);
     return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
            (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
-           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + ": " + k.cause;
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + tolerances + ": " +
+           k.cause;
 }
 
 void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,

@@ -1,5 +1,6 @@
 #include "bounds.h"
 
+#include "zebexp/equilibrium.h"
 #include "zebexp/parameters.h"
 #include "zebexp/procedures.h"
 
@@ -27,9 +28,17 @@ double Inside(double x, const Bounds& b) {
     return std::clamp(x, b.lower, std::max(b.lower, b.upper));
 }
 
-Bounds Relaxed(const Bounds& b) {
+Bounds Relaxed(const Bounds& b, double unitSlack) {
     const auto slack = [](double bound) { return kBoundSlack * std::fabs(bound); };
-    return {b.lower - slack(b.lower), b.upper + slack(b.upper)};
+    Bounds relaxed{b.lower - slack(b.lower), b.upper + slack(b.upper)};
+    if (b.upper == 1.0) relaxed.upper = std::max(relaxed.upper, 1.0 + unitSlack);
+    return relaxed;
+}
+
+double SmoothingSlack(const RK_Containable& object) {
+    if (!dynamic_cast<const RK_EquilibriumModel*>(&object)) return 0.0;
+    const auto* tolerance = dynamic_cast<const RK_VarParam*>(object.FindProperty("FLASHSMOOTHTOL"));
+    return tolerance && tolerance->fv() > 0.0 ? 0.5 * tolerance->fv() : 0.0;
 }
 
 std::string Number(double x) {

@@ -4,6 +4,7 @@
 // outside them, moves a start inside them, and keeps every unknown within them at every step.
 #include <string>
 
+class RK_Containable;
 class RK_VarParam;
 
 namespace sim {
@@ -27,8 +28,18 @@ double Inside(double x, const Bounds& b);
 // A bound at zero is a sign and is held exactly: routines refuse a negative moment or fraction,
 // and the smooth rows keep their vanishing sides above zero.
 constexpr double kBoundSlack = 1e-6;
-// `b` widened by the slack.
-Bounds Relaxed(const Bounds& b);
+// `b` widened by the slack, and an upper bound of 1 (a fraction's or a factor's) by at least
+// `unitSlack`.
+Bounds Relaxed(const Bounds& b, double unitSlack = 0.0);
+// How far past a bound of 1 the answer of `object` may lie: for an equilibrium model whose rows
+// are smoothed by a tolerance (FLASHSMOOTHTOL), half that tolerance; otherwise 0. The smooth rows
+// hold each phase's fraction times its factor at a quarter of the tolerance: where a phase
+// vanishes beside another, its factor, its shortfall (at most 1) plus the other's factor less
+// the other's composition's excess over 1 in the closure, each of those at most that quarter over
+// one less it, reaches 1 plus half the tolerance (a light gas far above its dew point holds its
+// liquid's factor at 1.0028 at a tolerance of 1e-2), and the composition of a phase of one
+// component likewise, which the rows of the stream around the model carry on.
+double SmoothingSlack(const RK_Containable& object);
 // A value as the driver's messages print it.
 std::string Number(double x);
 

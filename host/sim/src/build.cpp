@@ -3,6 +3,8 @@
 // rows and unknowns.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
+
 #include "brenik/generic.h"
 #include "tree.h"
 #include "zebexp/assignment_passes.h"
@@ -278,6 +280,10 @@ bool Flowsheet::BuildStructure() {
         if (auto* model = dynamic_cast<RK_EquilibriumModel*>(c)) model->RowsDeclared();
         m_driven.push_back({c, 0, 0});
     }
+    // A fraction or a factor may end past its bound of 1 as far as any smoothed model takes it:
+    // the rows around such a model (a stream's compositions) carry its answer on.
+    m_unitSlack = 0.0;
+    for (const Driven& d : m_driven) m_unitSlack = std::max(m_unitSlack, SmoothingSlack(*d.object));
     for (Driven& d : m_driven) {
         std::vector<int> rows(d.object->Book().declaredEntries + 1);
         std::vector<int> cols(rows.size());

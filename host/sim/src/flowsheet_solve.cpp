@@ -118,7 +118,7 @@ double Flowsheet::StartWithin(double start, const RK_VarParam& variable) {
     const Bounds declared = BoundsOf(variable);
     // A start from a converged state may stand as far past a bound as the iteration may go; one
     // beyond that starts at the bound.
-    if (Inside(start, Relaxed(declared)) == start) return start;
+    if (Inside(start, Relaxed(declared, m_unitSlack)) == start) return start;
     const double x = Inside(start, declared);
     Issue(1, &variable, "",
           "its start, " + Number(start) + ", is " + Outside(start, declared) +
@@ -304,7 +304,7 @@ int Flowsheet::Steady(SteadySystem& steady) {
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
-        const Bounds bounds = Relaxed(BoundsOf(*m_unknownVariables[i]));
+        const Bounds bounds = Relaxed(BoundsOf(*m_unknownVariables[i]), m_unitSlack);
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
         steady.x[i] = StartWithin(*m_unknowns[i], *m_unknownVariables[i]);

@@ -466,6 +466,8 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
+    // How far past a bound of 1 the solve lets an unknown go (SmoothingSlack).
+    double m_unitSlack = 0.0;
     // The unknowns the start has found by one-row blocks so far, which the check of a later
     // row's bound takes as given; empty outside the start.
     std::vector<bool> m_settled;

@@ -29,6 +29,18 @@ void ExpectProcedureState(const sim::Flowsheet& sheet, double t, double toleranc
     ExpectTotals(sheet, expected, tolerance);
 }
 
+// The stream given the vapour fraction `vf` and the feed's composition solves in a few Newton
+// steps from its defaults, without the blocks.
+void SolvesInAFewStepsAt(const Feed& feed, sim::Flowsheet& sheet, double vf) {
+    ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
+    for (size_t i = 0; i < feed.components.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations, 10);
+    EXPECT_FALSE(report.byBlocks);
+}
+
 // Liquid, two-phase and vapour at 1.01325 bar.
 const double kTemperatures[] = {85, 95, 105};
 
@@ -102,13 +114,7 @@ TEST(MaterialStreamStart, TheSensorOfAStreamAtItsDewPointSolvesOnProcedure) {
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
-    for (size_t i = 0; i < feed.components.size(); ++i)
-        ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
-    const sim::SolveReport report = sheet.Solve();
-    ASSERT_TRUE(report.converged) << report.message;
-    EXPECT_LE(report.iterations, 10);
-    EXPECT_FALSE(report.byBlocks);
+    SolvesInAFewStepsAt(feed, sheet, 1.0);
     const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
     const props::Result<props::TwoPhaseState> dew =
         props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 1.0, feed.z);
@@ -152,6 +158,29 @@ TEST(MaterialStreamStart, PureNitrogenAtAtmosphericPressureIsAllVapourOnEveryBas
         EXPECT_LE(report.iterations, 10);
         EXPECT_NEAR(Value(s->sheet, "S.VF"), 1.0, basis.tolerance);
         EXPECT_NEAR(Value(s->sheet, "S.Y.NITROGEN"), 1.0, basis.tolerance);
+    }
+}
+
+// n-butane/n-pentane at 0.1 bar given its bubble point (-39.6 degC), from the defaults (25 degC,
+// all vapour): the search for the temperature steps along the nearly flat wide vapour fraction
+// of the vapour to the lower bound on T, where the routine refuses the model's state; it steps
+// back from there to the two-phase side and reaches the routine's P-VF flash called directly.
+TEST(MaterialStreamStart, ABubblePointFarBelowTheStartIsReachedOnTheEquationBases) {
+    const Feed feed{{"N-BUTANE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 0.1};
+    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
+    const props::Result<props::TwoPhaseState> bubble =
+        props::flash_pv(*props::ComponentSet::resolve(names), feed.p, 0.0, feed.z);
+    ASSERT_TRUE(bubble.ok()) << bubble.message();
+    // The smooth rows relax the vanishing vapour, which moves the bubble point by some 0.01 K.
+    const struct {
+        const char* basis;
+        double tolerance; // K
+    } kCases[] = {{"Equation", 1e-6}, {"SmoothEquation", 0.05}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.basis);
+        const std::unique_ptr<Sheet> s = GivenStream(feed, c.basis, "VFR");
+        SolvesInAFewStepsAt(feed, s->sheet, 0.0);
+        EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, c.tolerance);
     }
 }
 

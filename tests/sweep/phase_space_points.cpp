@@ -32,6 +32,8 @@ bool SinglePhase(const char* phases) {
     return Same(phases, kV) || Same(phases, kL);
 }
 
+} // namespace
+
 // The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
 // boundary (and below room temperature) to far above the last, and every kFineStep within kNear
 // of each boundary.
@@ -81,6 +83,8 @@ Path PathOf(size_t n) {
            : n % 5 == 4 ? Path::kSensor
                         : Path::kFresh;
 }
+
+namespace {
 
 // The tolerances of the k-th point on a basis: the solve's loose, the default and tight in turn,
 // and on "SmoothEquation" the smooth rows' from nearly exact through the default to a hundred
@@ -203,8 +207,33 @@ const char* PathName(Path path) {
     return "?";
 }
 
+// The causes that several generated pairs share.
+constexpr const char* kKBelowType =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-15 to 1e-24): the start "
+    "reads the routine's K-value as its element's value (1) less the call's residual, which keeps "
+    "no digit of it, so the K-value starts at 0 and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the vapour's trace by it, not finite; read "
+    "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
+    "procedure's K rows cannot hold";
+constexpr const char* kTraceOverK =
+    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the start "
+    "solves each one-row block until its row holds to 1e-10, absolute at least, so the trace's "
+    "K-value, reached from 1 in one step, and its vapour fraction are found only to some 1e-8 of "
+    "themselves (the routine's own agree to 1e-16), and the liquid's closure row (Equilibrium3: "
+    "LFACTOR = max(-LF VF, 1 - sum Y / K)), dividing one by the other, puts LFACTOR that far "
+    "below its bound 0: the start refuses the state. One more Newton step on each row that holds "
+    "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
+constexpr const char* kBubbleByMassAt30Bar =
+    "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
+    "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
+    "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
+    "yet traced to its cause";
+
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
+    constexpr int kT = static_cast<int>(Given::kTemperature);
+    constexpr int kSensor = static_cast<int>(Path::kSensor);
+    constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
     constexpr const char* kTightProcedure =
         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
@@ -259,6 +288,35 @@ const std::vector<KnownClass>& KnownClasses() {
          "RK_Eqn95, "
          "RK_Eqn288) keep residuals of 0.2 to 1.2",
          1e-4},
+        // The generated pairs.
+        {"water/methane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"oxygen/toluene at 1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
+        {"methane/styrene at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/ethanol at 1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
+         kKBelowType},
+        {"hydrogen/n-heptane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
+         kTraceOverK},
+        {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
+         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+        {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
+         "the iteration limit was reached",
+         "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
+         "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
+         "stream's mass balance rows still 90 off; not yet traced to its cause"},
+        {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
+         "S.SSENSOR.1.PFLASH2.1.T would be -214",
+         "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
+         "sensor's flash by enthalpy puts the stream's state below the bound by more than the "
+         "start's allowance for rounding (1e-10 of the value, 2e-8 K), and the start refuses it; "
+         "one more Newton step on each one-row block of the start mends it (see the trace of a "
+         "heavy component on \"Procedure\")"},
     };
     return kKnown;
 }

@@ -48,6 +48,16 @@ const std::vector<const char*>& Bases();
 // The sampled points of `system`; with `slice`, only every tenth of them.
 std::vector<Point> PointsOf(const System& system, bool slice);
 
+// The temperatures swept of `system` on `phases` (degC): across the whole range in coarse steps
+// and in fine ones within a little of each of the routine's phase boundaries.
+std::vector<double> Temperatures(const System& system, const char* phases);
+// `count` of `all` evenly spread, from a place set by `offset`.
+std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset);
+// The flash bases a configuration takes with `given`.
+std::vector<const char*> BasesFor(const char* phases, Given given);
+// The path of the n-th point, rotating through them all.
+Path PathOf(size_t n);
+
 const char* GivenName(Given given);
 const char* PathName(Path path);
 

@@ -219,6 +219,12 @@ struct Before {
     std::vector<double> z;
 };
 
+// The temperature a moved point starts 10 K from: below it, unless that lies below the models'
+// lower bound on T, where the stream has no state to move from.
+double TemperatureBefore(double t) {
+    return t - 10.0 < kModelsLowestTemperature ? t + 10.0 : t - 10.0;
+}
+
 Before StateBefore(const Point& p) {
     const System& system = *p.system;
     Before b{p.value, system.z};
@@ -229,7 +235,7 @@ Before StateBefore(const Point& p) {
     }
     switch (p.given) {
     case Given::kTemperature:
-        b.value = p.value - 10.0;
+        b.value = TemperatureBefore(p.value);
         break;
     case Given::kVapourFraction:
     case Given::kMassVapourFraction: {
@@ -244,8 +250,8 @@ Before StateBefore(const Point& p) {
     }
     case Given::kEnthalpy: {
         std::string ignored;
-        const auto r =
-            ReferenceOf(system, p.phases, Given::kTemperature, p.temperature - 10.0, ignored);
+        const auto r = ReferenceOf(system, p.phases, Given::kTemperature,
+                                   TemperatureBefore(p.temperature), ignored);
         if (r) b.value = r->h;
         break;
     }

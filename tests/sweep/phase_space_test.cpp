@@ -5,6 +5,7 @@
 // the property routine's own answer for its given values, or is refused naming the stream and
 // why; a point of a known class (KnownClasses, each with its cause) may fail. A converged state
 // that is not the routine's always fails. The sanitized build runs every tenth point.
+#include "sweep/phase_space_pairs.h"
 #include "sweep/phase_space_run.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,11 @@ std::string Row(const KnownClass& k) {
            k.cause;
 }
 
-void PrintSummary(const System& system, const std::map<std::string, Tally>& tallies,
+void PrintSummary(const std::string& title, const std::map<std::string, Tally>& tallies,
                   const std::map<const KnownClass*, int>& known) {
     std::printf("%s: configuration / basis: solved (largest, median steps), refused, failed "
                 "(of them known)\n",
-                system.name);
+                title.c_str());
     for (const auto& [key, t] : tallies) {
         std::vector<long> steps = t.steps;
         std::sort(steps.begin(), steps.end());
@@ -76,15 +77,15 @@ void PrintSummary(const System& system, const std::map<std::string, Tally>& tall
     for (const auto& [k, n] : known) std::printf("  known %4d  %.100s\n", n, k->cause);
 }
 
-class PhaseSpace : public ::testing::TestWithParam<size_t> {};
-
-TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
-    const System& system = Systems()[GetParam()];
+// Runs `points`, of `systems`, counting them by configuration and basis, and prints the summary
+// under `title`.
+void Sweep(const std::string& title, const std::vector<const System*>& systems,
+           const std::vector<Point>& points) {
     std::map<std::string, Tally> tallies;
     std::map<const KnownClass*, int> known;
     // TOLVANE_SWEEP_LIST_KNOWN=1 lists each point of a known class, to work on its cause.
     const bool list = std::getenv("TOLVANE_SWEEP_LIST_KNOWN") != nullptr;
-    for (const Point& p : PointsOf(system, kSlice)) {
+    for (const Point& p : points) {
         const Outcome out = phase_space::Run(p);
         Tally& t = tallies[std::string(p.phases) + " / " + p.basis];
         switch (out.kind) {
@@ -113,26 +114,48 @@ TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
             break;
         }
     }
-    PrintSummary(system, tallies, known);
+    PrintSummary(title, tallies, known);
     // A known class that no point falls in any more is mended or stale: its row goes. The slice
     // holds too few points to tell.
     if (!kSlice)
-        for (const KnownClass* k : KnownClassesOf(system))
-            if (known.count(k) == 0)
-                ADD_FAILURE() << "no point falls in the known class " << Row(*k);
+        for (const System* system : systems)
+            for (const KnownClass* k : KnownClassesOf(*system))
+                if (known.count(k) == 0)
+                    ADD_FAILURE() << "no point falls in the known class " << Row(*k);
+}
+
+// A test per hand-picked system, then one per group of the generated pairs.
+class PhaseSpace : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
+    if (GetParam() < Systems().size()) {
+        const System& system = Systems()[GetParam()];
+        Sweep(system.name, {&system}, PointsOf(system, kSlice));
+        return;
+    }
+    const size_t group = GetParam() - Systems().size();
+    const std::vector<const System*> pairs = PairGroup(group);
+    std::vector<Point> points;
+    for (const System* pair : pairs) {
+        const std::vector<Point> of = PairPointsOf(*pair, kSlice);
+        points.insert(points.end(), of.begin(), of.end());
+    }
+    Sweep(PairGroupName(group), pairs, points);
 }
 
 TEST(PhaseSpaceKnownClasses, EachNamesASystemOfTheSweep) {
-    for (const KnownClass& k : KnownClasses()) {
-        const bool named = std::any_of(Systems().begin(), Systems().end(), [&](const System& s) {
+    const auto names = [](const std::vector<System>& systems, const KnownClass& k) {
+        return std::any_of(systems.begin(), systems.end(), [&](const System& s) {
             const std::vector<const KnownClass*> of = KnownClassesOf(s);
             return std::find(of.begin(), of.end(), &k) != of.end();
         });
-        EXPECT_TRUE(named) << Row(k);
-    }
+    };
+    for (const KnownClass& k : KnownClasses())
+        EXPECT_TRUE(names(Systems(), k) || names(PairSystems(), k)) << Row(k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, PhaseSpace, ::testing::Range<size_t>(0, Systems().size()));
+INSTANTIATE_TEST_SUITE_P(Systems, PhaseSpace,
+                         ::testing::Range<size_t>(0, Systems().size() + PairGroupCount()));
 
 } // namespace
 } // namespace phase_space

@@ -93,8 +93,11 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
 }
 
 // A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
-// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed. None when f
-// keeps its sign or cannot be evaluated on the way.
+// until f changes sign or `lower` or `upper` is reached, then the bracket narrowed. A step to
+// where f cannot be evaluated (a model whose routine refuses its state at a bound of T) gives way
+// to the midpoint of it and the last point evaluated, as in the narrowing, and the doubling goes
+// on from the step taken. None when f keeps its sign, or cannot be evaluated short of the last
+// point.
 std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, double lower,
                                       double upper) {
     const double scale = std::max(1.0, std::fabs(t0));
@@ -107,10 +110,12 @@ std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, doub
     while ((fc > 0) == (fa > 0)) {
         a = c;
         fa = fc;
-        const double next = std::clamp(a + step, lower, upper);
-        if (next == a || !at(next, fc)) return std::nullopt;
+        const double tried = std::clamp(a + step, lower, upper);
+        double next = tried;
+        while (next != a && !at(next, fc)) next = 0.5 * (a + next);
+        if (next == a) return std::nullopt;
         c = next;
-        step *= 2.0;
+        step = 2.0 * (next == tried ? step : next - a);
     }
     return Narrowed(at, a, fa, c, fc, kSearchWidth * scale);
 }

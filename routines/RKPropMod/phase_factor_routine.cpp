@@ -3,6 +3,13 @@
 // Optimization 24 (1992) 269). It is 1 exactly when min(a, b) = 0, that is when either the phase
 // is absent or its factor is relaxed, and smooth everywhere but at a = b = 0, where the
 // derivatives are their limits along a = b.
+//
+// Beside the corner its slope in b is 0 wherever a = 0: an absent phase's factor is then tied by
+// this row only at the corner itself. On the procedure bases no other row ties it (the flash
+// gives normalised phases), and a Newton step's rounding that lifts the factor off 0 by 1e-17
+// while the fraction stays at its bound leaves the factor free and the Jacobian singular. Within
+// kRounding of the corner, where the value stands within 2 kRounding of 1, far inside any solve's
+// tolerance, the derivatives are the corner's.
 #include "props/routine_support/dispatch.h"
 #include "props/routine_support/failure.h"
 
@@ -10,6 +17,8 @@
 
 namespace rkpropmod {
 namespace {
+
+constexpr double kRounding = 1e-12;
 
 const routine::Routine kPhaseFactor{
     {{routine::kScalar, routine::kScalar}, {0}}, [](routine::Call& c) {
@@ -19,8 +28,9 @@ const routine::Routine kPhaseFactor{
         const double r = std::hypot(a, b);
         c.set(0, 0, 1.0 + a + b - r);
         const double edge = 1.0 - 1.0 / std::sqrt(2.0);
-        c.derivative(0, 0, 0, 0, r > 0.0 ? 1.0 - a / r : edge);
-        c.derivative(0, 0, 1, 0, r > 0.0 ? 1.0 - b / r : edge);
+        const bool corner = r <= kRounding;
+        c.derivative(0, 0, 0, 0, corner ? edge : 1.0 - a / r);
+        c.derivative(0, 0, 1, 0, corner ? edge : 1.0 - b / r);
     }};
 
 } // namespace

@@ -450,12 +450,19 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     std::vector<double> x;
-    const auto lnp = vf_root(
-        [&](double u, std::vector<double>& liquid) {
-            return residual_at(set, t, std::exp(u), vf, z, liquid);
-        },
-        z, ln_pressure_start(set, t, z, p_guess), 0.25, std::log(kMinPressure),
-        std::log(kMaxPressure), 1e-13, x);
+    const auto from = [&](std::optional<double> guess) {
+        return vf_root(
+            [&](double u, std::vector<double>& liquid) {
+                return residual_at(set, t, std::exp(u), vf, z, liquid);
+            },
+            z, ln_pressure_start(set, t, z, guess), 0.25, std::log(kMinPressure),
+            std::log(kMaxPressure), 1e-13, x);
+    };
+    // A guess only sets where the search starts: where the search from it finds no root (a feed
+    // whose vapour fraction does not fall steadily with the pressure, whose liquid would split in
+    // two), it starts again where it would without one.
+    std::optional<double> lnp = from(p_guess);
+    if (!lnp && p_guess) lnp = from(std::nullopt);
     if (!lnp)
         return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(t) +

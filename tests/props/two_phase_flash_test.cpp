@@ -126,6 +126,27 @@ TEST(TwoPhaseFlash, AFeedThatWouldSplitIntoTwoLiquidsMeetsEveryVapourFractionAnd
     }
 }
 
+// The same feed at 55.9 C is half vaporised near 1.76 bar, where its vapour fraction does not fall
+// steadily with the pressure: the search from a guess of 1.7 bar, near that answer, finds no
+// root, and the flash searches again as without a guess. A guess only sets where the search
+// starts: each guess lands on the one state, in equilibrium and balanced.
+TEST(TwoPhaseFlash, TheTvFlashFindsTheStateWhereTheSearchFromItsGuessFails) {
+    Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 55.906833, 1.0};
+    for (double& z : m.z) z = 0.8 * z + 0.2 / 3.0;
+    const ComponentSet set = set_of(m);
+    const auto unguided = flash_tv(set, m.t, 0.5, m.z);
+    ASSERT_TRUE(unguided) << unguided.message();
+    EXPECT_NEAR(unguided->p, 1.7635, 1e-3);
+    for (const double guess : {1.0, 1.7, 3.0}) {
+        SCOPED_TRACE(guess);
+        const auto tv = flash_tv(set, m.t, 0.5, m.z, guess);
+        ASSERT_TRUE(tv) << tv.message();
+        EXPECT_NEAR(tv->p, unguided->p, 1e-9 * unguided->p);
+        EXPECT_EQ(tv->vf, 0.5);
+        expect_equilibrium(set, *tv, m.z);
+    }
+}
+
 // The feed a fifth of the way to even meets a vapour fraction of 0.5 only on the organic liquid
 // just past where its states turn back near 40 C: followed by hand (Newton's method on ln x and
 // T along the states' arc from the bubble point), the vapour fraction passes 0.5 between

@@ -111,17 +111,43 @@ const Factor kFactors[] = {
     {-0.1, 0.0, false}, {0.0, -0.2, false}, {-0.1, 0.4, false},
 };
 
+// The phase factor of `fraction` and `factor`, with its derivatives.
+Block::Result PhaseFactorAt(const Library& local, double fraction, double factor) {
+    return Block().real(fraction).real(factor).out().call(local.routine("TX55IF_spphasef"),
+                                                          RK_CALL_DERIVATIVES);
+}
+
 TEST(PhaseFactor, IsOneExactlyWhenTheSmallerOfFractionAndFactorIsZero) {
     const Library local("RKPropMod");
     for (const Factor& f : kFactors) {
-        const Block::Result r = Block()
-                                    .real(f.fraction)
-                                    .real(f.factor)
-                                    .out()
-                                    .call(local.routine("TX55IF_spphasef"), RK_CALL_DERIVATIVES);
+        const Block::Result r = PhaseFactorAt(local, f.fraction, f.factor);
         ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS);
         EXPECT_EQ(r.outputs[0] == 1.0, f.one) << f.fraction << ", " << f.factor;
         EXPECT_TRUE(std::isfinite(r.d(0, 0)) && std::isfinite(r.d(0, 1)));
+    }
+}
+
+// The derivatives, worked by hand from 1 + a + b - sqrt(a^2 + b^2): 1 - a / r and 1 - b / r with
+// r = sqrt(a^2 + b^2); at the corner, and within rounding of it (a factor lifted off 0 by a Newton
+// step's rounding while its phase stays absent), the limits along a = b, 1 - 1 / sqrt(2) each, so
+// that the row still ties the factor there.
+struct FactorSlope {
+    double fraction, factor, byFraction, byFactor;
+};
+
+TEST(PhaseFactor, DerivativesAreTheFunctionsAndTheCornersWithinRoundingOfIt) {
+    const Library local("RKPropMod");
+    const double edge = 1.0 - 1.0 / std::sqrt(2.0);
+    const FactorSlope kSlopes[] = {
+        {0.0, 0.0, edge, edge},     {0.0, 3e-17, edge, edge}, {3e-17, 0.0, edge, edge},
+        {3e-13, 4e-13, edge, edge}, {0.0, 1e-6, 1.0, 0.0},    {1e-6, 0.0, 0.0, 1.0},
+        {3e-6, 4e-6, 0.4, 0.2},     {0.3, 0.4, 0.4, 0.2},
+    };
+    for (const FactorSlope& f : kSlopes) {
+        const Block::Result r = PhaseFactorAt(local, f.fraction, f.factor);
+        ASSERT_EQ(r.ifail, RK_IFAIL_SUCCESS);
+        EXPECT_NEAR(r.d(0, 0), f.byFraction, 1e-12) << f.fraction << ", " << f.factor;
+        EXPECT_NEAR(r.d(0, 1), f.byFactor, 1e-12) << f.fraction << ", " << f.factor;
     }
 }
 

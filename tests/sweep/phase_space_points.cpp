@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace phase_space {
@@ -34,9 +35,6 @@ bool SinglePhase(const char* phases) {
 
 } // namespace
 
-// The temperatures of the sweep of `system` on `phases`: every kStep from well below the first
-// boundary (and below room temperature) to far above the last, and every kFineStep within kNear
-// of each boundary.
 std::vector<double> Temperatures(const System& system, const char* phases) {
     std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
     if (b.empty()) b = {25.0};
@@ -52,8 +50,6 @@ std::vector<double> Temperatures(const System& system, const char* phases) {
     return t;
 }
 
-// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
-// basis takes its own, so that together they cover more of the range.
 std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset) {
     if (all.size() <= count) return all;
     std::vector<double> taken;
@@ -66,17 +62,16 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-// The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one.
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
+    if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
     return bases;
 }
 
-// The path of the n-th point: each fifth of them moved, moved in composition or with the sensor.
+// Each fifth of the points moved, moved in composition or with the sensor.
 Path PathOf(size_t n) {
     return n % 5 == 2   ? Path::kMoved
            : n % 5 == 3 ? Path::kMovedComposition
@@ -189,6 +184,8 @@ const char* GivenName(Given given) {
         return "mass VF";
     case Given::kEnthalpy:
         return "H";
+    case Given::kTemperatureVapourFraction:
+        return "T and VF";
     }
     return "?";
 }
@@ -246,12 +243,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
-         static_cast<int>(Path::kSensor), 1, 0, nullptr,
-         "the sensor of a feed with a trace at its dew point on \"Procedure\" (the trace boils "
-         "over 5e-8 K): the whole iteration stalls and the blocks finish in 13 steps; unlike "
-         "methanol/water at its dew point, the side the sensor's P-H flash is differenced on, "
-         "kept to the state's phases, does not mend it"},
         {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
          "S.PFLASH2W.1.VF = 1 (its upper bound)",
          "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
@@ -321,8 +312,9 @@ const std::vector<KnownClass>& KnownClasses() {
     return kKnown;
 }
 
-const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
-    for (const KnownClass& k : KnownClasses()) {
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
+                               const std::vector<KnownClass>& classes) {
+    for (const KnownClass& k : classes) {
         if (!Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
@@ -337,11 +329,27 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail) {
     return nullptr;
 }
 
-std::vector<const KnownClass*> KnownClassesOf(const System& system) {
+std::vector<const KnownClass*> KnownClassesOf(const System& system,
+                                              const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;
-    for (const KnownClass& k : KnownClasses())
+    for (const KnownClass& k : classes)
         if (Same(k.system, system.name)) of.push_back(&k);
     return of;
+}
+
+std::string Row(const KnownClass& k) {
+    const auto orAny = [](const char* field) { return std::string(field ? field : "any"); };
+    char tolerances[96] = "";
+    if (k.smoothing >= 0.0)
+        std::snprintf(tolerances, sizeof tolerances, ", smoothing %g", k.smoothing);
+    if (k.tolerance >= 0.0)
+        std::snprintf(tolerances + std::strlen(tolerances),
+                      sizeof tolerances - std::strlen(tolerances), ", solve tolerance %g",
+                      k.tolerance);
+    return orAny(k.system) + ", " + orAny(k.phases) + ", " + orAny(k.basis) + ", " +
+           (k.given >= 0 ? GivenName(static_cast<Given>(k.given)) : "any") + " given, " +
+           (k.path >= 0 ? PathName(static_cast<Path>(k.path)) : "any path") + tolerances + ": " +
+           k.cause;
 }
 
 } // namespace phase_space

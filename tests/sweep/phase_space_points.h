@@ -18,8 +18,15 @@ struct System {
     std::vector<const char*> phases; // the stream's configurations the system can occupy
 };
 
-// What the stream is given beside its pressure, flow and composition.
-enum class Given { kTemperature, kVapourFraction, kMassVapourFraction, kEnthalpy };
+// What the stream is given beside its pressure, flow and composition; a lone flash model may
+// instead be given its temperature and molar vapour fraction, its pressure then found.
+enum class Given {
+    kTemperature,
+    kVapourFraction,
+    kMassVapourFraction,
+    kEnthalpy,
+    kTemperatureVapourFraction
+};
 
 // How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
 // after the given value or the composition moved there from a neighbouring state, or a fresh
@@ -31,8 +38,10 @@ struct Point {
     const char* phases;
     const char* basis;
     Given given;
-    double value;       // degC, a fraction, or kJ/kmol
-    double temperature; // the temperature the value was taken at (degC); for a vapour fraction, NaN
+    double value; // degC, a fraction, or kJ/kmol
+    // The temperature the value was taken at (degC); for a vapour fraction, NaN; given with the
+    // vapour fraction, the temperature given.
+    double temperature;
     Path path;
     double smoothing; // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
     double tolerance; // the solve's (SolveOptions::tolerance)
@@ -45,16 +54,27 @@ inline constexpr double kDefaultTolerance = 1e-9;
 const std::vector<System>& Systems();
 const std::vector<const char*>& Bases();
 
+// The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first
+// boundary (and below room temperature) to far above the last, and every 0.1 K within 2 K of
+// each boundary.
+std::vector<double> Temperatures(const System& system, const char* phases);
+// `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
+// basis takes its own, so that together they cover more of the range.
+std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset);
+// The bases a configuration takes with a given quantity: the model's own equations and the T-P
+// procedure always, the procedure taking what is given where there is one.
+std::vector<const char*> BasesFor(const char* phases, Given given);
+
+// The sanitized build runs every tenth point.
+#ifdef TOLVANE_SANITIZED_SLICE
+inline constexpr bool kSlice = true;
+#else
+inline constexpr bool kSlice = false;
+#endif
+
 // The sampled points of `system`; with `slice`, only every tenth of them.
 std::vector<Point> PointsOf(const System& system, bool slice);
 
-// The temperatures swept of `system` on `phases` (degC): across the whole range in coarse steps
-// and in fine ones within a little of each of the routine's phase boundaries.
-std::vector<double> Temperatures(const System& system, const char* phases);
-// `count` of `all` evenly spread, from a place set by `offset`.
-std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset);
-// The flash bases a configuration takes with `given`.
-std::vector<const char*> BasesFor(const char* phases, Given given);
 // The path of the n-th point, rotating through them all.
 Path PathOf(size_t n);
 
@@ -76,9 +96,13 @@ struct KnownClass {
     double tolerance = -1.0; // the solve's, or negative for any
 };
 const std::vector<KnownClass>& KnownClasses();
-// The known class `point`, failed as `detail` tells, falls in, or null.
-const KnownClass* KnownClassOf(const Point& point, const std::string& detail);
-// The known classes of `system`: each names the one system its points are of.
-std::vector<const KnownClass*> KnownClassesOf(const System& system);
+// The class of `classes` that `point`, failed as `detail` tells, falls in, or null.
+const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
+                               const std::vector<KnownClass>& classes = KnownClasses());
+// The classes of `classes` of `system`: each names the one system its points are of.
+std::vector<const KnownClass*>
+KnownClassesOf(const System& system, const std::vector<KnownClass>& classes = KnownClasses());
+// A known class's row, in words.
+std::string Row(const KnownClass& k);
 
 } // namespace phase_space

@@ -48,11 +48,14 @@ Reference FromTwoPhase(const props::TwoPhaseState& s) {
             {s.y, s.x},
             {s.hv, s.hl},
             true,
-            one ? 1.0 - s.incipient_sum : 0.0};
+            one ? 1.0 - s.incipient_sum : 0.0,
+            s.p};
 }
 
 Reference FromThreePhase(const props::ThreePhaseState& s) {
-    return {s.t, s.enthalpy(), {s.vf, s.lf1(), s.lf2}, {s.y, s.x1, s.x2}, {s.hv, s.hl1, s.hl2}};
+    return {
+        s.t, s.enthalpy(), {s.vf, s.lf1(), s.lf2}, {s.y, s.x1, s.x2}, {s.hv, s.hl1, s.hl2}, true,
+        0.0, s.p};
 }
 
 // The least shortfall of the phases a three-phase reference holds absent: a liquid's beside the
@@ -83,17 +86,19 @@ double LeastShortfall(const System& system, const Reference& r) {
     return least;
 }
 
-// The routine's flash of `kind` given T (degC), the vapour fraction or the enthalpy.
+// The routine's flash of `kind` given T (degC), the vapour fraction or the enthalpy; or the
+// vapour fraction at the temperature `t`.
 std::optional<Reference> Flash(const System& system, Kind kind, Given given, double value,
-                               std::string& why) {
+                               std::string& why, double t = 0.0) {
     const props::ComponentSet set = SetOf(system);
     const double p = system.p;
     const std::vector<double>& z = system.z;
     if (kind == Kind::kTwoPhase) {
         const props::Result<props::TwoPhaseState> r =
-            given == Given::kTemperature ? props::flash_tp(set, value, p, z)
-            : given == Given::kEnthalpy  ? props::flash_ph(set, p, value, z)
-                                         : props::flash_pv(set, p, value, z);
+            given == Given::kTemperature                 ? props::flash_tp(set, value, p, z)
+            : given == Given::kEnthalpy                  ? props::flash_ph(set, p, value, z)
+            : given == Given::kTemperatureVapourFraction ? props::flash_tv(set, t, value, z)
+                                                         : props::flash_pv(set, p, value, z);
         if (!r) {
             why = r.message();
             return std::nullopt;
@@ -102,9 +107,10 @@ std::optional<Reference> Flash(const System& system, Kind kind, Given given, dou
     }
     const props::LiquidSplit split = SplitOf(kind);
     const props::Result<props::ThreePhaseState> r =
-        given == Given::kTemperature ? props::flash3_tp(set, value, p, z, split)
-        : given == Given::kEnthalpy  ? props::flash3_ph(set, p, value, z, split)
-                                     : props::flash3_pv(set, p, value, z, split);
+        given == Given::kTemperature                 ? props::flash3_tp(set, value, p, z, split)
+        : given == Given::kEnthalpy                  ? props::flash3_ph(set, p, value, z, split)
+        : given == Given::kTemperatureVapourFraction ? props::flash3_tv(set, t, value, z, split)
+                                                     : props::flash3_pv(set, p, value, z, split);
     if (!r) {
         why = r.message();
         return std::nullopt;
@@ -122,7 +128,7 @@ std::optional<Reference> SinglePhase(const System& system, Kind kind, double t, 
     if (!why.empty()) return std::nullopt;
     const double h = kind == Kind::kVapour ? props::vapour_enthalpy(set, t, system.p, z).value
                                            : props::liquid_enthalpy(set, t, system.p, z).value;
-    return Reference{t, h, {1.0}, {z}, {h}, kind == Kind::kVapour};
+    return Reference{t, h, {1.0}, {z}, {h}, kind == Kind::kVapour, 0.0, system.p};
 }
 
 // The temperature in [lo, hi] where f (increasing) is zero, by bisection; none without a sign
@@ -160,7 +166,7 @@ double SmoothedWideVapourFraction(const System& system, const Reference& r, doub
         double d = -r.fractions[k];
         if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
             std::vector<double> lnk(system.z.size());
-            props::ln_k_values(set, r.t, system.p, r.phases[k], lnk);
+            props::ln_k_values(set, r.t, r.p, r.phases[k], lnk);
             double sum = 0.0;
             for (size_t i = 0; i < lnk.size(); ++i) sum += r.phases[0][i] / std::exp(lnk[i]);
             d = std::max(0.0, 1.0 - sum);
@@ -172,15 +178,17 @@ double SmoothedWideVapourFraction(const System& system, const Reference& r, doub
 
 // The routine's state at the molar vapour fraction whose wide one, as the smooth rows hold it,
 // is the one given (`value` molar, or by mass through the stream's VFMR MW = VFR MWV), by
-// bisection over the P-VF flash's vapour fraction; the bubble point where even that exceeds it.
+// bisection over the P-VF flash's vapour fraction (given the temperature `t` with it, the T-VF
+// flash's); the bubble point where even that exceeds it.
 std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kind, Given given,
-                                                  double value, double smoothing,
-                                                  std::string& why) {
+                                                  double value, double smoothing, std::string& why,
+                                                  double t) {
     const props::ComponentSet set = SetOf(system);
     const double mw = MolarMass(set, system.z);
+    const Given flash = given == Given::kTemperatureVapourFraction ? given : Given::kVapourFraction;
     const auto miss = [&](double vf) -> std::optional<double> {
         std::string ignored;
-        const auto r = Flash(system, kind, Given::kVapourFraction, vf, ignored);
+        const auto r = Flash(system, kind, flash, vf, ignored, t);
         if (!r) return std::nullopt;
         const double wide =
             given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r->phases[0]) : value;
@@ -192,17 +200,19 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
         why = "no vapour fraction gives the wide vapour fraction of the smooth rows";
         return std::nullopt;
     }
-    return Flash(system, kind, Given::kVapourFraction, *vf, why);
+    return Flash(system, kind, flash, *vf, why, t);
 }
 
 } // namespace
 
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
-                                     double value, std::string& why, double smoothing) {
+                                     double value, std::string& why, double smoothing,
+                                     double temperature) {
     const Kind kind = KindOf(phases);
     const bool single = kind == Kind::kVapour || kind == Kind::kLiquid;
     if (single) {
-        if (given == Given::kVapourFraction || given == Given::kMassVapourFraction) {
+        if (given == Given::kVapourFraction || given == Given::kMassVapourFraction ||
+            given == Given::kTemperatureVapourFraction) {
             why = "a vapour fraction does not fix the state of one phase";
             return std::nullopt;
         }
@@ -220,12 +230,14 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
         }
         return SinglePhase(system, kind, *t, why);
     }
-    const bool byVapourFraction =
-        given == Given::kVapourFraction || given == Given::kMassVapourFraction;
+    const bool byVapourFraction = given == Given::kVapourFraction ||
+                                  given == Given::kMassVapourFraction ||
+                                  given == Given::kTemperatureVapourFraction;
     if (smoothing > 0.0 && byVapourFraction &&
         (kind == Kind::kThreePhase || kind == Kind::kFreeWater))
-        return SmoothedByVapourFraction(system, kind, given, value, smoothing, why);
-    if (given != Given::kMassVapourFraction) return Flash(system, kind, given, value, why);
+        return SmoothedByVapourFraction(system, kind, given, value, smoothing, why, temperature);
+    if (given != Given::kMassVapourFraction)
+        return Flash(system, kind, given, value, why, temperature);
     // By mass: the molar vapour fraction whose P-VF flash puts that share of the mass in the
     // vapour, by bisection (the temperature does not do: it stands still where a binary boils
     // beside free water).
@@ -302,8 +314,8 @@ std::string OpenBalance(const System& system, const Reference& r) {
     for (size_t k = 0; k < r.fractions.size(); ++k) {
         if (r.fractions[k] <= 0.0) continue;
         const bool vapour = k == 0 && r.firstIsVapour;
-        const double own = vapour ? props::vapour_enthalpy(set, r.t, system.p, r.phases[k]).value
-                                  : props::liquid_enthalpy(set, r.t, system.p, r.phases[k]).value;
+        const double own = vapour ? props::vapour_enthalpy(set, r.t, r.p, r.phases[k]).value
+                                  : props::liquid_enthalpy(set, r.t, r.p, r.phases[k]).value;
         if (std::fabs(own - r.enthalpies[k]) > 1e-7 * std::max(1.0, std::fabs(own)))
             return "phase " + std::to_string(k + 1) + "'s enthalpy is " +
                    std::to_string(r.enthalpies[k]) + " where its composition has " +

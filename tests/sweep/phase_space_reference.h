@@ -24,14 +24,17 @@ struct Reference {
     // Where the routine finds a phase absent, how far it falls short of forming (1 less its
     // incipient fractions' sum; of three phases, the least of those absent); otherwise 0.
     double shortfall = 0.0;
+    double p = 0.0; // bar: the system's, or the one found for a temperature and vapour fraction
 };
 
 // The reference of (phases, given, value) for `system`; none where the configuration's phases
 // hold no state so specified (`why` says why). With `smoothing`, the tolerance of the smooth
 // rows, a vapour fraction given to a three-phase configuration is the wide one those rows read
-// off the routine's state (see SmoothedWideVapourFraction).
+// off the routine's state (see SmoothedWideVapourFraction). Given a temperature and a vapour
+// fraction (`value`), the temperature is `temperature`.
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
-                                     double value, std::string& why, double smoothing = 0.0);
+                                     double value, std::string& why, double smoothing = 0.0,
+                                     double temperature = 0.0);
 
 // The routine's temperatures of `system` on `phases` where the phases present change, ascending.
 std::vector<double> Boundaries(const System& system, const char* phases);

@@ -2,8 +2,6 @@
 
 #include "sweep/phase_space_reference.h"
 
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
 #include "zebexp/variables.h"
 
 #include <algorithm>
@@ -15,13 +13,6 @@
 
 namespace phase_space {
 namespace {
-
-// A flowsheet with the simulation's globals of its own.
-struct Sheet {
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals;
-    sim::Flowsheet sheet{&library};
-};
 
 // A solve that has not converged within this many steps never will within the sweep's bounds.
 constexpr long kIterationLimit = 25;
@@ -48,6 +39,13 @@ double SmoothTemperature(double smoothing) {
     return std::max(kExactTemperature, 1.5 * std::sqrt(smoothing) / 0.03);
 }
 
+// The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
+// far as a vanishing phase's factor, off zero by up to sqrt(s), moves ln P, twice over.
+constexpr double kExactPressure = 1e-5;
+double SmoothPressure(double smoothing) {
+    return std::max(kExactPressure, 2.0 * std::sqrt(smoothing));
+}
+
 // The lower bound on T of the property and flash models under the simulation's defaults (the
 // global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
 // stream's models, and a point whose routine state lies there is to be refused.
@@ -68,20 +66,6 @@ double FractionTolerance(const Point& p, const Reference& r) {
 // The smoothing the point's reference takes: the smooth rows' tolerance on "SmoothEquation".
 double SmoothingOf(const Point& p) {
     return Smooth(p) ? p.smoothing : 0.0;
-}
-
-const char* GivenMember(Given given) {
-    switch (given) {
-    case Given::kVapourFraction:
-        return "S.VFR";
-    case Given::kMassVapourFraction:
-        return "S.VFMR";
-    case Given::kEnthalpy:
-        return "S.H";
-    case Given::kTemperature:
-        break;
-    }
-    return "S.T";
 }
 
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
@@ -133,7 +117,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     if (built && p.path == Path::kSensor)
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
-    const std::string given = GivenMember(p.given);
+    const std::string given = GivenMember("S", p.given);
     if (built && p.given != Given::kTemperature)
         built = ok(sheet.SetSpec(given, RK_FIXED)) && ok(sheet.SetSpec("S.T", RK_FREE));
     built = built && ok(sheet.SetValue(given, value)) && ok(sheet.Build());
@@ -148,9 +132,11 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
     return built ? std::move(s) : nullptr;
 }
 
-// Where the converged state of `sheet` stands apart from the reference, or "".
-std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& r) {
+// Where the converged state of `name` on `sheet` stands apart from the reference, or "".
+std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Point& p,
+                  const Reference& r) {
     const System& system = *p.system;
+    const std::string of = name + ".";
     const double f = FractionTolerance(p, r);
     // The phases' enthalpies apart: what a phase fraction carries from one phase to the other
     // (some 0.04 of a pure liquid's boiling at 1 atm, in the routine's units).
@@ -158,9 +144,10 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
     const double spread = std::max(1.0, latent);
-    // The temperature, where it is not given: as far as the fraction's tolerance moves it, the
-    // phase fraction carrying its share of that enthalpy.
+    // The temperature, where it is not given, and the pressure, where it is found: as far as the
+    // fraction's tolerance moves them, the phase fraction carrying its share of that enthalpy.
     double tolT = Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
+    double tolP = (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p;
     if (Smooth(p) && p.given != Given::kTemperature) {
         const double step = p.given == Given::kEnthalpy ? f * latent : f;
         // A side beyond the states the routine takes (water far below its boiling point, given
@@ -170,14 +157,20 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
             std::optional<Reference> s;
             for (double at = step; !s && at > step / 1e3; at /= 2.0)
                 s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
-                                p.smoothing);
-            if (s) tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+                                p.smoothing, p.temperature);
+            if (s) {
+                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
+                tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
+            }
         }
     }
-    const double t = Value(sheet, "S.T");
+    const double t = Value(sheet, of + "T");
     if (!(std::fabs(t - r.t) <= tolT))
         return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
-    const double h = Value(sheet, "S.H");
+    const double pressure = Value(sheet, of + "P");
+    if (p.given == Given::kTemperatureVapourFraction && !(std::fabs(pressure - r.p) <= tolP))
+        return "P = " + Figure(pressure) + " where the routine gives " + Figure(r.p);
+    const double h = Value(sheet, of + "H");
     const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
     if (!(std::fabs(h - r.h) <= tolH))
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
@@ -186,20 +179,20 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     std::vector<std::pair<std::string, size_t>> compared; // array and the reference's phase
     // One phase: the stream holds no phase split (its VF and LF are not its state's).
     if (r.fractions.size() == 1) return "";
-    const double vf = Value(sheet, "S.VF");
+    const double vf = Value(sheet, of + "VF");
     if (!near(vf, r.fractions[0]))
         return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-    compared.emplace_back("S.Y.", 0);
+    compared.emplace_back(of + "Y.", 0);
     if (r.fractions.size() == 2) {
-        compared.emplace_back("S.X.", 1);
+        compared.emplace_back(of + "X.", 1);
     } else {
-        const double lf1 = Value(sheet, "S.LF1"), lf2 = Value(sheet, "S.LF2");
+        const double lf1 = Value(sheet, of + "LF1"), lf2 = Value(sheet, of + "LF2");
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
         if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
             return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
                    Figure(r.fractions[1]) + ", " + Figure(r.fractions[2]);
-        compared.emplace_back("S.X1.", inOrder ? 1 : 2);
-        compared.emplace_back("S.X2.", inOrder ? 2 : 1);
+        compared.emplace_back(of + "X1.", inOrder ? 1 : 2);
+        compared.emplace_back(of + "X2.", inOrder ? 2 : 1);
     }
     for (const auto& [array, k] : compared) {
         if (r.fractions[k] <= f) continue;
@@ -212,12 +205,7 @@ std::string Apart(const sim::Flowsheet& sheet, const Point& p, const Reference& 
     return "";
 }
 
-// The state a moved point is solved at first: the same given values a little away (or, moving
-// the composition, the point's given values at a composition a fifth of the way to even).
-struct Before {
-    double value;
-    std::vector<double> z;
-};
+} // namespace
 
 // The temperature a moved point starts 10 K from: below it, unless that lies below the models'
 // lower bound on T, where the stream has no state to move from.
@@ -238,13 +226,14 @@ Before StateBefore(const Point& p) {
         b.value = TemperatureBefore(p.value);
         break;
     case Given::kVapourFraction:
-    case Given::kMassVapourFraction: {
+    case Given::kMassVapourFraction:
+    case Given::kTemperatureVapourFraction: {
         // From 0.2 to 0.5, unless the routine puts 0.2 below the models' lower bound on T (a
         // light gas that hardly dissolves), where the stream has no state to move from: then
         // from 0.8.
         b.value = p.value == 0.5 ? 0.2 : 0.5;
         std::string ignored;
-        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored);
+        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored, 0.0, p.temperature);
         if (p.value == 0.5 && r && r->t < kModelsLowestTemperature) b.value = 0.8;
         break;
     }
@@ -259,10 +248,15 @@ Before StateBefore(const Point& p) {
     return b;
 }
 
-bool NamesTheStream(const std::string& message) {
-    return message.rfind("S.", 0) == 0 || message.rfind("S ", 0) == 0 ||
-           message.find(" S.") != std::string::npos || message.find("'S") != std::string::npos ||
-           message.find("\"S") != std::string::npos;
+namespace {
+
+// The message names the object `name`: a member, a row ("F equation ...") or the object itself.
+bool Names(const std::string& message, const std::string& name) {
+    return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
+           message.find(" " + name + ".") != std::string::npos ||
+           message.find(" " + name + " equation") != std::string::npos ||
+           message.find("'" + name) != std::string::npos ||
+           message.find("\"" + name) != std::string::npos;
 }
 
 // A state below the models' lower bound on T is refused for that reason: the message says where
@@ -273,11 +267,32 @@ bool StatesTheBound(const std::string& message) {
 
 } // namespace
 
+std::string GivenMember(const std::string& name, Given given) {
+    switch (given) {
+    case Given::kVapourFraction:
+    case Given::kTemperatureVapourFraction:
+        return name + ".VFR";
+    case Given::kMassVapourFraction:
+        return name + ".VFMR";
+    case Given::kEnthalpy:
+        return name + ".H";
+    case Given::kTemperature:
+        break;
+    }
+    return name + ".T";
+}
+
 Outcome Run(const Point& p) {
+    return Judge(p, {"S", "ZR", [&p](double value, const std::vector<double>& z, std::string& why) {
+                         return Build(p, value, z, why);
+                     }});
+}
+
+Outcome Judge(const Point& p, const Subject& subject) {
     Outcome out;
     std::string why;
     std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p));
+        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p), p.temperature);
     const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
     if (beyondModels) {
         why = "the routine's state at " + Figure(reference->t) +
@@ -294,7 +309,7 @@ Outcome Run(const Point& p) {
     const bool moved = p.path == Path::kMoved || p.path == Path::kMovedComposition;
     const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
     std::string setUp;
-    std::unique_ptr<Sheet> s = Build(p, before.value, before.z, setUp);
+    std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {
         out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
         out.detail = setUp;
@@ -311,10 +326,11 @@ Outcome Run(const Point& p) {
             out.detail = "the state moved from did not solve: " + first.message;
             return out;
         }
-        const std::string given = GivenMember(p.given);
-        bool set = sheet.SetValue(given, p.value);
+        bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
         for (size_t i = 0; set && i < p.system->z.size(); ++i)
-            set = sheet.SetValue("S.ZR." + p.system->components[i], p.system->z[i]);
+            set = sheet.SetValue(subject.name + "." + subject.composition + "." +
+                                     p.system->components[i],
+                                 p.system->z[i]);
         if (!set) {
             out.detail = "the move was refused: " + sheet.Error();
             return out;
@@ -324,7 +340,7 @@ Outcome Run(const Point& p) {
     out.steps = report.iterations;
     if (!report.converged) {
         out.detail = report.message;
-        if (!NamesTheStream(report.message))
+        if (!Names(report.message, subject.name))
             out.kind = Outcome::kUnnamed;
         else if (beyondModels && !StatesTheBound(report.message))
             out.kind = Outcome::kFailed;
@@ -341,7 +357,7 @@ Outcome Run(const Point& p) {
         out.detail = "converged where the routine has no state: " + why;
         return out;
     }
-    if (std::string apart = Apart(sheet, p, *reference); !apart.empty()) {
+    if (std::string apart = Apart(sheet, subject.name, p, *reference); !apart.empty()) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
         return out;

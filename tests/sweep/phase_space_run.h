@@ -2,9 +2,16 @@
 // One sweep point on the driver: stream "S" given as a new user gives it (components, phases,
 // flash basis, pressure, flow and mole fractions, and what the point specifies; everything else
 // at the library's defaults), solved by its path, and its state judged against the reference.
+// The judging serves any object that holds a flash's state under the stream's member names.
 #include "sweep/phase_space_points.h"
 
+#include "sim/flowsheet.h"
+#include "zebexp/globals.h"
+
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace phase_space {
 
@@ -26,5 +33,38 @@ inline constexpr long kFreshSteps = 10;
 inline constexpr long kMovedSteps = 5;
 
 Outcome Run(const Point& point);
+
+// A flowsheet with the simulation's globals of its own.
+struct Sheet {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+};
+
+// What a point solves: the object `name` on a sheet that `build` makes, given the point's value
+// `value` and the composition `z` (none, with why, where the driver refuses a step), its
+// composition given in the array `composition` (a move sets it there).
+struct Subject {
+    std::string name;
+    std::string composition;
+    std::function<std::unique_ptr<Sheet>(double value, const std::vector<double>& z,
+                                         std::string& why)>
+        build;
+};
+
+// The state a moved point is solved at first: the same given values a little away (or, moving
+// the composition, the point's given values at a composition a fifth of the way to even).
+struct Before {
+    double value;
+    std::vector<double> z;
+};
+Before StateBefore(const Point& point);
+
+// The member of `name` that holds what the point gives beside its pressure and composition (its
+// vapour fraction, where its temperature is given with it).
+std::string GivenMember(const std::string& name, Given given);
+
+// The point solved on `subject` by its path (fresh or moved) and judged against its reference.
+Outcome Judge(const Point& point, const Subject& subject);
 
 } // namespace phase_space

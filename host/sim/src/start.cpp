@@ -52,6 +52,9 @@ constexpr double kFractionStart = 0.01;
 constexpr double kFractionInside = 1e-9;
 // How closely the row of a fraction given at its end holds at the routine's state of that end.
 constexpr double kEndResidual = 1e-6;
+// Within this (K) of each other a feed's bubble and dew points are one temperature, where the
+// routine's T-P flash steps from one phase to the other (a 1e-9 trace boils over some 5e-8 K).
+constexpr double kOneBoilingTemperature = 1e-6;
 
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
@@ -65,11 +68,14 @@ Trial Counted(const Trial& f) {
 
 // The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`: a
 // point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
-// evaluated either the search ends. The end where |f| is the smaller.
+// evaluated either the search ends. The end where |f| is the smaller: f's own values there, not
+// the weights the halving gives them (across a step, as a pure component's vapour fraction takes
+// at its boiling point, the halved weight of the far side would otherwise win).
 double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width) {
-    int kept = 0; // the side kept unchanged, for the Illinois halving
+    int kept = 0;            // the side kept unchanged, for the Illinois halving
+    double ga = fa, gc = fc; // the weights of the ends in the false position
     while (std::fabs(c - a) > width) {
-        double t = (a * fc - c * fa) / (fc - fa);
+        double t = (a * gc - c * ga) / (gc - ga);
         double ft = 0.0;
         if (!at(t, ft)) {
             t = 0.5 * (a + c);
@@ -79,13 +85,13 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
         if (ft == 0.0) return t;
         if ((ft > 0) == (fc > 0)) {
             c = t;
-            fc = ft;
-            if (kept == -1) fa *= 0.5;
+            fc = gc = ft;
+            if (kept == -1) ga *= 0.5;
             kept = -1;
         } else {
             a = t;
-            fa = ft;
-            if (kept == 1) fc *= 0.5;
+            fa = ga = ft;
+            if (kept == 1) gc *= 0.5;
             kept = 1;
         }
     }
@@ -208,7 +214,10 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) return true;
+        // A row that holds where its unknown already stands beyond a bound (put there by a
+        // procedure's call before the start) holds there only if nowhere within.
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x))))
+            return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
         if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
@@ -319,7 +328,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const int firstEntry = d.firstEntry;
     const int lastEntry = firstEntry + static_cast<int>(d.object->Book().entries.size());
     // The model's temperature, an unknown not found before the model is met.
-    int temperature = TemperatureUnknown(owner);
+    int temperature = MemberUnknown(owner, ".T");
     if (temperature >= 0 && blockOfUnknown[temperature] < first) temperature = -1;
     const auto* t = dynamic_cast<const RK_VarParam*>(Find(path + ".T"));
     // Where what is given to the model is an unknown of its own block, read by rows of other
@@ -420,6 +429,11 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     };
     if (chain.empty())
         if (const std::optional<double> at = model->GivenTemperature(); at && beyond(*at)) return;
+    // Its temperature given with its vapour fraction, its pressure still to be found in its block
+    // (a lone flash given T and VFR), the model starts from the routine's flash of the two: from
+    // its T-P split at the pressure it holds, a Newton step in the pressure crosses the phase
+    // boundaries as one in the temperature does.
+    if (row < 0 && temperature < 0 && StartByPressure(owner, first, blockOfUnknown, *model)) return;
     // A state the routine cannot take leaves the model as it stands: the solve reports what is
     // wrong with it.
     if (row < 0) {
@@ -505,6 +519,22 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             beyond(x);
             return;
         }
+        // A feed that boils at one temperature (the routine's flashes of both ends within
+        // kOneBoilingTemperature), given a fraction at its end (0 or 1 by mass is 0 or 1 molar),
+        // starts at the model's flash of that end, in the phase given, where the row of what is
+        // given holds there: the search over T below meets a step there.
+        const auto endTemperature = [&](double end) {
+            molar = end;
+            m_calling = d.object;
+            return model->GivenTemperature();
+        };
+        const std::optional<double> bubble = endTemperature(0.0), dew = endTemperature(1.0);
+        if (bubble && dew && std::fabs(*dew - *bubble) <= kOneBoilingTemperature)
+            for (const double end : {0.0, 1.0})
+                if (byFraction(end, residual) && std::fabs(residual) <= kEndResidual) {
+                    beyond(x);
+                    return;
+                }
         // A fraction at its end, whose state the routine puts beyond the bounds of T, where the
         // model's row of what is given holds there, refuses the solve.
         for (const double end : {0.0, 1.0}) {
@@ -533,13 +563,32 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     start(true);
 }
 
-int Flowsheet::TemperatureUnknown(int owner) const {
+int Flowsheet::MemberUnknown(int owner, const char* member) const {
     const Driven& d = m_evaluated[owner];
-    const auto* t = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".T"));
+    const auto* t = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + member));
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
     for (int e = d.firstEntry; e < lastEntry && t; ++e)
         if (m_entries[e].operand == t && m_entries[e].unknown >= 0) return m_entries[e].unknown;
     return -1;
+}
+
+bool Flowsheet::StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
+                                RK_EquilibriumModel& model) {
+    const int pressure = MemberUnknown(owner, ".P");
+    if (pressure < 0 || blockOfUnknown[pressure] < first) return false;
+    const Driven& d = m_evaluated[owner];
+    const auto* vfr = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".VFR"));
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    bool read = false;
+    for (int e = d.firstEntry; e < lastEntry && vfr; ++e)
+        if (const Entry& entry = m_entries[e]; entry.operand == vfr) {
+            if (entry.unknown >= 0 && blockOfUnknown[entry.unknown] >= first) return false;
+            read = true;
+        }
+    if (!read) return false;
+    model.Give(EquilibriumGiven::kTemperatureVapourFraction);
+    if (model.StartFromGiven() < 0) model.StartFromRoutine();
+    return true;
 }
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
@@ -636,12 +685,15 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             const int row = blocks[b].rows[0];
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && met.insert(model).second && !started.count(model)) {
-                const int t = TemperatureUnknown(OwnerOfRow(row));
+                const int t = MemberUnknown(OwnerOfRow(row), ".T");
                 if (t < 0 || blockOfUnknown[t] < static_cast<int>(b)) {
                     started.insert(model);
                     m_calling = m_evaluated[OwnerOfRow(row)].object;
-                    model->Give(EquilibriumGiven::kTemperature);
-                    model->StartFromRoutine();
+                    if (!StartByPressure(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown,
+                                         *model)) {
+                        model->Give(EquilibriumGiven::kTemperature);
+                        model->StartFromRoutine();
+                    }
                 }
             }
             m_settled[blocks[b].unknowns[0]] =

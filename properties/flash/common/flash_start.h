@@ -437,17 +437,33 @@ inline std::string BalanceDisagreement(const std::vector<double>& z,
     return "";
 }
 
-// How far a converged temperature may stand from the one the routine's flash of what is given
-// puts the state at, where only that flash fixes the split.
+// How far a converged temperature or pressure may stand from the one the routine's flash of what
+// is given puts the state at, where only that flash fixes the split.
 template <class H> double TemperatureTolerance(H& h) {
     return FractionTolerance(h) * std::max(1.0, std::fabs(Own(h.T).fv()));
 }
+template <class H> double PressureTolerance(H& h) {
+    return FractionTolerance(h) * std::max(1.0, std::fabs(Own(h.P).fv()));
+}
 
-// A state of the routine that the T-P flash does not fix, with its temperature.
+// A state of the routine that the T-P flash does not fix, with its temperature and pressure.
 struct SplitAt {
-    double t = 0.0;
+    double t = 0.0, p = 0.0;
     VapourLiquid split;
 };
+
+// Whether the model is given its temperature: alone, or with its vapour fraction in place of its
+// pressure.
+inline bool TemperatureGiven(EquilibriumGiven given) {
+    return given == EquilibriumGiven::kTemperature ||
+           given == EquilibriumGiven::kTemperatureVapourFraction;
+}
+
+// Whether the model is given its vapour fraction, with its pressure or its temperature.
+inline bool VapourFractionGiven(EquilibriumGiven given) {
+    return given == EquilibriumGiven::kVapourFraction ||
+           given == EquilibriumGiven::kTemperatureVapourFraction;
+}
 
 // What the model is given in place of its temperature: its enthalpy on the basis whose rows
 // are the routine's P-H flash of it (each such row, reading the enthalpy and one unknown, may be
@@ -463,10 +479,13 @@ template <class H> double GivenVapourFraction(H& h) {
     return std::clamp(h.VFR.fv(), 0.0, 1.0);
 }
 
-// The inputs of a flash of what the model is given in place of its temperature: its pressure,
-// its enthalpy or its molar vapour fraction, and Z.
+// The inputs of a flash of what the model is given in place of its temperature: its pressure (or,
+// given with the vapour fraction, its temperature), its enthalpy or its molar vapour fraction,
+// and Z.
 template <class H> void GivenInputs(H& h, EquilibriumGiven given, ArgumentRecord& call) {
-    call.Argument(Own(h.P));
+    call.Argument(given == EquilibriumGiven::kTemperatureVapourFraction
+                      ? static_cast<RK_VarParam&>(Own(h.T))
+                      : static_cast<RK_VarParam&>(Own(h.P)));
     if (given == EquilibriumGiven::kEnthalpy)
         call.Argument(h.H);
     else
@@ -474,12 +493,16 @@ template <class H> void GivenInputs(H& h, EquilibriumGiven given, ArgumentRecord
     ArrayArgument(call, h.Z, Components(h));
 }
 
-// The first outputs of that flash: the temperature, and given the enthalpy the vapour fraction.
+// The first outputs of that flash: the temperature (the pressure, where the temperature is
+// given), and given the enthalpy the vapour fraction.
 template <class H>
 void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
                   std::vector<RK_VarParam*>& outputs) {
-    call.Argument(Own(h.T));
-    outputs.push_back(&Own(h.T));
+    RK_VarParam& found = given == EquilibriumGiven::kTemperatureVapourFraction
+                             ? static_cast<RK_VarParam&>(Own(h.P))
+                             : static_cast<RK_VarParam&>(Own(h.T));
+    call.Argument(found);
+    outputs.push_back(&found);
     if (given == EquilibriumGiven::kEnthalpy) {
         call.Argument(Own(h.VF));
         outputs.push_back(&Own(h.VF));
@@ -488,7 +511,8 @@ void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
 
 // The two-phase routine's split at the model's pressure and composition for what it is given in
 // place of its temperature (its molar vapour fraction by the P-VF flash, its enthalpy by the P-H
-// flash), of the feed alone; none when the routine refuses.
+// flash; at its temperature, its vapour fraction by the T-VF flash), of the feed alone; none when
+// the routine refuses.
 template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, EquilibriumGiven given) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> z = Elements(h.Z, c);
@@ -509,13 +533,16 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     outputs.insert(outputs.end(), y.begin(), y.end());
     outputs.insert(outputs.end(), x.begin(), x.end());
     outputs.insert(outputs.end(), {&Own(h.HV), &Own(h.HL)});
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
     const std::optional<std::vector<double>> values =
-        FlashValues<RKProc_PFLASHPH, RKProc_PFLASHPV>(byEnthalpy, h, call, outputs);
+        byPressure ? FlashValues<RKProc_PFLASHTV, RKProc_PFLASHTV>(true, h, call, outputs)
+                   : FlashValues<RKProc_PFLASHPH, RKProc_PFLASHPV>(byEnthalpy, h, call, outputs);
     if (!values) return std::nullopt;
     const size_t n = y.size();
     const auto at = values->begin() + (byEnthalpy ? 2 : 1);
     SplitAt s;
-    s.t = (*values)[0];
+    s.t = byPressure ? Own(h.T).fv() : (*values)[0];
+    s.p = byPressure ? (*values)[0] : Own(h.P).fv();
     s.split.vf = byEnthalpy ? (*values)[1] : GivenVapourFraction(h);
     s.split.y.assign(at, at + n);
     s.split.x.assign(at + n, at + 2 * n);
@@ -565,6 +592,29 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
     return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
 }
 
+// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
+// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
+// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
+inline constexpr double kOneBoilingTemperature = 1e-6;
+
+// Whether the model's feed boils at one temperature at its pressure: it has one component
+// present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
+// them.
+template <class H> bool BoilsAtOneTemperature(H& h) {
+    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
+    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
+        return true;
+    std::optional<double> ends[2];
+    for (const double vf : {0.0, 1.0}) {
+        HeldValues held;
+        held.Hold({&h.VFR}, {vf});
+        if (const std::optional<SplitAt> s =
+                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
+            ends[vf > 0.0 ? 1 : 0] = s->t;
+    }
+    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature;
+}
+
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
 // cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
@@ -574,57 +624,47 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
-    // On "Procedure" one component given a vapour fraction of 0 or 1 stands at its boiling point
-    // in the phase given, where the T-P flash puts it in the liquid.
-    const bool oneAtBoiling = SelectedBasis(h.FLASHBASIS) == FlashBasis::kProcedure &&
-                              h.Given() == EquilibriumGiven::kVapourFraction && OneComponentRows(h);
-    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling) return -1;
-    StartAt(Own(h.T), given->t);
+    // A feed that boils at one temperature given a vapour fraction of 0 or 1 stands at its boiling
+    // point in the phase given, on every basis: the T-P flash there steps from one phase to the
+    // other, and the driver's search over T, from a temperature a rounding past the boiling point
+    // (a state solved before), would start it in the other phase.
+    const bool oneAtBoiling =
+        (split.vf <= 0.0 || split.vf >= 1.0) && h.Given() == EquilibriumGiven::kVapourFraction &&
+        is(h.POLYMERPROP, "No") && (OneComponentRows(h) || BoilsAtOneTemperature(h));
+    // Its temperature given, the model's pressure and split are the routine's, at a bubble or dew
+    // point too: there the absent phase's shortfall is 0, as its factor starts, and the T-P split
+    // at that pressure would step between the phases for a pure component.
+    const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) return -1;
+    if (byPressure)
+        StartAt(Own(h.P), given->p);
+    else
+        StartAt(Own(h.T), given->t);
     VapourLiquidStart s{split.y, split.x, {}, split.vf, 0.0, 0.0, split.hv, split.hl};
     if (const std::optional<std::vector<double>> k = RoutineKValuesAt(h, h.K, split.y, split.x))
         s.k = *k;
     if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
         RelaxOntoSmoothRows(
             h.FLASHSMOOTHTOL.v(), s.vf, s.y, s.x, s.vapourFactor, s.liquidFactor, false,
-            GivenOf(h) == EquilibriumGiven::kVapourFraction ? std::optional<double>(h.VFR.fv())
-                                                            : std::nullopt);
+            VapourFractionGiven(GivenOf(h)) ? std::optional<double>(h.VFR.fv()) : std::nullopt);
     WriteVapourLiquidStart(h, s);
     return 0;
 }
 
-// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
-// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
-// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
-inline constexpr double kOneBoilingTemperature = 1e-6;
-
 // The row state of the two-phase models (RowState): on "Procedure" without the polymer
-// properties, kBoilsAtOneTemperature where their feed has one component present, or its bubble
-// and dew points at their pressure lie within kOneBoilingTemperature as the routine finds them;
-// otherwise (a list of one component takes those rows anyway) 0.
+// properties, kBoilsAtOneTemperature where their feed boils at one temperature; otherwise (a list
+// of one component takes those rows anyway) 0.
 template <class H> int VapourLiquidRowState(H& h) {
     if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure || !is(h.POLYMERPROP, "No") ||
         Components(h).SetSize() == 1)
         return 0;
-    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
-    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
-        return kBoilsAtOneTemperature;
-    std::optional<double> ends[2];
-    for (const double vf : {0.0, 1.0}) {
-        HeldValues held;
-        held.Hold({&h.VFR}, {vf});
-        if (const std::optional<SplitAt> s =
-                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
-            ends[vf > 0.0 ? 1 : 0] = s->t;
-    }
-    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature
-               ? kBoilsAtOneTemperature
-               : 0;
+    return BoilsAtOneTemperature(h) ? kBoilsAtOneTemperature : 0;
 }
 
 // The temperature of the routine's flash of what the model is given in place of its temperature;
 // none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
     if (!given) return std::nullopt;
     return given->t;
@@ -649,7 +689,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
     if (why.empty()) why = SplitDisagreement(h, *split);
-    if (why.empty() && given == EquilibriumGiven::kVapourFraction)
+    if (why.empty() && VapourFractionGiven(given))
         if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
             const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;
             if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
@@ -669,6 +709,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     if (given != EquilibriumGiven::kTemperature)
         if (const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
             reference && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
+            std::fabs(reference->p - Own(h.P).fv()) <= PressureTolerance(h) &&
             SplitDisagreement(h, reference->split).empty() &&
             SplitBalance(z, reference->split).empty())
             return "";

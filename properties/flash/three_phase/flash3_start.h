@@ -446,7 +446,8 @@ inline std::string ThreePhaseBalance(const std::vector<double>& z, const VapourT
 
 // The three-phase routine's split at the model's pressure and composition for what it is given
 // in place of its temperature (its molar vapour fraction, its enthalpy), with the temperature it
-// puts the split at; none when the routine refuses.
+// puts the split at; at the model's temperature, given its vapour fraction, with the pressure it
+// puts it at. None when the routine refuses.
 template <class H>
 std::optional<std::pair<double, VapourTwoLiquids>>
 RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
@@ -476,8 +477,11 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     }
     using PH = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PHKC, RKProc_PFLASH3PH>;
     using PV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PVKC, RKProc_PFLASH3PV>;
+    using TV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3TVKC, RKProc_PFLASH3TV>;
     const std::optional<std::vector<double>> values =
-        FlashValues<PH, PV>(byEnthalpy, h, call, outputs);
+        given == EquilibriumGiven::kTemperatureVapourFraction
+            ? FlashValues<TV, TV>(true, h, call, outputs)
+            : FlashValues<PH, PV>(byEnthalpy, h, call, outputs);
     if (!values) return std::nullopt;
     const size_t n = y.size();
     const auto at = values->begin() + (byEnthalpy ? 2 : 1);
@@ -518,7 +522,7 @@ inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoL
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature; none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return std::nullopt;
+    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return std::nullopt;
     return given->first;
@@ -527,24 +531,28 @@ template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
 // temperature: at its temperature and split, which the T-P flash cannot make of a binary with
 // free water at its three-phase temperature, and which a search over T with the T-P flash meets
-// only as a step where a phase forms. -1 (nothing moved) where its temperature is given or the
-// routine refuses: the driver's search then starts the model.
+// only as a step where a phase forms; given its temperature and vapour fraction, at the pressure
+// and split of the routine's flash of the two. -1 (nothing moved) where its temperature alone is
+// given or the routine refuses: the driver's search then starts the model.
 template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
-    StartAt(Own(h.T), given->first);
+    RK_VarParam& found = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction
+                             ? static_cast<RK_VarParam&>(Own(h.P))
+                             : static_cast<RK_VarParam&>(Own(h.T));
+    StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
     const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-                        GivenOf(h) == EquilibriumGiven::kVapourFraction;
+                        VapourFractionGiven(GivenOf(h));
     if (smooth)
         if (const std::optional<double> v =
                 SmoothRowsVapourFraction(h.VFR.fv(), s, h.FLASHSMOOTHTOL.v())) {
             HeldValues held;
             held.Hold({&h.VFR}, {*v});
             if (const auto shifted = RoutineThreePhaseSplitForGiven(h, GivenOf(h))) {
-                StartAt(Own(h.T), shifted->first);
+                StartAt(found, shifted->first);
                 s = VapourTwoLiquidsStartOf(h, shifted->second);
             }
         }
@@ -581,7 +589,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     const EquilibriumGiven given = GivenOf(h);
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
-    if (why.empty() && given == EquilibriumGiven::kVapourFraction) {
+    if (why.empty() && VapourFractionGiven(given)) {
         // The vapour's fraction less its factor is the same smoothed or not.
         const double smoothing =
             SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
@@ -606,8 +614,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     if (why.empty()) return "";
     // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
     // flash of the model's own enthalpy, which fixes the split the temperature cannot.
-    const EquilibriumGiven judged =
-        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    const EquilibriumGiven judged = TemperatureGiven(given) ? EquilibriumGiven::kEnthalpy : given;
     if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
         reference &&
         std::fabs(reference->first - Own(h.T).fv()) <=

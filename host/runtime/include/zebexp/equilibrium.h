@@ -9,8 +9,13 @@
 
 // What a model is handed in place of its temperature, as the driver finds it in the system: its
 // temperature itself (given, or found before the model is met), its enthalpy or its vapour
-// fraction.
-enum class EquilibriumGiven { kTemperature, kEnthalpy, kVapourFraction };
+// fraction; or, its temperature given, its vapour fraction in place of its pressure.
+enum class EquilibriumGiven {
+    kTemperature,
+    kEnthalpy,
+    kVapourFraction,
+    kTemperatureVapourFraction
+};
 
 class RK_EquilibriumModel {
 public:
@@ -18,8 +23,8 @@ public:
     // routine's answer for its current temperature, pressure and composition: 0, or a negative
     // status when the routine cannot take that state (the unknowns are then left as they are).
     virtual int StartFromRoutine() = 0;
-    // Sets the model's unknowns, its temperature among them, to the routine's flash of what it
-    // is given in place of its temperature (Given()): 0, or a negative status when the model
+    // Sets the model's unknowns, its temperature (or its pressure) among them, to the routine's
+    // flash of what it is given in place of it (Given()): 0, or a negative status when the model
     // has no such flash or the routine refuses it (the unknowns are then left as they are).
     virtual int StartFromGiven() { return -1; }
     // The temperature at which the routine's flash of what the model is given (Given()) puts its

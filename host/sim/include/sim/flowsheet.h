@@ -386,9 +386,16 @@ private:
     // routine's flash of the molar fraction for which that row holds.
     void StartEquilibrium(int owner, int first, const std::vector<int>& blockOfUnknown,
                           const std::vector<int>& blockOfRow, std::vector<double>& residuals);
-    // The unknown that holds the temperature of the object m_evaluated[owner], or -1 where it
-    // has none or it is given.
-    int TemperatureUnknown(int owner) const;
+    // The unknown that holds the member `member` (".T", ".P") of the object m_evaluated[owner],
+    // or -1 where it has none or it is given.
+    int MemberUnknown(int owner, const char* member) const;
+    // Where the pressure of the equilibrium model m_evaluated[owner] is an unknown not found
+    // before the block `first`, and its wide vapour fraction VFR is given (or found before it):
+    // hands the model its temperature and vapour fraction and starts it from the routine's flash
+    // of the two (or, where it has none, from its split at the pressure it holds); false, nothing
+    // done, otherwise.
+    bool StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
+                         RK_EquilibriumModel& model);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.

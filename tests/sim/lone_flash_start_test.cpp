@@ -1,0 +1,149 @@
+// The driver's start of a flash model added alone to a flowsheet, given its pressure, its feed
+// and in place of its temperature a vapour fraction or an enthalpy: a pure component moved to its
+// bubble or dew point lands there, and an enthalpy whose state lies below the model's lower bound
+// on T is refused, naming the temperature and the bound; given its temperature and vapour
+// fraction, its pressure is found. The references are the property routine's flashes, called
+// directly.
+#include "props/three_phase_flash.h"
+#include "props/two_phase_flash.h"
+#include "support/opened_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lone_flash_start {
+
+constexpr double kAtmosphere = 1.01325;
+
+class Sheet : public test_support::OpenedSheet {
+public:
+    // A two-phase flash "F" of `components` on `basis`, its pressure and feed fixed, and `given`
+    // fixed at `value` in place of its temperature.
+    // Given "T" in place of "P" (`p` the temperature then), the pressure is free.
+    Sheet(const std::vector<std::string>& components, const std::vector<double>& z, double p,
+          const char* basis, const std::string& given, double value, const std::string& state = "P",
+          const char* type = "PROPS_FLASH2") {
+        Ok(m_sheet.Add(type, "F"));
+        Ok(m_sheet.SetComponents("F", components));
+        Ok(m_sheet.SetText("F.FLASHBASIS", basis));
+        Ok(m_sheet.Build());
+        Fix("F." + state, p);
+        for (size_t i = 0; i < z.size(); ++i) Fix("F.Z." + components[i], z[i]);
+        Fix("F." + given, value);
+        Ok(m_sheet.SetSpec(state == "P" ? "F.T" : "F.P", RK_FREE));
+        Ok(m_sheet.Build());
+    }
+    double operator[](const std::string& path) {
+        return dynamic_cast<RK_VarParam&>(*m_sheet.Find(path)).fv();
+    }
+};
+
+props::ComponentSet SetOf(const std::vector<std::string>& components) {
+    return *props::ComponentSet::resolve(
+        std::vector<std::string_view>(components.begin(), components.end()));
+}
+
+// Water boiling at 1 atm, solved at half vaporised, then given its bubble or its dew point
+// without a rebuild: the start's search for the temperature meets the vapour fraction's step at
+// the boiling point, and must start the model on the side of the fraction given.
+TEST(LoneFlashStart, APureComponentMovedToItsBubbleOrDewPointLandsThere) {
+    const std::vector<std::string> water = {"WATER"};
+    const std::vector<double> pure = {1.0};
+    const double boiling = props::flash_pv(SetOf(water), kAtmosphere, 0.0, pure)->t;
+    for (const char* basis : {"Equation", "ProcedurePV", "Procedure"})
+        for (const double vf : {0.0, 1.0}) {
+            SCOPED_TRACE(std::string(basis) + " at a vapour fraction of " + std::to_string(vf));
+            Sheet s(water, pure, kAtmosphere, basis, "VFR", 0.5);
+            ASSERT_TRUE(s->Solve().converged);
+            s.Set("F.VFR", vf);
+            const sim::SolveReport r = s->Solve();
+            ASSERT_TRUE(r.converged) << r.message;
+            EXPECT_LE(r.iterations, 5);
+            EXPECT_FALSE(r.byBlocks);
+            EXPECT_NEAR(s["F.T"], boiling, 1e-6);
+            EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+        }
+}
+
+// Air at 1 bar given the enthalpy of its vapour at -219 degC, below the models' lower bound on T
+// (-214 degC): on "ProcedurePH" the routine's flash of that enthalpy is the model's temperature
+// row, which holds only there.
+TEST(LoneFlashStart, AnEnthalpyBelowTheBoundOnTIsRefusedNamingIt) {
+    const std::vector<std::string> air = {"NITROGEN", "OXYGEN"};
+    const std::vector<double> z = {0.79, 0.21};
+    const double h = props::flash_tp(SetOf(air), -219.0, 1.0, z)->enthalpy();
+    for (const char* basis : {"ProcedurePH", "Procedure", "Equation"}) {
+        SCOPED_TRACE(basis);
+        Sheet s(air, z, 1.0, basis, "H", h);
+        const sim::SolveReport r = s->Solve();
+        EXPECT_FALSE(r.converged);
+        EXPECT_NE(r.message.find("F.T"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("-219"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("below its lower bound -214"), std::string::npos) << r.message;
+    }
+}
+
+// Given its temperature and vapour fraction, a flash finds its pressure from the defaults: a
+// mixture across its two-phase range and a pure component at its vapour pressure, whose split
+// the pressure alone cannot fix.
+TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashFindsItsPressure) {
+    const struct {
+        std::vector<std::string> components;
+        std::vector<double> z;
+        double t;
+    } kFeeds[] = {{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0}, {{"WATER"}, {1.0}, 110.0}};
+    for (const auto& feed : kFeeds)
+        for (const char* basis : {"Equation", "Procedure", "ProcedureTV"})
+            for (const double vf : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(feed.components[0] + " on " + basis + " at a vapour fraction of " +
+                             std::to_string(vf));
+                const double p = props::flash_tv(SetOf(feed.components), feed.t, vf, feed.z)->p;
+                Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T");
+                const sim::SolveReport r = s->Solve();
+                ASSERT_TRUE(r.converged) << r.message;
+                EXPECT_LE(r.iterations, 10);
+                EXPECT_FALSE(r.byBlocks);
+                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
+                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+            }
+}
+
+// The same of the flashes with two liquids: hexane, water and toluene on the three-phase flash,
+// heptane beside free water, each at its three-phase temperature and above it.
+TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFindsItsPressure) {
+    const struct {
+        const char* type;
+        props::SecondLiquid second;
+        std::vector<std::string> components;
+        std::vector<double> z;
+        double t;
+    } kFeeds[] = {
+        {"PROPS_FLASH3",
+         props::SecondLiquid::Density,
+         {"HEXANE", "WATER", "TOLUENE"},
+         {0.4, 0.4, 0.2},
+         75.0},
+        {"PROPS_FLASH2W", props::SecondLiquid::FreeWater, {"HEPTANE", "WATER"}, {0.5, 0.5}, 90.0},
+    };
+    for (const auto& feed : kFeeds)
+        for (const char* basis : {"Equation", "ProcedureTV"})
+            for (const double vf : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(std::string(feed.type) + " on " + basis + " at a vapour fraction of " +
+                             std::to_string(vf));
+                const double p =
+                    props::flash3_tv(SetOf(feed.components), feed.t, vf, feed.z, {feed.second, {}})
+                        ->p;
+                Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T", feed.type);
+                const sim::SolveReport r = s->Solve();
+                ASSERT_TRUE(r.converged) << r.message;
+                EXPECT_LE(r.iterations, 10);
+                EXPECT_FALSE(r.byBlocks);
+                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
+                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+            }
+}
+
+} // namespace lone_flash_start

@@ -148,14 +148,6 @@ const std::vector<KnownClass>& LoneKnownClasses() {
          "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
          "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
          "composition fixed beyond the dew point, no row moves with H: the Jacobian is singular"},
-        {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kAny, kAny, 1, 0,
-         "the line search could not reduce the residuals",
-         "the lone three-phase flash of heptane/water given a vapour fraction of 0 (with its "
-         "pressure or its temperature) on \"Procedure\", its bubble point at the three-phase "
-         "temperature, as the stream's: on the routine's three-phase state the vapour's shortfall "
-         "row stands at 5e-9, not 0, and beside VF held at its lower bound 0 the line search "
-         "stalls (with entropy, the entropy balance's residual of 1e-6 is that shortfall times "
-         "the phases' entropies)"},
     };
     return kKnown;
 }

@@ -384,6 +384,37 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
     return true;
 }
 
+// How far beside a jump, relative to the value it stands at, the states that settle the
+// fractions there are taken: some tens of roundings.
+constexpr double kBesideJump = 1e-14;
+
+// The jump of f within xtol of u closed in by bisection to within kBesideJump of u; u itself where
+// f changes sign on neither side.
+template <class F> double closed_in(const F& f, double u, double xtol) {
+    double a = u - xtol, b = u + xtol;
+    double fa = f(a);
+    const double fu = f(u);
+    if (!((fa > 0.0) != (fu > 0.0))) {
+        a = u;
+        fa = fu;
+    } else {
+        b = u;
+    }
+    if (!((fa > 0.0) != (f(b) > 0.0))) return u;
+    while (b - a > kBesideJump * std::max(1.0, std::abs(u))) {
+        const double mid = 0.5 * (a + b);
+        const double fm = f(mid);
+        if (std::isnan(fm)) break;
+        if ((fm > 0.0) == (fa > 0.0)) {
+            a = mid;
+            fa = fm;
+        } else {
+            b = mid;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
 // The temperature and pressure at a search's variable u.
 struct StatePoint {
     double t, p;
@@ -529,11 +560,22 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
         at_three_phase_point(s.value(), *root);
         return s;
     }
+    // The search stopped on a jump (the phases of a binary beside free water, say, meet at one
+    // temperature): the jump is closed in to rounding, so that the states beside it, some tens of
+    // roundings away, stand where the equilibrium of the phases holds to rounding at the
+    // value reported, and that value does not move with what is specified.
+    const double jump = closed_in(
+        [&](double u) {
+            const Result<ThreePhaseState> at = state_at(u);
+            return at ? miss(*at) : std::nan("");
+        },
+        *root, xtol);
+    const double offset = kBesideJump * std::max(1.0, std::abs(jump));
     // Prefer a state beside the jump where all three phases exist: its vapour is y = K x1 as it
     // stands, not an incipient one; else one where both liquids do, in equilibrium as they stand
     // (an absent liquid beside the vapour is its incipient one, off the other by the step).
     for (const int present : {3, 2, 0}) {
-        for (const double u : {*root + 100.0 * xtol, *root - 100.0 * xtol, *root}) {
+        for (const double u : {jump + offset, jump - offset, jump}) {
             Result<ThreePhaseState> beside = state_at(u);
             if (!beside) continue;
             const ThreePhaseState& b = *beside;

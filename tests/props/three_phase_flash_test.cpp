@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -276,6 +277,40 @@ TEST(ThreePhaseFlash, FreeWaterRegionsCloseTheirBalances) {
             EXPECT_NEAR(pv->t, t, 1e-7);
         }
         EXPECT_EQ(seen, regions) << m.names[1];
+    }
+}
+
+// Heptane beside free water at 1 bar boils at one temperature, where the phase fractions range
+// over the states the balance allows. Each state there, by vapour fraction or by enthalpy, stands
+// at that temperature to rounding, its vapour K x1 of its organic liquid with water at its vapour
+// pressure to rounding: a model's rows that read these states hold as tightly as a double allows.
+TEST(ThreePhaseFlash, ABinaryBesideFreeWaterStandsAtItsThreePhaseTemperatureToRounding) {
+    const Mixture m{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 0.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::FreeWater, {}};
+    const std::size_t w = *set.water();
+    std::optional<double> three_phase;
+    for (const double vf : {0.1, 0.2, 0.3}) {
+        const auto pv = flash3_pv(set, m.p, vf, m.z, split);
+        ASSERT_TRUE(pv) << pv.message();
+        const auto ph = flash3_ph(set, m.p, pv->enthalpy(), m.z, split);
+        ASSERT_TRUE(ph) << ph.message();
+        for (const ThreePhaseState& s : {*pv, *ph}) {
+            SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+            ASSERT_GT(s.lf1(), 0.0);
+            ASSERT_GT(s.lf2, 0.0);
+            if (!three_phase) three_phase = s.t;
+            EXPECT_NEAR(s.t, *three_phase, 1e-11);
+            const VectorProperty k = exponential(ln_k_values(set, s.t, s.p, s.x1));
+            for (std::size_t i = 0; i < set.size(); ++i) {
+                EXPECT_NEAR(s.y[i], k.value[i] * s.x1[i], 1e-13 * s.y[i]) << set[i].name;
+                EXPECT_NEAR(m.z[i], s.vf * s.y[i] + s.lf1() * s.x1[i] + s.lf2 * s.x2[i], 1e-15);
+            }
+            const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(s.t)).value) / s.p;
+            EXPECT_NEAR(s.y[w], b, 1e-13 * b);
+        }
+        EXPECT_NEAR(pv->vf, vf, 1e-13);
+        EXPECT_NEAR(ph->vf, vf, 1e-13);
     }
 }
 

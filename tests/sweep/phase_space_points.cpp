@@ -232,14 +232,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kSensor = static_cast<int>(Path::kSensor);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
-    constexpr const char* kTightProcedure =
-        "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour fraction "
-        "of 0.2): the rows that read the routine's answers hold only as tightly as the routine "
-        "converges (ln K to 1e-12 between its iterations, its fractions times the flow of 100 to "
-        "some 1e-11): the whole iteration stalls short of 1e-12 and the blocks, restarted from the "
-        "start, stop in a block at 3e-11 to 1e-9 (the residuals the message names, 90 in "
-        "RK_Eqn193, are those of that unfinished restart); at 1e-9 the same state solves in 2 "
-        "steps";
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
@@ -254,7 +246,14 @@ const std::vector<KnownClass>& KnownClasses() {
         // A solve tolerance of 1e-12 on "Procedure".
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
-         kTightProcedure, -1.0, kTight},
+         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour "
+         "fraction of 0.2): the feed boils over 5e-8 K, so the model takes the rows of one "
+         "component (both phases the feed), whose two phase-factor rows, 1 - sum z / K and "
+         "1 - sum K z, no temperature brings both to 0 nearer than 9e-10 (each factor held at its "
+         "lower bound 0): the whole iteration stalls there and the blocks, restarted from the "
+         "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
+         "the same state solves in 2 steps",
+         -1.0, kTight},
         {"hexane/water/toluene", kVLL, "Procedure", kMassVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "solved in 8 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" given a vapour fraction by mass of 1 "

@@ -114,9 +114,10 @@ template <class H> std::optional<std::vector<double>> RoutineLiquidKValues(H& h)
         RKProc_PKLWVALUES values(false, 0, h.ComponentList());
         const std::optional<std::vector<double>> klw = RoutineValues(values, call, {&h.KLW});
         if (!klw) return std::nullopt;
-        const std::string water = WaterId(h);
+        // The water is found as the set finds its elements, without regard to case.
+        const TXValue water = WaterOnly(WaterId(h));
         std::vector<double> k;
-        EachElement(c, [&](const char* i) { k.push_back(water == i ? (*klw)[0] : 0.0); });
+        EachElement(c, [&](const char* i) { k.push_back(water >= i ? (*klw)[0] : 0.0); });
         return k;
     }
 }
@@ -144,9 +145,9 @@ template <class H> int StartTwoLiquids(H& h) {
             for (size_t i = 0; i < kv.size(); ++i) StartAt(*kv[i], (*k)[i]);
         } else {
             size_t i = 0;
-            const std::string water = WaterId(h);
+            const TXValue water = WaterOnly(WaterId(h));
             EachElement(c, [&](const char* e) {
-                if (water == e) StartAt(h.KLW, (*k)[i]);
+                if (water >= e) StartAt(h.KLW, (*k)[i]);
                 ++i;
             });
         }

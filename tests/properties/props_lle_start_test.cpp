@@ -167,22 +167,28 @@ TEST(LiquidSplitStart, ASolvedSplitFollowsItsTemperature) {
     }
 }
 
-// A feed that forms one liquid (hexane and toluene mix; water below its solubility in heptane)
-// stays one liquid at the feed's composition on every basis: the smooth rows hold it as two alike
-// halves, which is that one liquid.
+// A feed that forms one liquid (hexane and toluene mix; water below its solubility in heptane;
+// water alone, whose organic liquid and free water are alike, here above its boiling point, where
+// the routine at the boiling pressure calls it the organic liquid) stays one liquid at the feed's
+// composition on every basis: the smooth rows hold it as two alike halves, which is that one
+// liquid. (The start takes the water's K-value from the routine by the water's name as the
+// component set finds it, without regard to case: "Water" names the component "WATER".)
 TEST(LiquidSplitStart, OneLiquidStaysOneOnEveryBasis) {
     const Mixture kMiscible{{"N-HEXANE", "TOLUENE"}, {0.5, 0.5}};
     const Mixture kDissolvedWater{{"N-HEPTANE", "WATER"}, {0.9999, 0.0001}};
+    const Mixture kWater{{"WATER"}, {1.0}};
     const struct {
         const char* type;
         const Mixture* mixture;
-    } kCases[] = {{"PROPS_LLE", &kMiscible},
-                  {"PROPS_LLE", &kDissolvedWater},
-                  {"PROPS_LWE", &kDissolvedWater}};
+        double t;
+    } kCases[] = {{"PROPS_LLE", &kMiscible, 25},
+                  {"PROPS_LLE", &kDissolvedWater, 25},
+                  {"PROPS_LWE", &kDissolvedWater, 25},
+                  {"PROPS_LWE", &kWater, 112}};
     for (const auto& c : kCases)
         for (const Basis& basis : kSplitBases) {
             SCOPED_TRACE(std::string(c.type) + " " + c.mixture->components[0] + " " + basis.name);
-            SplitSheet s(c.type, *c.mixture, 25, kSplitP, "Rigorous", basis.name);
+            SplitSheet s(c.type, *c.mixture, c.t, kSplitP, "Rigorous", basis.name);
             const sim::SolveReport report = s.sheet.Solve();
             ASSERT_TRUE(report.converged) << report.message;
             EXPECT_LE(report.iterations, 10);

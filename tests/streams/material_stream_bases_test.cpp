@@ -284,3 +284,36 @@ TEST(MaterialStreamBases, APressureWithAVapourFractionOrAnEnthalpySolvesToTheSta
 }
 
 } // namespace
+
+namespace {
+
+// A stream built and solved on one composition basis, then given another and built again, solves
+// on the new one: the array the old basis fixed is fixed no longer (the library's specifications
+// are those its assignments make at the latest build), and the user's own stay as they were set.
+TEST(MaterialStreamBases, AChangeOfCompositionBasisAfterABuildSolvesOnTheNewOne) {
+    const BasesReference r = Reference();
+    for (const CompBasisCase& comp : kCompBases) {
+        SCOPED_TRACE(std::string("Mole-Frac, then ") + comp.basis);
+        BasesSheet b;
+        sim::Flowsheet& sheet = b.sheet;
+        Feed(sheet, "Mole", "Mole-Frac");
+        ASSERT_TRUE(sheet.SetValue("FEED.T", kBasesT));
+        ASSERT_TRUE(sheet.SetValue("FEED.P", kBasesP));
+        ASSERT_TRUE(sheet.SetValue("FEED.FR", kBasesF));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        Composition(sheet, r, kCompBases[0]);
+        ASSERT_TRUE(sheet.Solve().converged);
+        ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", comp.basis));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        Composition(sheet, r, comp);
+        const sim::SolveReport report = sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        ExpectReferenceState(sheet, r);
+        EXPECT_TRUE(sheet.SetSpec("FEED.T", RK_FREE));
+        ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"));
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        EXPECT_FALSE(sheet.Solve().converged) << "T, freed by the user, stays free";
+    }
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,11 @@ constexpr Configuration kConfigurations[] = {
 };
 
 // Heptane and water 1:1 at 1 bar on "Procedure", `given` fixed at `value`, solved from the
-// library's defaults; the state must be `routine`'s (the liquids in either order).
+// library's defaults (or, `from` given, solved there first and re-solved without a rebuild);
+// the state must be `routine`'s (the liquids in either order).
 void ExpectTheRoutinesState(const Configuration& c, const char* given, double value,
-                            const props::ThreePhaseState& routine, bool sensor = false) {
+                            const props::ThreePhaseState& routine, bool sensor = false,
+                            std::optional<double> from = std::nullopt) {
     sim::Library library{TOLVANE_LIBRARY_PATH};
     RK_GlobalRegistry globals;
     sim::Flowsheet sheet{&library};
@@ -60,9 +63,14 @@ void ExpectTheRoutinesState(const Configuration& c, const char* given, double va
     if (std::string(given) != "S.T") {
         ASSERT_TRUE(sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
     }
-    ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue(given, from.value_or(value))) << sheet.Error();
     ASSERT_TRUE(sheet.Build()) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("S.ZR.HEPTANE", kFeed[0]) && sheet.SetValue("S.ZR.WATER", kFeed[1]));
+    if (from) {
+        const sim::SolveReport first = sheet.Solve({});
+        ASSERT_TRUE(first.converged) << first.message;
+        ASSERT_TRUE(sheet.SetValue(given, value)) << sheet.Error();
+    }
     const sim::SolveReport report = sheet.Solve({});
     ASSERT_TRUE(report.converged) << report.message;
     EXPECT_FALSE(report.byBlocks);
@@ -113,15 +121,31 @@ TEST(MaterialStreamProcedure, WaterAndAHydrocarbonGivenATemperatureMeetTheRoutin
         }
 }
 
-// With the sensor's phase properties on, at the dew point: the free water's factor is its
-// shortfall by its K-values, which start at the routine's there.
-TEST(MaterialStreamProcedure, WaterAndAHydrocarbonWithTheirSensorMeetTheirDewPoint) {
+// At the dew point, where the free water forms, given molar or by mass, fresh, with the sensor's
+// phase properties on, and re-solved from a vapour fraction within the three-phase range: the
+// start holds the organic liquid, absent there, at the routine's normalised composition, as the
+// flash's rows give it (unnormalised, the first step left the dew point and the iteration met
+// the turn of the free water's shortfall, where the step was singular); the free water's factor
+// is its shortfall by its K-values, which start at the routine's there.
+TEST(MaterialStreamProcedure, WaterAndAHydrocarbonMeetTheirDewPoint) {
     const std::vector<std::string_view> names{"HEPTANE", "WATER"};
     const props::ComponentSet set = props::ComponentSet::resolve(names).value();
     const Configuration& c = kConfigurations[0];
     const props::ThreePhaseState routine =
         props::flash3_pv(set, kPressure, 1.0, kFeed, {c.second, {}}).value();
-    ExpectTheRoutinesState(c, "S.VFR", 1.0, routine, true);
+    const struct {
+        const char* given;
+        bool sensor;
+        std::optional<double> from;
+    } kCases[] = {
+        {"S.VFR", false, std::nullopt}, {"S.VFR", true, std::nullopt},   {"S.VFR", false, 0.5},
+        {"S.VFR", false, 0.9},          {"S.VFMR", false, std::nullopt}, {"S.VFMR", false, 0.5},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(std::string(k.given) + (k.sensor ? " with the sensor" : "") +
+                     (k.from ? " from " + std::to_string(*k.from) : ""));
+        ExpectTheRoutinesState(c, k.given, 1.0, routine, k.sensor, k.from);
+    }
 }
 
 } // namespace

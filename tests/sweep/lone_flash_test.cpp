@@ -139,16 +139,7 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
 
 // The lone models' points known not to solve yet, with their causes (as KnownClasses()).
 const std::vector<KnownClass>& LoneKnownClasses() {
-    constexpr int kAny = -1;
-    constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-    static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
-         "they leave F.H undetermined",
-         "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
-         "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
-         "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
-         "composition fixed beyond the dew point, no row moves with H: the Jacobian is singular"},
-    };
+    static const std::vector<KnownClass> kKnown;
     return kKnown;
 }
 

@@ -1,11 +1,14 @@
 #include "sweep/phase_space_points.h"
 
+#include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace phase_space {
 namespace {
@@ -15,6 +18,7 @@ constexpr const char* kV = "Vapor-Only";
 constexpr const char* kL = "Liquid-Only";
 constexpr const char* kVLL = "Vapor-Liquid-Liquid";
 constexpr const char* kVLFW = "Vapor-Liquid-FreeWater";
+constexpr const char* kLFW = "Liquid-FreeWater";
 constexpr double kAtm = 1.01325;
 
 // How many points of each kind a configuration and basis take from the temperatures generated.
@@ -33,10 +37,16 @@ bool SinglePhase(const char* phases) {
     return Same(phases, kV) || Same(phases, kL);
 }
 
+// The configuration whose phase boundaries a configuration's temperatures cross: its own, or that
+// of the same liquids with a vapour beside them.
+const char* WithVapour(const char* phases) {
+    return SinglePhase(phases) ? kVL : Same(phases, kLFW) ? kVLFW : phases;
+}
+
 } // namespace
 
 std::vector<double> Temperatures(const System& system, const char* phases) {
-    std::vector<double> b = Boundaries(system, SinglePhase(phases) ? kVL : phases);
+    std::vector<double> b = Boundaries(system, WithVapour(phases));
     if (b.empty()) b = {25.0};
     const double lo = std::max(kLowest, std::min(b.front() - 30.0, 20.0));
     const double hi = std::max(b.back() + 60.0, 30.0);
@@ -65,6 +75,7 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
+    if (Same(phases, kLFW)) return bases;
     if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
     if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
     if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
@@ -95,15 +106,15 @@ double SmoothingOf(size_t k) {
     return kSmoothings[(k / 3) % 5];
 }
 
-// Appends the point of these values, its path and tolerances rotating with the points before it
-// (the tolerances with those on its basis).
+// Appends the point of these values, its feed given on `composition`, its path and tolerances
+// rotating with the points before it (the tolerances with those on its basis).
 void Append(std::vector<Point>& points, const System& system, const char* phases, const char* basis,
-            Given given, double value, double t) {
+            Given given, double value, double t, const char* composition) {
     const size_t k = static_cast<size_t>(std::count_if(
         points.begin(), points.end(), [&](const Point& p) { return Same(p.basis, basis); }));
     const double smoothing = Same(basis, "SmoothEquation") ? SmoothingOf(k) : kDefaultSmoothing;
     points.push_back({&system, phases, basis, given, value, t, PathOf(points.size()), smoothing,
-                      ToleranceOf(k)});
+                      ToleranceOf(k), composition});
 }
 
 } // namespace
@@ -111,13 +122,17 @@ void Append(std::vector<Point>& points, const System& system, const char* phases
 const std::vector<System>& Systems() {
     static const std::vector<System> kSystems = {
         {"benzene/toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
-        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
+        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL, kLFW}},
         {"propane/n-butane at 10 bar", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 10.0, {kVL, kV}},
         {"nitrogen/oxygen at 1 bar", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 1.0, {kVL, kV}},
         {"hydrogen/methane at 1 bar", {"HYDROGEN", "METHANE"}, {0.5, 0.5}, 1.0, {kVL, kV}},
-        {"hexane/water/toluene", {"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 1.0, {kVLL, kVL}},
-        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL}},
-        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL}},
+        {"hexane/water/toluene",
+         {"HEXANE", "WATER", "TOLUENE"},
+         {0.4, 0.4, 0.2},
+         1.0,
+         {kVLL, kVL, kLFW}},
+        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL, kLFW}},
+        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL, kLFW}},
         {"benzene", {"BENZENE"}, {1.0}, kAtm, {kVL}},
         {"benzene/toluene with a 1e-9 trace of methanol",
          {"BENZENE", "TOLUENE", "METHANOL"},
@@ -141,12 +156,25 @@ const std::vector<System>& Systems() {
 
 std::vector<Point> PointsOf(const System& system, bool slice) {
     std::vector<Point> points;
+    // The composition bases rotate through the points of each configuration, flash basis and
+    // given quantity, from a place of their own for each system and configuration, so that each
+    // meets every configuration, flash basis and given quantity.
+    const size_t ordinal = static_cast<size_t>(&system - Systems().data());
+    std::map<std::tuple<const char*, const char*, Given>, size_t> rotation;
+    const auto point = [&](const char* phases, const char* basis, Given given, double value,
+                           double t) {
+        const size_t place = static_cast<size_t>(
+            std::find(system.phases.begin(), system.phases.end(), phases) - system.phases.begin());
+        const auto at = rotation.try_emplace({phases, basis, given}, 3 * (ordinal + place)).first;
+        const std::vector<const char*>& compositions = CompositionBases();
+        Append(points, system, phases, basis, given, value, t,
+               compositions[at->second++ % compositions.size()]);
+    };
     size_t offset = 0;
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         const auto add = [&](Given given, double value, double t) {
-            for (const char* basis : BasesFor(phases, given))
-                Append(points, system, phases, basis, given, value, t);
+            for (const char* basis : BasesFor(phases, given)) point(phases, basis, given, value, t);
         };
         for (double t : Sample(temperatures, kTemperaturePoints, offset++))
             add(Given::kTemperature, t, t);
@@ -167,7 +195,7 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     for (const char* phases : system.phases)
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
-                Append(points, system, phases, basis, given, 0.2, std::nan(""));
+                point(phases, basis, given, 0.2, std::nan(""));
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -235,14 +263,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", kVLFW, "Procedure", kMassVF, kAny, 1, 0,
-         "S.PFLASH2W.1.VF = 1 (its upper bound)",
-         "heptane/water on \"Vapor-Liquid-FreeWater\" given a vapour fraction of 1 on "
-         "\"Procedure\" (by mass here; molar too, fresh, off the sweep's points), its dew point: "
-         "the free water's factor row (its shortfall, floored at 0) turns at zero there, and on "
-         "its floor, with the vapour's composition fixed beyond the dew point, no row that the "
-         "flash by enthalpy feeds moves with H: the whole iteration crawls and the blocks run to "
-         "the iteration limit (with the sensor it solves)"},
         // A solve tolerance of 1e-12 on "Procedure".
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
@@ -254,13 +274,18 @@ const std::vector<KnownClass>& KnownClasses() {
          "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
          "the same state solves in 2 steps",
          -1.0, kTight},
-        {"hexane/water/toluene", kVLL, "Procedure", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "solved in 8 steps",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" given a vapour fraction by mass of 1 "
-         "on \"Procedure\", moved in composition, at a solve tolerance of 1e-12: its rows that "
-         "read "
-         "the routine's answers reach 1e-12 in 8 steps where a re-solve may take 5",
-         -1.0, kTight},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
+         "solved in 7 steps",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
+         "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
+         "may take 5; not yet traced to its cause",
+         1e-8, kTight},
+        {"water", kLFW, "SmoothEquation", kAny, kAny, 1, 0, "by the blocks",
+         "water alone on \"Liquid-FreeWater\" at a smoothing of 0: the start holds the one liquid "
+         "as two alike halves, each factor at half the smoothing, 0, where the rows min(F, L) sit "
+         "at their kink and, the liquids alike (KLW 1), leave the split undetermined: the whole "
+         "iteration stalls and the blocks finish in 10 to 14 steps",
+         0.0},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",

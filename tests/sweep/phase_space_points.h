@@ -1,9 +1,9 @@
 #pragma once
 // The points of the phase-space sweep: the component systems, the phase configurations each can
 // occupy, the flash bases, the given values (temperature across each phase boundary, vapour
-// fraction molar and by mass, enthalpy in each region), the paths to a solved state and the
-// tolerances a user may set (the smooth rows' and the solve's), sampled from their product by a
-// fixed rule so that every run holds the same points.
+// fraction molar and by mass, enthalpy in each region), the bases the feed's composition is given
+// on, the paths to a solved state and the tolerances a user may set (the smooth rows' and the
+// solve's), sampled from their product by a fixed rule so that every run holds the same points.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,8 +43,9 @@ struct Point {
     // vapour fraction, the temperature given.
     double temperature;
     Path path;
-    double smoothing; // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
-    double tolerance; // the solve's (SolveOptions::tolerance)
+    double smoothing;                      // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
+    double tolerance;                      // the solve's (SolveOptions::tolerance)
+    const char* composition = "Mole-Frac"; // the basis the feed's composition is given on
 };
 
 // The library's defaults of the two tolerances.

@@ -13,7 +13,7 @@
 namespace phase_space {
 namespace {
 
-enum class Kind { kTwoPhase, kVapour, kLiquid, kThreePhase, kFreeWater };
+enum class Kind { kTwoPhase, kVapour, kLiquid, kThreePhase, kFreeWater, kLiquidFreeWater };
 
 Kind KindOf(const char* phases) {
     static constexpr struct {
@@ -23,7 +23,8 @@ Kind KindOf(const char* phases) {
                   {"Vapor-Only", Kind::kVapour},
                   {"Liquid-Only", Kind::kLiquid},
                   {"Vapor-Liquid-Liquid", Kind::kThreePhase},
-                  {"Vapor-Liquid-FreeWater", Kind::kFreeWater}};
+                  {"Vapor-Liquid-FreeWater", Kind::kFreeWater},
+                  {"Liquid-FreeWater", Kind::kLiquidFreeWater}};
     for (const auto& k : kKinds)
         if (std::strcmp(k.phases, phases) == 0) return k.kind;
     return Kind::kTwoPhase;
@@ -35,8 +36,9 @@ props::ComponentSet SetOf(const System& system) {
 }
 
 props::LiquidSplit SplitOf(Kind kind) {
-    return {kind == Kind::kFreeWater ? props::SecondLiquid::FreeWater
-                                     : props::SecondLiquid::Density,
+    return {kind == Kind::kFreeWater || kind == Kind::kLiquidFreeWater
+                ? props::SecondLiquid::FreeWater
+                : props::SecondLiquid::Density,
             {}};
 }
 
@@ -131,6 +133,28 @@ std::optional<Reference> SinglePhase(const System& system, Kind kind, double t, 
     return Reference{t, h, {1.0}, {z}, {h}, kind == Kind::kVapour, 0.0, system.p};
 }
 
+// The organic liquid and the free water decanted from it at T: the routine's liquids at the
+// stream's pressure or, where the feed boils there, at the pressure where it starts to boil (the
+// liquids' equilibrium does not depend on the pressure; a liquid with free water has no vapour).
+// Each liquid's enthalpy is the routine's of its composition at the stream's pressure.
+std::optional<Reference> LiquidFreeWater(const System& system, double t, std::string& why) {
+    const props::ComponentSet set = SetOf(system);
+    const props::LiquidSplit split = SplitOf(Kind::kLiquidFreeWater);
+    props::Result<props::ThreePhaseState> r = props::flash3_tp(set, t, system.p, system.z, split);
+    if (r && r->vf > 0.0) r = props::flash3_tv(set, t, 0.0, system.z, split);
+    if (!r) {
+        why = r.message();
+        return std::nullopt;
+    }
+    const double hl1 = props::liquid_enthalpy(set, t, system.p, r->x1).value;
+    const double hl2 = props::liquid_enthalpy(set, t, system.p, r->x2).value;
+    return Reference{t,
+                     r->lf1() * hl1 + r->lf2 * hl2,
+                     {0.0, r->lf1(), r->lf2},
+                     {r->y, r->x1, r->x2},
+                     {r->hv, hl1, hl2}};
+}
+
 // The temperature in [lo, hi] where f (increasing) is zero, by bisection; none without a sign
 // change.
 std::optional<double> Bisect(const std::function<std::optional<double>(double)>& f, double lo,
@@ -203,32 +227,56 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
     return Flash(system, kind, flash, *vf, why, t);
 }
 
-} // namespace
+// The state of a configuration that holds no vapour beside a liquid at T: its one phase, or the
+// organic liquid with its free water.
+std::optional<Reference> UnsplitState(const System& system, Kind kind, double t, std::string& why) {
+    return kind == Kind::kLiquidFreeWater ? LiquidFreeWater(system, t, why)
+                                          : SinglePhase(system, kind, t, why);
+}
 
-std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
-                                     double value, std::string& why, double smoothing,
-                                     double temperature) {
+// The molar density of the state: its phases' volumes added, each phase's the routine's.
+double MolarDensity(const System& system, const Reference& r) {
+    const props::ComponentSet set = SetOf(system);
+    double volume = 0.0;
+    for (size_t k = 0; k < r.fractions.size(); ++k) {
+        if (r.fractions[k] <= 0.0) continue;
+        const props::ScalarProperty rho =
+            k == 0 && r.firstIsVapour
+                ? props::vapour_molar_density(set, r.t, system.p, r.phases[k])
+                : props::liquid_molar_density(set, r.t, system.p, r.phases[k]);
+        volume += r.fractions[k] / rho.value;
+    }
+    return 1.0 / volume;
+}
+
+std::optional<Reference> StateOf(const System& system, const char* phases, Given given,
+                                 double value, std::string& why, double smoothing,
+                                 double temperature) {
     const Kind kind = KindOf(phases);
-    const bool single = kind == Kind::kVapour || kind == Kind::kLiquid;
-    if (single) {
+    if (kind == Kind::kVapour || kind == Kind::kLiquid || kind == Kind::kLiquidFreeWater) {
         if (given == Given::kVapourFraction || given == Given::kMassVapourFraction ||
             given == Given::kTemperatureVapourFraction) {
-            why = "a vapour fraction does not fix the state of one phase";
+            why = kind == Kind::kLiquidFreeWater
+                      ? "a liquid with its free water holds no vapour"
+                      : "a vapour fraction does not fix the state of one phase";
             return std::nullopt;
         }
-        if (given == Given::kTemperature) return SinglePhase(system, kind, value, why);
+        if (given == Given::kTemperature) return UnsplitState(system, kind, value, why);
+        // The routine's three-phase flash is not asked for states far from the liquids'.
+        const double lo = kind == Kind::kLiquidFreeWater ? -100.0 : -250.0;
+        const double hi = kind == Kind::kLiquidFreeWater ? 300.0 : 1500.0;
         const std::optional<double> t = Bisect(
             [&](double t) -> std::optional<double> {
                 std::string ignored;
-                const auto r = SinglePhase(system, kind, t, ignored);
+                const auto r = UnsplitState(system, kind, t, ignored);
                 return r ? std::optional<double>(r->h - value) : std::nullopt;
             },
-            -250.0, 1500.0);
+            lo, hi);
         if (!t) {
-            why = "no temperature of the phase gives the enthalpy";
+            why = "no temperature of the phases gives the enthalpy";
             return std::nullopt;
         }
-        return SinglePhase(system, kind, *t, why);
+        return UnsplitState(system, kind, *t, why);
     }
     const bool byVapourFraction = given == Given::kVapourFraction ||
                                   given == Given::kMassVapourFraction ||
@@ -258,6 +306,16 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
         return std::nullopt;
     }
     return Flash(system, kind, Given::kVapourFraction, *vf, why);
+}
+
+} // namespace
+
+std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
+                                     double value, std::string& why, double smoothing,
+                                     double temperature) {
+    std::optional<Reference> r = StateOf(system, phases, given, value, why, smoothing, temperature);
+    if (r) r->rho = MolarDensity(system, *r);
+    return r;
 }
 
 std::vector<double> Boundaries(const System& system, const char* phases) {

@@ -2,7 +2,8 @@
 // The reference of a sweep point: the property routine's answer for the same given values,
 // called directly, for the phases the configuration admits (the two-phase flash for
 // "Vapor-Liquid", the three-phase flash for "Vapor-Liquid-Liquid" and, decanting free water, for
-// "Vapor-Liquid-FreeWater", the single-phase properties for "Vapor-Only" and "Liquid-Only"); a
+// "Vapor-Liquid-FreeWater", its liquids for "Liquid-FreeWater", the single-phase properties for
+// "Vapor-Only" and "Liquid-Only"); a
 // vapour fraction by mass, for which the routine has no flash, by bisection on the molar vapour
 // fraction with its P-VF flash. Each reference's component and enthalpy balances are closed by
 // hand.
@@ -24,7 +25,8 @@ struct Reference {
     // Where the routine finds a phase absent, how far it falls short of forming (1 less its
     // incipient fractions' sum; of three phases, the least of those absent); otherwise 0.
     double shortfall = 0.0;
-    double p = 0.0; // bar: the system's, or the one found for a temperature and vapour fraction
+    double p = 0.0;   // bar: the system's, or the one found for a temperature and vapour fraction
+    double rho = 0.0; // the molar density of the state, its phases' volumes added (kmol/m3)
 };
 
 // The reference of (phases, given, value) for `system`; none where the configuration's phases

@@ -1,5 +1,6 @@
 #include "sweep/phase_space_run.h"
 
+#include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
 
 #include "zebexp/variables.h"
@@ -16,6 +17,10 @@ namespace {
 
 // A solve that has not converged within this many steps never will within the sweep's bounds.
 constexpr long kIterationLimit = 25;
+
+// The feed's total flow (kmol/hr), and how closely the stream's flow and composition must be the
+// feed's: its rows state them exactly, whatever the basis the feed is given on.
+constexpr double kFlow = 100.0, kFeedTolerance = 1e-6;
 
 // How closely a converged state must be the reference: fractions and compositions, and the
 // temperature where it is not given. The bases other than "SmoothEquation" state the phase
@@ -89,14 +94,38 @@ std::string Figure(double x) {
     return out.str();
 }
 
-// The stream's flash model: of two phases, with free water or of three.
+// The molar density of the state of the point's configuration given `value` at the composition
+// `z`, which a concentration basis needs: the routine's, or, where the configuration holds no
+// such state, that of its two-phase state at the stream's default temperature.
+double DensityAt(const Point& p, double value, const std::vector<double>& z) {
+    System at = *p.system;
+    at.z = z;
+    std::string ignored;
+    std::optional<Reference> r = ReferenceOf(at, p.phases, p.given, value, ignored);
+    if (!r) r = ReferenceOf(at, "Vapor-Liquid", Given::kTemperature, 25.0, ignored);
+    return r ? r->rho : 1.0;
+}
+
+// The feed of the point at the composition `z`, given `value`, set on its composition basis.
+bool SetFeed(sim::Flowsheet& sheet, const Point& p, double value, const std::vector<double>& z) {
+    const double rho = ByConcentration(p.composition) ? DensityAt(p, value, z) : 0.0;
+    const Feed feed = FeedOn(*p.system, p.composition, z, kFlow, rho);
+    for (size_t i = 0; i < z.size(); ++i)
+        if (!sheet.SetValue(std::string("S.") + feed.array + "." + p.system->components[i],
+                            feed.values[i]))
+            return false;
+    return true;
+}
+
+// The stream's flash model: of two phases, with free water or of three, or its liquids with free
+// water.
 std::string FlashOf(const sim::Flowsheet& sheet) {
-    for (const char* flash : {"S.PFLASH2.1", "S.PFLASH2W.1", "S.PFLASH3.1"})
+    for (const char* flash : {"S.PFLASH2.1", "S.PFLASH2W.1", "S.PFLASH3.1", "S.PLIQW.1"})
         if (sheet.Find(flash)) return flash;
     return "S";
 }
 
-// Stream "S" of the point's system on its phases and basis, given `value` of what the point
+// Stream "S" of the point's system on its phases and bases, given `value` of what the point
 // gives and the composition `z`, built; none (with `why`) where the driver refuses a step.
 std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<double>& z,
                              std::string& why) {
@@ -111,9 +140,9 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
                  ok(sheet.SetComponents("S", system.components)) &&
                  ok(sheet.SetText("S.VALIDPHASES", p.phases)) &&
                  ok(sheet.SetText("S.FLASHBASIS", p.basis)) &&
-                 ok(sheet.SetText("S.COMPBASIS", "Mole-Frac")) &&
+                 ok(sheet.SetText("S.COMPBASIS", p.composition)) &&
                  ok(sheet.SetValue("S.P", system.p)) && ok(sheet.SetSpec("S.P", RK_FIXED)) &&
-                 ok(sheet.SetValue("S.FR", 100));
+                 ok(sheet.SetValue("S.FR", kFlow));
     if (built && p.path == Path::kSensor)
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
@@ -127,9 +156,23 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
         const std::string link = FlashOf(sheet) + ".GLOBALFLASHSMOOTHTOL";
         built = ok(sheet.SetValue(link, p.smoothing)) && ok(sheet.Build());
     }
-    for (size_t i = 0; built && i < z.size(); ++i)
-        built = ok(sheet.SetValue("S.ZR." + system.components[i], z[i]));
+    built = built && ok(SetFeed(sheet, p, value, z));
     return built ? std::move(s) : nullptr;
+}
+
+// Where the stream's flow and composition stand apart from the feed's, or "".
+std::string FeedApart(const sim::Flowsheet& sheet, const Point& p) {
+    const double f = Value(sheet, "S.F");
+    if (!(std::fabs(f - kFlow) <= kFeedTolerance * kFlow))
+        return "F = " + Figure(f) + " where the feed is " + Figure(kFlow);
+    const System& system = *p.system;
+    for (size_t i = 0; i < system.z.size(); ++i) {
+        const double zn = Value(sheet, "S.ZN." + system.components[i]);
+        if (!(std::fabs(zn - system.z[i]) <= kFeedTolerance))
+            return "ZN." + system.components[i] + " = " + Figure(zn) + " where the feed has " +
+                   Figure(system.z[i]);
+    }
+    return "";
 }
 
 // Where the converged state of `name` on `sheet` stands apart from the reference, or "".
@@ -176,26 +219,46 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
     const std::vector<std::string>& c = system.components;
     const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
-    std::vector<std::pair<std::string, size_t>> compared; // array and the reference's phase
+    // Each array compared, the reference's phase it is compared with and the stream's fraction
+    // of it (or -1 where the reference's fraction decides whether it is present).
+    struct Compared {
+        std::string array;
+        size_t k;
+        double fraction = -1.0;
+    };
+    std::vector<Compared> compared;
     // One phase: the stream holds no phase split (its VF and LF are not its state's).
     if (r.fractions.size() == 1) return "";
-    const double vf = Value(sheet, of + "VF");
-    if (!near(vf, r.fractions[0]))
-        return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-    compared.emplace_back(of + "Y.", 0);
+    // The liquids with free water hold no vapour: the stream's VF is not their state's.
+    if (std::strcmp(p.phases, "Liquid-FreeWater") != 0) {
+        const double vf = Value(sheet, of + "VF");
+        if (!near(vf, r.fractions[0]))
+            return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
+        compared.push_back({of + "Y.", 0});
+    }
     if (r.fractions.size() == 2) {
-        compared.emplace_back(of + "X.", 1);
+        compared.push_back({of + "X.", 1});
     } else {
         const double lf1 = Value(sheet, of + "LF1"), lf2 = Value(sheet, of + "LF2");
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
-        if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
-            return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
-                   Figure(r.fractions[1]) + ", " + Figure(r.fractions[2]);
-        compared.emplace_back(of + "X1.", inOrder ? 1 : 2);
-        compared.emplace_back(of + "X2.", inOrder ? 2 : 1);
+        // Where the routine finds one liquid (a pure feed's is both the organic liquid and the
+        // free water), two alike at its composition are that liquid, however the stream shares
+        // it between them.
+        const size_t one = r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
+        if (one > 0 && !inOrder && near(lf1 + lf2, r.fractions[one])) {
+            compared.push_back({of + "X1.", one, lf1});
+            compared.push_back({of + "X2.", one, lf2});
+        } else {
+            if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
+                return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) +
+                       " where the routine gives " + Figure(r.fractions[1]) + ", " +
+                       Figure(r.fractions[2]);
+            compared.push_back({of + "X1.", inOrder ? 1u : 2u});
+            compared.push_back({of + "X2.", inOrder ? 2u : 1u});
+        }
     }
-    for (const auto& [array, k] : compared) {
-        if (r.fractions[k] <= f) continue;
+    for (const auto& [array, k, fraction] : compared) {
+        if ((fraction < 0.0 ? r.fractions[k] : fraction) <= f) continue;
         const std::vector<double> x = Normalised(sheet, array, c);
         for (size_t i = 0; i < c.size(); ++i)
             if (!near(x[i], r.phases[k][i]))
@@ -283,8 +346,12 @@ std::string GivenMember(const std::string& name, Given given) {
 }
 
 Outcome Run(const Point& p) {
-    return Judge(p, {"S", "ZR", [&p](double value, const std::vector<double>& z, std::string& why) {
+    return Judge(p, {"S", "ZR",
+                     [&p](double value, const std::vector<double>& z, std::string& why) {
                          return Build(p, value, z, why);
+                     },
+                     [&p](sim::Flowsheet& sheet, double value, const std::vector<double>& z) {
+                         return SetFeed(sheet, p, value, z);
                      }});
 }
 
@@ -327,7 +394,8 @@ Outcome Judge(const Point& p, const Subject& subject) {
             return out;
         }
         bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
-        for (size_t i = 0; set && i < p.system->z.size(); ++i)
+        if (subject.feed) set = set && subject.feed(sheet, p.value, p.system->z);
+        for (size_t i = 0; set && !subject.feed && i < p.system->z.size(); ++i)
             set = sheet.SetValue(subject.name + "." + subject.composition + "." +
                                      p.system->components[i],
                                  p.system->z[i]);
@@ -357,6 +425,12 @@ Outcome Judge(const Point& p, const Subject& subject) {
         out.detail = "converged where the routine has no state: " + why;
         return out;
     }
+    if (subject.feed)
+        if (std::string apart = FeedApart(sheet, p); !apart.empty()) {
+            out.kind = Outcome::kFalse;
+            out.detail = "converged to " + apart;
+            return out;
+        }
     if (std::string apart = Apart(sheet, subject.name, p, *reference); !apart.empty()) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;

@@ -43,13 +43,16 @@ struct Sheet {
 
 // What a point solves: the object `name` on a sheet that `build` makes, given the point's value
 // `value` and the composition `z` (none, with why, where the driver refuses a step), its
-// composition given in the array `composition` (a move sets it there).
+// composition given in the array `composition` (a move sets it there) or, where `feed` is set, by
+// `feed` on the point's composition basis (and then its flow and ZN are judged against the feed's).
 struct Subject {
     std::string name;
     std::string composition;
     std::function<std::unique_ptr<Sheet>(double value, const std::vector<double>& z,
                                          std::string& why)>
         build;
+    std::function<bool(sim::Flowsheet& sheet, double value, const std::vector<double>& z)> feed =
+        {};
 };
 
 // The state a moved point is solved at first: the same given values a little away (or, moving

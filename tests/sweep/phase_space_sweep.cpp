@@ -26,15 +26,15 @@ std::string Describe(const Swept& swept) {
     else
         std::snprintf(tolerances, sizeof tolerances, ", solve tolerance %g", p.tolerance);
     return (swept.model.empty() ? "" : swept.model + ", ") + p.system->name + ", " + p.phases +
-           ", " + p.basis + ", " + GivenName(p.given) + " = " + value + ", " + PathName(p.path) +
-           tolerances;
+           ", " + p.basis + ", " + p.composition + ", " + GivenName(p.given) + " = " + value +
+           ", " + PathName(p.path) + tolerances;
 }
 
 void PrintSummary(const std::string& title, const std::map<std::string, Tally>& tallies,
                   const std::map<const KnownClass*, int>& known) {
     std::printf(
-        "%s: configuration or model / basis: solved (largest, median steps), refused, failed "
-        "(of them known)\n",
+        "%s: configuration or model / basis, and the feed's composition basis: solved (largest, "
+        "median steps), refused, failed (of them known)\n",
         title.c_str());
     for (const auto& [key, t] : tallies) {
         std::vector<long> steps = t.steps;
@@ -58,27 +58,37 @@ void Sweep(const std::string& title, const std::vector<const System*>& systems,
     for (const Swept& swept : points) {
         const Point& p = swept.point;
         const Outcome out = swept.run(p);
+        // Each point counts for its configuration or model and flash basis, and for its feed's
+        // composition basis.
         Tally& t = tallies[(swept.model.empty() ? p.phases : swept.model) + " / " + p.basis];
+        Tally& feed = tallies[std::string("feed on ") + p.composition];
+        const auto failed = [&] {
+            ++t.failed;
+            ++feed.failed;
+        };
         switch (out.kind) {
         case Outcome::kSolved:
             t.steps.push_back(out.steps);
+            feed.steps.push_back(out.steps);
             break;
         case Outcome::kRefused:
             ++t.refused;
+            ++feed.refused;
             break;
         case Outcome::kFalse:
-            ++t.failed;
+            failed();
             ADD_FAILURE() << Describe(swept) << ": " << out.detail;
             break;
         case Outcome::kUnnamed:
-            ++t.failed;
+            failed();
             ADD_FAILURE() << Describe(swept)
                           << ": refused without naming the object: " << out.detail;
             break;
         case Outcome::kFailed:
-            ++t.failed;
+            failed();
             if (const KnownClass* k = KnownClassOf(p, out.detail, classes)) {
                 ++t.known;
+                ++feed.known;
                 ++known[k];
                 if (list)
                     std::printf("  known: %s: %s\n", Describe(swept).c_str(), out.detail.c_str());

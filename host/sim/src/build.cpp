@@ -214,6 +214,18 @@ bool Flowsheet::BuildStructure() {
     m_built = false;
     if (!CheckVirtuals() || !CheckConnections()) return false;
     for (RK_ModelType* c : Containers()) c->SetDims();
+    // The specifications the library's assignments set at an earlier build go back to their
+    // defaults, and the passes below make those that hold now: a composition basis left for
+    // another leaves its array fixed no longer.
+    for (const Root& r : Walked())
+        Walk(r.object, 0, [](RK_Containable* c, int) {
+            auto* v = dynamic_cast<RK_Variable*>(c);
+            if (!v) return;
+            RK_VarParamProp& spec = v->SPEC();
+            if (!spec.IsUserSet() && !spec.IsComputed() &&
+                spec.AssignedContext() != RK_VarParamProp::kDefaultContext)
+                spec.SetSystemDefault(*v->RK_DefaultSPEC());
+        });
 
     // Assignments decide which arrays have elements; repeat until no element appears or goes
     // and no held setting finds its element. A pass may meet an element that a later pass

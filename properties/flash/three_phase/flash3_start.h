@@ -300,14 +300,18 @@ template <class H> constexpr bool kSmoothRowsOnSmoothBasis = !requires(H & h) {
     h.LFP;
 };
 
-// Writes the start `s` into the model's unknowns. On a procedure basis the three-phase model's
-// compositions are the procedure's, normalised also where a phase is absent (its factor tells
-// how far it falls short of forming), as the procedure's rows hold them.
+// Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
+// procedure's, normalised also where a phase is absent (its factor tells how far it falls short
+// of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
+// unnormalised at a dew point (its K-values' sum against it 1, the vapour's shortfall row at its
+// turn) sent the first step off the dew point, to converge back onto the turn of the free
+// water's shortfall, where an iterate on its floor beside the vapour alone has no row moving
+// with H.
 template <class H>
 void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
                                 bool liquidsAtCorner = false) {
     const TXValue& c = Components(h);
-    const bool byEquations = !kKeyed<H> || ByEquations(SelectedBasis(h.FLASHBASIS));
+    const bool byEquations = ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
     StartVapourMolarMass(h);
     StartEach(h, Own(h.X1), byEquations ? s.x[1] : s.split.x1);

@@ -1,11 +1,12 @@
 // On the driver: water and one hydrocarbon on "Procedure" with three phases admitted. Two
 // components in three phases coexist at one temperature for a given pressure, over a range of
 // vapour fractions, where the T-P flash routine's vapour fraction steps from 0 to the vapour's
-// share: given a vapour fraction within that range the stream must reach the routine's P-VF
-// flash (that temperature, the liquids split by the component balance), and given a temperature
-// on either side of it the routine's T-P flash, from the library's defaults in a few steps. The
-// rows that meet it follow the feed, not the component list: beside a third component at zero or
-// at a trace (whose three phases coexist over some 1e-8 K) the feed takes them too.
+// share: given a vapour fraction within that range (its bubble point, 0, included) the stream must
+// reach the routine's P-VF flash (that temperature, the liquids split by the component balance),
+// and given a temperature on either side of it the routine's T-P flash, from the library's
+// defaults in a few steps. The rows that meet it follow the feed, not the component list: beside
+// a third component at zero or at a trace (whose three phases coexist over some 1e-8 K) the feed
+// takes them too.
 #include "props/three_phase_flash.h"
 #include "sim/flowsheet.h"
 #include "support/solved_within.h"
@@ -95,7 +96,7 @@ TEST(MaterialStreamProcedure,
     for (const Configuration& c : kConfigurations) {
         const props::LiquidSplit split{c.second, {}};
         double threePhase = std::nan("");
-        for (const double vf : {0.2, 0.5, 0.8}) {
+        for (const double vf : {0.0, 0.2, 0.5, 0.8}) {
             SCOPED_TRACE(std::string(c.phases) + ", VF = " + std::to_string(vf));
             const props::ThreePhaseState routine =
                 props::flash3_pv(set, kPressure, vf, kFeed, split).value();
@@ -104,7 +105,7 @@ TEST(MaterialStreamProcedure,
             ASSERT_GT(routine.lf1(), 0.0);
             ASSERT_GT(routine.lf2, 0.0);
             if (std::isnan(threePhase)) threePhase = routine.t;
-            EXPECT_NEAR(routine.t, threePhase, 1e-6);
+            EXPECT_NEAR(routine.t, threePhase, 1e-9);
             for (size_t i = 0; i < kFeed.size(); ++i)
                 EXPECT_NEAR(routine.vf * routine.y[i] + routine.lf1() * routine.x1[i] +
                                 routine.lf2 * routine.x2[i],

@@ -290,6 +290,14 @@ constexpr const char* kBubbleByMassAt30Bar =
     "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
     "yet traced to its cause";
 
+const char* const kTraceBesideTwoLiquids =
+    "heptane/water with a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" given a vapour "
+    "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
+    "components at its three-phase point to rounding, but with the trace three components are "
+    "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
+    "leaves the vapour's shortfall row at 3e-9: beside VF held at its lower bound 0 the line "
+    "search stalls";
+
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kT = static_cast<int>(Given::kTemperature);
@@ -301,13 +309,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
     constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
-         "\"Procedure\" (by mass here; molar too, at the default solve tolerance, off the sweep's "
-         "points), its bubble point at the three-phase temperature: on the routine's three-phase "
-         "state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a vapour "
-         "fraction that much inside the three-phase range, and beside the stream's VF held at its "
-         "lower bound 0 the line search stalls at residuals of 4e-9"},
         // A solve tolerance of 1e-12 on "Procedure".
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
@@ -389,9 +390,6 @@ const std::vector<KnownClass>& KnownClasses() {
             "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
             "steps";
         for (const char* system : HeptaneWaterBesideToluene()) {
-            all.push_back({system, kVLL, "Procedure", kMassVF, kAny, 1, 0,
-                           "S.VF = 0 (its lower bound)",
-                           "as heptane/water's at its bubble point on \"Vapor-Liquid-Liquid\""});
             all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
                            kTightBesideToluene, -1.0, kTight});
             all.push_back(
@@ -413,6 +411,8 @@ const std::vector<KnownClass>& KnownClasses() {
         }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
                        kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
+                       kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
         return all;
     }();
     return kAll;

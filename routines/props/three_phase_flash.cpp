@@ -415,16 +415,134 @@ template <class F> double closed_in(const F& f, double u, double xtol) {
     return 0.5 * (a + b);
 }
 
+// The temperature and pressure at a search's variable u.
+struct StatePoint {
+    double t, p;
+};
+
+// The searches' variable: T at the pressure p, or -ln P at the temperature t.
+auto at_pressure(double p) {
+    return [p](double t) { return StatePoint{t, p}; };
+}
+auto at_temperature(double t) {
+    return [t](double u) { return StatePoint{t, std::exp(-u)}; };
+}
+
+// Whether the feed holds just two components: its three phases then coexist at one point.
+bool two_components(const std::vector<double>& z) {
+    return std::count_if(z.begin(), z.end(), [](double v) { return v > 0.0; }) == 2;
+}
+
+// The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside
+// free water the first liquid holds the water it dissolves (gamma_w x1_w = 1) and the other
+// component; rigorously, the liquid-liquid split (gamma1 x1 = gamma2 x2) of a mixture midway
+// between the liquids given, which for two components does not depend on the mixture, and which
+// the feed need not lie between (where the vapour does not). False where they do not converge
+// apart.
+bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vector<double>& z,
+                        const LiquidSplit& split, std::vector<double>& x1,
+                        std::vector<double>& x2) {
+    const std::size_t n = z.size();
+    std::vector<double> lnk(n), lng1(n), lng2(n), r(n);
+    const double tk = to_kelvin(at.t);
+    std::vector<double> mid(n);
+    for (std::size_t i = 0; i < n; ++i) mid[i] = 0.5 * (x1[i] + x2[i]);
+    for (int iter = 0; iter < kMaxIterations; ++iter) {
+        const std::vector<double> last = x1;
+        if (split.kind == SecondLiquid::FreeWater) {
+            const std::size_t w = *set.water();
+            ln_k_values(set, at.t, at.p, x1, lnk);
+            const double b = std::exp(ln_vapour_pressure(set[w], tk).value) / at.p;
+            const double a = std::exp(std::log(b) - lnk[w]);
+            if (!(a < 1.0)) return false;
+            for (std::size_t i = 0; i < n; ++i)
+                x1[i] = i == w ? a : (1.0 - a) * z[i] / (1.0 - z[w]);
+        } else {
+            ln_gamma(set, tk, x1, lng1);
+            ln_gamma(set, tk, x2, lng2);
+            for (std::size_t i = 0; i < n; ++i) r[i] = std::exp(lng1[i] - lng2[i]);
+            const double beta = rachford_rice(mid, r);
+            if (!(beta > 0.0 && beta < 1.0)) return false;
+            for (std::size_t i = 0; i < n; ++i) {
+                x1[i] = mid[i] / (1.0 + beta * (r[i] - 1.0));
+                x2[i] = r[i] * x1[i];
+            }
+            normalise(x1);
+            normalise(x2);
+        }
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::abs(x1[i] - last[i]));
+        if (change <= kTolerance * 1e-2) {
+            double apart = 0.0;
+            for (std::size_t i = 0; i < n; ++i) apart = std::max(apart, std::abs(x1[i] - x2[i]));
+            return apart > kDistinctLiquids;
+        }
+    }
+    return false;
+}
+
+// How far short of one the vapour of a state with both liquids may sum and the state still be
+// taken as at the point where a feed of two components has its three phases: beside that point
+// the T-P flash reports three phases over some 1e-7 K, its vapour summing to one within 1e-8.
+constexpr double kThreePhaseBand = 1e-7;
+
+// The point where a feed of two components has its three phases, found to rounding from the
+// state s at u beside it: the u at which the vapour in equilibrium with the coexisting liquids,
+// K(x1) x1, sums to one. The state there (its liquids named as in s, its fractions still to be
+// settled); empty where the liquids do not coexist there.
+template <class Point>
+std::optional<ThreePhaseState> three_phase_point(const ComponentSet& set, Point point, double u,
+                                                 double step, const std::vector<double>& z,
+                                                 const LiquidSplit& split,
+                                                 const ThreePhaseState& s) {
+    std::vector<double> x1 = s.x1, x2 = s.x2, lnk(z.size());
+    auto vapour_sum = [&](double v) {
+        x1 = s.x1;
+        x2 = s.x2;
+        const StatePoint at = point(v);
+        if (!coexisting_liquids(set, at, z, split, x1, x2)) return std::nan("");
+        ln_k_values(set, at.t, at.p, x1, lnk);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) sum += std::exp(lnk[i]) * x1[i];
+        return std::log(sum);
+    };
+    const std::optional<double> root =
+        find_root(vapour_sum, u, step, u - 1e6 * step, u + 1e6 * step, 0.0);
+    if (!root || !std::isfinite(vapour_sum(*root))) return std::nullopt;
+    const StatePoint at = point(*root);
+    ThreePhaseState r{at.t, at.p, 0.0, 0.0, std::vector<double>(z.size()), x1, x2};
+    for (std::size_t i = 0; i < z.size(); ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
+    normalise(r.y);
+    add_enthalpies(set, r);
+    return r;
+}
+
 // Where the state at u meets what is specified (vapour fraction vf, or enthalpy h when vf is
 // empty), for u from lo to hi. A state that fails ends the search with its message. When the
 // search stops on a jump, the states at and just beside it supply the phase compositions at the
-// fractions found.
-template <class State>
-Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
-                                  std::optional<double> vf, double h, double start, double step,
-                                  double lo, double hi, double xtol, const std::string& none) {
+// fractions found. A feed of two components that stands where its three phases coexist is
+// placed exactly there.
+template <class Point>
+Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& split, Point point,
+                                  const std::vector<double>& z, std::optional<double> vf, double h,
+                                  double start, double step, double lo, double hi, double xtol,
+                                  const std::string& none) {
+    auto state_at = [&](double u) {
+        const StatePoint at = point(u);
+        return tp3_state(set, at.t, at.p, z, split);
+    };
     auto miss = [&](const ThreePhaseState& s) {
         return vf ? extended_vf(s) - *vf : s.enthalpy() - h;
+    };
+    // Places s, at u, exactly at the three-phase point where it stands there: false otherwise.
+    auto at_three_phase_point = [&](ThreePhaseState& s, double u) {
+        if (!two_components(z) || !(s.lf1() > 0.0 && s.lf2 > 0.0)) return false;
+        if (s.vf <= 0.0 && !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand)) return false;
+        std::optional<ThreePhaseState> exact =
+            three_phase_point(set, point, u, 1e3 * xtol, z, split, s);
+        if (!exact || !settle_fractions(*exact, z, vf, h)) return false;
+        s = std::move(*exact);
+        return true;
     };
     std::string failure;
     const auto root = find_root(
@@ -437,7 +555,11 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
     if (!failure.empty()) return Result<ThreePhaseState>::failure(failure);
     if (!root) return Result<ThreePhaseState>::failure(none);
     Result<ThreePhaseState> s = state_at(*root);
-    if (!s || std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) return s;
+    if (!s) return s;
+    if (std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) {
+        at_three_phase_point(s.value(), *root);
+        return s;
+    }
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one
     // temperature): the jump is closed in to rounding, so that the states beside it, some tens of
     // roundings away, stand where the equilibrium of the phases holds to rounding at the
@@ -459,7 +581,9 @@ Result<ThreePhaseState> solve_for(State state_at, const std::vector<double>& z,
             const ThreePhaseState& b = *beside;
             const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
             if (phases < present || (present == 2 && b.vf > 0.0)) continue;
-            if (settle_fractions(beside.value(), z, vf, h)) return beside;
+            if (at_three_phase_point(beside.value(), u) ||
+                settle_fractions(beside.value(), z, vf, h))
+                return beside;
         }
     }
     return Result<ThreePhaseState>::failure("the specified state falls in no phase region at " +
@@ -489,7 +613,7 @@ Result<ThreePhaseState> flash3_ph(const ComponentSet& set, double p, double h,
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    return solve_for([&](double t) { return tp3_state(set, t, p, z, split); }, z, std::nullopt, h,
+    return solve_for(set, split, at_pressure(p), z, std::nullopt, h,
                      t_guess.value_or(boiling_estimate(set, z)), 10.0, kMinTemperature,
                      kMaxTemperature, 1e-10,
                      "no temperature gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
@@ -503,7 +627,7 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
     if (e.empty()) e = fraction_error(vf, "vapour fraction");
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    return solve_for([&](double t) { return tp3_state(set, t, p, z, split); }, z, vf, 0.0,
+    return solve_for(set, split, at_pressure(p), z, vf, 0.0,
                      t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
                      kMaxTemperature, 1e-11,
                      "no temperature gives vapour fraction " + std::to_string(vf) + " at " +
@@ -519,9 +643,8 @@ Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     // The vapour fraction falls with P, so the search runs on -ln P.
-    return solve_for([&](double u) { return tp3_state(set, t, std::exp(-u), z, split); }, z, vf,
-                     0.0, -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
-                     -std::log(kMinPressure), 1e-13,
+    return solve_for(set, split, at_temperature(t), z, vf, 0.0, -std::log(p_guess.value_or(1.0)),
+                     0.25, -std::log(kMaxPressure), -std::log(kMinPressure), 1e-13,
                      "no pressure gives vapour fraction " + std::to_string(vf) + " at " +
                          std::to_string(t) + " C");
 }
@@ -535,9 +658,9 @@ Result<ThreePhaseState> flash3_th(const ComponentSet& set, double t, double h,
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     // The enthalpy rises as the pressure falls, so the search runs on -ln P.
-    return solve_for([&](double u) { return tp3_state(set, t, std::exp(-u), z, split); }, z,
-                     std::nullopt, h, -std::log(p_guess.value_or(1.0)), 0.25,
-                     -std::log(kMaxPressure), -std::log(kMinPressure), 1e-13,
+    return solve_for(set, split, at_temperature(t), z, std::nullopt, h,
+                     -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
+                     -std::log(kMinPressure), 1e-13,
                      "no pressure gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
                          std::to_string(t) + " C");
 }

@@ -123,7 +123,7 @@ TEST(ThreePhaseFlash, PhVfAndTvFlashesReturnTheTpState) {
 // Water and n-hexane: the liquids' mutual solubilities at 25 C that the activity parameters were
 // fitted to, and the heteroazeotrope at 1 atm, 61.6 C with 22 mol % water in the vapour (L.H.
 // Horsley, "Azeotropic Data III", Adv. Chem. Ser. 116, 1973). A binary has its three phases at a
-// single temperature, found to some 1e-7 K, so its vapour is K x to 1e-8.
+// single temperature.
 TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
     const std::vector<std::string_view> names{"WATER", "N-HEXANE"};
     const ComponentSet set = ComponentSet::resolve(names).value();
@@ -140,13 +140,61 @@ TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
         for (const double vf : {0.2, 0.5}) {
             const auto s = flash3_pv(set, 1.01325, vf, z, split);
             ASSERT_TRUE(s) << s.message();
-            EXPECT_NEAR(s->t, bubble.t, 1e-6);
+            EXPECT_NEAR(s->t, bubble.t, 1e-9);
             EXPECT_NEAR(s->vf, vf, 1e-12);
-            expect_equilibrium(set, *s, z, split, 1e-8);
+            expect_equilibrium(set, *s, z, split);
             const auto ph = flash3_ph(set, 1.01325, s->enthalpy(), z, split);
             ASSERT_TRUE(ph) << ph.message();
             EXPECT_NEAR(ph->vf, vf, 1e-8);
             EXPECT_NEAR(ph->enthalpy(), s->enthalpy(), 1e-12);
+        }
+    }
+}
+
+// A binary's three phases stand at one point: the temperature, for the pressure, where the vapour
+// in equilibrium with the two coexisting liquids sums to one. The flashes by vapour fraction and
+// by enthalpy, from its bubble point to just and well inside the range, and by vapour fraction or
+// enthalpy at that temperature, place every state there to rounding: the vapour K x of each liquid
+// sums to one within 1e-12 (rows that take an absent vapour's shortfall as 1 - sum K x then meet
+// the bubble point itself), with a temperature and a pressure that do not move.
+TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
+    const Mixture mixtures[] = {{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0},
+                                {{"WATER", "N-HEXANE"}, {0.5, 0.5}, 61.4, 1.01325}};
+    for (const Mixture& m : mixtures) {
+        const ComponentSet set = set_of(m);
+        for (const LiquidSplit& split : splits(set)) {
+            SCOPED_TRACE(std::string(m.names[0]) + ", split " +
+                         std::to_string(static_cast<int>(split.kind)));
+            const auto bubble = flash3_pv(set, m.p, 0.0, m.z, split);
+            ASSERT_TRUE(bubble) << bubble.message();
+            std::vector<ThreePhaseState> states{*bubble};
+            for (const double dh : {0.0, 1e-9, 1e-6, 1e-3}) {
+                const auto ph = flash3_ph(set, m.p, bubble->enthalpy() + dh, m.z, split);
+                ASSERT_TRUE(ph) << ph.message();
+                states.push_back(*ph);
+            }
+            const auto tv = flash3_tv(set, bubble->t, 0.5, m.z, split);
+            ASSERT_TRUE(tv) << tv.message();
+            const auto th = flash3_th(set, bubble->t, tv->enthalpy() - 1e-3, m.z, split);
+            ASSERT_TRUE(th) << th.message();
+            for (const auto* s : {&*tv, &*th}) {
+                EXPECT_NEAR(s->p, m.p, 1e-12 * m.p);
+                states.push_back(*s);
+            }
+            for (const ThreePhaseState& s : states) {
+                EXPECT_NEAR(s.t, bubble->t, 1e-10);
+                EXPECT_GT(s.lf1(), 0.0);
+                EXPECT_GT(s.lf2, 0.0);
+                expect_equilibrium(set, s, m.z, split, 1e-12);
+                for (const auto* x : {&s.x1, &s.x2}) {
+                    if (split.kind == SecondLiquid::FreeWater && x == &s.x2) continue;
+                    std::vector<double> lnk(m.z.size());
+                    ln_k_values(set, s.t, s.p, *x, lnk);
+                    double kx = 0.0;
+                    for (std::size_t i = 0; i < m.z.size(); ++i) kx += std::exp(lnk[i]) * (*x)[i];
+                    EXPECT_NEAR(kx, 1.0, 1e-12);
+                }
+            }
         }
     }
 }

@@ -86,6 +86,16 @@ TEST(LoneFlashStart, AnEnthalpyBelowTheBoundOnTIsRefusedNamingIt) {
     }
 }
 
+// `s` solved from the defaults, in a few steps without the blocks, to pressure `p` at `vf`.
+void ExpectItsPressureFound(Sheet& s, double p, double vf) {
+    const sim::SolveReport r = s->Solve();
+    ASSERT_TRUE(r.converged) << r.message;
+    EXPECT_LE(r.iterations, 10);
+    EXPECT_FALSE(r.byBlocks);
+    EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
+    EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+}
+
 // Given its temperature and vapour fraction, a flash finds its pressure from the defaults: a
 // mixture across its two-phase range and a pure component at its vapour pressure, whose split
 // the pressure alone cannot fix.
@@ -102,12 +112,7 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashFindsItsPressure)
                              std::to_string(vf));
                 const double p = props::flash_tv(SetOf(feed.components), feed.t, vf, feed.z)->p;
                 Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T");
-                const sim::SolveReport r = s->Solve();
-                ASSERT_TRUE(r.converged) << r.message;
-                EXPECT_LE(r.iterations, 10);
-                EXPECT_FALSE(r.byBlocks);
-                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
-                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+                ExpectItsPressureFound(s, p, vf);
             }
 }
 
@@ -137,12 +142,7 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFin
                     props::flash3_tv(SetOf(feed.components), feed.t, vf, feed.z, {feed.second, {}})
                         ->p;
                 Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T", feed.type);
-                const sim::SolveReport r = s->Solve();
-                ASSERT_TRUE(r.converged) << r.message;
-                EXPECT_LE(r.iterations, 10);
-                EXPECT_FALSE(r.byBlocks);
-                EXPECT_NEAR(s["F.P"], p, 1e-8 * p);
-                EXPECT_NEAR(s["F.VF"], vf, 1e-9);
+                ExpectItsPressureFound(s, p, vf);
             }
 }
 

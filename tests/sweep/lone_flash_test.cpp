@@ -139,25 +139,26 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
 
 // The lone models' points known not to solve yet, with their causes (as KnownClasses()).
 const std::vector<KnownClass>& LoneKnownClasses() {
-    constexpr int kAny = -1;
-    constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-    static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", "Vapor-Liquid-FreeWater", "Procedure", kVF, kAny, 1, 0,
-         "they leave F.H undetermined",
-         "the lone free-water flash of heptane/water given a vapour fraction of 1 on "
-         "\"Procedure\", its dew point, as the stream's: the free water's factor row (its "
-         "shortfall, floored at 0) turns at zero there, and on its floor, with the vapour's "
-         "composition fixed beyond the dew point, no row moves with H: the Jacobian is singular"},
-        {"heptane/water", "Vapor-Liquid-Liquid", "Procedure", kAny, kAny, 1, 0,
-         "the line search could not reduce the residuals",
-         "the lone three-phase flash of heptane/water given a vapour fraction of 0 (with its "
-         "pressure or its temperature) on \"Procedure\", its bubble point at the three-phase "
-         "temperature, as the stream's: on the routine's three-phase state the vapour's shortfall "
-         "row stands at 5e-9, not 0, and beside VF held at its lower bound 0 the line search "
-         "stalls (with entropy, the entropy balance's residual of 1e-6 is that shortfall times "
-         "the phases' entropies)"},
-    };
-    return kKnown;
+    static const std::vector<KnownClass> kAll = [] {
+        std::vector<KnownClass> all;
+        for (const char* system : HeptaneWaterBesideToluene())
+            all.push_back(
+                {system, "Vapor-Liquid-FreeWater", "Equation", static_cast<int>(Given::kEnthalpy),
+                 static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from",
+                 "the state moved from (toluene at 0.067) at an enthalpy of heptane/water, which "
+                 "lies near -60.55 degC, where the routine's free-water split of that feed steps "
+                 "(its organic liquid's water from 1e-4 to 0.42): not yet analysed further"});
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-FreeWater",
+                       "Procedure", -1, static_cast<int>(Path::kMoved), 1, 0, "by the blocks",
+                       "the lone free-water flash of heptane/water with a 1e-9 trace of toluene "
+                       "given T and a vapour fraction of 0 on \"Procedure\", moved: the blocks "
+                       "finish it in 2 steps; not yet analysed"});
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-Liquid",
+                       "Procedure", -1, -1, 1, 0, "the line search could not reduce the residuals",
+                       kTraceBesideTwoLiquids});
+        return all;
+    }();
+    return kAll;
 }
 
 class LoneFlash : public ::testing::TestWithParam<size_t> {};

@@ -160,7 +160,23 @@ const std::vector<System>& Systems() {
          {1e-9, 1.0 - 1e-9},
          kAtm,
          {kVL}},
+        {"heptane/water with no toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5, 0.5, 0.0},
+         1.0,
+         {kVLFW, kVLL}},
+        {"heptane/water with a 1e-9 trace of toluene",
+         {"HEPTANE", "WATER", "TOLUENE"},
+         {0.5 - 1e-9, 0.5, 1e-9},
+         1.0,
+         {kVLFW, kVLL}},
     };
+    return kSystems;
+}
+
+const std::vector<const char*>& HeptaneWaterBesideToluene() {
+    static const std::vector<const char*> kSystems = {"heptane/water with no toluene",
+                                                      "heptane/water with a 1e-9 trace of toluene"};
     return kSystems;
 }
 
@@ -206,9 +222,25 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
         for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
             for (const char* basis : BasesFor(phases, given))
                 point(phases, basis, given, 0.2, std::nan(""));
+    // An enthalpy where a phase is absent (those of the coldest and the hottest temperatures) on
+    // "ProcedurePH", reached from a state of two phases: the flash by enthalpy gives the absent
+    // phase's fraction as 0, where its factor's complementarity row holds for any factor.
+    if (std::any_of(system.phases.begin(), system.phases.end(),
+                    [](const char* phases) { return Same(phases, kVL); })) {
+        const std::vector<double> temperatures = Temperatures(system, kVL);
+        for (double t : {temperatures.front(), temperatures.back()}) {
+            std::string why;
+            const std::optional<Reference> r =
+                ReferenceOf(system, kVL, Given::kTemperature, t, why);
+            if (!r) continue;
+            for (Path path : {Path::kFromSplit, Path::kFromSplitWithSensor})
+                points.push_back({&system, kVL, "ProcedurePH", Given::kEnthalpy, r->h, t, path,
+                                  kDefaultSmoothing, kDefaultTolerance});
+        }
+    }
     // Each procedure basis the configuration offers, given what its procedure does not take:
     // the quantity it takes in place of the temperature is then the model's own unknown, found by
-    // the rows. A few points of each, taken last for the same reason.
+    // the rows. A few points of each, fresh from the defaults, taken last for the same reason.
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         for (const char* basis : ProcedureBasesFor(phases)) {
@@ -216,7 +248,8 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
                 const std::vector<const char*> own = BasesFor(phases, given);
                 if (std::none_of(own.begin(), own.end(),
                                  [&](const char* b) { return Same(b, basis); }))
-                    point(phases, basis, given, value, t);
+                    points.push_back({&system, phases, basis, given, value, t, Path::kFresh,
+                                      kDefaultSmoothing, kDefaultTolerance});
             };
             for (double t : Sample(temperatures, kCrossTemperaturePoints, offset++))
                 cross(Given::kTemperature, t, t);
@@ -262,6 +295,10 @@ const char* PathName(Path path) {
         return "moved composition";
     case Path::kSensor:
         return "sensor";
+    case Path::kFromSplit:
+        return "from two phases";
+    case Path::kFromSplitWithSensor:
+        return "from two phases, sensor";
     }
     return "?";
 }
@@ -294,11 +331,22 @@ constexpr const char* kEnthalpyFlashStalls =
     "at the routine's enthalpy of the state given, where every row of the flash holds; yet the "
     "whole iteration stalls and the blocks finish in 10 to 20 steps at the routine's state; not "
     "yet traced to its cause";
-constexpr const char* kMovedFromOutsideRange =
-    "\"ProcedurePV\" or \"ProcedureTV\" given a temperature within the two-phase range, "
-    "re-solved after a move of 10 K from one outside it: the basis takes a vapour fraction within "
-    "0 and 1, so the rows have no state at the temperature moved from, and the start refuses "
-    "that state naming the flash's vapour fraction; the point itself solves fresh";
+constexpr const char* kThreePhaseTemperatureStalls =
+    "heptane and water given a temperature within 0.5 K of their three-phase temperature (79.1 to "
+    "79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration stalls and the "
+    "blocks finish in 12 to 14 steps; not yet traced to its cause";
+constexpr const char* kBubbleAtThreePhaseTemperature =
+    "heptane and water beside a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" on "
+    "\"ProcedurePH\" given a vapour fraction of 0, their bubble point at the three-phase "
+    "temperature: the line search stalls at "
+    "residuals of 3e-9 in the vapour fraction's rows, as on \"Procedure\"";
+const char* const kTraceBesideTwoLiquids =
+    "heptane/water with a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" given a vapour "
+    "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
+    "components at its three-phase point to rounding, but with the trace three components are "
+    "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
+    "leaves the vapour's shortfall row at 3e-9: beside VF held at its lower bound 0 the line "
+    "search stalls";
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
@@ -308,14 +356,9 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
+    constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
-        {"heptane/water", kVLL, "Procedure", kMassVF, kAny, 1, 0, "S.VF = 0 (its lower bound)",
-         "heptane/water on \"Vapor-Liquid-Liquid\" given a vapour fraction of 0 on "
-         "\"Procedure\" (by mass here; molar too, at the default solve tolerance, off the sweep's "
-         "points), its bubble point at the three-phase temperature: on the routine's three-phase "
-         "state the vapour's shortfall row stands at 5e-9, not 0, so the rows meet a vapour "
-         "fraction that much inside the three-phase range, and beside the stream's VF held at its "
-         "lower bound 0 the line search stalls at residuals of 4e-9"},
         // A solve tolerance of 1e-12 on "Procedure".
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
          static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
@@ -386,8 +429,40 @@ const std::vector<KnownClass>& KnownClasses() {
          "one more Newton step on each one-row block of the start mends it (see the trace of a "
          "heavy component on \"Procedure\")"},
     };
-    static const std::vector<KnownClass> kWithCrossed = [] {
+    static const std::vector<KnownClass> kAll = [&] {
         std::vector<KnownClass> all = kKnown;
+        // Beside toluene at zero, or at a trace whose three phases coexist over some 1e-8 K,
+        // heptane and water take heptane/water's rows on "Procedure", and fail where it fails.
+        constexpr const char* kTightBesideToluene =
+            "at a solve tolerance of 1e-12 on the procedure bases, as for heptane/water: the rows "
+            "that read the routine's answers hold only as tightly as the routine converges, and "
+            "re-solves (from a vapour fraction of 0.2 or 0.5, or an enthalpy 10 K lower, or moved "
+            "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
+            "steps";
+        for (const char* system : HeptaneWaterBesideToluene()) {
+            all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
+                           kTightBesideToluene, -1.0, kTight});
+            all.push_back(
+                {system, kVLFW, "SmoothEquation", kVF, kMovedComposition, 1, 0,
+                 "not an equilibrium state",
+                 "at a smoothing of 1e-4, the state moved from (toluene at 0.067, a "
+                 "vapour fraction of 1): the model's check reads the wide vapour fraction "
+                 "off the routine's state, 1000 times the product of the liquids' "
+                 "smoothed factors, beyond its tolerance, as for hexane/water/toluene",
+                 1e-4});
+            all.push_back(
+                {system, kVLFW, "SmoothEquation", kEnthalpy, kMovedComposition, 1, 0,
+                 "free-water flash did not converge",
+                 "the state moved from: the routine's free-water split of heptane/water/toluene "
+                 "0.467/0.467/0.067 steps at -60.55 degC (its organic liquid's water from 1e-4 to "
+                 "0.42, its enthalpy by 1.3e-3 GJ/kmol), and the enthalpy given, of heptane/water "
+                 "at the sweep's temperatures, falls in the step: the routine's P-H flash finds no "
+                 "temperature"});
+        }
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
+                       kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
+                       kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
         for (const char* system :
              {"benzene/toluene", "methanol/water", "propane/n-butane at 10 bar",
               "nitrogen/oxygen at 1 bar", "hydrogen/methane at 1 bar", "hexane/water/toluene",
@@ -396,42 +471,18 @@ const std::vector<KnownClass>& KnownClasses() {
               "water with a 1e-9 trace of methanol"})
             all.push_back({system, kVL, "ProcedurePH", kAny, kAny, 1, 0, "by the blocks",
                            kEnthalpyFlashStalls});
-        const std::vector<KnownClass> crossed = {
-            {"methanol/water", kVL, "ProcedurePH", kVF, kSensor, 1, 0,
-             "no temperature gives enthalpy",
-             "the stream's sensor on \"ProcedurePH\", the stream given a vapour fraction of 1: "
-             "the sensor's flash calls the P-H flash at the library's default enthalpy, 0.05 "
-             "GJ/kmol, which the routine refuses; not yet traced to its cause"},
-            {"methanol/water", kVL, "ProcedurePV", kT, kMovedPath, 1, 0,
-             "the state moved from did not solve", kMovedFromOutsideRange},
-            {"hexane/water/toluene", kVL, "ProcedureTV", kT, kMovedPath, 1, 0,
-             "the state moved from did not solve", kMovedFromOutsideRange},
-            {"heptane/water", kVLL, "ProcedureTV", kT, kMovedPath, 1, 0,
-             "the state moved from did not solve", kMovedFromOutsideRange},
-            {"heptane/water", kVLFW, "ProcedurePV", kT, kAny, 1, 0, "by the blocks",
-             "heptane/water given a temperature within 0.5 K of its three-phase temperature "
-             "(79.3 to 79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration "
-             "stalls and the blocks finish in 12 steps; not yet traced to its cause"},
-            {"heptane/water", kVLFW, "ProcedureTV", kT, kAny, 1, 0, "by the blocks",
-             "as on \"ProcedurePV\": the whole iteration stalls at the three-phase temperature "
-             "and the blocks finish in 12 steps"},
-            {"heptane/water", kVLL, "ProcedurePV", kT, kAny, 1, 0, "by the blocks",
-             "as on \"Vapor-Liquid-FreeWater\": the whole iteration stalls at the three-phase "
-             "temperature and the blocks finish in 12 steps"},
-            {"heptane/water", kVLL, "ProcedurePH", kVF, kAny, 1, 0, "Required_VF",
-             "heptane/water on \"Vapor-Liquid-Liquid\" on \"ProcedurePH\" given a vapour "
-             "fraction of 0, its bubble point at the three-phase temperature: the line search "
-             "stalls at residuals of 3e-9 in the vapour fraction's rows, as on \"Procedure\""},
-            {"hexane/water/toluene", kVLL, "ProcedureTV", static_cast<int>(Given::kEnthalpy),
-             kMovedPath, 1, 0, "the line search could not reduce",
-             "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"ProcedureTV\" given an "
-             "enthalpy, re-solved after a move: the line search stalls in the K-value rows of "
-             "the second liquid; not yet traced to its cause"},
-        };
-        all.insert(all.end(), crossed.begin(), crossed.end());
+        std::vector<const char*> heptaneWater = HeptaneWaterBesideToluene();
+        heptaneWater.push_back("heptane/water");
+        for (const char* system : heptaneWater) {
+            for (const char* basis : {"ProcedurePV", "ProcedureTV"})
+                all.push_back({system, nullptr, basis, kT, kAny, 1, 0, "by the blocks",
+                               kThreePhaseTemperatureStalls});
+        }
+        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kVF, kAny,
+                       1, 0, nullptr, kBubbleAtThreePhaseTemperature});
         return all;
     }();
-    return kWithCrossed;
+    return kAll;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,

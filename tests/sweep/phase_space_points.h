@@ -30,8 +30,10 @@ enum class Given {
 
 // How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
 // after the given value or the composition moved there from a neighbouring state, or a fresh
-// build with the stream's sensor computing the phase properties.
-enum class Path { kFresh, kMoved, kMovedComposition, kSensor };
+// build with the stream's sensor computing the phase properties; or, given an enthalpy where a
+// phase is absent, a re-solve from the two-phase state at a vapour fraction of 0.5, without or
+// with the sensor.
+enum class Path { kFresh, kMoved, kMovedComposition, kSensor, kFromSplit, kFromSplitWithSensor };
 
 struct Point {
     const System* system;
@@ -53,6 +55,9 @@ inline constexpr double kDefaultSmoothing = 1e-6;
 inline constexpr double kDefaultTolerance = 1e-9;
 
 const std::vector<System>& Systems();
+// The systems of heptane and water beside toluene at zero or at a trace: they take the rows of
+// heptane/water on "Procedure", and its known classes.
+const std::vector<const char*>& HeptaneWaterBesideToluene();
 const std::vector<const char*>& Bases();
 
 // The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first
@@ -97,6 +102,9 @@ struct KnownClass {
     double tolerance = -1.0; // the solve's, or negative for any
 };
 const std::vector<KnownClass>& KnownClasses();
+// The cause of a trace beside two liquids at its bubble point, which the stream and the lone
+// flash models share.
+extern const char* const kTraceBesideTwoLiquids;
 // The class of `classes` that `point`, failed as `detail` tells, falls in, or null.
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
                                const std::vector<KnownClass>& classes = KnownClasses());

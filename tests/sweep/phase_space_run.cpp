@@ -143,7 +143,7 @@ std::unique_ptr<Sheet> Build(const Point& p, double value, const std::vector<dou
                  ok(sheet.SetText("S.COMPBASIS", p.composition)) &&
                  ok(sheet.SetValue("S.P", system.p)) && ok(sheet.SetSpec("S.P", RK_FIXED)) &&
                  ok(sheet.SetValue("S.FR", kFlow));
-    if (built && p.path == Path::kSensor)
+    if (built && (p.path == Path::kSensor || p.path == Path::kFromSplitWithSensor))
         built = ok(sheet.SetText("S.SENSORACTIVE", "Yes")) && ok(sheet.Build()) &&
                 ok(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
     const std::string given = GivenMember("S", p.given);
@@ -279,6 +279,12 @@ double TemperatureBefore(double t) {
 Before StateBefore(const Point& p) {
     const System& system = *p.system;
     Before b{p.value, system.z};
+    if (p.path == Path::kFromSplit || p.path == Path::kFromSplitWithSensor) {
+        std::string ignored;
+        if (const auto r = ReferenceOf(system, p.phases, Given::kVapourFraction, 0.5, ignored))
+            b.value = r->h;
+        return b;
+    }
     if (p.path == Path::kMovedComposition && system.z.size() > 1) {
         const double even = 1.0 / static_cast<double>(system.z.size());
         for (double& x : b.z) x = 0.8 * x + 0.2 * even;
@@ -391,7 +397,7 @@ Outcome Judge(const Point& p, const Subject& subject) {
             return out;
         }
     }
-    const bool moved = p.path == Path::kMoved || p.path == Path::kMovedComposition;
+    const bool moved = p.path != Path::kFresh && p.path != Path::kSensor;
     const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
     std::string setUp;
     std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);

@@ -48,7 +48,8 @@ inline bool ByEquations(FlashBasis basis) {
 }
 
 // A model's row state (RowState) where its feed boils at one temperature (one component present,
-// or a trace beside it): the T-P procedure's vapour fraction steps from 0 to 1 there.
+// or a trace beside it; in a three-phase model, where its three phases coexist at one
+// temperature): the T-P procedure's vapour fraction steps from one value to another there.
 inline constexpr int kBoilsAtOneTemperature = 1;
 
 // Whether the T-P procedure basis takes the rows of one component in place of the T-P flash call:
@@ -59,21 +60,22 @@ template <class H> bool OneComponentRows(H& h) {
            (Components(h).SetSize() == 1 || h.RowState() == kBoilsAtOneTemperature);
 }
 
-// The flash procedure that the basis calls for a feed of `components` in a model of `phases`.
-// With fewer components than phases (two in a three-phase model) all the phases coexist at one
-// temperature for a given pressure, over a range of phase fractions: there the T-P flash's
-// fractions step, and no row of "Procedure" meets a vapour fraction or an enthalpy within the
-// step. On "Procedure" such a feed is flashed by its enthalpy instead, as on "ProcedurePH" (the
-// enthalpy balance then holds in that flash, which settles the fractions there by the component
-// balance); the basis keeps its phase-factor rows.
-inline FlashBasis CalledFlash(FlashBasis basis, int components, int phases) {
-    return basis == FlashBasis::kProcedure && components < phases ? FlashBasis::kProcedurePH
-                                                                  : basis;
+// The flash procedure that the basis calls where the model's phases coexist at one temperature
+// for a given pressure (`atOneTemperature`), over a range of phase fractions: there the T-P
+// flash's fractions step, and no row of "Procedure" meets a vapour fraction or an enthalpy within
+// the step. On "Procedure" such a feed is flashed by its enthalpy instead, as on "ProcedurePH"
+// (the enthalpy balance then holds in that flash, which settles the fractions there by the
+// component balance); the basis keeps its phase-factor rows.
+inline FlashBasis CalledFlash(FlashBasis basis, bool atOneTemperature) {
+    return basis == FlashBasis::kProcedure && atOneTemperature ? FlashBasis::kProcedurePH : basis;
 }
 
-// The flash that the three-phase models' procedure basis calls for their components.
-inline FlashBasis ThreePhaseCalledFlash(const RK_Containable& model, FlashBasis basis) {
-    return CalledFlash(basis, Components(model).SetSize(), 3);
+// The flash that the three-phase models' procedure basis calls: by the enthalpy on a list of
+// fewer components than phases (all three coexist at one temperature, where they coexist at
+// all), or where the model's feed is found to (RowState).
+template <class H> FlashBasis ThreePhaseCalledFlash(H& h, FlashBasis basis) {
+    return CalledFlash(basis,
+                       Components(h).SetSize() < 3 || h.RowState() == kBoilsAtOneTemperature);
 }
 
 } // namespace tolvane::flash

@@ -36,6 +36,10 @@ std::optional<double> RK_PROPS_FLASH2W::GivenTemperature() {
     return flash::VapourTwoLiquidsGivenTemperature(*this);
 }
 
+void RK_PROPS_FLASH2W::FindRowState() {
+    FoundRowState(flash::VapourTwoLiquidsRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

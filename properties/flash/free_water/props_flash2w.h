@@ -67,6 +67,7 @@ public:
     int StartFromRoutine() override;
     int StartFromGiven() override;
     std::optional<double> GivenTemperature() override;
+    void FindRowState() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W, RK_GENERICMODEL, "Model PROPS_FLASH2W\t2006.5", Members, Dims,

@@ -70,6 +70,7 @@ public:
     int StartFromRoutine() override;
     int StartFromGiven() override;
     std::optional<double> GivenTemperature() override;
+    void FindRowState() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W_ENTR, RK_GENERICMODEL, "Model PROPS_FLASH2W_ENTR\t2006.5",

@@ -149,6 +149,10 @@ std::optional<double> RK_PROPS_FLASH2W_EXT::GivenTemperature() {
     return flash2w::Bound(*this) ? flash::VapourTwoLiquidsGivenTemperature(*this) : std::nullopt;
 }
 
+void RK_PROPS_FLASH2W_EXT::FindRowState() {
+    if (flash2w::Bound(*this)) FoundRowState(flash::VapourTwoLiquidsRowState(*this));
+}
+
 std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
     return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

@@ -61,6 +61,7 @@ public:
     int StartFromRoutine() override;
     int StartFromGiven() override;
     std::optional<double> GivenTemperature() override;
+    void FindRowState() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W_EXT, RK_GENERICMODEL, "Model PROPS_FLASH2W_EXT\t2006.5", Members,

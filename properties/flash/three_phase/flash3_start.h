@@ -501,6 +501,33 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     return std::pair{(*values)[0], split};
 }
 
+// The row state of the three-phase models (RowState): on "Procedure" without the polymer
+// properties, kBoilsAtOneTemperature where the phase rule leaves their feed no temperature of its
+// own once its three phases coexist at its pressure: fewer than three components present, or a
+// trace beside two, whose three phases, present at its bubble point, are no longer all present
+// kOneBoilingTemperature above it (some 1e-8 K for a 1e-9 trace of toluene beside heptane and
+// water); otherwise (a list of fewer than three components takes those rows anyway) 0.
+template <class H> int VapourTwoLiquidsRowState(H& h) {
+    if constexpr (requires { h.POLYMERPROP; })
+        if (!is(h.POLYMERPROP, "No")) return 0;
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure || Components(h).SetSize() < 3)
+        return 0;
+    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
+    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) < 3)
+        return kBoilsAtOneTemperature;
+    const auto bothLiquids = [](const VapourTwoLiquids& routine) {
+        const VapourTwoLiquids split = WithoutRoundingFraction(routine);
+        return split.lf1() > 0.0 && split.lf2 > 0.0;
+    };
+    HeldValues held;
+    held.Hold({&h.VFR}, {0.0});
+    const auto bubble = RoutineThreePhaseSplitForGiven(h, EquilibriumGiven::kVapourFraction);
+    if (!bubble || !bothLiquids(bubble->second)) return 0;
+    held.Hold({&Own(h.T)}, {bubble->first + kOneBoilingTemperature});
+    const std::optional<VapourTwoLiquids> above = RoutineThreePhaseSplit(h);
+    return above && !bothLiquids(*above) ? kBoilsAtOneTemperature : 0;
+}
+
 // Given a wide vapour fraction w on "SmoothEquation", the molar vapour fraction v0 - d at which the
 // routine's state meets it as the smooth rows hold it (v0 = w within 0 and 1, the routine's state
 // there `s`): d the root of v0 - d + 1000 F SmoothedFactor(0, L + d) = w, with F the shortfall of

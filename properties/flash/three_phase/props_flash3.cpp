@@ -39,6 +39,10 @@ std::optional<double> RK_PROPS_FLASH3::GivenTemperature() {
     return flash::VapourTwoLiquidsGivenTemperature(*this);
 }
 
+void RK_PROPS_FLASH3::FindRowState() {
+    FoundRowState(flash::VapourTwoLiquidsRowState(*this));
+}
+
 std::string RK_PROPS_FLASH3::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

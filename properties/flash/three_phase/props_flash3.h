@@ -73,6 +73,7 @@ public:
     int StartFromRoutine() override;
     int StartFromGiven() override;
     std::optional<double> GivenTemperature() override;
+    void FindRowState() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3, RK_GENERICMODEL, "Model PROPS_FLASH3\t2006.5", Members, Dims,

@@ -39,6 +39,10 @@ std::optional<double> RK_PROPS_FLASH3_ENTR::GivenTemperature() {
     return flash::VapourTwoLiquidsGivenTemperature(*this);
 }
 
+void RK_PROPS_FLASH3_ENTR::FindRowState() {
+    FoundRowState(flash::VapourTwoLiquidsRowState(*this));
+}
+
 std::string RK_PROPS_FLASH3_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }

@@ -79,6 +79,7 @@ public:
     int StartFromRoutine() override;
     int StartFromGiven() override;
     std::optional<double> GivenTemperature() override;
+    void FindRowState() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3_ENTR, RK_GENERICMODEL, "Model PROPS_FLASH3_ENTR\t2006.5", Members,

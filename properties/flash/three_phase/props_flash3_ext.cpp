@@ -113,6 +113,10 @@ std::optional<double> RK_PROPS_FLASH3_EXT::GivenTemperature() {
     return flash3::Bound(*this) ? flash::VapourTwoLiquidsGivenTemperature(*this) : std::nullopt;
 }
 
+void RK_PROPS_FLASH3_EXT::FindRowState() {
+    if (flash3::Bound(*this)) FoundRowState(flash::VapourTwoLiquidsRowState(*this));
+}
+
 std::string RK_PROPS_FLASH3_EXT::DisagreementWithRoutine() {
     return flash3::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }

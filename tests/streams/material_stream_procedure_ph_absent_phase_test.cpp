@@ -1,0 +1,84 @@
+// On the driver: a two-phase stream on "ProcedurePH" re-solved without a rebuild from a state of
+// two phases to an enthalpy where one phase is absent (a subcooled liquid, a superheated vapour),
+// with and without the sensor's phase properties. The flash by enthalpy gives the absent phase's
+// fraction as 0, where the phase-factor routine's complementarity holds for any factor at or
+// above 0: the state must still be the routine's P-H flash, called directly, in a few steps.
+#include "props/two_phase_flash.h"
+#include "sim/flowsheet.h"
+#include "support/solved_within.h"
+#include "zebexp/globals.h"
+#include "zebexp/variables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace procedure_ph_absent_phase {
+namespace {
+
+constexpr long kMovedSteps = 5;
+
+double ValueOf(const sim::Flowsheet& sheet, const std::string& path) {
+    const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+    return v ? v->fv() : std::nan("");
+}
+
+struct Case {
+    std::vector<std::string> components;
+    std::vector<double> z;
+    double p;               // bar
+    double twoPhaseVf;      // the vapour fraction of the state moved from
+    std::vector<double> to; // the temperatures (degC) whose enthalpies are moved to
+};
+
+TEST(MaterialStreamProcedurePH, AStateMovedToWhereAPhaseIsAbsentIsTheRoutines) {
+    const Case cases[] = {
+        {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 1.01325, 0.5, {60.0, 92.0, 99.0, 200.0}},
+        {{"METHANOL", "WATER"}, {0.5, 0.5}, 1.01325, 0.5, {40.0, 95.0}},
+        {{"WATER"}, {1.0}, 1.01325, 0.5, {99.0, 101.0}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> names(c.components.begin(), c.components.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+        const double from = props::flash_pv(set, c.p, c.twoPhaseVf, c.z).value().enthalpy();
+        for (const bool sensor : {false, true})
+            for (const double t : c.to) {
+                SCOPED_TRACE(c.components[0] + (sensor ? ", sensor" : "") +
+                             ", to the enthalpy at " + std::to_string(t));
+                const double h = props::flash_tp(set, t, c.p, c.z).value().enthalpy();
+                const props::TwoPhaseState routine = props::flash_ph(set, c.p, h, c.z).value();
+                sim::Library library{TOLVANE_LIBRARY_PATH};
+                RK_GlobalRegistry globals;
+                sim::Flowsheet sheet{&library};
+                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+                ASSERT_TRUE(sheet.SetComponents("S", c.components)) << sheet.Error();
+                ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "ProcedurePH")) << sheet.Error();
+                ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+                ASSERT_TRUE(sheet.SetValue("S.P", c.p) && sheet.SetSpec("S.P", RK_FIXED));
+                if (sensor) {
+                    ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes") && sheet.Build());
+                    ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
+                }
+                ASSERT_TRUE(sheet.SetSpec("S.H", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+                ASSERT_TRUE(sheet.SetValue("S.H", from) && sheet.Build()) << sheet.Error();
+                for (size_t i = 0; i < c.z.size(); ++i)
+                    ASSERT_TRUE(sheet.SetValue("S.ZR." + c.components[i], c.z[i]));
+                ASSERT_TRUE(sheet.Solve({}).converged);
+                ASSERT_NEAR(ValueOf(sheet, "S.VF"), c.twoPhaseVf, 1e-6);
+                ASSERT_TRUE(sheet.SetValue("S.H", h));
+                ASSERT_TRUE(SolvedWithin(sheet, kMovedSteps));
+                EXPECT_NEAR(ValueOf(sheet, "S.T"), routine.t, 1e-6);
+                EXPECT_NEAR(ValueOf(sheet, "S.VF"), routine.vf, 1e-9);
+                // The flash's wide vapour fraction stands at the phase fraction: neither factor
+                // has left 0.
+                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.VFACTOR"), 0.0, 1e-9);
+                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.LFACTOR"), 0.0, 1e-9);
+            }
+    }
+}
+
+} // namespace
+} // namespace procedure_ph_absent_phase

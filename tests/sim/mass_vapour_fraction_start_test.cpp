@@ -29,11 +29,6 @@ struct Case {
     double vfm;
 };
 
-props::ComponentSet SetOf(const Feed& feed) {
-    const std::vector<std::string_view> names(feed.components.begin(), feed.components.end());
-    return *props::ComponentSet::resolve(names);
-}
-
 // The stream of `c` solved from the defaults: null, with the failure recorded, where it does not
 // converge; it must do so in at most 10 steps of the whole iteration.
 std::unique_ptr<Sheet> Solved(const Case& c) {

@@ -3,6 +3,7 @@
 // enthalpy of the state given. Each solves from the defaults in a few steps, without the blocks,
 // to the routine's flash by vapour fraction called directly.
 #include "stream_start_fixture.h"
+#include "support/solved_within.h"
 
 #include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
@@ -47,10 +48,7 @@ TEST(MaterialStreamEnthalpyProcedureStart, GivenAVapourFractionItSolvesToTheRout
         ASSERT_TRUE(s->sheet.SetValue("S.VFR", c.vf));
         for (size_t i = 0; i < c.feed.components.size(); ++i)
             ASSERT_TRUE(s->sheet.SetValue("S.ZR." + c.feed.components[i], c.feed.z[i]));
-        const sim::SolveReport report = s->sheet.Solve();
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_LE(report.iterations, 10);
-        EXPECT_FALSE(report.byBlocks);
+        ASSERT_TRUE(SolvedWithin(s->sheet, 10));
         EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-3);
         EXPECT_NEAR(Value(s->sheet, "S.H"), h, 1e-6 * std::max(1.0, std::fabs(h)));
     }

@@ -3,6 +3,7 @@
 // water), on every flash basis, reaching the state the same stream reaches on the "Procedure"
 // basis, where the three-phase flash routine itself splits the phases.
 #include "stream_start_fixture.h"
+#include "support/solved_within.h"
 
 #include "props/phase_properties.h"
 #include "props/three_phase_flash.h"
@@ -267,10 +268,7 @@ TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACom
             ASSERT_TRUE(s->sheet.Solve().converged);
             for (size_t i = 0; i < c.feed.components.size(); ++i)
                 ASSERT_TRUE(s->sheet.SetValue("S.ZR." + c.feed.components[i], c.feed.z[i]));
-            const sim::SolveReport report = s->sheet.Solve();
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_LE(report.iterations, 5);
-            EXPECT_FALSE(report.byBlocks);
+            ASSERT_TRUE(SolvedWithin(s->sheet, 5));
             EXPECT_NEAR(Value(s->sheet, "S.T"), bubble->t, 0.05);
         }
     }

@@ -304,13 +304,6 @@ const char* PathName(Path path) {
 }
 
 // The causes that several generated pairs share.
-constexpr const char* kKBelowType =
-    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-15 to 1e-24): the start "
-    "reads the routine's K-value as its element's value (1) less the call's residual, which keeps "
-    "no digit of it, so the K-value starts at 0 and the liquid's closure row (Equilibrium3: "
-    "LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the vapour's trace by it, not finite; read "
-    "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
-    "procedure's K rows cannot hold";
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
     "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
@@ -343,7 +336,6 @@ const char* const kTraceBesideTwoLiquids =
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kT = static_cast<int>(Given::kTemperature);
-    constexpr int kSensor = static_cast<int>(Path::kSensor);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
@@ -392,14 +384,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "RK_Eqn288) keep residuals of 0.2 to 1.2",
          1e-4},
         // The generated pairs.
-        {"water/methane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
-        {"oxygen/toluene at 1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
-        {"methane/styrene at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
-         kKBelowType},
-        {"nitrogen/ethanol at 1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
-         kKBelowType},
-        {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
-         kKBelowType},
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,

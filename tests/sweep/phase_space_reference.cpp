@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -382,6 +383,26 @@ std::string OpenBalance(const System& system, const Reference& r) {
     if (std::fabs(h - r.h) > 1e-7 * std::max(1.0, std::fabs(r.h)))
         return "the phases' enthalpies sum to " + std::to_string(h) + ", not " +
                std::to_string(r.h);
+    return "";
+}
+
+std::string KValueBelowItsType(const System& system, const Reference& r) {
+    // The K-value type's lower bound, and how far the liquid's closure may miss by it: the
+    // model's check's tolerance on a fraction.
+    constexpr double kLowestK = 1e-14, kClosure = 1e-6;
+    if (r.phases.size() != 2 || !r.firstIsVapour) return "";
+    const std::vector<double>& x = r.phases[1];
+    const std::vector<double> k =
+        props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
+    for (size_t i = 0; i < k.size() && i < x.size(); ++i)
+        if (k[i] < kLowestK && x[i] * (1.0 - k[i] / kLowestK) > kClosure) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the routine's K-value of %s, %.3g, lies below the K-value type's "
+                          "lower bound 1e-14",
+                          system.components[i].c_str(), k[i]);
+            return text;
+        }
     return "";
 }
 

@@ -751,6 +751,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
         }
     }
     for (const auto& [u, value] : checked) *m_unknowns[u] = value;
+    // A model whose rows cannot hold the routine's state its start found refuses the solve.
+    for (const Driven& d : m_evaluated)
+        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
+            model && started.count(model) && m_beyond.empty()) {
+            m_calling = d.object;
+            if (std::string why = model->RowsCannotHold(); !why.empty())
+                m_beyond = PathOf(d.object) + " " + why;
+        }
     m_settled.clear();
     m_calling = nullptr;
 }

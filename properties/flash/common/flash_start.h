@@ -123,6 +123,10 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> outputs = Elements(k, c);
     if (outputs.empty()) return std::nullopt;
+    // Read against outputs at 0, the residuals are the K-values themselves: against the elements'
+    // own values (1 at the defaults) a heavy component's K-value of 1e-20 would keep no digit.
+    HeldValues held;
+    held.Hold(outputs, std::vector<double>(outputs.size(), 0.0));
     ArgumentRecord call;
     StateArguments(call, h, x);
     ArrayArgument(call, Own(h.Y), c);
@@ -720,6 +724,33 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
             return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
+}
+
+// On "Procedure" the liquid's closure row (LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the
+// vapour by the K-values. A K-value the routine puts below the lower bound of the K-value type
+// (a heavy component beside a cold gas, 1e-20) is held at that bound, where the row misses the
+// liquid's closure by the component's liquid fraction X less X K / bound: beyond the check's
+// tolerance the rows hold no state of the routine's. Names the first such K-value at the model's
+// state, or "".
+template <class H> std::string KValueBelowItsBound(H& h) {
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure) return "";
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> k = Elements(h.K, c);
+    const std::vector<double> x = Normalised(h, Own(h.X));
+    const std::optional<std::vector<double>> routine = RoutineKValuesOf(h, Own(h.X), h.K);
+    if (!routine || k.size() != x.size()) return "";
+    std::string why;
+    size_t i = 0;
+    EachElement(c, [&](const char* name) {
+        const double lower = zeb::LowerBound(*k[i]), at = (*routine)[i];
+        if (why.empty() && at < lower && x[i] * (1.0 - at / lower) > kExactFractionTolerance)
+            why = std::string("K.") + name + ": the flash routine gives a K-value of " +
+                  Figure(at) + ", below its lower bound " + Figure(lower) +
+                  ", by which the liquid's closure (Equilibrium3) divides on \"Procedure\": "
+                  "no state of its rows";
+        ++i;
+    });
+    return why;
 }
 
 } // namespace tolvane::flash

@@ -726,31 +726,38 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
            ": not an equilibrium state";
 }
 
-// On "Procedure" the liquid's closure row (LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the
-// vapour by the K-values. A K-value the routine puts below the lower bound of the K-value type
-// (a heavy component beside a cold gas, 1e-20) is held at that bound, where the row misses the
-// liquid's closure by the component's liquid fraction X less X K / bound: beyond the check's
-// tolerance the rows hold no state of the routine's. Names the first such K-value at the model's
-// state, or "".
-template <class H> std::string KValueBelowItsBound(H& h) {
-    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure) return "";
+// Where a liquid's closure row divides the vapour by its K-values (the liquid's factor as its
+// shortfall, max(floor, 1 - sum Y / K), on "Procedure"), a K-value the routine puts below the
+// lower bound of the K-value type (a heavy component beside a cold gas, 1e-20) is held at that
+// bound, where the row `row` misses the liquid's closure by the component's fraction in `liquid`
+// less that times K / bound: beyond the check's tolerance the rows hold no state of the
+// routine's. Names the first such element of `k` at the model's state, or "".
+template <class H, class X, class K>
+std::string KValueBelowItsBound(H& h, X& liquid, K& k, const char* array, const char* row) {
     const TXValue& c = Components(h);
-    const std::vector<RK_VarParam*> k = Elements(h.K, c);
-    const std::vector<double> x = Normalised(h, Own(h.X));
-    const std::optional<std::vector<double>> routine = RoutineKValuesOf(h, Own(h.X), h.K);
-    if (!routine || k.size() != x.size()) return "";
+    const std::vector<RK_VarParam*> elements = Elements(k, c);
+    const std::vector<double> x = Normalised(h, liquid);
+    const std::optional<std::vector<double>> routine = RoutineKValuesOf(h, liquid, k);
+    if (!routine || elements.size() != x.size()) return "";
     std::string why;
     size_t i = 0;
     EachElement(c, [&](const char* name) {
-        const double lower = zeb::LowerBound(*k[i]), at = (*routine)[i];
+        const double lower = zeb::LowerBound(*elements[i]), at = (*routine)[i];
         if (why.empty() && at < lower && x[i] * (1.0 - at / lower) > kExactFractionTolerance)
-            why = std::string("K.") + name + ": the flash routine gives a K-value of " +
+            why = std::string(array) + "." + name + ": the flash routine gives a K-value of " +
                   Figure(at) + ", below its lower bound " + Figure(lower) +
-                  ", by which the liquid's closure (Equilibrium3) divides on \"Procedure\": "
-                  "no state of its rows";
+                  ", by which the liquid's closure (" + row + ") divides on \"" +
+                  h.FLASHBASIS.String() + "\": no state of its rows";
         ++i;
     });
     return why;
+}
+
+// The two-phase models' check of KValueBelowItsBound: their liquid's closure divides by K on
+// "Procedure".
+template <class H> std::string KValueBelowItsBound(H& h) {
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure) return "";
+    return KValueBelowItsBound(h, Own(h.X), h.K, "K", "Equilibrium3");
 }
 
 } // namespace tolvane::flash

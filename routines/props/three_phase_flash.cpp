@@ -93,7 +93,12 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     }
     // Successive substitution on the first liquid; its water fraction a = 1 / gamma_w. The dry
     // components then follow a two-phase Rachford-Rice split with K' = K (1 - a) / (1 - b).
-    std::vector<double> x1 = z, lnk(n), zd, kd;
+    // The liquid starts dry: where water's activity in it, a gamma_w(a), rises through one, falls
+    // back below one and rises again (heptane/toluene below some -60 degC), the iteration from
+    // below settles on the least root, the water the liquid holds before it decants; the others
+    // lie in the liquid's unstable range.
+    std::vector<double> x1(n), lnk(n), zd, kd;
+    for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? 0.0 : z[i] / dry;
     double a = 0.0, beta = 0.0;
     for (int iter = 0;; ++iter) {
         if (iter == kMaxIterations)

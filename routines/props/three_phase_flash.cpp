@@ -96,7 +96,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     // The liquid starts dry: where water's activity in it, a gamma_w(a), rises through one, falls
     // back below one and rises again (heptane/toluene below some -60 degC), the iteration from
     // below settles on the least root, the water the liquid holds before it decants; the others
-    // lie in the liquid's unstable range.
+    // lie past water's activity above one, water the liquid would already have decanted.
     std::vector<double> x1(n), lnk(n), zd, kd;
     for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? 0.0 : z[i] / dry;
     double a = 0.0, beta = 0.0;

@@ -127,12 +127,12 @@ TEST(MaterialStreamProcedureTraceK, AKValueBelowItsTypesBoundIsRefusedNamingIt) 
 }
 
 // The free-water flash on "Procedure" takes liquid 1's factor as its shortfall against the vapour
-// by K1 too: toluene beside methane and water at -170 degC, its K1 below the bound, is refused.
+// by K1 too: toluene beside oxygen and water at -175 degC, its K1 below the bound, is refused.
 TEST(MaterialStreamProcedureTraceK, AFreeWaterStreamsK1BelowItsTypesBoundIsRefusedNamingIt) {
     sim::Library library{TOLVANE_LIBRARY_PATH};
     RK_GlobalRegistry globals;
     sim::Flowsheet sheet{&library};
-    const std::vector<std::string> components{"METHANE", "TOLUENE", "WATER"};
+    const std::vector<std::string> components{"OXYGEN", "TOLUENE", "WATER"};
     const std::vector<double> z{0.4, 0.4, 0.2};
     ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
     ASSERT_TRUE(sheet.SetComponents("S", components)) << sheet.Error();
@@ -141,7 +141,7 @@ TEST(MaterialStreamProcedureTraceK, AFreeWaterStreamsK1BelowItsTypesBoundIsRefus
     ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
     ASSERT_TRUE(sheet.SetValue("S.P", 1.0) && sheet.SetSpec("S.P", RK_FIXED));
     ASSERT_TRUE(sheet.SetValue("S.FR", 100.0));
-    ASSERT_TRUE(sheet.SetValue("S.T", -170.0) && sheet.Build()) << sheet.Error();
+    ASSERT_TRUE(sheet.SetValue("S.T", -175.4) && sheet.Build()) << sheet.Error();
     for (size_t i = 0; i < z.size(); ++i)
         ASSERT_TRUE(sheet.SetValue("S.ZR." + components[i], z[i]));
     const sim::SolveReport report = sheet.Solve({});

@@ -678,7 +678,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
 template <class H> std::string FreeWaterKValueBelowItsBound(H& h) {
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
     if (basis != FlashBasis::kProcedure && basis != FlashBasis::kProcedurePH) return "";
-    return KValueBelowItsBound(h, Own(h.X1), h.K1, "K1", "Equilibrium5");
+    return KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
 }
 
 } // namespace tolvane::flash

@@ -165,22 +165,19 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD
-int RK_PROCEDURE_TEMPLATE_CLASS::DifferencesReadCount() {
-    return 2 * (m_nSolverInputs + m_nOutputValues) + (P()->PresetOutputs() ? m_nOutputValues : 0);
+int RK_PROCEDURE_TEMPLATE_CLASS::DifferencesReadCount() const {
+    return 2 * (m_nSolverInputs + m_nOutputValues);
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD
-void RK_PROCEDURE_TEMPLATE_CLASS::DifferencesRead(double* into) {
+void RK_PROCEDURE_TEMPLATE_CLASS::DifferencesRead(double* into) const {
     for (int k = 0; k < m_nInputVars; ++k)
         if (m_pSolverInput[k]) {
             *into++ = zeb::LowerBound(*m_pArgVars[k]);
             *into++ = zeb::UpperBound(*m_pArgVars[k]);
         }
-    const bool preset = P()->PresetOutputs();
     for (int o = 0; o < m_nOutputValues; ++o) {
-        const RK_VarParam& v = *Outputs()[o];
-        *into++ = zeb::LowerBound(v);
-        *into++ = zeb::UpperBound(v);
-        if (preset) *into++ = v.Real();
+        *into++ = zeb::LowerBound(*Outputs()[o]);
+        *into++ = zeb::UpperBound(*Outputs()[o]);
     }
 }

@@ -151,10 +151,11 @@ private:
             !std::is_same_v<decltype(&procedure::Precall), int (RK_ProcedureType::*)(bool)>;
         return !keepsState && !P()->AlwaysCall() && !P()->PostsetInputs() && inputs != 0;
     }
-    // What else the forward differences read: each solver input's and output's bounds, and
-    // the outputs the routine starts from where it is given them.
-    int DifferencesReadCount();
-    void DifferencesRead(double* into);
+    // What the forward differences read beside the input values: each solver input's and
+    // output's bounds. (Outputs a routine starts from are no more read than by the skip rule: the
+    // state's outputs, not called again where only they moved, keep their derivatives.)
+    int DifferencesReadCount() const;
+    void DifferencesRead(double* into) const;
     void CopyMembers(const RK_ProcedureTemplate& other);
 
     int m_nElements = 0;

@@ -144,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Overflow,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Differences taken at a state are held while nothing they read moves and the routine is not
-// called: another Jacobian there, or the state's residuals, calls nothing. A moved input, bound
-// or output the routine starts from differences again, and so does every Jacobian of a routine
-// that keeps state between calls.
+// called: another Jacobian there, or the state's residuals, calls nothing, nor does a moved
+// output the routine starts from (as the skip rule keeps the state's outputs). A moved input or
+// bound differences again, and so does every Jacobian of a routine that keeps state between
+// calls.
 struct HeldCase {
     const char* name;
     const char* procedure;
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"AMovedInput", "one", "JXJ", {0.5, 0.5 + kH, 1.5, 1.5 + 1.5 * kH}},
                     HeldCase{"AMovedBound", "one", "JBJ", {0.5, 0.5 + kH, 0.5 - kH}},
                     HeldCase{"AnOutputNotStartedFrom", "one", "JYJ", {0.5, 0.5 + kH}},
-                    HeldCase{"AMovedOutputStartedFrom", "preset", "JYJ", {0.5, 0.5 + kH, 0.5 + kH}},
+                    HeldCase{"AMovedOutputStartedFrom", "preset", "JYJ", {0.5, 0.5 + kH}},
                     HeldCase{
                         "ARoutineThatKeepsState", "calls", "JJ", {0.5, 0.5 + kH, 0.5, 0.5 + kH}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -150,14 +150,24 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
     // state the procedure gives (the product is 0 where a phase is absent, and the shortfall 0
     // where both are present), but where the other phase is the absent one the row keeps a
     // derivative, on the fractions, which a floor of 0 leaves without any at a bubble or dew
-    // point.
+    // point. On "ProcedurePH" both factors are 0 wherever both phases are present
+    // (AbsentShortfallFactor).
     auto& LF = Own(h.LF);
     auto& VF = Own(h.VF);
-    if (flash::ShortfallFactors(basis)) {
-        flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF),
-                               sum(c, [&](const char* i) { return Y(i) / h.K(i); }));
-        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
-                               sum(c, [&](const char* i) { return h.K(i) * X(i); }));
+    const auto liquidIncipient = [&] {
+        return sum(c, [&](const char* i) { return Y(i) / h.K(i); });
+    };
+    const auto vapourIncipient = [&] {
+        return sum(c, [&](const char* i) { return h.K(i) * X(i); });
+    };
+    if (basis == FlashBasis::kProcedure) {
+        flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF), liquidIncipient());
+        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
+    } else if (flash::ShortfallFactors(basis)) {
+        flash::AbsentShortfallFactor(m, "Equilibrium3", h.LFACTOR, VF, -(LF * VF),
+                                     liquidIncipient());
+        flash::AbsentShortfallFactor(m, "Equilibrium4", h.VFACTOR, VF, -(VF * LF),
+                                     vapourIncipient());
     } else {
         flash::PhaseFactorCall(m, LF, h.LFACTOR, h.ZFACTOR, first + kProcPhaseFactorLiquid,
                                "Equilibrium3");

@@ -359,17 +359,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
     constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
-        // A solve tolerance of 1e-12 on "Procedure".
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
-         static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
-         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour "
-         "fraction of 0.2): the feed boils over 5e-8 K, so the model takes the rows of one "
-         "component (both phases the feed), whose two phase-factor rows, 1 - sum z / K and "
-         "1 - sum K z, no temperature brings both to 0 nearer than 9e-10 (each factor held at its "
-         "lower bound 0): the whole iteration stalls there and the blocks, restarted from the "
-         "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
-         "the same state solves in 2 steps",
-         -1.0, kTight},
         {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
          "solved in 7 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "

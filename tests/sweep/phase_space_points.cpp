@@ -321,9 +321,10 @@ constexpr const char* kTraceOverK =
     "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
-    "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
-    "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
-    "yet traced to its cause";
+    "the whole iteration stalls a few 1e-9 short of the bubble point, in the T-P flash's vapour "
+    "fraction (Proc_flash), the liquid's factor row (Equilibrium3) and Required_VF, with LFACTOR "
+    "held at its bound 0 (the blocks, restarted from the start, stop further off); fresh it "
+    "solves; not yet traced to its cause";
 
 constexpr const char* kEnthalpyFlashStalls =
     "\"ProcedurePH\" given the temperature (in either single-phase region, or fresh in the "
@@ -345,8 +346,8 @@ const char* const kTraceBesideTwoLiquids =
     "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
     "components at its three-phase point to rounding, but with the trace three components are "
     "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
-    "leaves the vapour's shortfall row at 3e-9: beside VF held at its lower bound 0 the line "
-    "search stalls";
+    "leaves its three-phase flash's K-value rows (Proc_flashPHKC) at 2e-9 to 5e-9, both liquids' "
+    "factors held at their bound 0: the line search stalls";
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
@@ -402,14 +403,15 @@ const std::vector<KnownClass>& KnownClasses() {
         {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
          kTraceOverK},
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
          "the iteration limit was reached",
          "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
-         "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
-         "stream's mass balance rows still 90 off; not yet traced to its cause"},
+         "0.5 by mass on \"Equation\", moved in composition: the iteration runs to its limit, "
+         "the stream's mass rows (RK_Eqn198, RK_Eqn225) 8 off and the liquid's density row 4 off "
+         "(the blocks, restarted from the start, stop further off); not yet traced to its cause"},
         {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
          "S.SSENSOR.1.PFLASH2.1.T would be -214",
          "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
@@ -451,7 +453,7 @@ const std::vector<KnownClass>& KnownClasses() {
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
                        kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
-                       kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
+                       kAny, 1, 0, "L2FACTOR = 0 (its lower bound)", kTraceBesideTwoLiquids});
         for (const char* system :
              {"benzene/toluene", "methanol/water", "propane/n-butane at 10 bar",
               "nitrogen/oxygen at 1 bar", "hydrogen/methane at 1 bar", "hexane/water/toluene",

@@ -321,10 +321,15 @@ constexpr const char* kTraceOverK =
     "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
-    "the whole iteration stalls a few 1e-9 short of the bubble point, in the T-P flash's vapour "
-    "fraction (Proc_flash), the liquid's factor row (Equilibrium3) and Required_VF, with LFACTOR "
-    "held at its bound 0 (the blocks, restarted from the start, stop further off); fresh it "
-    "solves; not yet traced to its cause";
+    "the driver's search over the molar fraction, kept inside 1e-9 of its ends, starts the "
+    "model at a vapour fraction of some 3e-9 at a temperature 3e-10 K below the routine's bubble "
+    "point, where its T-P flash gives none: the T-P flash's vapour fraction (Proc_flash), the "
+    "liquid's factor row (Equilibrium3) and Required_VF stand 1e-9 to 3e-9 off, LFACTOR at its "
+    "bound 0, and the flash's difference quotient in T, taken into the side where the vapour "
+    "forms, leads the line search no nearer. Started at the routine's bubble point itself, the "
+    "state holds at once (0 steps), but then nitrogen/n-pentane at 30 bar with the sensor on "
+    "falls to the blocks (13 steps). Fresh from the defaults (not a point of the sweep) "
+    "water/benzene stalls the same way";
 
 constexpr const char* kEnthalpyFlashStalls =
     "\"ProcedurePH\" given the temperature (in either single-phase region, or fresh in the "

@@ -255,6 +255,45 @@ TEST(SparseSolver, ABlockThatFailsEndsTheSolve) {
     EXPECT_FALSE(report.message.empty());
     EXPECT_NEAR(x[0], 22.0, 1e-12);
     EXPECT_TRUE(std::isfinite(x[1]));
+    // The whole iteration's state, of smaller residuals (x0 lowered to shrink exp(x0)), misses
+    // the first block's row, which the blocks' state holds: the blocks' state stands.
+    EXPECT_NE(report.message.find("the state is the blocks'"), std::string::npos) << report.message;
+    EXPECT_NE(report.message.find("the whole iteration: "), std::string::npos) << report.message;
+}
+
+// x0 = 2, then x1^3 = x0 - 2: Newton's method takes x1 to 2/3 of itself at each step. Given 10
+// steps the whole iteration stops after 5 at x1 = (2/3)^5, and the blocks, restarted from the
+// start with the 5 left, stop after 4 on the second block at (2/3)^4: where both hold the first
+// block the solve keeps the state nearer the solution, the whole iteration's, and says that both
+// stopped short and which state stands.
+TEST(SparseSolver, WhereTheBlocksAlsoFailTheNearerStateStands) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 1, 1};
+    s.entryUnknown = {0, 0, 1};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = x[0] - 2;
+        r[1] = x[1] * x[1] * x[1] - (x[0] - 2);
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = 1;
+        v[1] = -1;
+        v[2] = 3 * x[1] * x[1];
+        return 0;
+    };
+    std::vector<double> x{1.0, 1.0};
+    const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 10});
+    EXPECT_FALSE(report.converged);
+    EXPECT_TRUE(report.byBlocks);
+    EXPECT_EQ(report.iterations, 10);
+    EXPECT_NEAR(x[0], 2.0, 1e-12);
+    EXPECT_NEAR(x[1], std::pow(2.0 / 3.0, 5), 1e-12);
+    EXPECT_NEAR(report.residualNorm, std::pow(2.0 / 3.0, 15), 1e-12);
+    for (const char* part :
+         {"the whole iteration: the iteration limit was reached",
+          "the blocks, restarted from the start: ", "the state is the whole iteration's"})
+        EXPECT_NE(report.message.find(part), std::string::npos) << report.message;
 }
 
 TEST(SparseSolver, BlocksComeInTheirOrderOfSolving) {

@@ -93,4 +93,32 @@ TEST(MaterialStreamProcedure, OneComponentBesideZerosOrATraceFollowsItsFeed) {
     }
 }
 
+// Water beside a 1e-9 trace of methanol takes the rows of one component, both phases the feed:
+// both phase factors stand at 0 where it is split, so both factor rows must meet 0 at one
+// temperature, to a solve tolerance of 1e-12 too (the sums z / K and K z alone would reach 1 some
+// 9e-10 apart), fresh and re-solved after a move of its vapour fraction.
+TEST(MaterialStreamProcedure, OneComponentBesideATraceSolvesToATightTolerance) {
+    const std::vector<std::string> names{"METHANOL", "WATER"};
+    const props::ComponentSet set =
+        props::ComponentSet::resolve(std::vector<std::string_view>{"METHANOL", "WATER"}).value();
+    const std::vector<double> z{1e-9, 1.0 - 1e-9};
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    BuildOnProcedure(sheet, names, "S.VFR", 0.2);
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+    for (const double vf : {0.2, 0.5}) {
+        SCOPED_TRACE("vapour fraction " + std::to_string(vf));
+        ASSERT_TRUE(sheet.SetValue("S.VFR", vf)) << sheet.Error();
+        const props::TwoPhaseState routine = props::flash_pv(set, kAtmosphere, vf, z).value();
+        const sim::SolveReport report = sheet.Solve({.tolerance = 1e-12});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, kFewSteps);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.T"), routine.t, 1e-6);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.VF"), vf, 1e-12);
+    }
+}
+
 } // namespace

@@ -306,9 +306,15 @@ const char* PathName(Path path) {
 // The causes that several generated pairs share.
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
-    "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
-    "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
-    "yet traced to its cause";
+    "the driver's search over the molar fraction, kept inside 1e-9 of its ends, starts the "
+    "model at a vapour fraction of some 3e-9 at a temperature 3e-10 K below the routine's bubble "
+    "point, where its T-P flash gives none: the T-P flash's vapour fraction (Proc_flash), the "
+    "liquid's factor row (Equilibrium3) and Required_VF stand 1e-9 to 3e-9 off, LFACTOR at its "
+    "bound 0, and the flash's difference quotient in T, taken into the side where the vapour "
+    "forms, leads the line search no nearer. Started at the routine's bubble point itself, the "
+    "state holds at once (0 steps), but then nitrogen/n-pentane at 30 bar with the sensor on "
+    "falls to the blocks (13 steps). Fresh from the defaults (not a point of the sweep) "
+    "water/benzene stalls the same way";
 
 constexpr const char* kThreePhaseTemperatureStalls =
     "heptane and water given a temperature within 0.5 K of their three-phase temperature (79.1 to "
@@ -324,8 +330,8 @@ const char* const kTraceBesideTwoLiquids =
     "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
     "components at its three-phase point to rounding, but with the trace three components are "
     "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
-    "leaves the vapour's shortfall row at 3e-9: beside VF held at its lower bound 0 the line "
-    "search stalls";
+    "leaves its three-phase flash's K-value rows (Proc_flashPHKC) at 2e-9 to 5e-9, both liquids' "
+    "factors held at their bound 0: the line search stalls";
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
@@ -336,17 +342,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
-        // A solve tolerance of 1e-12 on "Procedure".
-        {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
-         static_cast<int>(Path::kMoved), 1, 0, "Proc_dens_mol_liq[1] (2.35314e-08)",
-         "at a solve tolerance of 1e-12 on \"Procedure\", the state moved from (a vapour "
-         "fraction of 0.2): the feed boils over 5e-8 K, so the model takes the rows of one "
-         "component (both phases the feed), whose two phase-factor rows, 1 - sum z / K and "
-         "1 - sum K z, no temperature brings both to 0 nearer than 9e-10 (each factor held at its "
-         "lower bound 0): the whole iteration stalls there and the blocks, restarted from the "
-         "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
-         "the same state solves in 2 steps",
-         -1.0, kTight},
         {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
          "solved in 7 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
@@ -378,14 +373,15 @@ const std::vector<KnownClass>& KnownClasses() {
          1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
+         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
          "the iteration limit was reached",
          "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
-         "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
-         "stream's mass balance rows still 90 off; not yet traced to its cause"},
+         "0.5 by mass on \"Equation\", moved in composition: the iteration runs to its limit, "
+         "the stream's mass rows (RK_Eqn198, RK_Eqn225) 8 off and the liquid's density row 4 off "
+         "(the blocks, restarted from the start, stop further off); not yet traced to its cause"},
     };
     static const std::vector<KnownClass> kAll = [&] {
         std::vector<KnownClass> all = kKnown;
@@ -400,7 +396,7 @@ const std::vector<KnownClass>& KnownClasses() {
                  1e-4});
         }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
-                       kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
+                       kAny, 1, 0, "L2FACTOR = 0 (its lower bound)", kTraceBesideTwoLiquids});
         std::vector<const char*> heptaneWater = HeptaneWaterBesideToluene();
         heptaneWater.push_back("heptane/water");
         for (const char* system : heptaneWater) {

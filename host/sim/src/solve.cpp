@@ -294,6 +294,54 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
     return report;
 }
 
+// How many of the blocks, in their order of solving, hold at x: each of their rows within the
+// tolerance, as RowsHold judges it. -1 where the residuals cannot be evaluated there.
+long BlocksHolding(const SparseSystem& system, const std::vector<Block>& blocks,
+                   const std::vector<double>& x, double tolerance) {
+    std::vector<double> r(system.rows), values(system.entryRow.size());
+    if (system.residuals(x.data(), r.data()) < 0 || system.jacobian(x.data(), values.data()) < 0)
+        return -1;
+    std::vector<double> terms(system.rows, 0.0);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        terms[system.entryRow[e]] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+    long holding = 0;
+    for (const Block& b : blocks) {
+        if (!std::all_of(b.rows.begin(), b.rows.end(),
+                         [&](int i) { return RowHolds(r[i], terms[i], tolerance); }))
+            break;
+        ++holding;
+    }
+    return holding;
+}
+
+// Where the whole iteration and the blocks after it both fail, the state kept is the one that
+// gets further through the blocks in their order, and on a tie the one of smaller residuals: a
+// block before the one that fails holds at its own solution, which a state of smaller residuals
+// overall that misses it does not (its failure spread over rows that can hold), while a state
+// that holds the same blocks and stands nearer the rest is the nearer miss. The message names
+// both failures and which state stands.
+void KeepTheNearerMiss(const SparseSystem& system, const std::vector<Block>& blocks,
+                       double tolerance, const SolveReport& whole, std::vector<double>& wholeX,
+                       SolveReport& report, std::vector<double>& x) {
+    const long byWhole = BlocksHolding(system, blocks, wholeX, tolerance);
+    const long byBlocks = BlocksHolding(system, blocks, x, tolerance);
+    const double wholeNorm = maxNorm(system, wholeX);
+    const bool keepWhole =
+        byWhole > byBlocks || (byWhole == byBlocks && wholeNorm < maxNorm(system, x));
+    const std::string wholeFailure = "the whole iteration: " + whole.message;
+    const std::string blocksFailure = "the blocks, restarted from the start: " + report.message;
+    if (keepWhole) {
+        report.message =
+            wholeFailure + "; " + blocksFailure + "; the state is the whole iteration's";
+        report.status = whole.status;
+        report.residualNorm = wholeNorm;
+        x = wholeX;
+    } else {
+        report.message = blocksFailure + "; " + wholeFailure + "; the state is the blocks'";
+        report.residualNorm = maxNorm(system, x);
+    }
+}
+
 } // namespace
 
 // A system that decomposes into blocks may stall as a whole where its blocks do not: a row far
@@ -335,10 +383,14 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
         report.iterations += spent;
         return report;
     }
-    x = start;
+    std::vector<double> reached = start;
+    std::swap(reached, x);
+    const SolveReport whole = report;
     report = SolveByBlocks(system, blocks, x, left);
     report.iterations += spent;
     report.byBlocks = true;
+    if (!report.converged)
+        KeepTheNearerMiss(system, blocks, options.tolerance, whole, reached, report, x);
     return report;
 }
 

@@ -160,9 +160,24 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
     const auto vapourIncipient = [&] {
         return sum(c, [&](const char* i) { return h.K(i) * X(i); });
     };
+    // On the rows of one component (both phases the feed) the vapour's incipient sum is taken as
+    // 1 / sum z / K: for a lone component K z, as the general row gives, but beside a trace (or
+    // a list whose other components are at zero with K not 1) the two sums z / K and K z would
+    // not reach 1 at the same temperature (apart by some z_trace (K_trace - 1)^2, 9e-10 for
+    // 1e-9 methanol in water), and no state would hold both rows with the factors at their floor
+    // 0 of a feed split into both phases: one sum holds both.
     if (basis == FlashBasis::kProcedure) {
         flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF), liquidIncipient());
-        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
+        m.when(
+            flash::OneComponentRows(h),
+            [&] {
+                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
+                                       1.0 / liquidIncipient());
+            },
+            [&] {
+                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
+                                       vapourIncipient());
+            });
     } else if (flash::ShortfallFactors(basis)) {
         flash::AbsentShortfallFactor(m, "Equilibrium3", h.LFACTOR, VF, -(LF * VF),
                                      liquidIncipient());

@@ -331,10 +331,6 @@ constexpr const char* kEnthalpyFlashStalls =
     "at the routine's enthalpy of the state given, where every row of the flash holds; yet the "
     "whole iteration stalls and the blocks finish in 10 to 20 steps at the routine's state; not "
     "yet traced to its cause";
-constexpr const char* kThreePhaseTemperatureStalls =
-    "heptane and water given a temperature within 0.5 K of their three-phase temperature (79.1 to "
-    "79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration stalls and the "
-    "blocks finish in 12 to 14 steps; not yet traced to its cause";
 constexpr const char* kBubbleAtThreePhaseTemperature =
     "heptane and water beside a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" on "
     "\"ProcedurePH\" given a vapour fraction of 0, their bubble point at the three-phase "
@@ -471,13 +467,6 @@ const std::vector<KnownClass>& KnownClasses() {
               "water with a 1e-9 trace of methanol"})
             all.push_back({system, kVL, "ProcedurePH", kAny, kAny, 1, 0, "by the blocks",
                            kEnthalpyFlashStalls});
-        std::vector<const char*> heptaneWater = HeptaneWaterBesideToluene();
-        heptaneWater.push_back("heptane/water");
-        for (const char* system : heptaneWater) {
-            for (const char* basis : {"ProcedurePV", "ProcedureTV"})
-                all.push_back({system, nullptr, basis, kT, kAny, 1, 0, "by the blocks",
-                               kThreePhaseTemperatureStalls});
-        }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kVF, kAny,
                        1, 0, nullptr, kBubbleAtThreePhaseTemperature});
         return all;

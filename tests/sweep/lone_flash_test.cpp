@@ -148,14 +148,6 @@ const std::vector<KnownClass>& LoneKnownClasses() {
                  "the state moved from (toluene at 0.067) at an enthalpy of heptane/water, which "
                  "lies near -60.55 degC, where the routine's free-water split of that feed steps "
                  "(its organic liquid's water from 1e-4 to 0.42): not yet analysed further"});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-FreeWater",
-                       "Procedure", -1, static_cast<int>(Path::kMoved), 1, 0, "by the blocks",
-                       "the lone free-water flash of heptane/water with a 1e-9 trace of toluene "
-                       "given T and a vapour fraction of 0 on \"Procedure\", moved: the blocks "
-                       "finish it in 2 steps; not yet analysed"});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-Liquid",
-                       "Procedure", -1, -1, 1, 0, "the line search could not reduce the residuals",
-                       kTraceBesideTwoLiquids});
         return all;
     }();
     return kAll;

@@ -331,18 +331,6 @@ constexpr const char* kEnthalpyFlashStalls =
     "at the routine's enthalpy of the state given, where every row of the flash holds; yet the "
     "whole iteration stalls and the blocks finish in 10 to 20 steps at the routine's state; not "
     "yet traced to its cause";
-constexpr const char* kBubbleAtThreePhaseTemperature =
-    "heptane and water beside a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" on "
-    "\"ProcedurePH\" given a vapour fraction of 0, their bubble point at the three-phase "
-    "temperature: the line search stalls at "
-    "residuals of 3e-9 in the vapour fraction's rows, as on \"Procedure\"";
-const char* const kTraceBesideTwoLiquids =
-    "heptane/water with a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" given a vapour "
-    "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
-    "components at its three-phase point to rounding, but with the trace three components are "
-    "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
-    "leaves the vapour's shortfall row at 3e-9: beside VF held at its lower bound 0 the line "
-    "search stalls";
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
@@ -457,8 +445,6 @@ const std::vector<KnownClass>& KnownClasses() {
         }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
                        kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
-                       kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
         for (const char* system :
              {"benzene/toluene", "methanol/water", "propane/n-butane at 10 bar",
               "nitrogen/oxygen at 1 bar", "hydrogen/methane at 1 bar", "hexane/water/toluene",
@@ -467,8 +453,6 @@ const std::vector<KnownClass>& KnownClasses() {
               "water with a 1e-9 trace of methanol"})
             all.push_back({system, kVL, "ProcedurePH", kAny, kAny, 1, 0, "by the blocks",
                            kEnthalpyFlashStalls});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kVF, kAny,
-                       1, 0, nullptr, kBubbleAtThreePhaseTemperature});
         return all;
     }();
     return kAll;

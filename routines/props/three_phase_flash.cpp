@@ -434,10 +434,13 @@ auto at_temperature(double t) {
 // stand within 1e-7 K of it).
 constexpr double kTraceShare = 1e-8;
 
-// Whether the feed holds just two components beside traces: its three phases then coexist at one
-// point.
+// Whether the feed holds just two components, or two beside traces: its three phases then coexist
+// at one point.
 bool two_components(const std::vector<double>& z) {
-    return std::count_if(z.begin(), z.end(), [](double v) { return v > kTraceShare; }) == 2;
+    const auto above = [&](double share) {
+        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
+    };
+    return above(0.0) == 2 || above(kTraceShare) == 2;
 }
 
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside

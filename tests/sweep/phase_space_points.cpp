@@ -319,7 +319,6 @@ constexpr const char* kEnthalpyFlashStalls =
 
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
-    constexpr int kT = static_cast<int>(Given::kTemperature);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);

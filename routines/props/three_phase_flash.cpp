@@ -445,9 +445,19 @@ auto at_temperature(double t) {
     return [t](double u) { return StatePoint{t, std::exp(-u)}; };
 }
 
-// Whether the feed holds just two components: its three phases then coexist at one point.
+// A component whose share of the feed is at most this is a trace: beside two others it moves the
+// point where their three phases coexist by less than the T-P flash resolves there (a 1e-9 trace
+// of toluene moves that of heptane and water by some 1e-8 K, where the T-P flash's three phases
+// stand within 1e-7 K of it).
+constexpr double kTraceShare = 1e-8;
+
+// Whether the feed holds just two components, or two beside traces: its three phases then coexist
+// at one point.
 bool two_components(const std::vector<double>& z) {
-    return std::count_if(z.begin(), z.end(), [](double v) { return v > 0.0; }) == 2;
+    const auto above = [&](double share) {
+        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
+    };
+    return above(0.0) == 2 || above(kTraceShare) == 2;
 }
 
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside

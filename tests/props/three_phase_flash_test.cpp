@@ -199,6 +199,55 @@ TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
     }
 }
 
+// A 1e-9 trace of toluene beside heptane and water moves the point where their three phases
+// coexist by some 1e-8 K, less than the T-P flash resolves there (beside it that flash's vapour
+// sums to one only within 1e-8): the flashes by vapour fraction and by enthalpy place the feed
+// at its bubble point as they place a binary, its vapour K x1 (and K x2) summing to one within
+// 1e-12, where rows taking an absent vapour's shortfall as 1 - sum K x meet it. Each component's
+// balance closes by hand: at the bubble point exactly, with half the feed vaporised within the
+// trace's own share.
+TEST(ThreePhaseFlash, ATraceBesideTwoComponentsStandsAtTheirThreePhasePoint) {
+    const Mixture binary{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0};
+    const Mixture traced{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5, 0.5 - 1e-9, 1e-9}, 78.85, 1.0};
+    const ComponentSet pair = set_of(binary), set = set_of(traced);
+    const std::vector<double>& z = traced.z;
+    const auto vapour_sum = [&](const ThreePhaseState& s, const std::vector<double>& x) {
+        std::vector<double> lnk(z.size());
+        ln_k_values(set, s.t, s.p, x, lnk);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) sum += std::exp(lnk[i]) * x[i];
+        return sum;
+    };
+    for (const LiquidSplit& split : splits(set)) {
+        SCOPED_TRACE("split " + std::to_string(static_cast<int>(split.kind)));
+        const auto point = flash3_pv(pair, binary.p, 0.0, binary.z, split);
+        const auto bubble = flash3_pv(set, traced.p, 0.0, z, split);
+        ASSERT_TRUE(point) << point.message();
+        ASSERT_TRUE(bubble) << bubble.message();
+        EXPECT_NEAR(bubble->t, point->t, 1e-7);
+        const auto ph = flash3_ph(set, traced.p, bubble->enthalpy(), z, split);
+        const auto tv = flash3_tv(set, bubble->t, 0.0, z, split);
+        const auto half = flash3_pv(set, traced.p, 0.5, z, split);
+        for (const auto* r : {&ph, &tv, &half}) ASSERT_TRUE(*r) << r->message();
+        EXPECT_NEAR(tv->p, traced.p, 1e-12);
+        for (const ThreePhaseState* s : {&*bubble, &*ph, &*tv, &*half}) {
+            EXPECT_NEAR(s->t, bubble->t, 1e-10);
+            EXPECT_GT(s->lf1(), 0.0);
+            EXPECT_GT(s->lf2, 0.0);
+            EXPECT_NEAR(vapour_sum(*s, s->x1), 1.0, 1e-12);
+            if (split.kind != SecondLiquid::FreeWater) {
+                EXPECT_NEAR(vapour_sum(*s, s->x2), 1.0, 1e-12);
+            }
+            const double closed = s->vf > 0.0 ? 1e-9 : 1e-12;
+            for (std::size_t i = 0; i < z.size(); ++i)
+                EXPECT_NEAR(s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], z[i], closed)
+                    << set[i].name;
+        }
+        EXPECT_EQ(bubble->vf, 0.0);
+        EXPECT_EQ(half->vf, 0.5);
+    }
+}
+
 // Where a free-water flash's phases stand at (t, p).
 enum class FreeWaterRegion { Liquids, ThreePhases, VapourAndWater, Vapour, Other };
 

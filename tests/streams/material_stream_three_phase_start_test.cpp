@@ -18,6 +18,13 @@ namespace stream_start {
 const Feed kVll{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid-Liquid", 1.0};
 const std::string kFlash = "S.PFLASH3.1.";
 
+// Heptane and water beside free water; a feed with how the routine splits its second liquid.
+const Feed kFreeWaterHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
+struct SplitFeed {
+    const Feed& feed;
+    props::SecondLiquid second;
+};
+
 // Heptane and water on "Vapor-Liquid-Liquid" phases, a feed's components, and the stream of a
 // feed given `value` of `given` in place of its temperature, built with its composition set.
 const Feed kVllHeptaneWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 1.0};
@@ -249,12 +256,8 @@ namespace stream_start {
 // step: it solves in a few steps, without the blocks, at the temperature of the routine's P-VF
 // flash called directly.
 TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsABubblePointReSolvesAfterACompositionMove) {
-    const Feed freeWater{{"HEPTANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 1.0};
-    const struct {
-        const Feed& feed;
-        props::SecondLiquid second;
-    } kCases[] = {{kVll, props::SecondLiquid::Density},
-                  {freeWater, props::SecondLiquid::FreeWater}};
+    const SplitFeed kCases[] = {{kVll, props::SecondLiquid::Density},
+                                {kFreeWaterHeptaneWater, props::SecondLiquid::FreeWater}};
     for (const auto& c : kCases) {
         const props::Result<props::ThreePhaseState> bubble = props::flash3_pv(
             SetOf(c.feed), c.feed.p, 0.0, c.feed.z, props::LiquidSplit{c.second, {}});
@@ -309,6 +312,37 @@ TEST(MaterialStreamThreePhaseStart, GivenTheEnthalpyAnAbsentLiquidsFactorIsItsSh
         }
         EXPECT_GT(Value(s->sheet, kFlash + "L1FACTOR"), 0.01);
     }
+}
+
+} // namespace stream_start
+
+namespace stream_start {
+
+// Heptane and water given a temperature just above their three-phase temperature (78.85 degC at
+// 1 bar), where the vapour stands beside the water and the organic liquid is absent, on the
+// procedures of a vapour fraction ("ProcedurePV", "ProcedureTV"): the absent liquid's factor,
+// tied only by the phase-factor routine at its fraction's 0, starts at 0 as it does given a
+// vapour fraction (at its shortfall it had no slope in any row, and the whole iteration stalled
+// until the blocks finished it in 12 steps). The stream, with two liquids or beside free water,
+// solves from the defaults in a few steps, without the blocks, at the vapour fraction of the
+// routine's T-P flash called directly.
+TEST(MaterialStreamThreePhaseStart, GivenItsTemperatureOnTheVapourFractionsProceduresSolves) {
+    const SplitFeed kCases[] = {{kVllHeptaneWater, props::SecondLiquid::Density},
+                                {kFreeWaterHeptaneWater, props::SecondLiquid::FreeWater}};
+    for (const auto& c : kCases)
+        for (const char* basis : {"ProcedurePV", "ProcedureTV"})
+            for (double t : {79.2, 79.5}) {
+                SCOPED_TRACE(std::string(c.feed.phases) + " " + basis + " at " + std::to_string(t));
+                const props::Result<props::ThreePhaseState> r = props::flash3_tp(
+                    SetOf(c.feed), t, c.feed.p, c.feed.z, props::LiquidSplit{c.second, {}});
+                ASSERT_TRUE(r.ok()) << r.message();
+                ASSERT_GT(r->vf, 0.9);
+                ASSERT_EQ(r->lf1(), 0.0);
+                const std::unique_ptr<Sheet> s = Stream(c.feed, basis, t);
+                ASSERT_TRUE(SolvedWithin(s->sheet, 3));
+                EXPECT_NEAR(Value(s->sheet, "S.VF"), r->vf, 1e-7);
+                EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-9);
+            }
 }
 
 } // namespace stream_start

@@ -154,9 +154,6 @@ const std::vector<KnownClass>& LoneKnownClasses() {
                                "rigorously), where the absent vapour's fractions, K x1 "
                                "unnormalised, sum to 2.5e-10 (5e-8): its molar mass row puts "
                                "MWV at 2.5e-8 (5e-6), below its lower bound 1e-5"});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-Liquid",
-                       "Procedure", -1, -1, 1, 0, "the line search could not reduce the residuals",
-                       kTraceBesideTwoLiquids});
         return all;
     }();
     return kAll;

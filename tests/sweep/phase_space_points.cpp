@@ -316,26 +316,8 @@ constexpr const char* kBubbleByMassAt30Bar =
     "falls to the blocks (13 steps). Fresh from the defaults (not a point of the sweep) "
     "water/benzene stalls the same way";
 
-constexpr const char* kThreePhaseTemperatureStalls =
-    "heptane and water given a temperature within 0.5 K of their three-phase temperature (79.1 to "
-    "79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration stalls and the "
-    "blocks finish in 12 to 14 steps; not yet traced to its cause";
-constexpr const char* kBubbleAtThreePhaseTemperature =
-    "heptane and water beside a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" on "
-    "\"ProcedurePH\" given a vapour fraction of 0, their bubble point at the three-phase "
-    "temperature: the line search stalls at "
-    "residuals of 3e-9 in the vapour fraction's rows, as on \"Procedure\"";
-const char* const kTraceBesideTwoLiquids =
-    "heptane/water with a 1e-9 trace of toluene on \"Vapor-Liquid-Liquid\" given a vapour "
-    "fraction of 0 on \"Procedure\", its bubble point: the routine places a feed of exactly two "
-    "components at its three-phase point to rounding, but with the trace three components are "
-    "present, whose three phases coexist over some 1e-8 K, and the state it takes in that band "
-    "leaves its three-phase flash's K-value rows (Proc_flashPHKC) at 2e-9 to 5e-9, both liquids' "
-    "factors held at their bound 0: the line search stalls";
-
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
-    constexpr int kT = static_cast<int>(Given::kTemperature);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
@@ -395,17 +377,6 @@ const std::vector<KnownClass>& KnownClasses() {
                  "smoothed factors, beyond its tolerance, as for hexane/water/toluene",
                  1e-4});
         }
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
-                       kAny, 1, 0, "L2FACTOR = 0 (its lower bound)", kTraceBesideTwoLiquids});
-        std::vector<const char*> heptaneWater = HeptaneWaterBesideToluene();
-        heptaneWater.push_back("heptane/water");
-        for (const char* system : heptaneWater) {
-            for (const char* basis : {"ProcedurePV", "ProcedureTV"})
-                all.push_back({system, nullptr, basis, kT, kAny, 1, 0, "by the blocks",
-                               kThreePhaseTemperatureStalls});
-        }
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kVF, kAny,
-                       1, 0, nullptr, kBubbleAtThreePhaseTemperature});
         return all;
     }();
     return kAll;

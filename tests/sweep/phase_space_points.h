@@ -102,9 +102,6 @@ struct KnownClass {
     double tolerance = -1.0; // the solve's, or negative for any
 };
 const std::vector<KnownClass>& KnownClasses();
-// The cause of a trace beside two liquids at its bubble point, which the stream and the lone
-// flash models share.
-extern const char* const kTraceBesideTwoLiquids;
 // The class of `classes` that `point`, failed as `detail` tells, falls in, or null.
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
                                const std::vector<KnownClass>& classes = KnownClasses());

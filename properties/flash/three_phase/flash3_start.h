@@ -258,7 +258,7 @@ template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
 // the phase is absent. (The free-water model keeps its factors as the routine gives them, and
-// with `liquidsAtCorner` an absent liquid's factor stands at the corner itself.)
+// where LiquidsAtCorner holds an absent liquid's factor stands at the corner itself.)
 inline constexpr double kCornerFactor = 1e-12;
 
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
@@ -300,6 +300,20 @@ template <class H> constexpr bool kSmoothRowsOnSmoothBasis = !requires(H & h) {
     h.LFP;
 };
 
+// Whether the basis's phase-factor rows ("ProcedurePV", "ProcedureTV") hold an absent liquid's
+// fraction at 0 and leave its factor free: it enters only the wide vapour fraction, through its
+// product with the other liquid's factor, which is 0 where that liquid is present (the vapour
+// beside one liquid) and may be 0 where it is absent too (a dew point). Above 0 it has no slope
+// in any row and the step is singular; at 0 itself, the corner, the phase-factor routine's slope
+// is its edge value toward the fraction and the factor alike, and the rows fix it. So on those
+// bases a liquid's factor starts at 0, whatever the model is given (its temperature too). The
+// four-phase flash states its split by its own rows whatever its basis.
+template <class H> bool LiquidsAtCorner(H& h) {
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    return kSmoothRowsOnSmoothBasis<H> &&
+           (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV);
+}
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
 // procedure's, normalised also where a phase is absent (its factor tells how far it falls short
 // of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
@@ -307,9 +321,7 @@ template <class H> constexpr bool kSmoothRowsOnSmoothBasis = !requires(H & h) {
 // turn) sent the first step off the dew point, to converge back onto the turn of the free
 // water's shortfall, where an iterate on its floor beside the vapour alone has no row moving
 // with H.
-template <class H>
-void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
-                                bool liquidsAtCorner = false) {
+template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s) {
     const TXValue& c = Components(h);
     const bool byEquations = ByEquations(SelectedBasis(h.FLASHBASIS));
     StartEach(h, Own(h.Y), byEquations ? s.x[0] : s.split.y);
@@ -337,9 +349,10 @@ void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsStart& s,
             StartAt(h.K2W, s.waterK->second);
         }
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    const bool liquidsAtCorner = LiquidsAtCorner(h);
     const auto factor = [&](size_t p) {
-        const bool offCorner = kKeyed<H> && (p == 0 || !liquidsAtCorner);
-        return fraction[p] > 0.0 || !offCorner ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
+        if (p > 0 && liquidsAtCorner) return 0.0;
+        return fraction[p] > 0.0 || !kKeyed<H> ? s.factor[p] : std::max(s.factor[p], kCornerFactor);
     };
     StartAt(h.VFACTOR, factor(0));
     StartAt(h.L1FACTOR, factor(1));
@@ -587,19 +600,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
                 s = VapourTwoLiquidsStartOf(h, shifted->second);
             }
         }
-    // Given the vapour fraction, the phase-factor rows of "ProcedurePV" and "ProcedureTV" hold an
-    // absent liquid's fraction at 0 and leave its factor free: it enters only the wide vapour
-    // fraction, through its product with the other liquid's factor, which is 0 where that liquid
-    // is present (the vapour beside free water) and may be 0 where it is absent too (a dew
-    // point). Above 0 it has no slope in any row and the step is singular; at 0 itself, the
-    // corner, the phase-factor routine's slope is its edge value toward the fraction and the
-    // factor alike, and the rows fix it.
-    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    const bool liquidsAtCorner =
-        basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV;
-    if (liquidsAtCorner) s.factor[1] = s.factor[2] = 0.0;
     if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
-    WriteVapourTwoLiquidsStart(h, s, liquidsAtCorner);
+    WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
 

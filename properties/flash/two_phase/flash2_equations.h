@@ -175,8 +175,7 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
                                        1.0 / liquidIncipient());
             },
             [&] {
-                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
-                                       vapourIncipient());
+                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
             });
     } else if (flash::ShortfallFactors(basis)) {
         flash::AbsentShortfallFactor(m, "Equilibrium3", h.LFACTOR, VF, -(LF * VF),

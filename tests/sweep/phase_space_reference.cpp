@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 namespace phase_space {
 namespace {
@@ -313,8 +316,23 @@ std::optional<Reference> StateOf(const System& system, const char* phases, Given
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
                                      double value, std::string& why, double smoothing,
                                      double temperature) {
-    std::optional<Reference> r = StateOf(system, phases, given, value, why, smoothing, temperature);
+    // The same reference serves every point of the same specification (the bases, paths and
+    // composition bases rotating through one temperature, the enthalpies sampled at it): it is
+    // found once.
+    using Key = std::tuple<std::vector<std::string>, std::vector<double>, double, std::string,
+                           Given, double, double, double>;
+    static std::map<Key, std::pair<std::optional<Reference>, std::string>> found;
+    const Key key{system.components, system.z,   system.p, phases, given, value,
+                  smoothing,         temperature};
+    if (const auto at = found.find(key); at != found.end()) {
+        if (!at->second.second.empty()) why = at->second.second;
+        return at->second.first;
+    }
+    std::string own;
+    std::optional<Reference> r = StateOf(system, phases, given, value, own, smoothing, temperature);
     if (r) r->rho = MolarDensity(system, *r);
+    if (!own.empty()) why = own;
+    found.emplace(key, std::make_pair(r, own));
     return r;
 }
 
@@ -383,6 +401,44 @@ std::string OpenBalance(const System& system, const Reference& r) {
         return "the phases' enthalpies sum to " + std::to_string(h) + ", not " +
                std::to_string(r.h);
     return "";
+}
+
+std::string KValueBelowItsType(const System& system, const Reference& r) {
+    // The K-value type's lower bound, and how far the liquid's factor may move by it: the
+    // model's check's tolerance on a fraction.
+    constexpr double kLowestK = 1e-14, kFactor = 1e-6;
+    if (r.phases.size() != 2 || !r.firstIsVapour) return "";
+    const std::vector<double>& y = r.phases[0];
+    const std::vector<double>& x = r.phases[1];
+    const std::vector<double> k =
+        props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
+    // sum y / K at the routine's K-values: 1 with both phases present, 1 / sum K x with the
+    // vapour absent (its incipient composition normalised), sum y / K with the liquid absent.
+    double s = 1.0, kx = 0.0, yk = 0.0;
+    for (size_t i = 0; i < k.size(); ++i) {
+        kx += k[i] * x[i];
+        yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
+    }
+    if (r.fractions[0] >= 1.0)
+        s = yk;
+    else if (r.fractions[0] <= 0.0 && kx > 0.0)
+        s = 1.0 / kx;
+    double miss = 0.0;
+    size_t worst = k.size();
+    for (size_t i = 0; i < k.size(); ++i)
+        if (k[i] < kLowestK) {
+            const double part = s * x[i] * (1.0 - k[i] / kLowestK);
+            if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK)) worst = i;
+            miss += part;
+        }
+    if (worst == k.size() || !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the routine's K-value of %s, %.3g, lies below the K-value type's lower bound "
+                  "1e-14",
+                  system.components[worst].c_str(), k[worst]);
+    return text;
 }
 
 } // namespace phase_space

@@ -55,10 +55,12 @@ void LocalMolWeightOf(Model& m, H& h, C& x, RK_VarParam& dataSet, RK_VarParam& o
            id, 0, label);
 }
 
-// The rigorous molecular weight of a composition.
+// The rigorous molecular weight of a composition, of its fractions as given or, by `mode`,
+// normalised.
 template <class H, class C>
-void MolWeightOf(Model& m, H& h, C& x, RK_VarParam& out, int id, const char* label) {
-    m.call(Procedure<RKProc_PMOLWEIGHT>(0, h.ComponentList(),
+void MolWeightOf(Model& m, H& h, C& x, RK_VarParam& out, int id, const char* label,
+                 int mode = RK_MOLWEIGHT_OF_FRACTIONS) {
+    m.call(Procedure<RKProc_PMOLWEIGHT>(mode, h.ComponentList(),
                                         [&](auto& p) {
                                             ArrayArgument(p, x, Components(h));
                                             p.Argument(out);

@@ -73,6 +73,11 @@ enum { RK_FORTRAN_BASE = 1, RK_C_BASE = 0 };
 
 enum { RK_STRING_FIELD = 40, RK_ROUTINE_WORKSPACE = 256 };
 
+/* The mixture molecular weight routine's modes: 0, of the fractions as given (sum x MW); or of
+ * the fractions normalised (sum x MW / sum x), intensive as the phase densities are, for a phase
+ * carried at an unnormalised incipient composition. */
+enum { RK_MOLWEIGHT_OF_FRACTIONS = 0, RK_MOLWEIGHT_NORMALISED = 1 };
+
 enum { RK_IFAIL_ON_ENTRY = 1, RK_IFAIL_SUCCESS = 0 };
 
 /* Interface versions 1 and 2. */

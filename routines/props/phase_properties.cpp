@@ -121,15 +121,22 @@ ScalarProperty molecular_weight(const ComponentSet& set, std::span<const double>
     return mw;
 }
 
+ScalarProperty normalised_molecular_weight(const ComponentSet& set, std::span<const double> x) {
+    const double s = total(x);
+    ScalarProperty mw = molecular_weight(set, x);
+    mw.value /= s;
+    for (std::size_t i = 0; i < set.size(); ++i) mw.dx[i] = (set[i].mw - mw.value) / s;
+    return mw;
+}
+
 ScalarProperty mass_density(const ComponentSet& set, const ScalarProperty& molar_density,
                             std::span<const double> x) {
     // The molecular weight of the composition normalised, as the molar density is.
-    const double s = total(x);
-    const double mw = molecular_weight(set, x).value / s;
-    ScalarProperty d{molar_density.value * mw, molar_density.dt * mw, molar_density.dp * mw,
-                     std::vector<double>(set.size())};
+    const ScalarProperty mw = normalised_molecular_weight(set, x);
+    ScalarProperty d{molar_density.value * mw.value, molar_density.dt * mw.value,
+                     molar_density.dp * mw.value, std::vector<double>(set.size())};
     for (std::size_t i = 0; i < set.size(); ++i)
-        d.dx[i] = molar_density.dx[i] * mw + molar_density.value * (set[i].mw - mw) / s;
+        d.dx[i] = molar_density.dx[i] * mw.value + molar_density.value * mw.dx[i];
     return d;
 }
 

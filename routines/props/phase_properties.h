@@ -49,6 +49,8 @@ ScalarProperty vapour_molar_density(const ComponentSet& set, double t, double p,
 ScalarProperty liquid_molar_density(const ComponentSet& set, double t, double p,
                                     std::span<const double> x);
 ScalarProperty molecular_weight(const ComponentSet& set, std::span<const double> x);
+// The molecular weight of the composition normalised: the same at any scale of it.
+ScalarProperty normalised_molecular_weight(const ComponentSet& set, std::span<const double> x);
 // Mass density (kg/m3) from a molar density of the same composition.
 ScalarProperty mass_density(const ComponentSet& set, const ScalarProperty& molar_density,
                             std::span<const double> x);

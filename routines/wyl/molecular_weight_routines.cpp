@@ -11,7 +11,8 @@
 namespace wyl {
 namespace {
 
-// A composition over the active components -> the mixture's molecular weight.
+// A composition over the active components -> the mixture's molecular weight, of the fractions
+// as given or, by the mode, normalised.
 const routine::Routine kMixtureMolecularWeight{
     {{kVector}, {0}}, [](routine::Call& c) {
         const props::ComponentSet set = c.components();
@@ -19,7 +20,11 @@ const routine::Routine kMixtureMolecularWeight{
         for (const double xi : x)
             if (!std::isfinite(xi) || xi < 0.0)
                 throw routine::Failure("composition has a negative or invalid fraction");
-        const props::ScalarProperty mw = props::molecular_weight(set, x);
+        const bool normalised = c.mode() == RK_MOLWEIGHT_NORMALISED;
+        if (normalised && std::all_of(x.begin(), x.end(), [](double xi) { return xi == 0.0; }))
+            throw routine::Failure("composition sums to zero");
+        const props::ScalarProperty mw = normalised ? props::normalised_molecular_weight(set, x)
+                                                    : props::molecular_weight(set, x);
         c.set(0, 0, mw.value);
         for (std::size_t j = 0; j < x.size(); ++j) c.derivative(0, 0, 0, j, mw.dx[j]);
     }};

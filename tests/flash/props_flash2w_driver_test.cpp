@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace flash2wtest;
@@ -119,6 +120,36 @@ TEST(FreeWaterFlashOnDriver, EquationsAndProceduresGiveTheSameThreePhases) {
             ExpectSameState(s, reference);
             ExpectThreePhasesWithPureFreeWater(s);
         }
+    }
+}
+
+// Far below the bubble point (at -120 degC) the model's own equations carry the absent vapour at
+// K x1 unnormalised, whose fractions sum to less than 1e-7: sum y MW lies below MWV's lower bound
+// (1e-5). The flash lands on the routine's two liquids, the vapour's molecular weight that of its
+// incipient composition normalised.
+TEST(FreeWaterFlashOnDriver, FarBelowTheBubblePointTheAbsentVapourWeighsAsItsIncipientComposition) {
+    constexpr double kCold = -120;
+    const props::ThreePhaseState r = RoutineFlash(kFreeWaterComponents, kFeed, kCold, kFeedP);
+    ASSERT_EQ(r.vf, 0.0);
+    const std::vector<std::string_view> names(kFreeWaterComponents.begin(),
+                                              kFreeWaterComponents.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    double incipient = 0;
+    for (size_t i = 0; i < set.size(); ++i) incipient += r.y[i] * set[i].mw;
+    for (const char* type : {"PROPS_FLASH2W", "PROPS_FLASH2W_ENTR"}) {
+        SCOPED_TRACE(type);
+        Sheet s(type, "Equation", "Rigorous", {{"T", kCold}, {"P", kFeedP}});
+        ASSERT_TRUE(s.Solve());
+        EXPECT_NEAR(s["VF"], 0, 1e-12);
+        EXPECT_LT(Relative(s["LF2"], r.lf2), 1e-8);
+        double scaled = 0;
+        for (size_t i = 0; i < set.size(); ++i) {
+            const std::string& c = kFreeWaterComponents[i];
+            EXPECT_NEAR(s["X1." + c], r.x1[i], 1e-10) << c;
+            scaled += s["Y." + c] * set[i].mw;
+        }
+        EXPECT_LT(scaled, 1e-5);
+        EXPECT_LT(Relative(s["MWV"], incipient), 1e-8);
     }
 }
 

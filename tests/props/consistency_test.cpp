@@ -102,13 +102,16 @@ TEST(Consistency, MassDensityIsMolarDensityTimesMolecularWeight) {
 }
 
 // The densities are intensive: a phase carried at an unnormalised composition (an absent phase
-// at its incipient composition) has the densities of that composition normalised.
+// at its incipient composition) has the densities of that composition normalised, and so has the
+// normalised molecular weight.
 TEST(Consistency, DensitiesDoNotDependOnTheScaleOfTheComposition) {
     for (const State& s : kStates) {
         const ComponentSet set = ComponentSet::resolve(s.names).value();
         for (const double scale : {1e-3, 0.5, 2.0}) {
             std::vector<double> scaled = s.x;
             for (double& v : scaled) v *= scale;
+            const double mw = molecular_weight(set, s.x).value;
+            EXPECT_NEAR(normalised_molecular_weight(set, scaled).value, mw, 1e-12 * mw);
             for (const auto density : {liquid_molar_density, vapour_molar_density}) {
                 const ScalarProperty rho = density(set, s.t, s.p, s.x);
                 EXPECT_NEAR(density(set, s.t, s.p, scaled).value, rho.value, 1e-12 * rho.value);

@@ -137,28 +137,6 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
     return built ? std::move(s) : nullptr;
 }
 
-// The lone models' points known not to solve yet, with their causes (as KnownClasses()).
-const std::vector<KnownClass>& LoneKnownClasses() {
-    static const std::vector<KnownClass> kAll = [] {
-        std::vector<KnownClass> all;
-        // The state moved from (toluene at 0.067) at an enthalpy of heptane/water lies at -134
-        // degC beside free water, -111 degC rigorously, where the absent vapour's fractions,
-        // y = K x1 unnormalised, sum to 2.5e-10 and 5e-8: the vapour's molar mass row, MWV = sum y
-        // MW, then asks for 2.5e-8 and 5e-6, below MWV's lower bound of 1e-5.
-        for (const char* system : HeptaneWaterBesideToluene())
-            for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
-                all.push_back({system, phases, "Equation", static_cast<int>(Given::kEnthalpy),
-                               static_cast<int>(Path::kMovedComposition), 1, 0, "MWV = ",
-                               "the state moved from (toluene at 0.067) at an enthalpy of "
-                               "heptane/water lies at -134 degC beside free water (-111 degC "
-                               "rigorously), where the absent vapour's fractions, K x1 "
-                               "unnormalised, sum to 2.5e-10 (5e-8): its molar mass row puts "
-                               "MWV at 2.5e-8 (5e-6), below its lower bound 1e-5"});
-        return all;
-    }();
-    return kAll;
-}
-
 class LoneFlash : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LoneFlash, EachPointSolvesToTheRoutinesStateOrIsRefused) {
@@ -172,7 +150,8 @@ TEST_P(LoneFlash, EachPointSolvesToTheRoutinesStateOrIsRefused) {
                                                    return BuildLone(lone, value, z, why);
                                                }});
                           }});
-    Sweep(system.name, {&system}, points, LoneKnownClasses());
+    // Every lone point solves or is refused: none is in a known class.
+    Sweep(system.name, {&system}, points, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, LoneFlash, ::testing::Range<size_t>(0, Systems().size()));

@@ -6,6 +6,7 @@
 #include "frame/vocabulary/components.h"
 #include "frame/vocabulary/options.h"
 #include "types/variables/checked.h"
+#include "zebexp/procedures.h"
 
 #include <string>
 
@@ -58,6 +59,17 @@ inline bool ByEquations(FlashBasis basis) {
 // dew point.
 inline bool ShortfallFactors(FlashBasis basis) {
     return basis == FlashBasis::kProcedure || basis == FlashBasis::kProcedurePH;
+}
+
+// The mode of the rigorous molecular weight of a flash model's phase. By the model's own
+// equations ("Equation") an absent phase is carried at its incipient composition unnormalised,
+// which sums to 1e-10 for a vapour far below its bubble point, while a present phase's sums to
+// one: the molecular weight is that of the composition normalised, within its bounds. On
+// "SmoothEquation" a present phase's composition sums to one less its factor, and a stream's mass
+// balances agree with its component balances only through sum x MW; a procedure gives each
+// phase's composition normalised.
+template <class H> int PhaseMolWeightMode(H& h) {
+    return is(h.FLASHBASIS, "Equation") ? RK_MOLWEIGHT_NORMALISED : RK_MOLWEIGHT_OF_FRACTIONS;
 }
 
 // A model's row state (RowState) where its feed boils at one temperature (one component present,

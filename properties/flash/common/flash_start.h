@@ -324,7 +324,7 @@ template <class H> void StartVapourMolarMass(H& h) {
     ArgumentRecord call;
     ArrayArgument(call, Own(h.Y), Components(h));
     call.Argument(mw);
-    RKProc_PMOLWEIGHT weight(false, 0, h.ComponentList());
+    RKProc_PMOLWEIGHT weight(false, PhaseMolWeightMode(h), h.ComponentList());
     if (const std::optional<std::vector<double>> v = RoutineValues(weight, call, {&mw}))
         StartAt(mw, v->front());
 }

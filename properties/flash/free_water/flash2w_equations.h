@@ -394,8 +394,10 @@ void RigorousProperties(Model& m, H& h, const Calls& ids, const std::string& wat
                                     "Rig_dens_mol_vap");
     flash::DensityLink(m, "Rig_mole_dens_liq1", h.RHOML1, h.MWL1, h.RHOL1);
     flash::DensityLink(m, "Rig_mole_dens_liq2", h.RHOML2, *h.MWW, h.RHOL2);
-    MolWeightOf(m, h, X1, h.MWL1, ids.rigMolWeightLiquid1, "Rig_MW_liq1");
-    MolWeightOf(m, h, Y, Own(h.MWV), ids.rigMolWeightVapour, "Rig_MW_vap");
+    MolWeightOf(m, h, X1, h.MWL1, ids.rigMolWeightLiquid1, "Rig_MW_liq1",
+                flash::PhaseMolWeightMode(h));
+    MolWeightOf(m, h, Y, Own(h.MWV), ids.rigMolWeightVapour, "Rig_MW_vap",
+                flash::PhaseMolWeightMode(h));
     StateCall<RKProc_PENTH_MOL_VAP>(m, h, Y, Own(h.HV), ids.rigVapourEnthalpy, 0, 0,
                                     "Rig_enth_mol_vap");
     WaterCall<RKProc_PDENS_MOL_WAT>(m, h, h.RHOL2, ids.rigWaterDensity, "Rig_dens_mol_liq2");

@@ -31,8 +31,10 @@ void ExternalStateRigorousProperties(Model& m, RK_PROPS_FLASH2W_EXT& h, const st
     WaterCall<RKProc_PDENS_MOL_WAT>(m, h, h.RHOL2, ids.rigWaterDensity, "Rig_dens_mol_liq2");
     flash::DensityLink(m, "Rig_mole_dens_liq1", h.RHOML1, h.MWL1, h.RHOL1);
     flash::DensityLink(m, "Rig_mole_dens_liq2", h.RHOML2, *h.MWW, h.RHOL2);
-    MolWeightOf(m, h, X1, h.MWL1, ids.rigMolWeightLiquid1, "Rig_MW_liq1");
-    MolWeightOf(m, h, Y, *h.MWV, ids.rigMolWeightVapour, "Rig_MW_vap");
+    MolWeightOf(m, h, X1, h.MWL1, ids.rigMolWeightLiquid1, "Rig_MW_liq1",
+                flash::PhaseMolWeightMode(h));
+    MolWeightOf(m, h, Y, *h.MWV, ids.rigMolWeightVapour, "Rig_MW_vap",
+                flash::PhaseMolWeightMode(h));
     StateCall<RKProc_PENTH_MOL_VAP>(m, h, Y, *h.HV, ids.rigVapourEnthalpy, 0, 0,
                                     "Rig_enth_mol_vap");
     StateCall<RKProc_PENTH_MOL_LIQ>(m, h, X1, *h.HL1, ids.rigLiquid1Enthalpy, 0, 0,

@@ -289,13 +289,15 @@ template <class H> void RigorousVapour(Model& m, H& h, const Calls& ids) {
 }
 
 // The molecular weights of liquid 1, liquid 2 (each by its identifier `liquidId(l)` and its label
-// `liquidLabel(l)`) and the vapour.
+// `liquidLabel(l)`) and the vapour, in the basis's mode (PhaseMolWeightMode).
 template <class H, class I, class L>
 void MolWeights(Model& m, H& h, I&& liquidId, L&& liquidLabel, int vapourId,
                 const char* vapourLabel) {
-    EachLiquid(
-        h, [&](const Liquid& l) { MolWeightOf(m, h, l.X, l.MWL, liquidId(l), liquidLabel(l)); });
-    MolWeightOf(m, h, Own(h.Y), Own(h.MWV), vapourId, vapourLabel);
+    const int mode = flash::PhaseMolWeightMode(h);
+    EachLiquid(h, [&](const Liquid& l) {
+        MolWeightOf(m, h, l.X, l.MWL, liquidId(l), liquidLabel(l), mode);
+    });
+    MolWeightOf(m, h, Own(h.Y), Own(h.MWV), vapourId, vapourLabel, mode);
 }
 
 // The polymer K-values of a liquid against the vapour.

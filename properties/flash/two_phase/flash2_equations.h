@@ -316,8 +316,10 @@ template <class H> void RigorousProperties(Model& m, H& h, int first) {
                                     "Rig_dens_mol_vap");
     if constexpr (!kWithEntropy<H>)
         flash::DensityLink(m, "Rig_mole_dens_liq", h.RHOML, h.MWL, h.RHOL);
-    MolWeightOf(m, h, X, h.MWL, first + kRigMolWeightLiquid, "Rig_MW_liq");
-    MolWeightOf(m, h, Y, Own(h.MWV), first + kRigMolWeightVapour, "Rig_MW_vap");
+    MolWeightOf(m, h, X, h.MWL, first + kRigMolWeightLiquid, "Rig_MW_liq",
+                flash::PhaseMolWeightMode(h));
+    MolWeightOf(m, h, Y, Own(h.MWV), first + kRigMolWeightVapour, "Rig_MW_vap",
+                flash::PhaseMolWeightMode(h));
     if constexpr (kWithEntropy<H>)
         StateCall<RKProc_PENTR_MOL_VAP>(m, h, Y, h.SV, first + kRigVapourEntropy, 0, 0,
                                         "Rig_entr_mol_vap");

@@ -376,12 +376,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
          "may take 5; not yet traced to its cause",
          1e-8, kTight},
-        {"water", kLFW, "SmoothEquation", kAny, kAny, 1, 0, "by the blocks",
-         "water alone on \"Liquid-FreeWater\" at a smoothing of 0: the start holds the one liquid "
-         "as two alike halves, each factor at half the smoothing, 0, where the rows min(F, L) sit "
-         "at their kink and, the liquids alike (KLW 1), leave the split undetermined: the whole "
-         "iteration stalls and the blocks finish in 10 to 14 steps",
-         0.0},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
          static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",

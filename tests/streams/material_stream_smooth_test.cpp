@@ -312,3 +312,71 @@ TEST(MaterialStreamSmooth, FreeWaterWithTheVapourAbsentReSolvesAsItStands) {
     const double vf = SmoothValueOf(sheet, "S.VF");
     EXPECT_NEAR(vf, kSmoothTolerance / (4.0 * shortfall), 0.02 * vf);
 }
+
+namespace {
+
+// Three phases given a vapour fraction of 1 at a smoothing of 1e-4, near the point where both
+// liquids form: each liquid's factor stands within the square root of the smoothing of forming,
+// and the wide vapour fraction VF - VFACTOR + 1000 L1FACTOR L2FACTOR magnifies their product. Read
+// off the routine's state one factor at a time, the state's wide vapour fraction came out 1.018
+// for hexane/water/toluene (the check refused the converged state); the feed split by the
+// routine's K-values under the smooth rows reads the 1 given. The stream solves from the defaults
+// and its phases stand within twice the square root of the smoothing of the routine's at its
+// temperature.
+struct NearBothLiquids {
+    const char* phases;
+    std::vector<std::string> names;
+    std::vector<double> z;
+    props::SecondLiquid second;
+};
+
+TEST(MaterialStreamSmooth, ThreePhasesAtAVapourFractionOfOneBesideBothLiquidsPassTheCheck) {
+    const double smoothing = 1e-4;
+    const NearBothLiquids cases[] = {
+        {"Vapor-Liquid-Liquid",
+         {"N-HEXANE", "WATER", "TOLUENE"},
+         {0.4 * 0.8 + 0.2 / 3.0, 0.4 * 0.8 + 0.2 / 3.0, 0.2 * 0.8 + 0.2 / 3.0},
+         props::SecondLiquid::Density},
+        {"Vapor-Liquid-FreeWater",
+         {"N-HEPTANE", "WATER", "TOLUENE"},
+         {0.5 * 0.8 + 0.2 / 3.0, 0.5 * 0.8 + 0.2 / 3.0, 0.2 / 3.0},
+         props::SecondLiquid::FreeWater},
+    };
+    for (const NearBothLiquids& c : cases) {
+        SCOPED_TRACE(c.phases);
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", c.names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", c.phases)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", 1.0) && sheet.SetSpec("S.P", RK_FIXED));
+        ASSERT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0) && sheet.Build()) << sheet.Error();
+        const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
+        ASSERT_TRUE(sheet.SetValue(flash + ".GLOBALFLASHSMOOTHTOL", smoothing) && sheet.Build());
+        for (size_t i = 0; i < c.names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + c.names[i], c.z[i])) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, 10);
+
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+        const double t = SmoothValueOf(sheet, "S.T");
+        const props::ThreePhaseState routine =
+            props::flash3_tp(set, t, 1.0, c.z, props::LiquidSplit{c.second, {}}).value();
+        const double near = 2.0 * std::sqrt(smoothing);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), routine.vf, near);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.LF1"), routine.lf1(), near);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.LF2"), routine.lf2, near);
+        // Both liquids stand within the smoothing's square root of forming.
+        EXPECT_LT(SmoothValueOf(sheet, flash + ".L1FACTOR"), std::sqrt(smoothing));
+        EXPECT_LT(SmoothValueOf(sheet, flash + ".L2FACTOR"), std::sqrt(smoothing));
+    }
+}
+
+} // namespace

@@ -377,18 +377,11 @@ const std::vector<KnownClass>& KnownClasses() {
          "may take 5; not yet traced to its cause",
          1e-8, kTight},
         // A smoothing of 1e-4 on three phases.
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, moved in "
-         "composition, given a vapour fraction of 1: the model's check reads the wide vapour "
-         "fraction off the routine's state at the converged temperature as 1.018, 1000 times the "
-         "product of the liquids' smoothed factors, against its tolerance of the smoothing's "
-         "square root, 0.01, which the product's magnification outgrows",
-         1e-4},
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, re-solved "
-         "after a move (of T by 10 K to 67.3 degC, or of a vapour fraction by mass from 0.5 to 1), "
+         "after a move (of its composition at 67.3 degC, or of a vapour fraction by mass from 0.5 "
+         "to 1), "
          "stalls: the rows of the stream's mixture (its molar mass and density, RK_Eqn80, "
          "RK_Eqn95, "
          "RK_Eqn288) keep residuals of 0.2 to 1.2",
@@ -436,14 +429,6 @@ const std::vector<KnownClass>& KnownClasses() {
         for (const char* system : HeptaneWaterBesideToluene()) {
             all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
                            kTightBesideToluene, -1.0, kTight});
-            all.push_back(
-                {system, kVLFW, "SmoothEquation", kVF, kMovedComposition, 1, 0,
-                 "not an equilibrium state",
-                 "at a smoothing of 1e-4, the state moved from (toluene at 0.067, a "
-                 "vapour fraction of 1): the model's check reads the wide vapour fraction "
-                 "off the routine's state, 1000 times the product of the liquids' "
-                 "smoothed factors, beyond its tolerance, as for hexane/water/toluene",
-                 1e-4});
             all.push_back(
                 {system, kVLFW, "SmoothEquation", kEnthalpy, kMovedComposition, 1, 0,
                  "free-water flash did not converge",

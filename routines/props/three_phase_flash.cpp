@@ -26,6 +26,11 @@ double normalise(std::vector<double>& v) {
     return s;
 }
 
+double relative_change(double now, double before) {
+    const double size = std::max(now, before);
+    return size > 0.0 ? std::abs(now - before) / size : 0.0;
+}
+
 std::vector<double> unit(std::size_t n, std::size_t i) {
     std::vector<double> e(n);
     e[i] = 1.0;
@@ -88,7 +93,12 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     }
     // Successive substitution on the first liquid; its water fraction a = 1 / gamma_w. The dry
     // components then follow a two-phase Rachford-Rice split with K' = K (1 - a) / (1 - b).
-    std::vector<double> x1 = z, lnk(n), zd, kd;
+    // The liquid starts dry: where water's activity in it, a gamma_w(a), rises through one, falls
+    // back below one and rises again (heptane/toluene below some -60 degC), the iteration from
+    // below settles on the least root, the water the liquid holds before it decants; the others
+    // lie past water's activity above one, water the liquid would already have decanted.
+    std::vector<double> x1(n), lnk(n), zd, kd;
+    for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? 0.0 : z[i] / dry;
     double a = 0.0, beta = 0.0;
     for (int iter = 0;; ++iter) {
         if (iter == kMaxIterations)
@@ -171,6 +181,8 @@ void name_single_liquid(ThreePhaseState& s, const LiquidSplit& split) {
 // many iterations, that least being this small, has converged as far as it can.
 constexpr int kStalledIterations = 50;
 constexpr double kStalledChange = 1e-8;
+// How far a fraction may still move, relative to itself, in a converged iteration.
+constexpr double kTraceChange = 1e-11;
 
 // Successive substitution on both liquids from the given ones, the phase fractions from the
 // three-phase Rachford-Rice minimum at each step.
@@ -205,10 +217,15 @@ Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t,
         }
         liquid_sum = std::max(normalise(x1), normalise(x2));
         vapour_sum = normalise(y);
-        double change = 0.0;
-        for (std::size_t i = 0; i < n; ++i)
+        // Converged when the fractions have settled, the traces too (a hydrocarbon's 1e-16 in
+        // cold water, whose activity is that of the other liquid), as ln x within kTraceChange.
+        double change = 0.0, relative = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
             change = std::max({change, std::abs(x1[i] - last1[i]), std::abs(x2[i] - last2[i])});
-        if (change <= kTolerance * 1e-2) break;
+            relative = std::max(
+                {relative, relative_change(x1[i], last1[i]), relative_change(x2[i], last2[i])});
+        }
+        if (change <= kTolerance * 1e-2 && relative <= kTraceChange) break;
         if (change < least) {
             least = change;
             since_least = 0;

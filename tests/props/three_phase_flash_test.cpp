@@ -314,6 +314,70 @@ TEST(ThreePhaseFlash, ABinaryBesideFreeWaterStandsAtItsThreePhaseTemperatureToRo
     }
 }
 
+// The least water fraction a at which water's activity a gamma_w(x(a)) in the organic liquid x(a)
+// (the dry feed's fractions times 1 - a, beside water a) reaches one, found by hand: a stepped up
+// by a tenth from 1e-15 until the activity passes one, then bisected.
+double least_saturating_water(const ComponentSet& set, double t, const std::vector<double>& z) {
+    const std::size_t w = *set.water();
+    std::vector<double> x(z.size()), lng(z.size());
+    const auto ln_activity = [&](double a) {
+        for (std::size_t i = 0; i < z.size(); ++i)
+            x[i] = i == w ? a : (1.0 - a) * z[i] / (1.0 - z[w]);
+        ln_gamma(set, to_kelvin(t), x, lng);
+        return std::log(a) + lng[w];
+    };
+    double lo = 1e-15, hi = lo;
+    while (ln_activity(hi) < 0.0) {
+        lo = hi;
+        hi *= 1.1;
+    }
+    while (hi - lo > 1e-15 * hi) {
+        const double mid = 0.5 * (lo + hi);
+        (ln_activity(mid) < 0.0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// Heptane and toluene beside free water at 1 bar, cold: all liquid, the organic liquid the whole
+// dry feed and the least water at which water's activity in it is that of free water. Water's
+// activity there passes one near 1e-4, and below some -60 degC dips back below one between 0.39
+// and 0.43 water, past water the liquid has already decanted. The split and its enthalpy by hand
+// balance each 0.5 K from -110 to -20 degC, the flash by enthalpy finding each temperature back;
+// the rigorous split of the same feed keeps an aqueous liquid of nearly pure water.
+TEST(ThreePhaseFlash, AColdOrganicLiquidHoldsTheLeastWaterThatSaturatesIt) {
+    const Mixture m{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.466, 0.467, 0.067}, -110.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const std::size_t w = *set.water();
+    const LiquidSplit free_water{SecondLiquid::FreeWater, {}};
+    for (int step = 0; step <= 180; ++step) {
+        const double t = m.t + 0.5 * step;
+        SCOPED_TRACE("at " + std::to_string(t));
+        const double a = least_saturating_water(set, t, m.z);
+        const double lf1 = (1.0 - m.z[w]) / (1.0 - a);
+        std::vector<double> x1(m.z.size());
+        for (std::size_t i = 0; i < x1.size(); ++i)
+            x1[i] = i == w ? a : (1.0 - a) * m.z[i] / (1.0 - m.z[w]);
+        const double h = lf1 * liquid_enthalpy(set, t, m.p, x1).value +
+                         (1.0 - lf1) * liquid_enthalpy(set, t, m.p, unit_water(set)).value;
+        const auto s = flash3_tp(set, t, m.p, m.z, free_water);
+        ASSERT_TRUE(s) << s.message();
+        EXPECT_EQ(s->vf, 0.0);
+        EXPECT_NEAR(s->lf1(), lf1, 1e-12);
+        for (std::size_t i = 0; i < x1.size(); ++i)
+            EXPECT_NEAR(s->x1[i], x1[i], 1e-10 * x1[i]) << set[i].name;
+        EXPECT_NEAR(s->enthalpy(), h, 1e-12 * std::abs(h));
+        const auto ph = flash3_ph(set, m.p, h, m.z, free_water);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_NEAR(ph->t, t, 1e-7);
+        const LiquidSplit denser{SecondLiquid::Density, {}};
+        const auto rigorous = flash3_tp(set, t, m.p, m.z, denser);
+        ASSERT_TRUE(rigorous) << rigorous.message();
+        expect_equilibrium(set, *rigorous, m.z, denser);
+        EXPECT_GT(rigorous->x2[w], 0.999);
+        EXPECT_LT(rigorous->x1[w], 1e-3);
+    }
+}
+
 // Hexane, water and toluene at 1 bar: as the vapour fraction rises the organic liquid vanishes
 // before the aqueous one, which vanishes at the dew point. Every vapour fraction has its state,
 // the ones beside a vanishing liquid included, each closing its balance.

@@ -141,18 +141,19 @@ std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std:
 const std::vector<KnownClass>& LoneKnownClasses() {
     static const std::vector<KnownClass> kAll = [] {
         std::vector<KnownClass> all;
+        // The state moved from (toluene at 0.067) at an enthalpy of heptane/water lies at -134
+        // degC beside free water, -111 degC rigorously, where the absent vapour's fractions,
+        // y = K x1 unnormalised, sum to 2.5e-10 and 5e-8: the vapour's molar mass row, MWV = sum y
+        // MW, then asks for 2.5e-8 and 5e-6, below MWV's lower bound of 1e-5.
         for (const char* system : HeptaneWaterBesideToluene())
-            all.push_back(
-                {system, "Vapor-Liquid-FreeWater", "Equation", static_cast<int>(Given::kEnthalpy),
-                 static_cast<int>(Path::kMovedComposition), 1, 0, "the state moved from",
-                 "the state moved from (toluene at 0.067) at an enthalpy of heptane/water, which "
-                 "lies near -60.55 degC, where the routine's free-water split of that feed steps "
-                 "(its organic liquid's water from 1e-4 to 0.42): not yet analysed further"});
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-FreeWater",
-                       "Procedure", -1, static_cast<int>(Path::kMoved), 1, 0, "by the blocks",
-                       "the lone free-water flash of heptane/water with a 1e-9 trace of toluene "
-                       "given T and a vapour fraction of 0 on \"Procedure\", moved: the blocks "
-                       "finish it in 2 steps; not yet analysed"});
+            for (const char* phases : {"Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
+                all.push_back({system, phases, "Equation", static_cast<int>(Given::kEnthalpy),
+                               static_cast<int>(Path::kMovedComposition), 1, 0, "MWV = ",
+                               "the state moved from (toluene at 0.067) at an enthalpy of "
+                               "heptane/water lies at -134 degC beside free water (-111 degC "
+                               "rigorously), where the absent vapour's fractions, K x1 "
+                               "unnormalised, sum to 2.5e-10 (5e-8): its molar mass row puts "
+                               "MWV at 2.5e-8 (5e-6), below its lower bound 1e-5"});
         all.push_back({"heptane/water with a 1e-9 trace of toluene", "Vapor-Liquid-Liquid",
                        "Procedure", -1, -1, 1, 0, "the line search could not reduce the residuals",
                        kTraceBesideTwoLiquids});

@@ -356,8 +356,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
-    constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
         // A solve tolerance of 1e-12 on "Procedure".
         {"water with a 1e-9 trace of methanol", kVL, "Procedure", kVF,
@@ -429,14 +427,6 @@ const std::vector<KnownClass>& KnownClasses() {
         for (const char* system : HeptaneWaterBesideToluene()) {
             all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
                            kTightBesideToluene, -1.0, kTight});
-            all.push_back(
-                {system, kVLFW, "SmoothEquation", kEnthalpy, kMovedComposition, 1, 0,
-                 "free-water flash did not converge",
-                 "the state moved from: the routine's free-water split of heptane/water/toluene "
-                 "0.467/0.467/0.067 steps at -60.55 degC (its organic liquid's water from 1e-4 to "
-                 "0.42, its enthalpy by 1.3e-3 GJ/kmol), and the enthalpy given, of heptane/water "
-                 "at the sweep's temperatures, falls in the step: the routine's P-H flash finds no "
-                 "temperature"});
         }
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
                        kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});

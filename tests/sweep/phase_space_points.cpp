@@ -368,6 +368,12 @@ const std::vector<KnownClass>& KnownClasses() {
          "start, stop short (the residuals the message names are those of that restart); at 1e-9 "
          "the same state solves in 2 steps",
          -1.0, kTight},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
+         "solved in 7 steps",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
+         "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
+         "may take 5; not yet traced to its cause",
+         1e-8, kTight},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",

@@ -756,11 +756,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
         s.split.lf2 = onRows->fraction[2];
         s.factor = onRows->factor;
         s.x = onRows->x;
-    } else if (basis == FlashBasis::kSmoothEquation) {
-        // Given the enthalpy too: the routine's factors at their kinks stand off the smooth rows,
-        // which a re-solve at a smoothing of 1e-8 crossed in 7 steps.
+    } else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
-    }
     WriteVapourTwoLiquidsStart(h, s, liquidsAtCorner);
     return 0;
 }

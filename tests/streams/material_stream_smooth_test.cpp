@@ -380,3 +380,48 @@ TEST(MaterialStreamSmooth, ThreePhasesAtAVapourFractionOfOneBesideBothLiquidsPas
 }
 
 } // namespace
+
+namespace {
+
+// Three phases given their enthalpy at a smoothing of 1e-8, re-solved at a solve tolerance of
+// 1e-12 after the enthalpy moved 10 K across the three-phase region, from the routine's state:
+// within 5 steps. (Started with each factor as the smooth rows hold it beside the routine's
+// fraction, the move to 75 degC did not solve.)
+TEST(MaterialStreamSmooth, ThreePhasesGivenTheirEnthalpyReSolveOnTheSmoothRows) {
+    const std::vector<std::string> names = {"N-HEXANE", "WATER", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.4, 0.2};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const props::LiquidSplit split{props::SecondLiquid::Density, {}};
+    for (const double t : {66.0, 70.0, 75.0, 77.0}) {
+        SCOPED_TRACE(t);
+        const double from = props::flash3_tp(set, t - 10.0, 1.0, z, split).value().enthalpy();
+        const double to = props::flash3_tp(set, t, 1.0, z, split).value().enthalpy();
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-Liquid")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.P", 1.0) && sheet.SetSpec("S.P", RK_FIXED));
+        ASSERT_TRUE(sheet.SetSpec("S.H", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        ASSERT_TRUE(sheet.SetValue("S.H", from) && sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(sheet.SetValue("S.PFLASH3.1.GLOBALFLASHSMOOTHTOL", 1e-8) && sheet.Build());
+        for (size_t i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        sim::SolveOptions options;
+        options.tolerance = 1e-12;
+        const sim::SolveReport first = sheet.Solve(options);
+        ASSERT_TRUE(first.converged) << first.message;
+        ASSERT_TRUE(sheet.SetValue("S.H", to));
+        const sim::SolveReport moved = sheet.Solve(options);
+        ASSERT_TRUE(moved.converged) << moved.message;
+        EXPECT_FALSE(moved.byBlocks);
+        EXPECT_LE(moved.iterations, 5);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.T"), t, 0.01);
+    }
+}
+
+} // namespace

@@ -372,7 +372,9 @@ const std::vector<KnownClass>& KnownClasses() {
          "solved in 7 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
          "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
-         "may take 5; not yet traced to its cause",
+         "may take 5; started with the factors as the smooth rows hold them beside the "
+         "routine's fractions (as given a vapour fraction) it takes 5, but a move of the same "
+         "feed's enthalpy from 65 to 75 degC then fails (MaterialStreamSmooth)",
          1e-8, kTight},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,

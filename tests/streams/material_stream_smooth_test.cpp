@@ -323,6 +323,25 @@ namespace {
 // routine's K-values under the smooth rows reads the 1 given. The stream solves from the defaults
 // and its phases stand within twice the square root of the smoothing of the routine's at its
 // temperature.
+// Stream "S" of `names` fed `z` on `phases` and "SmoothEquation" at 1 bar, given `value` of
+// `given` (its temperature then free) and the smooth rows' tolerance `smoothing`, built; false
+// where the sheet refuses a step.
+bool SmoothThreePhases(sim::Flowsheet& sheet, const char* phases,
+                       const std::vector<std::string>& names, const std::vector<double>& z,
+                       const std::string& given, double value, double smoothing) {
+    bool built = sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
+                 sheet.SetText("S.VALIDPHASES", phases) &&
+                 sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+                 sheet.SetText("S.COMPBASIS", "Mole-Frac") && sheet.SetValue("S.P", 1.0) &&
+                 sheet.SetSpec("S.P", RK_FIXED) && sheet.SetSpec(given, RK_FIXED) &&
+                 sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue(given, value) && sheet.Build();
+    const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
+    built = built && sheet.SetValue(flash + ".GLOBALFLASHSMOOTHTOL", smoothing) && sheet.Build();
+    for (size_t i = 0; built && i < names.size(); ++i)
+        built = sheet.SetValue("S.ZR." + names[i], z[i]);
+    return built;
+}
+
 struct NearBothLiquids {
     const char* phases;
     std::vector<std::string> names;
@@ -347,18 +366,9 @@ TEST(MaterialStreamSmooth, ThreePhasesAtAVapourFractionOfOneBesideBothLiquidsPas
         sim::Library library{TOLVANE_LIBRARY_PATH};
         RK_GlobalRegistry globals;
         sim::Flowsheet sheet{&library};
-        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("S", c.names)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", c.phases)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.P", 1.0) && sheet.SetSpec("S.P", RK_FIXED));
-        ASSERT_TRUE(sheet.SetSpec("S.VFR", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
-        ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0) && sheet.Build()) << sheet.Error();
+        ASSERT_TRUE(SmoothThreePhases(sheet, c.phases, c.names, c.z, "S.VFR", 1.0, smoothing))
+            << sheet.Error();
         const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
-        ASSERT_TRUE(sheet.SetValue(flash + ".GLOBALFLASHSMOOTHTOL", smoothing) && sheet.Build());
-        for (size_t i = 0; i < c.names.size(); ++i)
-            ASSERT_TRUE(sheet.SetValue("S.ZR." + c.names[i], c.z[i])) << sheet.Error();
         const sim::SolveReport report = sheet.Solve({});
         ASSERT_TRUE(report.converged) << report.message;
         EXPECT_FALSE(report.byBlocks);
@@ -400,17 +410,8 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenTheirEnthalpyReSolveOnTheSmoothRows) 
         sim::Library library{TOLVANE_LIBRARY_PATH};
         RK_GlobalRegistry globals;
         sim::Flowsheet sheet{&library};
-        ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetComponents("S", names)) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-Liquid")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "SmoothEquation")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.P", 1.0) && sheet.SetSpec("S.P", RK_FIXED));
-        ASSERT_TRUE(sheet.SetSpec("S.H", RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
-        ASSERT_TRUE(sheet.SetValue("S.H", from) && sheet.Build()) << sheet.Error();
-        ASSERT_TRUE(sheet.SetValue("S.PFLASH3.1.GLOBALFLASHSMOOTHTOL", 1e-8) && sheet.Build());
-        for (size_t i = 0; i < names.size(); ++i)
-            ASSERT_TRUE(sheet.SetValue("S.ZR." + names[i], z[i])) << sheet.Error();
+        ASSERT_TRUE(SmoothThreePhases(sheet, "Vapor-Liquid-Liquid", names, z, "S.H", from, 1e-8))
+            << sheet.Error();
         sim::SolveOptions options;
         options.tolerance = 1e-12;
         const sim::SolveReport first = sheet.Solve(options);

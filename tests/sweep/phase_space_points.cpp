@@ -304,21 +304,6 @@ const char* PathName(Path path) {
 }
 
 // The causes that several generated pairs share.
-constexpr const char* kKBelowType =
-    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-15 to 1e-24): the start "
-    "reads the routine's K-value as its element's value (1) less the call's residual, which keeps "
-    "no digit of it, so the K-value starts at 0 and the liquid's closure row (Equilibrium3: "
-    "LFACTOR = max(-LF VF, 1 - sum Y / K)) divides the vapour's trace by it, not finite; read "
-    "exactly, the K-value still lies below the K-value type's lower bound 1e-14, at which the "
-    "procedure's K rows cannot hold";
-constexpr const char* kTraceOverK =
-    "a heavy component beside a cold gas on \"Procedure\" (K-values of 1e-9 to 1e-11): the start "
-    "solves each one-row block until its row holds to 1e-10, absolute at least, so the trace's "
-    "K-value, reached from 1 in one step, and its vapour fraction are found only to some 1e-8 of "
-    "themselves (the routine's own agree to 1e-16), and the liquid's closure row (Equilibrium3: "
-    "LFACTOR = max(-LF VF, 1 - sum Y / K)), dividing one by the other, puts LFACTOR that far "
-    "below its bound 0: the start refuses the state. One more Newton step on each row that holds "
-    "mends it, but then pure benzene given a vapour fraction of 0 on \"Equation\" fails";
 constexpr const char* kBubbleByMassAt30Bar =
     "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
     "at the bubble point, with VF and LFACTOR held at their bounds 0, the line search stalls at "
@@ -351,7 +336,6 @@ const char* const kTraceBesideTwoLiquids =
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kT = static_cast<int>(Given::kTemperature);
-    constexpr int kSensor = static_cast<int>(Path::kSensor);
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
     constexpr int kVF = static_cast<int>(Given::kVapourFraction);
@@ -387,18 +371,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "RK_Eqn288) keep residuals of 0.2 to 1.2",
          1e-4},
         // The generated pairs.
-        {"water/methane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
-        {"oxygen/toluene at 1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3", kKBelowType},
-        {"methane/styrene at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
-         kKBelowType},
-        {"nitrogen/ethanol at 1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
-         kKBelowType},
-        {"nitrogen/methanol at 0.1 bar", kVL, "Procedure", kT, kSensor, 1, 0, "Equilibrium3",
-         kKBelowType},
-        {"hydrogen/n-heptane at 0.1 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
-         kTraceOverK},
-        {"oxygen/n-hexane at 10 bar", kVL, "Procedure", kT, kAny, 1, 0, "Equilibrium3",
-         kTraceOverK},
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "S.VF = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
@@ -408,30 +380,9 @@ const std::vector<KnownClass>& KnownClasses() {
          "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
          "0.5 by mass on \"Equation\": from the defaults the iteration runs to its limit, the "
          "stream's mass balance rows still 90 off; not yet traced to its cause"},
-        {"hydrogen/n-butane at 1 bar", kVL, "SmoothEquation", kT, kSensor, -214.001, -213.999,
-         "S.SSENSOR.1.PFLASH2.1.T would be -214",
-         "a stream given exactly the models' lower bound on T, -214 degC, with the sensor on: the "
-         "sensor's flash by enthalpy puts the stream's state below the bound by more than the "
-         "start's allowance for rounding (1e-10 of the value, 2e-8 K), and the start refuses it; "
-         "one more Newton step on each one-row block of the start mends it (see the trace of a "
-         "heavy component on \"Procedure\")"},
     };
     static const std::vector<KnownClass> kAll = [&] {
         std::vector<KnownClass> all = kKnown;
-        // Beside toluene at zero, or at a trace whose three phases coexist over some 1e-8 K,
-        // heptane and water take heptane/water's rows on "Procedure", and fail where it fails.
-        constexpr const char* kTightBesideToluene =
-            "at a solve tolerance of 1e-12 on the procedure bases, as for heptane/water: the rows "
-            "that read the routine's answers hold only as tightly as the routine converges, and "
-            "re-solves (from a vapour fraction of 0.2 or 0.5, or an enthalpy 10 K lower, or moved "
-            "from toluene at 0.067) stall short of 1e-12 or are finished by the blocks in 7 to 10 "
-            "steps";
-        for (const char* system : HeptaneWaterBesideToluene()) {
-            all.push_back({system, nullptr, "Procedure", kAny, kAny, 1, 0, nullptr,
-                           kTightBesideToluene, -1.0, kTight});
-        }
-        all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "ProcedurePH", kAny,
-                       kAny, 1, 0, "by the blocks", kTightBesideToluene, -1.0, kTight});
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
                        kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
         for (const char* system :

@@ -268,12 +268,25 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     return "";
 }
 
+// Whether the point's models need a state's K-values within the K-value type's bounds: on
+// "Procedure" the two-phase models' liquid closure divides by them.
+bool KValuesBounded(const Point& p) {
+    return std::strcmp(p.basis, "Procedure") == 0 && std::strcmp(p.phases, "Vapor-Liquid") == 0;
+}
+
 } // namespace
 
 // The temperature a moved point starts 10 K from: below it, unless that lies below the models'
-// lower bound on T, where the stream has no state to move from.
-double TemperatureBefore(double t) {
-    return t - 10.0 < kModelsLowestTemperature ? t + 10.0 : t - 10.0;
+// lower bound on T, or needs a K-value below its type's bound, where the stream has no state to
+// move from.
+double TemperatureBefore(const Point& p, double t) {
+    const double below = t - 10.0;
+    if (below < kModelsLowestTemperature) return t + 10.0;
+    if (!KValuesBounded(p)) return below;
+    std::string ignored;
+    const std::optional<Reference> r =
+        ReferenceOf(*p.system, p.phases, Given::kTemperature, below, ignored);
+    return r && !KValueBelowItsType(*p.system, *r).empty() ? t + 10.0 : below;
 }
 
 Before StateBefore(const Point& p) {
@@ -292,7 +305,7 @@ Before StateBefore(const Point& p) {
     }
     switch (p.given) {
     case Given::kTemperature:
-        b.value = TemperatureBefore(p.value);
+        b.value = TemperatureBefore(p, p.value);
         break;
     case Given::kVapourFraction:
     case Given::kMassVapourFraction:
@@ -309,7 +322,7 @@ Before StateBefore(const Point& p) {
     case Given::kEnthalpy: {
         std::string ignored;
         const auto r = ReferenceOf(system, p.phases, Given::kTemperature,
-                                   TemperatureBefore(p.temperature), ignored);
+                                   TemperatureBefore(p, p.temperature), ignored);
         if (r) b.value = r->h;
         break;
     }
@@ -385,6 +398,13 @@ Outcome Judge(const Point& p, const Subject& subject) {
               " degC lies below the models' lower bound on T";
         reference.reset();
     }
+    // A state that needs a K-value below its type's bound where the models divide by it is
+    // refused.
+    if (reference && KValuesBounded(p))
+        if (std::string below = KValueBelowItsType(*p.system, *reference); !below.empty()) {
+            why = below;
+            reference.reset();
+        }
     if (reference && OutsideFixedFraction(p, *reference)) {
         why = "the basis's procedure takes a vapour fraction within 0 and 1, where the state " +
               std::string("lies outside the two-phase range");

@@ -36,6 +36,8 @@ constexpr int kSingleRowSteps = 40;
 // What is left of the distance to a bound after a step that would pass it.
 constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
+// How closely, relative to itself, a row that holds is to fix its unknown.
+constexpr double kRefinedUnknown = 1e-13;
 // Within this relative difference a row's slope is the same at two points.
 constexpr double kLinearSlope = 1e-9;
 // Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
@@ -182,6 +184,32 @@ int Flowsheet::OwnerOfRow(int row) const {
     return static_cast<int>(after - m_evaluated.begin()) - 1;
 }
 
+// A row that holds within the absolute tolerance may still leave a small unknown uncertain in
+// most of its digits: a trace's K-value of 1e-10, reached from 1 in one step, keeps only the
+// rounding of 1 in the difference. Newton steps, at the slope and the size of terms found where
+// the row first held (its residuals alone evaluated), go on while they exceed kRefinedUnknown of
+// the unknown, keep it within its bounds and shrink; a step after which the row no longer holds
+// is undone.
+void Flowsheet::Refine(int row, double& x, double r, double slope, double terms, double lower,
+                       double upper, std::vector<double>& residuals) {
+    if (slope == 0.0) return;
+    const Driven& d = m_evaluated[OwnerOfRow(row)];
+    double step = r / slope;
+    for (int k = 0; k < kSingleRowSteps && std::fabs(step) > kRefinedUnknown * std::fabs(x); ++k) {
+        const double held = x, next = x - step;
+        if (!(next >= lower && next <= upper)) return;
+        x = next;
+        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0 ||
+            !RowHolds(residuals[row], terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+            x = held;
+            return;
+        }
+        const double after = residuals[row] / slope;
+        if (!(std::fabs(after) < std::fabs(step))) return;
+        step = after;
+    }
+}
+
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                                std::vector<double>& all, bool bounded) {
     const int owner = OwnerOfRow(row);
@@ -214,10 +242,12 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        // A row that holds where its unknown already stands beyond a bound (put there by a
-        // procedure's call before the start) holds there only if nowhere within.
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x))))
+        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+            if (x >= lower && x <= upper) Refine(row, x, r, slope, terms, lower, upper, residuals);
+            // A row that holds where its unknown already stands beyond a bound (put there by a
+            // procedure's call before the start) holds there only if nowhere within.
             return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
+        }
         if (slope == 0.0) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
@@ -721,6 +751,14 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
         }
     }
     for (const auto& [u, value] : checked) *m_unknowns[u] = value;
+    // A model whose rows cannot hold the routine's state its start found refuses the solve.
+    for (const Driven& d : m_evaluated)
+        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
+            model && started.count(model) && m_beyond.empty()) {
+            m_calling = d.object;
+            if (std::string why = model->RowsCannotHold(); !why.empty())
+                m_beyond = PathOf(d.object) + " " + why;
+        }
     m_settled.clear();
     m_calling = nullptr;
 }

@@ -123,6 +123,10 @@ std::optional<std::vector<double>> RoutineKValuesOf(H& h, X& x, K& k) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> outputs = Elements(k, c);
     if (outputs.empty()) return std::nullopt;
+    // Read against outputs at 0, the residuals are the K-values themselves: against the elements'
+    // own values (1 at the defaults) a heavy component's K-value of 1e-20 would keep no digit.
+    HeldValues held;
+    held.Hold(outputs, std::vector<double>(outputs.size(), 0.0));
     ArgumentRecord call;
     StateArguments(call, h, x);
     ArrayArgument(call, Own(h.Y), c);
@@ -720,6 +724,66 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
             return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
+}
+
+// Where a liquid's closure row divides the vapour by its K-values (the liquid's factor as its
+// shortfall, max(floor, 1 - sum Y / K), on "Procedure"), a K-value the routine puts below the
+// lower bound of the K-value type (a heavy component beside a cold gas, 1e-20) is held at that
+// bound, where sum Y / K falls short of the routine's S by S times the component's fraction in
+// `liquid` less that times K / bound. (S is 1 with both phases present, 1 / sum K x with the
+// vapour absent, its incipient composition normalised, and sum Y / K with the liquid absent.)
+// Where that moves the factor, max(0, 1 - sum Y / K), beyond the check's tolerance, the rows
+// hold no state of the routine's: names the element of `k` that moves it most, or "".
+template <class H, class X, class K>
+std::string KValueBelowItsBound(H& h, X& liquid, double liquidFraction, K& k, const char* array,
+                                const char* row) {
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> elements = Elements(k, c);
+    const std::vector<double> x = Normalised(h, liquid), y = Normalised(h, Own(h.Y));
+    const std::optional<std::vector<double>> routine = RoutineKValuesOf(h, liquid, k);
+    if (!routine || elements.size() != x.size() || y.size() != x.size()) return "";
+    const std::vector<double>& kt = *routine;
+    double s = 1.0;
+    if (!(liquidFraction > 0.0)) {
+        s = 0.0;
+        for (size_t i = 0; i < kt.size(); ++i)
+            if (kt[i] > 0.0) s += y[i] / kt[i];
+    } else if (!(Own(h.VF).fv() > 0.0)) {
+        double kx = 0.0;
+        for (size_t i = 0; i < kt.size(); ++i) kx += kt[i] * x[i];
+        if (kx > 0.0) s = 1.0 / kx;
+    }
+    double miss = 0.0, most = 0.0;
+    size_t worst = kt.size();
+    for (size_t i = 0; i < kt.size(); ++i) {
+        const double lower = zeb::LowerBound(*elements[i]);
+        if (!(kt[i] < lower)) continue;
+        const double part = s * x[i] * (1.0 - kt[i] / lower);
+        miss += part;
+        if (part > most) {
+            most = part;
+            worst = i;
+        }
+    }
+    if (worst == kt.size() ||
+        !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kExactFractionTolerance))
+        return "";
+    std::string name;
+    size_t i = 0;
+    EachElement(c, [&](const char* e) {
+        if (i++ == worst) name = e;
+    });
+    return std::string(array) + "." + name + ": the flash routine gives a K-value of " +
+           Figure(kt[worst]) + ", below its lower bound " +
+           Figure(zeb::LowerBound(*elements[worst])) + ", by which the liquid's closure (" + row +
+           ") divides on \"" + h.FLASHBASIS.String() + "\": no state of its rows";
+}
+
+// The two-phase models' check of KValueBelowItsBound: their liquid's closure divides by K on
+// "Procedure".
+template <class H> std::string KValueBelowItsBound(H& h) {
+    if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure) return "";
+    return KValueBelowItsBound(h, Own(h.X), Own(h.LF).fv(), h.K, "K", "Equilibrium3");
 }
 
 } // namespace tolvane::flash

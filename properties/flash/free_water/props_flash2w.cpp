@@ -44,6 +44,10 @@ std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }
 
+std::string RK_PROPS_FLASH2W::RowsCannotHold() {
+    return flash::FreeWaterKValueBelowItsBound(*this);
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W);
 
 template class RK_ARRAY_I<RK_PROPS_FLASH2W, RK_PROPS_FLASH2W>;

@@ -44,4 +44,8 @@ std::string RK_PROPS_FLASH2W_ENTR::DisagreementWithRoutine() {
     return flash::VapourTwoLiquidsDisagreement(*this);
 }
 
+std::string RK_PROPS_FLASH2W_ENTR::RowsCannotHold() {
+    return flash::FreeWaterKValueBelowItsBound(*this);
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_ENTR);

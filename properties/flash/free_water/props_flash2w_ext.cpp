@@ -157,4 +157,8 @@ std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
     return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
 }
 
+std::string RK_PROPS_FLASH2W_EXT::RowsCannotHold() {
+    return flash2w::Bound(*this) ? flash::FreeWaterKValueBelowItsBound(*this) : "";
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_EXT);

@@ -63,6 +63,7 @@ public:
     std::optional<double> GivenTemperature() override;
     void FindRowState() override;
     std::string DisagreementWithRoutine() override;
+    std::string RowsCannotHold() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH2W_EXT, RK_GENERICMODEL, "Model PROPS_FLASH2W_EXT\t2006.5", Members,
                  Dims, Assignments, Equations);

@@ -848,4 +848,12 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
     return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
+// The free-water models' check of KValueBelowItsBound: liquid 1's closure divides the vapour by
+// K1 on the bases that take the phase factors as their phases' shortfalls.
+template <class H> std::string FreeWaterKValueBelowItsBound(H& h) {
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis != FlashBasis::kProcedure && basis != FlashBasis::kProcedurePH) return "";
+    return KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+}
+
 } // namespace tolvane::flash

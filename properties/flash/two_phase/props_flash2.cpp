@@ -96,6 +96,10 @@ std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }
 
+std::string RK_PROPS_FLASH2::RowsCannotHold() {
+    return flash::KValueBelowItsBound(*this);
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2);
 
 template class RK_ARRAY_I<RK_PROPS_FLASH2, RK_PROPS_FLASH2>;

@@ -103,4 +103,8 @@ std::string RK_PROPS_FLASH2_ENTR::DisagreementWithRoutine() {
     return flash::VapourLiquidDisagreement(*this);
 }
 
+std::string RK_PROPS_FLASH2_ENTR::RowsCannotHold() {
+    return flash::KValueBelowItsBound(*this);
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_ENTR);

@@ -104,4 +104,8 @@ std::string RK_PROPS_FLASH2_EXT::DisagreementWithRoutine() {
     return Bound(*this) ? flash::VapourLiquidDisagreement(*this) : "";
 }
 
+std::string RK_PROPS_FLASH2_EXT::RowsCannotHold() {
+    return Bound(*this) ? flash::KValueBelowItsBound(*this) : "";
+}
+
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_EXT);

@@ -34,6 +34,10 @@ public:
     // "" when the model's state agrees with the routine's answer for what it is given within the
     // tolerance of its flash basis; otherwise both answers, in words.
     virtual std::string DisagreementWithRoutine() = 0;
+    // Why the model's rows cannot hold the routine's state its last start found (a value of the
+    // routine's beyond the bounds of the variable that holds it, by which a row divides), in
+    // words, or "": the driver then refuses the solve.
+    virtual std::string RowsCannotHold() { return ""; }
     // What the driver found the model handed before its last solve; its temperature until told.
     void Give(EquilibriumGiven given) { m_given = given; }
     EquilibriumGiven Given() const { return m_given; }

@@ -370,6 +370,10 @@ private:
     // where the row holds there (a trial state of the start's search, whose answer lies within).
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                         std::vector<double>& all, bool bounded = true);
+    // Refines `x`, the unknown of `row`, which holds there with the residual `r` at `slope` and
+    // terms of size `terms`, by Newton steps within [lower, upper] while they shrink (start.cpp).
+    void Refine(int row, double& x, double r, double slope, double terms, double lower,
+                double upper, std::vector<double>& residuals);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;

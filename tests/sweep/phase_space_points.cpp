@@ -363,12 +363,10 @@ const std::vector<KnownClass>& KnownClasses() {
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, re-solved "
-         "after a move (of its composition at 67.3 degC, or of a vapour fraction by mass from 0.5 "
-         "to 1), "
-         "stalls: the rows of the stream's mixture (its molar mass and density, RK_Eqn80, "
-         "RK_Eqn95, "
-         "RK_Eqn288) keep residuals of 0.2 to 1.2",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and 67.3 degC, "
+         "re-solved after a move of its composition, stalls: the rows of the stream's mixture "
+         "(its molar mass and density, RK_Eqn288, RK_Eqn223, RK_Eqn95) keep residuals of 0.2 "
+         "to 0.3",
          1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,

@@ -169,6 +169,7 @@ int RK_PROCEDURE_TEMPLATE_CLASS::CallFn(CallType type, bool flag) {
     }
     PackInputVars();
     if (!m_bCallNeeded) return 0;
+    m_bDifferencesHeld = false;
     if (P()->PresetOutputs()) PackOutputVars();
     int ifail = RK_IFAIL_ON_ENTRY;
     int callType = effective;

@@ -14,6 +14,7 @@ void RK_PROCEDURE_TEMPLATE_CLASS::CopyMembers(const RK_ProcedureTemplate& other)
     std::memcpy(m_Offsets, other.m_Offsets, sizeof m_Offsets);
     MyFree(m_pSavedOutputs);
     m_pSavedOutputs = nullptr;
+    m_bDifferencesHeld = false;
     m_bFirstPass = other.m_bFirstPass;
     std::memcpy(m_ByReference, other.m_ByReference, sizeof m_ByReference);
     for (int i = 0; i <= inputs; ++i) m_Constants[i] = other.m_Constants[i];

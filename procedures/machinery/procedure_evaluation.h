@@ -72,8 +72,24 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
         }
         return result;
     }
+    // Derivatives differenced at these same input values, with no routine call since, are
+    // those held: the rows of a flash's neighbours solved one at a time, none of them moving
+    // what the flash reads, difference it once instead of once a row.
+    const int held = m_nOutputValues * width;
+    const int read = DifferencesReadCount();
+    if (m_bDifferencesHeld) {
+        double* heldValues = m_pSavedOutputs + m_nOutputValues;
+        double* heldRead = heldValues + held;
+        DifferencesRead(heldRead + read);
+        if (std::memcmp(heldRead, heldRead + read, sizeof(double) * read) == 0) {
+            std::memcpy(values + pos, heldValues, sizeof(double) * held);
+            pos += held;
+            return result;
+        }
+    }
     if (!m_pSavedOutputs && m_nOutputValues > 0)
-        m_pSavedOutputs = static_cast<double*>(zeb::AllocateBlock(m_nOutputValues, sizeof(double)));
+        m_pSavedOutputs = static_cast<double*>(
+            zeb::AllocateBlock(m_nOutputValues + held + 2 * read, sizeof(double)));
     if (!m_pSavedOutputs && m_nOutputValues > 0) {
         for (int o = 0; o < m_nOutputValues; ++o) {
             values[pos] = 1.0;
@@ -132,9 +148,36 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
         for (int o = 0; o < m_nOutputValues; ++o)
             values[at + o * width] = differenced ? Quotient(slots[o] - m_pSavedOutputs[o], h) : 0.0;
     }
-    for (int o = 0; o < m_nOutputValues; ++o) {
-        values[pos] = 1.0;
-        pos += width;
+    for (int o = 0; o < m_nOutputValues; ++o) values[pos + o * width] = 1.0;
+    // The block is put back as the state's call left it, so that the next call at the state's
+    // inputs is skipped, and the derivatives are held for the next differencing there.
+    if (InputsAlone() && m_nOutputValues > 0) {
+        PackInputVars();
+        std::memcpy(OutputSlots(), m_pSavedOutputs, sizeof(double) * m_nOutputValues);
+        if (result >= 0) {
+            std::memcpy(m_pSavedOutputs + m_nOutputValues, values + pos, sizeof(double) * held);
+            DifferencesRead(m_pSavedOutputs + m_nOutputValues + held);
+            m_bDifferencesHeld = true;
+        }
     }
+    pos += held;
     return result;
+}
+
+RK_PROCEDURE_TEMPLATE_HEAD
+int RK_PROCEDURE_TEMPLATE_CLASS::DifferencesReadCount() const {
+    return 2 * (m_nSolverInputs + m_nOutputValues);
+}
+
+RK_PROCEDURE_TEMPLATE_HEAD
+void RK_PROCEDURE_TEMPLATE_CLASS::DifferencesRead(double* into) const {
+    for (int k = 0; k < m_nInputVars; ++k)
+        if (m_pSolverInput[k]) {
+            *into++ = zeb::LowerBound(*m_pArgVars[k]);
+            *into++ = zeb::UpperBound(*m_pArgVars[k]);
+        }
+    for (int o = 0; o < m_nOutputValues; ++o) {
+        *into++ = zeb::LowerBound(*Outputs()[o]);
+        *into++ = zeb::UpperBound(*Outputs()[o]);
+    }
 }

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 template <class procedure, int inputs, int outputs, int dimensions, class kind, int version>
 class TOLVANE_EXPORT RK_ProcedureTemplate : public kind {
@@ -142,6 +143,19 @@ private:
     template <class V> void WriteBack(RK_VarParam& v, V x);
     double Quotient(double d, double h) const;
     bool ReachesBound() const;
+    // Whether the routine's outputs follow from its input values alone, as the skip rule takes
+    // them to: no state kept between calls (a routine that keeps one is cleared by a pre-call),
+    // no inputs written back, no call made always.
+    bool InputsAlone() const {
+        constexpr bool keepsState =
+            !std::is_same_v<decltype(&procedure::Precall), int (RK_ProcedureType::*)(bool)>;
+        return !keepsState && !P()->AlwaysCall() && !P()->PostsetInputs() && inputs != 0;
+    }
+    // What the forward differences read beside the input values: each solver input's and
+    // output's bounds. (Outputs a routine starts from are no more read than by the skip rule: the
+    // state's outputs, not called again where only they moved, keep their derivatives.)
+    int DifferencesReadCount() const;
+    void DifferencesRead(double* into) const;
     void CopyMembers(const RK_ProcedureTemplate& other);
 
     int m_nElements = 0;
@@ -152,7 +166,11 @@ private:
     int m_iArg = -1;
     int m_nSlots = 0;
     int m_Offsets[inputs + outputs] = {};
+    // The outputs of the state whose derivatives are differenced; after them, the derivative
+    // values of the last differencing and what it read besides the input values (and room for
+    // what the next one would read), held while no routine call follows.
     double* m_pSavedOutputs = nullptr;
+    bool m_bDifferencesHeld = false;
     bool m_bFirstPass = true;
     bool m_ByReference[inputs + outputs] = {};
     ConstProcValue m_Constants[inputs + 1];

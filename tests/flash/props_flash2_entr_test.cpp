@@ -65,8 +65,8 @@ struct NamedCase {
 const NamedCase kNamed[] = {
     {{"ProcedurePH", "Rigorous", "No", "Vaporization"},
      3,
-     {"Phase_fractions",      "Required_VF",          "Entr_constraint",    "Equilibrium3[1]",
-      "Equilibrium4[1]",      "Equilibrium5",         "Proc_flashPH[1]",    "Proc_flashPH[2]",
+     {"Phase_fractions",      "Required_VF",          "Entr_constraint",    "Equilibrium3",
+      "Equilibrium4",         "Equilibrium5",         "Proc_flashPH[1]",    "Proc_flashPH[2]",
       "Proc_flashPH[3_1]",    "Proc_flashPH[3_2]",    "Proc_flashPH[3_3]",  "Proc_flashPH[4_1]",
       "Proc_flashPH[4_2]",    "Proc_flashPH[4_3]",    "Proc_flashPH[5]",    "Proc_flashPH[6]",
       "Proc_dens_mol_liq[1]", "Proc_kvalues[1_1]",    "Proc_kvalues[1_2]",  "Proc_kvalues[1_3]",

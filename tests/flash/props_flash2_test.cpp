@@ -136,7 +136,7 @@ const Flash2NamedCase kFlash2Named[] = {
       "Rig_dens_mol_vap[1]", "Rig_mole_dens_liq", "Rig_MW_liq[1]", "Rig_MW_vap[1]", "RK_Eqn20[1]",
       "RK_Eqn21[1]", "RK_Eqn22[1_1]", "Rig_Equilibrium1b"}},
     {{"ProcedurePH", "Local", "No", "Vaporization"},
-     {"Phase_fractions", "Required_VF", "Equilibrium3[1]", "Equilibrium4[1]", "Equilibrium5",
+     {"Phase_fractions", "Required_VF", "Equilibrium3", "Equilibrium4", "Equilibrium5",
       "Proc_flashPH[1]", "Proc_flashPH[2]", "Proc_flashPH[3_1]", "Proc_flashPH[4_1]",
       "Proc_flashPH[5]", "Proc_flashPH[6]", "Proc_dens_mol_liq[1]", "Proc_kvalues[1_1]",
       "Proc_dens_mol_vap[1]", "Proc_mole_dens_liq", "Proc_MW_liq[1]", "Proc_MW_vap[1]"}},

@@ -143,6 +143,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, Overflow,
                                          OverflowCase{"Representable", 1e300, -1e300 / 1e-6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Differences taken at a state are held while nothing they read moves and the routine is not
+// called: another Jacobian there, or the state's residuals, calls nothing, nor does a moved
+// output the routine starts from (as the skip rule keeps the state's outputs). A moved input or
+// bound differences again, and so does every Jacobian of a routine that keeps state between
+// calls.
+struct HeldCase {
+    const char* name;
+    const char* procedure;
+    const char* steps; // J Jacobian, R residuals, X input up by 1, B input's upper bound to it,
+                       // Y output moved
+    std::vector<double> points; // where the routine is called
+};
+
+class HeldDifferences : public ProcedureModel, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldDifferences, CallTheRoutineOnlyWhereWhatTheyReadMoved) {
+    const HeldCase& c = GetParam();
+    RK_REALVARIABLE x, y;
+    proctest::Bound(x, 0.0, 10.0);
+    proctest::Set(x, 0.5);
+    const std::string name = c.procedure;
+    const RK_ProcedureType* p = nullptr;
+    if (name == "one") p = Scalars<TProc_One>(x, y);
+    if (name == "preset") p = Scalars<TProc_Preset>(x, y);
+    if (name == "calls") p = Scalars<TProc_Calls>(x, y);
+    ASSERT_NE(p, nullptr);
+    std::vector<double> seen;
+    routines.behaviour = [&](RoutineCall& call) {
+        seen.push_back(call.In(0));
+        call.Out(0) = 3.0 * call.In(0) * call.In(0);
+    };
+    std::vector<double> values(2), residuals(1);
+    for (const char* s = c.steps; *s; ++s) {
+        switch (*s) {
+        case 'J':
+            values = {9.0, 9.0};
+            EXPECT_EQ(Jacobian(values), 0);
+            EXPECT_EQ(values[0], 1.0);
+            EXPECT_NEAR(values[1], -6.0 * x.Real(), 1e-5) << "at " << x.Real();
+            break;
+        case 'R':
+            EXPECT_EQ(Residuals(residuals), 0);
+            EXPECT_DOUBLE_EQ(residuals[0], y.Real() - 3.0 * x.Real() * x.Real());
+            break;
+        case 'X':
+            proctest::Set(x, x.Real() + 1.0);
+            break;
+        case 'B':
+            proctest::Bound(x, 0.0, x.Real());
+            break;
+        case 'Y':
+            proctest::Set(y, y.Real() + 1.0);
+            break;
+        }
+    }
+    EXPECT_THAT(seen, Pointwise(DoubleNear(1e-15), c.points));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldDifferences,
+    testing::Values(HeldCase{"AnotherJacobianAtTheState", "one", "JJ", {0.5, 0.5 + kH}},
+                    HeldCase{"TheStatesResidualsAfterIt", "one", "JRJ", {0.5, 0.5 + kH}},
+                    HeldCase{"AMovedInput", "one", "JXJ", {0.5, 0.5 + kH, 1.5, 1.5 + 1.5 * kH}},
+                    HeldCase{"AMovedBound", "one", "JBJ", {0.5, 0.5 + kH, 0.5 - kH}},
+                    HeldCase{"AnOutputNotStartedFrom", "one", "JYJ", {0.5, 0.5 + kH}},
+                    HeldCase{"AMovedOutputStartedFrom", "preset", "JYJ", {0.5, 0.5 + kH}},
+                    HeldCase{
+                        "ARoutineThatKeepsState", "calls", "JJ", {0.5, 0.5 + kH, 0.5, 0.5 + kH}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProcedureModel, AFailedPerturbedCallWritesZeroForItsColumn) {
     RK_REALVARIABLE a, b, y;
     proctest::Set(a, 1.0);

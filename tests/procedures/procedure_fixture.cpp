@@ -78,6 +78,7 @@ constexpr char kDeriv[] = "t_deriv";
 constexpr char kDeriv16[] = "t_deriv16";
 constexpr char kPost[] = "t_post";
 constexpr char kCalls[] = "t_calls";
+constexpr char kPreset[] = "t_preset";
 constexpr char kList[] = "t_list";
 constexpr char kC[] = "t_c";
 
@@ -95,6 +96,7 @@ ScriptedRoutines::ScriptedRoutines() : behaviour(Default) {
     zeb::RegisterRoutine("testlib", kDeriv16, &Scripted16<kDeriv16>);
     zeb::RegisterRoutine("testlib", kPost, &Scripted14<kPost>);
     zeb::RegisterRoutine("testlib", kCalls, &Scripted14<kCalls>);
+    zeb::RegisterRoutine("testlib", kPreset, &Scripted14<kPreset>);
     zeb::RegisterRoutine("testlib", kList, &Scripted14<kList>);
     zeb::RegisterRoutine("testlib", kC, &Scripted14<kC>);
 }

@@ -41,6 +41,9 @@ TOLVANE_PROCEDURE(TProc_Post, "t_post", "testlib", RK_ProcedureType_F, 2, NoList
 TOLVANE_PROCEDURE(TProc_Calls, "t_calls", "testlib", RK_ProcedureType_F, 2, NoList,
                   (TOLVANE_PRECALL TOLVANE_POSTCALL TOLVANE_PRESET_OUTPUTS), (true), (0, 0), (4, 4),
                   1);
+// Starts from its outputs' values, keeping no state between calls.
+TOLVANE_PROCEDURE(TProc_Preset, "t_preset", "testlib", RK_ProcedureType_F, 2, NoList,
+                  (TOLVANE_PRESET_OUTPUTS), (true), (0, 0), (4, 4), 1);
 TOLVANE_PROCEDURE(TProc_List, "t_list", "testlib", RK_ProcedureType_F, 2, WithList, (), (true),
                   (0, 0), (4, 4), 1);
 // The C convention: a string, a string vector and a real in.

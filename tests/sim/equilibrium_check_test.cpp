@@ -1,12 +1,18 @@
 // The check after a converged solve judges a stream's flash by what the stream is given: a
-// vapour fraction of 0 met anywhere below the bubble point (where the T-P flash's vapour fraction
-// is flat, 0) is refused, as is a composition the routine does not give; the right split of a
-// pure component at a vapour fraction, which the T-P flash cannot make at its boiling point, is
-// accepted.
+// vapour fraction of 0 or 1 met anywhere beyond the bubble or dew point (where the T-P flash's
+// vapour fraction is flat) is refused, as is a composition the routine does not give; the right
+// split of a pure component at a vapour fraction, which the T-P flash cannot make at its boiling
+// point, is accepted.
+#include "props/two_phase_flash.h"
 #include "streams/stream_start_fixture.h"
 #include "zebexp/equilibrium.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace equilibrium_check {
 
@@ -26,22 +32,36 @@ std::unique_ptr<Sheet> AtVapourFraction(const stream_start::Feed& feed, const ch
     return s;
 }
 
-TEST(EquilibriumCheck, AVapourFractionOfZeroBelowTheBubblePointIsNoEquilibriumState) {
-    const std::unique_ptr<Sheet> s = AtVapourFraction(kBinary, "Equation", 0.0);
-    sim::Flowsheet& sheet = s->sheet;
-    const sim::SolveReport report = sheet.Solve();
-    ASSERT_TRUE(report.converged) << report.message;
-    auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
-    ASSERT_NE(flash, nullptr);
-    EXPECT_EQ(flash->Given(), EquilibriumGiven::kVapourFraction);
-    EXPECT_EQ(flash->DisagreementWithRoutine(), "");
-    // The bubble point of benzene/toluene 50/50 at 1 atm is near 92 degC.
-    EXPECT_NEAR(Value(sheet, "S.T"), 92, 2);
-    // Five kelvin colder every row of "Procedure" holds too: the liquid, vapour fraction 0.
-    ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.T", Value(sheet, "S.T") - 5));
-    const std::string why = flash->DisagreementWithRoutine();
-    EXPECT_NE(why.find("vapour fraction of -"), std::string::npos) << why;
-    EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+// Given a vapour fraction of 0 (or 1), the state solved on each basis is the bubble (or dew)
+// point of the routine's P-VF flash, called directly, and accepted; moved by hand 5 K into the
+// single-phase range, where every row of the procedure bases holds too (the vapour fraction flat
+// at 0 or 1), it is refused, naming the temperature the routine gives.
+TEST(EquilibriumCheck, AVapourFractionOfZeroOrOneBeyondItsBoilingEndIsNoEquilibriumState) {
+    const std::vector<std::string_view> names{"BENZENE", "TOLUENE"};
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePH"})
+        for (const double vf : {0.0, 1.0}) {
+            SCOPED_TRACE(std::string(basis) + ", VF = " + std::to_string(vf));
+            const double t = props::flash_pv(set, kBinary.p, vf, kBinary.z).value().t;
+            const std::unique_ptr<Sheet> s = AtVapourFraction(kBinary, basis, vf);
+            sim::Flowsheet& sheet = s->sheet;
+            const sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
+            ASSERT_NE(flash, nullptr);
+            EXPECT_EQ(flash->Given(), EquilibriumGiven::kVapourFraction);
+            EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+            // The smooth rows relax the complementarity, which moves the vapour fraction by some
+            // square root of their tolerance, 1e-3 here, and the temperature by 0.01 K.
+            const bool smooth = std::string(basis) == "SmoothEquation";
+            EXPECT_NEAR(Value(sheet, "S.T"), t, smooth ? 0.05 : 1e-6);
+            ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.T", Value(sheet, "S.T") + (vf > 0 ? 5 : -5)));
+            const std::string why = flash->DisagreementWithRoutine();
+            char routine[32];
+            std::snprintf(routine, sizeof routine, "T = %.6g for", t);
+            EXPECT_NE(why.find(routine), std::string::npos) << why;
+            EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+        }
 }
 
 TEST(EquilibriumCheck, APhaseCompositionTheRoutineDoesNotGiveIsRefused) {

@@ -1,8 +1,8 @@
 // On the driver: a two-phase stream on "ProcedurePH" re-solved without a rebuild from a state of
 // two phases to an enthalpy where one phase is absent (a subcooled liquid, a superheated vapour),
 // with and without the sensor's phase properties. The flash by enthalpy gives the absent phase's
-// fraction as 0, where the phase-factor routine's complementarity holds for any factor at or
-// above 0: the state must still be the routine's P-H flash, called directly, in a few steps.
+// fraction as 0, where a factor complementary to it would be free: the state must still be the
+// routine's P-H flash, called directly, in a few steps, the absent phase's factor its shortfall.
 #include "props/two_phase_flash.h"
 #include "sim/flowsheet.h"
 #include "support/solved_within.h"
@@ -20,10 +20,22 @@ namespace procedure_ph_absent_phase {
 namespace {
 
 constexpr long kMovedSteps = 5;
+constexpr long kFreshSteps = 10;
+constexpr double kAtmosphere = 1.01325;
 
 double ValueOf(const sim::Flowsheet& sheet, const std::string& path) {
     const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
     return v ? v->fv() : std::nan("");
+}
+
+// Adds stream "S" of `components` on "ProcedurePH", its feed by mole fractions, at `p` fixed.
+testing::AssertionResult AddStream(sim::Flowsheet& sheet,
+                                   const std::vector<std::string>& components, double p) {
+    if (sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", components) &&
+        sheet.SetText("S.FLASHBASIS", "ProcedurePH") && sheet.SetText("S.COMPBASIS", "Mole-Frac") &&
+        sheet.SetValue("S.P", p) && sheet.SetSpec("S.P", RK_FIXED))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << sheet.Error();
 }
 
 struct Case {
@@ -53,11 +65,7 @@ TEST(MaterialStreamProcedurePH, AStateMovedToWhereAPhaseIsAbsentIsTheRoutines) {
                 sim::Library library{TOLVANE_LIBRARY_PATH};
                 RK_GlobalRegistry globals;
                 sim::Flowsheet sheet{&library};
-                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
-                ASSERT_TRUE(sheet.SetComponents("S", c.components)) << sheet.Error();
-                ASSERT_TRUE(sheet.SetText("S.FLASHBASIS", "ProcedurePH")) << sheet.Error();
-                ASSERT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac")) << sheet.Error();
-                ASSERT_TRUE(sheet.SetValue("S.P", c.p) && sheet.SetSpec("S.P", RK_FIXED));
+                ASSERT_TRUE(AddStream(sheet, c.components, c.p));
                 if (sensor) {
                     ASSERT_TRUE(sheet.SetText("S.SENSORACTIVE", "Yes") && sheet.Build());
                     ASSERT_TRUE(sheet.SetText("S.SSENSOR.1.CALCPHASEPROPS", "Yes"));
@@ -72,11 +80,62 @@ TEST(MaterialStreamProcedurePH, AStateMovedToWhereAPhaseIsAbsentIsTheRoutines) {
                 ASSERT_TRUE(SolvedWithin(sheet, kMovedSteps));
                 EXPECT_NEAR(ValueOf(sheet, "S.T"), routine.t, 1e-6);
                 EXPECT_NEAR(ValueOf(sheet, "S.VF"), routine.vf, 1e-9);
-                // The flash's wide vapour fraction stands at the phase fraction: neither factor
-                // has left 0.
-                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.VFACTOR"), 0.0, 1e-9);
-                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.LFACTOR"), 0.0, 1e-9);
+                // The absent phase's factor is its shortfall, one less the routine's sum of its
+                // incipient composition, so that the wide vapour fraction lies beyond 0 or 1.
+                const double shortfall = 1.0 - routine.incipient_sum;
+                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.VFACTOR"),
+                            routine.vf <= 0.0 ? shortfall : 0.0, 1e-6);
+                EXPECT_NEAR(ValueOf(sheet, "S.PFLASH2.1.LFACTOR"),
+                            routine.vf >= 1.0 ? shortfall : 0.0, 1e-6);
             }
+    }
+}
+
+// Built from the library's defaults and given its temperature where one phase is absent, or a
+// vapour fraction of 0 or 1: the enthalpy is then the flash's unknown, and the state must be the
+// routine's (T-P, or P-VF at the bubble or dew point, not anywhere in the single-phase range where
+// the vapour fraction is flat), in a few Newton steps and without the blocks.
+struct GivenCase {
+    std::vector<std::string> components;
+    std::vector<double> z;
+    const char* given; // "S.T" or "S.VFR"
+    double value;      // degC, or the molar vapour fraction
+};
+
+TEST(MaterialStreamProcedurePH, GivenTAOrVapourFractionOf0Or1SolvesToTheRoutinesState) {
+    const GivenCase cases[] = {
+        {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "S.T", 32.0},
+        {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "S.T", 150.0},
+        {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "S.VFR", 0.0},
+        {{"BENZENE", "TOLUENE"}, {0.5, 0.5}, "S.VFR", 1.0},
+        {{"METHANOL", "WATER"}, {0.5, 0.5}, "S.VFR", 0.0},
+        {{"METHANOL", "WATER"}, {0.5, 0.5}, "S.VFR", 1.0},
+        {{"WATER"}, {1.0}, "S.T", 60.0},
+        {{"WATER"}, {1.0}, "S.VFR", 1.0},
+    };
+    for (const GivenCase& c : cases) {
+        SCOPED_TRACE(c.components[0] + ", " + c.given + " = " + std::to_string(c.value));
+        const std::vector<std::string_view> names(c.components.begin(), c.components.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+        const bool byT = std::string(c.given) == "S.T";
+        const props::TwoPhaseState routine = (byT ? props::flash_tp(set, c.value, kAtmosphere, c.z)
+                                                  : props::flash_pv(set, kAtmosphere, c.value, c.z))
+                                                 .value();
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(AddStream(sheet, c.components, kAtmosphere));
+        if (!byT) {
+            ASSERT_TRUE(sheet.SetSpec(c.given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE));
+        }
+        ASSERT_TRUE(sheet.SetValue(c.given, c.value) && sheet.Build()) << sheet.Error();
+        for (size_t i = 0; i < c.z.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + c.components[i], c.z[i]));
+        ASSERT_TRUE(SolvedWithin(sheet, kFreshSteps));
+        EXPECT_NEAR(ValueOf(sheet, "S.T"), routine.t, 1e-6);
+        EXPECT_NEAR(ValueOf(sheet, "S.VF"), routine.vf, 1e-6);
+        EXPECT_NEAR(ValueOf(sheet, "S.H"), routine.enthalpy(),
+                    1e-6 * std::fabs(routine.enthalpy()));
     }
 }
 

@@ -310,12 +310,6 @@ constexpr const char* kBubbleByMassAt30Bar =
     "residuals of 1e-8 to 1e-7 in the liquid's molar-mass and density rows; fresh it solves; not "
     "yet traced to its cause";
 
-constexpr const char* kEnthalpyFlashStalls =
-    "\"ProcedurePH\" given the temperature (in either single-phase region, or fresh in the "
-    "two-phase one) or a vapour fraction of 1: the enthalpy is then the model's unknown, started "
-    "at the routine's enthalpy of the state given, where every row of the flash holds; yet the "
-    "whole iteration stalls and the blocks finish in 10 to 20 steps at the routine's state; not "
-    "yet traced to its cause";
 constexpr const char* kThreePhaseTemperatureStalls =
     "heptane and water given a temperature within 0.5 K of their three-phase temperature (79.1 to "
     "79.8 degC) on \"ProcedurePV\" or \"ProcedureTV\": the whole iteration stalls and the "
@@ -383,14 +377,6 @@ const std::vector<KnownClass>& KnownClasses() {
         std::vector<KnownClass> all = kKnown;
         all.push_back({"heptane/water with a 1e-9 trace of toluene", kVLL, "Procedure", kMassVF,
                        kAny, 1, 0, "S.VF = 0 (its lower bound)", kTraceBesideTwoLiquids});
-        for (const char* system :
-             {"benzene/toluene", "methanol/water", "propane/n-butane at 10 bar",
-              "nitrogen/oxygen at 1 bar", "hydrogen/methane at 1 bar", "hexane/water/toluene",
-              "water", "benzene", "benzene/toluene with a 1e-9 trace of methanol",
-              "benzene/toluene with no water", "water with no methanol",
-              "water with a 1e-9 trace of methanol"})
-            all.push_back({system, kVL, "ProcedurePH", kAny, kAny, 1, 0, "by the blocks",
-                           kEnthalpyFlashStalls});
         std::vector<const char*> heptaneWater = HeptaneWaterBesideToluene();
         heptaneWater.push_back("heptane/water");
         for (const char* system : heptaneWater) {

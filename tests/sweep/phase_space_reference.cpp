@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 namespace phase_space {
 namespace {
@@ -373,8 +375,23 @@ std::optional<Reference> StateOf(const System& system, const char* phases, Given
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
                                      double value, std::string& why, double smoothing,
                                      double temperature) {
-    std::optional<Reference> r = StateOf(system, phases, given, value, why, smoothing, temperature);
+    // The same reference serves every point of the same specification (the bases, paths and
+    // composition bases rotating through one temperature, the enthalpies sampled at it): it is
+    // found once.
+    using Key = std::tuple<std::vector<std::string>, std::vector<double>, double, std::string,
+                           Given, double, double, double>;
+    static std::map<Key, std::pair<std::optional<Reference>, std::string>> found;
+    const Key key{system.components, system.z,   system.p, phases, given, value,
+                  smoothing,         temperature};
+    if (const auto at = found.find(key); at != found.end()) {
+        if (!at->second.second.empty()) why = at->second.second;
+        return at->second.first;
+    }
+    std::string own;
+    std::optional<Reference> r = StateOf(system, phases, given, value, own, smoothing, temperature);
     if (r) r->rho = MolarDensity(system, *r);
+    if (!own.empty()) why = own;
+    found.emplace(key, std::make_pair(r, own));
     return r;
 }
 

@@ -47,6 +47,19 @@ inline bool ByEquations(FlashBasis basis) {
     return basis == FlashBasis::kEquation || basis == FlashBasis::kSmoothEquation;
 }
 
+// Whether a procedure basis takes each phase factor as its phase's shortfall: "Procedure" and
+// "ProcedurePH". Given T and P, or P and H, the procedure gives an absent phase's fraction as 0,
+// where the phase-factor routine's complementarity holds for every factor and so determines
+// none: the wide vapour fraction would be left free, a vapour fraction given as 0 or 1 would hold
+// anywhere in the single-phase range (by P and H, at any enthalpy there), and a factor that no
+// other row takes (a liquid's, beside the other liquid, enters only the wide vapour fraction,
+// through its product with the other's factor, 0) would leave the Jacobian singular. The other
+// procedure bases are given the vapour fraction itself, which their flash takes to the bubble or
+// dew point.
+inline bool ShortfallFactors(FlashBasis basis) {
+    return basis == FlashBasis::kProcedure || basis == FlashBasis::kProcedurePH;
+}
+
 // A model's row state (RowState) where its feed boils at one temperature (one component present,
 // or a trace beside it; in a three-phase model, where its three phases coexist at one
 // temperature): the T-P procedure's vapour fraction steps from one value to another there.

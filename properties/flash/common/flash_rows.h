@@ -104,6 +104,18 @@ void ShortfallFactor(Model& m, const char* label, RK_VarParam& factor, F&& floor
     m.eq(label, factor, fmax2(floor, 1.0 - incipient));
 }
 
+// A phase's factor on "ProcedurePH", under `label`: as on "Procedure" (ShortfallFactor), but 0
+// wherever the flash gives both phases, its vapour fraction `vf` strictly between 0 and 1, as the
+// phase-factor routine's complementarity holds it there. Inside the two-phase region the
+// shortfall reads a trace's K-value, which its call finds only to its row's tolerance, and would
+// carry that error into the factor, beyond its bound 0; at a bubble or dew point and beyond it
+// the row is "Procedure"'s, whose slopes there tie the temperature.
+template <class F, class S>
+void AbsentShortfallFactor(Model& m, const char* label, RK_VarParam& factor, RK_VarParam& vf,
+                           F&& floor, S&& incipient) {
+    m.eq(label, factor, (vf <= 0.0 || vf >= 1.0) * fmax2(floor, 1.0 - incipient));
+}
+
 // The phase-factor routine's result held at 1, under `label`.
 inline void UnitPhaseFactor(Model& m, const char* label, RK_VarParam& ZFACTOR) {
     m.res(label, -1.0 + ZFACTOR);

@@ -601,6 +601,47 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
     return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
 }
 
+// Where the model's temperature (given it, its pressure) stands apart from `routine()`, the
+// routine's flash of the vapour fraction it is given (its VFR as it stands), with both, or "".
+// Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no comparison
+// at the converged temperature tells a wrong state from the bubble or dew point. The model may
+// stand as far from the routine's temperature as the routine's flash moves it for a vapour
+// fraction within `band` of the one given, beside a rounding.
+template <class H, class F>
+std::string GivenVapourFractionApart(H& h, EquilibriumGiven given, double band, const F& routine) {
+    const std::optional<double> reference = routine();
+    if (!reference) return "";
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    const double converged = byPressure ? Own(h.P).fv() : Own(h.T).fv();
+    const double rounding = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
+    const double vfr = h.VFR.fv();
+    double apart = 0.0;
+    for (const double vf : {vfr - band, vfr + band}) {
+        HeldValues held;
+        held.Hold({&h.VFR}, {std::clamp(vf, 0.0, 1.0)});
+        if (const std::optional<double> near = routine())
+            apart = std::max(apart, std::fabs(*near - *reference));
+    }
+    if (std::fabs(converged - *reference) <= rounding + apart) return "";
+    const std::string name = byPressure ? "P = " : "T = ";
+    return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
+           Figure(*reference) + " for the vapour fraction of " + Figure(GivenVapourFraction(h)) +
+           " given";
+}
+
+// The same against the two-phase routine, within the fraction the basis allows its split.
+template <class H> std::string GivenVapourFractionDisagreement(H& h, EquilibriumGiven given) {
+    const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
+    if (!reference) return "";
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    return GivenVapourFractionApart(
+        h, given, SplitTolerance(h, reference->split), [&]() -> std::optional<double> {
+            const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
+            if (!s) return std::nullopt;
+            return byPressure ? s->p : s->t;
+        });
+}
+
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
 // 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
 // moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
@@ -698,6 +739,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
     if (why.empty()) why = SplitDisagreement(h, *split);
+    if (why.empty() && VapourFractionGiven(given)) why = GivenVapourFractionDisagreement(h, given);
     if (why.empty() && VapourFractionGiven(given))
         if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
             const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;

@@ -62,15 +62,6 @@ template <class H> void PhaseFactorCalls(Model& m, H& h, const int (&ids)[3]) {
     flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
 }
 
-// Whether a procedure basis takes each phase factor as its phase's shortfall: "Procedure" and
-// "ProcedurePH". Given T and P, or P and H, the procedure gives an absent phase's fraction as 0,
-// where the phase-factor routine's complementarity holds for every factor and so determines
-// none: a factor that no other row takes (a liquid's, beside the other liquid, enters only the
-// wide vapour fraction, through its product with the other's factor, 0) would be left free.
-inline bool ShortfallFactors(flash::FlashBasis basis) {
-    return basis == flash::FlashBasis::kProcedure || basis == flash::FlashBasis::kProcedurePH;
-}
-
 // The phase factors of a flash procedure's basis. Where ShortfallFactors holds, each is its
 // phase's shortfall where the phase is absent: liquid 1's against the vapour by its K-values, the
 // second liquid's `second()` and the vapour's `vapour()` (each the sum of that phase's
@@ -81,7 +72,7 @@ inline bool ShortfallFactors(flash::FlashBasis basis) {
 template <class H, class S, class V>
 void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis, S&& second,
                            V&& vapour) {
-    if (!ShortfallFactors(basis)) {
+    if (!flash::ShortfallFactors(basis)) {
         PhaseFactorCalls(m, h, ids);
         return;
     }

@@ -136,8 +136,8 @@ template <class H> void OneComponentSplit(Model& m, H& h, int first) {
                                     "Proc_enth_mol_liq");
 }
 
-// The flash by a procedure: the phase factors (on "Procedure" at their phases' shortfalls, on
-// the other procedure bases through the phase-factor routine), the flash call
+// The flash by a procedure: the phase factors (on "Procedure" and "ProcedurePH" at their phases'
+// shortfalls, on the other procedure bases through the phase-factor routine), the flash call
 // (with the enthalpy balance first unless H is given), then the phase properties the flash
 // call does not return.
 template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBasis basis) {
@@ -145,18 +145,29 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
     const TXValue& c = Components(h);
     auto& X = Own(h.X);
     auto& Y = Own(h.Y);
-    // On "Procedure" each factor is its phase's shortfall where the phase is absent. Its floor is
-    // minus the product of the phase fractions, not 0: the same on every state the procedure
-    // gives (the product is 0 where a phase is absent, and the shortfall 0 where both are
-    // present), but where the other phase is the absent one the row keeps a derivative, on the
-    // fractions, which a floor of 0 leaves without any at a bubble or dew point.
+    // On "Procedure" and "ProcedurePH" each factor is its phase's shortfall where the phase is
+    // absent. Its floor is minus the product of the phase fractions, not 0: the same on every
+    // state the procedure gives (the product is 0 where a phase is absent, and the shortfall 0
+    // where both are present), but where the other phase is the absent one the row keeps a
+    // derivative, on the fractions, which a floor of 0 leaves without any at a bubble or dew
+    // point. On "ProcedurePH" both factors are 0 wherever both phases are present
+    // (AbsentShortfallFactor).
     auto& LF = Own(h.LF);
     auto& VF = Own(h.VF);
+    const auto liquidIncipient = [&] {
+        return sum(c, [&](const char* i) { return Y(i) / h.K(i); });
+    };
+    const auto vapourIncipient = [&] {
+        return sum(c, [&](const char* i) { return h.K(i) * X(i); });
+    };
     if (basis == FlashBasis::kProcedure) {
-        flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF),
-                               sum(c, [&](const char* i) { return Y(i) / h.K(i); }));
-        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
-                               sum(c, [&](const char* i) { return h.K(i) * X(i); }));
+        flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF), liquidIncipient());
+        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
+    } else if (flash::ShortfallFactors(basis)) {
+        flash::AbsentShortfallFactor(m, "Equilibrium3", h.LFACTOR, VF, -(LF * VF),
+                                     liquidIncipient());
+        flash::AbsentShortfallFactor(m, "Equilibrium4", h.VFACTOR, VF, -(VF * LF),
+                                     vapourIncipient());
     } else {
         flash::PhaseFactorCall(m, LF, h.LFACTOR, h.ZFACTOR, first + kProcPhaseFactorLiquid,
                                "Equilibrium3");

@@ -155,15 +155,18 @@ template <class H> int StartTwoLiquids(H& h) {
     }
     if (SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation) {
         // One liquid with no second one to form: the smooth rows hold it as two alike halves,
-        // each factor at half the tolerance.
-        if ((lf2 <= 0.0 && factor2 <= 0.0) || (lf2 >= 1.0 && factor1 <= 0.0)) {
+        // each factor at half the tolerance. At a tolerance of 0 the rows are min(F, L) and leave
+        // the share of two alike liquids free: the liquid stays whole, as the routine splits it,
+        // the other absent at its factor's shortfall (0), where the rows' kink fixes both.
+        const double smoothing = h.FLASHSMOOTHTOL.v();
+        if (smoothing > 0.0 && ((lf2 <= 0.0 && factor2 <= 0.0) || (lf2 >= 1.0 && factor1 <= 0.0))) {
             if (lf2 <= 0.0)
                 xs2 = xs1;
             else
                 xs1 = xs2;
             lf2 = 0.5;
         }
-        RelaxOntoSmoothRows(h.FLASHSMOOTHTOL.v(), lf2, xs2, xs1, factor2, factor1);
+        RelaxOntoSmoothRows(smoothing, lf2, xs2, xs1, factor2, factor1);
     }
     for (size_t i = 0; i < x1.size(); ++i) {
         StartAt(*x1[i], xs1[i]);

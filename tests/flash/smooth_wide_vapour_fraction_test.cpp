@@ -2,14 +2,14 @@
 // L2FACTOR, with each phase's factor F and fraction L held at F L = tol / 4:
 // - the factor beside the routine's pair keeps F - L = d: F = (d + sqrt(d^2 + tol)) / 2, 0.35 for
 //   d = 0.3 and tol = 0.07 (sqrt(0.09 + 0.07) = 0.4), the routine's factor with no tolerance;
-// - given a wide vapour fraction of 1 beside a liquid short of forming by F, the liquid that forms
-//   stands at L = 1000 F (-L + sqrt(L^2 + tol)) / 2, so L^2 ((1 + 1 / (500 F))^2 - 1) = tol:
-//   0.0061034 for F = 0.15 and the default 1e-6, where the vapour gives way.
+// - the routine's state as the smooth rows hold it, its K-values held (SmoothRowsSplit), which a
+//   vapour fraction given is judged by.
 #include "properties/flash/three_phase/flash3_start.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,24 +21,67 @@ TEST(SmoothWideVapourFraction, AFactorKeepsTheRoutinesDifferenceFromItsFraction)
     EXPECT_DOUBLE_EQ(SmoothedFactor(0.0, 0.4, 0.0), 0.0);
 }
 
-TEST(SmoothWideVapourFraction, AVapourFractionOf1IsMetWhereTheFormingLiquidMeetsTheProduct) {
-    constexpr double kTolerance = 1e-6, kShort = 0.15;
-    tolvane::flash::VapourTwoLiquidsStart dew;
-    dew.split.vf = 1.0;
-    dew.factor = {0.0, kShort, 0.0};
-    const std::optional<double> v = tolvane::flash::SmoothRowsVapourFraction(1.0, dew, kTolerance);
-    ASSERT_TRUE(v.has_value());
-    const double a = 1.0 + 1.0 / (500.0 * kShort);
-    EXPECT_NEAR(1.0 - *v, std::sqrt(kTolerance / (a * a - 1.0)), 1e-10);
-    EXPECT_NEAR(1.0 - *v, 0.0061034, 1e-7);
-    // Beyond the product's reach (superheated), with both liquids present, or with no tolerance,
-    // the routine's state stands.
-    EXPECT_FALSE(tolvane::flash::SmoothRowsVapourFraction(1.2, dew, kTolerance));
-    EXPECT_FALSE(tolvane::flash::SmoothRowsVapourFraction(1.0, dew, 0.0));
-    tolvane::flash::VapourTwoLiquidsStart three;
-    three.split.vf = 0.5;
-    three.split.lf2 = 0.25;
-    EXPECT_FALSE(tolvane::flash::SmoothRowsVapourFraction(0.5, three, kTolerance));
+// A routine's state of three components: the vapour (0.9) beside the first liquid (0.1), the
+// second liquid 0.2 short of forming (its unnormalised composition summing to 0.8). With the
+// K-values held, the smooth rows' split tends to it as the tolerance vanishes, the absent liquid's
+// factor to its shortfall, each phase's fraction times its factor at a quarter of the tolerance.
+tolvane::flash::VapourTwoLiquidsStart VapourBesideOneLiquid() {
+    tolvane::flash::VapourTwoLiquidsStart s;
+    s.split.vf = 0.9;
+    s.split.lf2 = 0.0;
+    s.x = {std::vector<double>{0.5, 0.3, 0.2}, std::vector<double>{0.1, 0.3, 0.6},
+           std::vector<double>{0.05, 0.7, 0.05}};
+    s.factor = {0.0, 0.0, 0.2};
+    return s;
+}
+
+std::vector<double> FeedOf(const tolvane::flash::VapourTwoLiquidsStart& s) {
+    std::vector<double> z(3);
+    for (size_t i = 0; i < 3; ++i) z[i] = s.split.vf * s.x[0][i] + s.split.lf1() * s.x[1][i];
+    return z;
+}
+
+TEST(SmoothWideVapourFraction, TheSmoothSplitTendsToTheRoutinesStateAsTheToleranceVanishes) {
+    const tolvane::flash::VapourTwoLiquidsStart s = VapourBesideOneLiquid();
+    const std::vector<double> z = FeedOf(s);
+    for (double tolerance : {1e-4, 1e-8, 1e-12}) {
+        SCOPED_TRACE(tolerance);
+        const auto split = tolvane::flash::SmoothRowsSplit(z, s, tolerance);
+        ASSERT_TRUE(split.has_value());
+        const double off = 10.0 * std::sqrt(tolerance);
+        EXPECT_NEAR(split->fraction[0], 0.9, off);
+        EXPECT_NEAR(split->fraction[1], 0.1, off);
+        EXPECT_NEAR(split->fraction[2], 0.0, off);
+        EXPECT_NEAR(split->factor[2], 0.2, off);
+        for (size_t p = 0; p < 3; ++p)
+            EXPECT_NEAR(split->fraction[p] * split->factor[p], tolerance / 4.0, 1e-12 * tolerance);
+        EXPECT_NEAR(split->fraction[0] + split->fraction[1] + split->fraction[2], 1.0, 1e-14);
+        // The phases close against each other and balance the feed.
+        double sums[3] = {0.0, 0.0, 0.0};
+        for (size_t i = 0; i < 3; ++i) {
+            double feed = 0.0;
+            for (size_t p = 0; p < 3; ++p) {
+                sums[p] += split->x[p][i];
+                feed += split->fraction[p] * split->x[p][i];
+            }
+            EXPECT_NEAR(feed, z[i], 1e-12);
+        }
+        EXPECT_NEAR(sums[0] + split->factor[0], sums[1] + split->factor[1], 1e-12);
+        EXPECT_NEAR(sums[2] + split->factor[2], sums[1] + split->factor[1], 1e-12);
+    }
+}
+
+// With two components whose three phases coexist at one temperature, the K-values alone leave the
+// split free: there is no smooth split to read.
+TEST(SmoothWideVapourFraction, NoSplitWhereTheKValuesLeaveItFree) {
+    tolvane::flash::VapourTwoLiquidsStart s;
+    s.split.vf = 0.5;
+    s.split.lf2 = 0.25;
+    s.x = {std::vector<double>{0.6, 0.4}, std::vector<double>{0.9, 0.1},
+           std::vector<double>{0.001, 0.999}};
+    std::vector<double> z(2);
+    for (size_t i = 0; i < 2; ++i) z[i] = 0.5 * s.x[0][i] + 0.25 * s.x[1][i] + 0.25 * s.x[2][i];
+    EXPECT_FALSE(tolvane::flash::SmoothRowsSplit(z, s, 1e-6).has_value());
 }
 
 } // namespace

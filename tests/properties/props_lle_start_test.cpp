@@ -71,8 +71,8 @@ struct SplitSheet {
         EXPECT_TRUE(sheet.Build()) << sheet.Error();
     }
     double operator[](const std::string& member) const {
-        auto* v = dynamic_cast<RK_REALVARIABLE*>(sheet.Find("M." + member));
-        return v ? v->v() : std::nan("");
+        auto* v = dynamic_cast<RK_VarParam*>(sheet.Find("M." + member));
+        return v ? v->fv() : std::nan("");
     }
     RK_EquilibriumModel* Model() { return dynamic_cast<RK_EquilibriumModel*>(sheet.Find("M")); }
     // The liquids as the routine gives them, within `tolerance`.
@@ -173,19 +173,22 @@ TEST(LiquidSplitStart, ASolvedSplitFollowsItsTemperature) {
 // composition on every basis: the smooth rows hold it as two alike halves, which is that one
 // liquid. (The start takes the water's K-value from the routine by the water's name as the
 // component set finds it, without regard to case: "Water" names the component "WATER".)
+struct OneLiquidCase {
+    const char* type;
+    const Mixture* mixture;
+    double t;
+};
+const Mixture kMiscible{{"N-HEXANE", "TOLUENE"}, {0.5, 0.5}};
+const Mixture kDissolvedWater{{"N-HEPTANE", "WATER"}, {0.9999, 0.0001}};
+const Mixture kWater{{"WATER"}, {1.0}};
+const OneLiquidCase kOneLiquidCases[] = {{"PROPS_LLE", &kMiscible, 25},
+                                         {"PROPS_LLE", &kDissolvedWater, 25},
+                                         {"PROPS_LWE", &kDissolvedWater, 25},
+                                         {"PROPS_LWE", &kWater, 25},
+                                         {"PROPS_LWE", &kWater, 112}};
+
 TEST(LiquidSplitStart, OneLiquidStaysOneOnEveryBasis) {
-    const Mixture kMiscible{{"N-HEXANE", "TOLUENE"}, {0.5, 0.5}};
-    const Mixture kDissolvedWater{{"N-HEPTANE", "WATER"}, {0.9999, 0.0001}};
-    const Mixture kWater{{"WATER"}, {1.0}};
-    const struct {
-        const char* type;
-        const Mixture* mixture;
-        double t;
-    } kCases[] = {{"PROPS_LLE", &kMiscible, 25},
-                  {"PROPS_LLE", &kDissolvedWater, 25},
-                  {"PROPS_LWE", &kDissolvedWater, 25},
-                  {"PROPS_LWE", &kWater, 112}};
-    for (const auto& c : kCases)
+    for (const OneLiquidCase& c : kOneLiquidCases)
         for (const Basis& basis : kSplitBases) {
             SCOPED_TRACE(std::string(c.type) + " " + c.mixture->components[0] + " " + basis.name);
             SplitSheet s(c.type, *c.mixture, c.t, kSplitP, "Rigorous", basis.name);
@@ -204,6 +207,26 @@ TEST(LiquidSplitStart, OneLiquidStaysOneOnEveryBasis) {
             }
             EXPECT_EQ(s.Model()->DisagreementWithRoutine(), "");
         }
+}
+
+// At a smoothing of 0 the smooth rows are min(F, L), which hold two alike liquids at any share:
+// the one liquid starts whole, as the routine has it, the other absent at its factor's shortfall,
+// and the whole iteration keeps it so within two steps, without the blocks.
+TEST(LiquidSplitStart, AtASmoothingOfZeroOneLiquidStaysWhole) {
+    for (const OneLiquidCase& c : kOneLiquidCases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.mixture->components[0] + " at " +
+                     std::to_string(c.t));
+        SplitSheet s(c.type, *c.mixture, c.t, kSplitP, "Rigorous", "SmoothEquation");
+        ASSERT_TRUE(s.sheet.SetValue("M.GLOBALFLASHSMOOTHTOL", 0.0)) << s.sheet.Error();
+        ASSERT_TRUE(s.sheet.Build()) << s.sheet.Error();
+        ASSERT_EQ(s["FLASHSMOOTHTOL"], 0.0);
+        const sim::SolveReport report = s.sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, 2);
+        EXPECT_NEAR(std::max(s["LF1"], s["LF2"]), 1.0, 1e-9);
+        EXPECT_EQ(s.Model()->DisagreementWithRoutine(), "");
+    }
 }
 
 } // namespace

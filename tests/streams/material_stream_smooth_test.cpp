@@ -312,3 +312,117 @@ TEST(MaterialStreamSmooth, FreeWaterWithTheVapourAbsentReSolvesAsItStands) {
     const double vf = SmoothValueOf(sheet, "S.VF");
     EXPECT_NEAR(vf, kSmoothTolerance / (4.0 * shortfall), 0.02 * vf);
 }
+
+namespace {
+
+// Three phases given a vapour fraction of 1 at a smoothing of 1e-4, near the point where both
+// liquids form: each liquid's factor stands within the square root of the smoothing of forming,
+// and the wide vapour fraction VF - VFACTOR + 1000 L1FACTOR L2FACTOR magnifies their product. Read
+// off the routine's state one factor at a time, the state's wide vapour fraction came out 1.018
+// for hexane/water/toluene (the check refused the converged state); the feed split by the
+// routine's K-values under the smooth rows reads the 1 given. The stream solves from the defaults
+// and its phases stand within twice the square root of the smoothing of the routine's at its
+// temperature.
+// Stream "S" of `names` fed `z` on `phases` and "SmoothEquation" at 1 bar, given `value` of
+// `given` (its temperature then free) and the smooth rows' tolerance `smoothing`, built; false
+// where the sheet refuses a step.
+bool SmoothThreePhases(sim::Flowsheet& sheet, const char* phases,
+                       const std::vector<std::string>& names, const std::vector<double>& z,
+                       const std::string& given, double value, double smoothing) {
+    bool built = sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
+                 sheet.SetText("S.VALIDPHASES", phases) &&
+                 sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+                 sheet.SetText("S.COMPBASIS", "Mole-Frac") && sheet.SetValue("S.P", 1.0) &&
+                 sheet.SetSpec("S.P", RK_FIXED) && sheet.SetSpec(given, RK_FIXED) &&
+                 sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue(given, value) && sheet.Build();
+    const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
+    built = built && sheet.SetValue(flash + ".GLOBALFLASHSMOOTHTOL", smoothing) && sheet.Build();
+    for (size_t i = 0; built && i < names.size(); ++i)
+        built = sheet.SetValue("S.ZR." + names[i], z[i]);
+    return built;
+}
+
+struct NearBothLiquids {
+    const char* phases;
+    std::vector<std::string> names;
+    std::vector<double> z;
+    props::SecondLiquid second;
+};
+
+TEST(MaterialStreamSmooth, ThreePhasesAtAVapourFractionOfOneBesideBothLiquidsPassTheCheck) {
+    const double smoothing = 1e-4;
+    const NearBothLiquids cases[] = {
+        {"Vapor-Liquid-Liquid",
+         {"N-HEXANE", "WATER", "TOLUENE"},
+         {0.4 * 0.8 + 0.2 / 3.0, 0.4 * 0.8 + 0.2 / 3.0, 0.2 * 0.8 + 0.2 / 3.0},
+         props::SecondLiquid::Density},
+        {"Vapor-Liquid-FreeWater",
+         {"N-HEPTANE", "WATER", "TOLUENE"},
+         {0.5 * 0.8 + 0.2 / 3.0, 0.5 * 0.8 + 0.2 / 3.0, 0.2 / 3.0},
+         props::SecondLiquid::FreeWater},
+    };
+    for (const NearBothLiquids& c : cases) {
+        SCOPED_TRACE(c.phases);
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(SmoothThreePhases(sheet, c.phases, c.names, c.z, "S.VFR", 1.0, smoothing))
+            << sheet.Error();
+        const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, 10);
+
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+        const double t = SmoothValueOf(sheet, "S.T");
+        const props::ThreePhaseState routine =
+            props::flash3_tp(set, t, 1.0, c.z, props::LiquidSplit{c.second, {}}).value();
+        const double near = 2.0 * std::sqrt(smoothing);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.VF"), routine.vf, near);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.LF1"), routine.lf1(), near);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.LF2"), routine.lf2, near);
+        // Both liquids stand within the smoothing's square root of forming.
+        EXPECT_LT(SmoothValueOf(sheet, flash + ".L1FACTOR"), std::sqrt(smoothing));
+        EXPECT_LT(SmoothValueOf(sheet, flash + ".L2FACTOR"), std::sqrt(smoothing));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Three phases given their enthalpy at a smoothing of 1e-8, re-solved at a solve tolerance of
+// 1e-12 after the enthalpy moved 10 K across the three-phase region, from the routine's state:
+// within 5 steps. (Started with each factor as the smooth rows hold it beside the routine's
+// fraction, the move to 75 degC did not solve.)
+TEST(MaterialStreamSmooth, ThreePhasesGivenTheirEnthalpyReSolveOnTheSmoothRows) {
+    const std::vector<std::string> names = {"N-HEXANE", "WATER", "TOLUENE"};
+    const std::vector<double> z = {0.4, 0.4, 0.2};
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+    const props::LiquidSplit split{props::SecondLiquid::Density, {}};
+    for (const double t : {66.0, 70.0, 75.0, 77.0}) {
+        SCOPED_TRACE(t);
+        const double from = props::flash3_tp(set, t - 10.0, 1.0, z, split).value().enthalpy();
+        const double to = props::flash3_tp(set, t, 1.0, z, split).value().enthalpy();
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        ASSERT_TRUE(SmoothThreePhases(sheet, "Vapor-Liquid-Liquid", names, z, "S.H", from, 1e-8))
+            << sheet.Error();
+        sim::SolveOptions options;
+        options.tolerance = 1e-12;
+        const sim::SolveReport first = sheet.Solve(options);
+        ASSERT_TRUE(first.converged) << first.message;
+        ASSERT_TRUE(sheet.SetValue("S.H", to));
+        const sim::SolveReport moved = sheet.Solve(options);
+        ASSERT_TRUE(moved.converged) << moved.message;
+        EXPECT_FALSE(moved.byBlocks);
+        EXPECT_LE(moved.iterations, 5);
+        EXPECT_NEAR(SmoothValueOf(sheet, "S.T"), t, 0.01);
+    }
+}
+
+} // namespace

@@ -174,12 +174,6 @@ const std::vector<System>& Systems() {
     return kSystems;
 }
 
-const std::vector<const char*>& HeptaneWaterBesideToluene() {
-    static const std::vector<const char*> kSystems = {"heptane/water with no toluene",
-                                                      "heptane/water with a 1e-9 trace of toluene"};
-    return kSystems;
-}
-
 std::vector<Point> PointsOf(const System& system, bool slice) {
     std::vector<Point> points;
     // The composition bases rotate through the points of each configuration, flash basis and
@@ -320,38 +314,23 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
-    constexpr int kVF = static_cast<int>(Given::kVapourFraction);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kMovedComposition = static_cast<int>(Path::kMovedComposition);
     static const std::vector<KnownClass> kKnown = {
         {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
          "solved in 7 steps",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
          "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
-         "may take 5; not yet traced to its cause",
+         "may take 5; started with the factors as the smooth rows hold them beside the "
+         "routine's fractions (as given a vapour fraction) it takes 5, but a move of the same "
+         "feed's enthalpy from 65 to 75 degC then fails (MaterialStreamSmooth)",
          1e-8, kTight},
-        {"water", kLFW, "SmoothEquation", kAny, kAny, 1, 0, "by the blocks",
-         "water alone on \"Liquid-FreeWater\" at a smoothing of 0: the start holds the one liquid "
-         "as two alike halves, each factor at half the smoothing, 0, where the rows min(F, L) sit "
-         "at their kink and, the liquids alike (KLW 1), leave the split undetermined: the whole "
-         "iteration stalls and the blocks finish in 10 to 14 steps",
-         0.0},
         // A smoothing of 1e-4 on three phases.
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0, "a vapour fraction of 1.01813",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, moved in "
-         "composition, given a vapour fraction of 1: the model's check reads the wide vapour "
-         "fraction off the routine's state at the converged temperature as 1.018, 1000 times the "
-         "product of the liquids' smoothed factors, against its tolerance of the smoothing's "
-         "square root, 0.01, which the product's magnification outgrows",
-         1e-4},
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4, re-solved "
-         "after a move (of T by 10 K to 67.3 degC, or of a vapour fraction by mass from 0.5 to 1), "
-         "stalls: the rows of the stream's mixture (its molar mass and density, RK_Eqn80, "
-         "RK_Eqn95, "
-         "RK_Eqn288) keep residuals of 0.2 to 1.2",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and 67.3 degC, "
+         "re-solved after a move of its composition, stalls: the rows of the stream's mixture "
+         "(its molar mass and density, RK_Eqn288, RK_Eqn223, RK_Eqn95) keep residuals of 0.2 "
+         "to 0.3",
          1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
@@ -365,21 +344,7 @@ const std::vector<KnownClass>& KnownClasses() {
          "the stream's mass rows (RK_Eqn198, RK_Eqn225) 8 off and the liquid's density row 4 off "
          "(the blocks, restarted from the start, stop further off); not yet traced to its cause"},
     };
-    static const std::vector<KnownClass> kAll = [&] {
-        std::vector<KnownClass> all = kKnown;
-        for (const char* system : HeptaneWaterBesideToluene()) {
-            all.push_back(
-                {system, kVLFW, "SmoothEquation", kVF, kMovedComposition, 1, 0,
-                 "not an equilibrium state",
-                 "at a smoothing of 1e-4, the state moved from (toluene at 0.067, a "
-                 "vapour fraction of 1): the model's check reads the wide vapour fraction "
-                 "off the routine's state, 1000 times the product of the liquids' "
-                 "smoothed factors, beyond its tolerance, as for hexane/water/toluene",
-                 1e-4});
-        }
-        return all;
-    }();
-    return kAll;
+    return kKnown;
 }
 
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,

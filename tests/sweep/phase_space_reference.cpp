@@ -178,29 +178,88 @@ double MolarMass(const props::ComponentSet& set, const std::vector<double>& x) {
 }
 
 // The wide vapour fraction of a three-phase state, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, as the
-// smooth rows (tolerance `smoothing`) hold the routine's state `r`: each liquid's factor F and
-// fraction L at F L = smoothing / 4, F - L the routine's (an absent liquid's shortfall, 1 - sum
-// y / K(x) at its incipient composition x; a present one's fraction, negated). The product of
-// the factors magnifies their smoothing: at the dew point of heptane/water at 1 bar the organic
-// liquid falls 0.150 short, the water forming there stands at a factor of sqrt(1e-6) / 2, and
-// the wide vapour fraction at 1 + 1000 0.150 5e-4 = 1.075; a wide vapour fraction of 1 is met
-// where the water's fraction L holds L^2 = 250 0.150 1e-6, at L = 0.0061, 0.15 K below the dew
-// point.
+// smooth rows (tolerance `smoothing`) hold the routine's state `r`: the feed split by the
+// routine's K-values (each phase's unnormalised composition against the first liquid's: an
+// absent liquid's y / K(x) at its incipient composition x, short of one by its shortfall) into
+// fractions V, L1, L2 (summing to one) with factors F = smoothing / (4 L), each phase's sum plus
+// its factor alike. The product of the liquids' factors magnifies their smoothing: at the dew point
+// of heptane/water at 1 bar the organic liquid falls 0.150 short, the water forming there stands
+// at a factor of sqrt(1e-6) / 2, and the wide vapour fraction at 1 + 1000 0.150 5e-4 = 1.075; a
+// wide vapour fraction of 1 is met where the water's fraction L holds L^2 = 250 0.150 1e-6, at
+// L = 0.0061, 0.15 K below the dew point. Each factor read off the routine's state alone, the
+// vapour's fraction the routine's, misses it where both liquids stand near forming: for
+// hexane/water/toluene 0.387/0.387/0.227 at 1 bar and 75.274 degC the routine holds the vapour at
+// 0.99522 and the organic liquid at 0.00478, the water 0.00383 short of forming; at 1e-4 each
+// factor so read, 0.00315 and 0.00727, gives 0.99522 + 1000 0.00315 0.00727 = 1.018, where the
+// split holds V = 0.98569, L1 = 0.00991, L2 = 0.00440, factors 0.00252 and 0.00568, and reads
+// 0.98566 + 1000 0.00252 0.00568 = 1.000. Found by bisection on V, each V's L2 by bisection: the
+// second liquid's residual falls in L2, the vapour's in V along it. Where the K-values alone
+// leave the split free (fewer than three components, or a trace beside two, whose three phases
+// coexist at one temperature: the residuals without the factors' terms hold along a line), each
+// factor is read off the routine's state alone, F - L the routine's (an absent liquid's
+// shortfall, a present one's fraction negated), the vapour's fraction the routine's.
 double SmoothedWideVapourFraction(const System& system, const Reference& r, double smoothing) {
+    const double q = smoothing / 4.0;
     const props::ComponentSet set = SetOf(system);
-    double product = 1000.0;
-    for (size_t k = 1; k < 3; ++k) {
-        double d = -r.fractions[k];
+    const size_t n = system.z.size();
+    std::vector<std::vector<double>> x = r.phases;
+    for (size_t k = 1; k < 3; ++k)
         if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
-            std::vector<double> lnk(system.z.size());
+            std::vector<double> lnk(n);
             props::ln_k_values(set, r.t, r.p, r.phases[k], lnk);
-            double sum = 0.0;
-            for (size_t i = 0; i < lnk.size(); ++i) sum += r.phases[0][i] / std::exp(lnk[i]);
-            d = std::max(0.0, 1.0 - sum);
+            // Free water holds water alone.
+            for (size_t i = 0; i < n; ++i)
+                x[k][i] = r.phases[k][i] > 0.0 ? r.phases[0][i] / std::exp(lnk[i]) : 0.0;
         }
-        product *= 0.5 * (d + std::sqrt(d * d + smoothing));
+    // Each phase's sum plus its factor, less the first liquid's: the vapour's and the second
+    // liquid's.
+    const auto residuals = [&](double v, double l2) {
+        const double l1 = 1.0 - v - l2;
+        double g1 = q / v - q / l1, g2 = q / l2 - q / l1;
+        for (size_t i = 0; i < n; ++i) {
+            if (system.z[i] <= 0.0) continue;
+            const double k1 = x[0][i] / x[1][i], k2 = x[2][i] / x[1][i];
+            const double x1 = system.z[i] / (l1 + v * k1 + l2 * k2);
+            g1 += (k1 - 1.0) * x1;
+            g2 += (k2 - 1.0) * x1;
+        }
+        return std::pair{g1, g2};
+    };
+    // The residuals' slopes without the factors' terms, at an even split: all but singular where
+    // the K-values leave the split free.
+    double a = 0.0, b = 0.0, c = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (system.z[i] <= 0.0) continue;
+        const double u = x[0][i] / x[1][i] - 1.0, w = x[2][i] / x[1][i] - 1.0;
+        const double d = (3.0 + u + w) / 3.0, weight = system.z[i] / (d * d);
+        a += u * u * weight;
+        b += u * w * weight;
+        c += w * w * weight;
     }
-    return r.fractions[0] + product;
+    if (!(a * c - b * b > 1e-6 * a * c)) {
+        double product = 1000.0;
+        for (size_t k = 1; k < 3; ++k) {
+            double d = -r.fractions[k];
+            if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
+                double sum = 0.0;
+                for (double v : x[k]) sum += v;
+                d = std::max(0.0, 1.0 - sum);
+            }
+            product *= 0.5 * (d + std::sqrt(d * d + smoothing));
+        }
+        return r.fractions[0] + product;
+    }
+    const auto secondLiquid = [&](double v) {
+        const std::function<std::optional<double>(double)> g2 =
+            [&](double l2) -> std::optional<double> { return -residuals(v, l2).second; };
+        return Bisect(g2, 0.0, 1.0 - v).value_or(0.5 * (1.0 - v));
+    };
+    const std::function<std::optional<double>(double)> g1 = [&](double v) -> std::optional<double> {
+        return -residuals(v, secondLiquid(v)).first;
+    };
+    const double v = Bisect(g1, 0.0, 1.0).value_or(r.fractions[0]);
+    const double l2 = secondLiquid(v), l1 = 1.0 - v - l2;
+    return v - q / v + 1000.0 * (q / l1) * (q / l2);
 }
 
 // The routine's state at the molar vapour fraction whose wide one, as the smooth rows hold it,

@@ -275,6 +275,112 @@ inline double SmoothedFactor(double factor, double fraction, double smoothing) {
     return 0.5 * (d + std::sqrt(d * d + smoothing));
 }
 
+// The routine's state `s` of the feed `z` as the smooth rows (tolerance `smoothing` > 0) hold it,
+// its K-values held (each phase's unnormalised composition against the first liquid's): the
+// fractions V, L1, L2 (summing to one), the factors F = smoothing / (4 L) and the compositions,
+// the first liquid z / (L1 + V K1 + L2 K2), the vapour K1 times it and the second liquid K2 times
+// it, each phase's sum plus its factor alike. Its wide vapour fraction is what a vapour fraction
+// given is judged by: reading each factor off the routine's state alone (SmoothedFactor), with the
+// vapour's fraction the routine's, misses it where both liquids stand within the square root of the
+// tolerance of forming, the product of their factors magnified a thousandfold (1.018 for 1.000 on
+// hexane/water/toluene at 1e-4 beside its dew point). The rows' residuals are the slopes of a
+// concave function of (V, L2), so Newton's steps, halved to keep every fraction positive and the
+// residuals falling, find its one root. None where a component of the feed is absent from the
+// first liquid, where the K-values alone leave the split free (the slopes of the residuals
+// without the factors' terms all but singular: fewer than three components, or a trace beside
+// two, where three phases coexist at one temperature, their split set by the balance there), or
+// where the steps stall.
+inline constexpr double kFreeSplit = 1e-6;
+struct SmoothSplit {
+    std::array<double, 3> fraction, factor;
+    std::array<std::vector<double>, 3> x;
+    double WideVapourFraction() const {
+        return fraction[0] - factor[0] + 1000.0 * factor[1] * factor[2];
+    }
+};
+inline std::optional<SmoothSplit>
+SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, double smoothing) {
+    const size_t n = z.size();
+    std::vector<double> k1(n, 0.0), k2(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (z[i] <= 0.0) continue;
+        if (!(s.x[1][i] > 0.0)) return std::nullopt;
+        k1[i] = s.x[0][i] / s.x[1][i];
+        k2[i] = s.x[2][i] / s.x[1][i];
+    }
+    const double q = smoothing / 4.0;
+    // The residuals at (V, L2) and their slopes.
+    struct Rows {
+        double g1 = 0.0, g2 = 0.0, a = 0.0, b = 0.0, c = 0.0;
+    };
+    const auto rows = [&](double v, double l2) {
+        const double l1 = 1.0 - v - l2;
+        Rows r;
+        for (size_t i = 0; i < n; ++i) {
+            if (z[i] <= 0.0) continue;
+            const double d = l1 + v * k1[i] + l2 * k2[i], x = z[i] / d;
+            const double u = k1[i] - 1.0, w = k2[i] - 1.0;
+            r.g1 += u * x;
+            r.g2 += w * x;
+            r.a -= u * u * x / d;
+            r.b -= u * w * x / d;
+            r.c -= w * w * x / d;
+        }
+        const double byL1 = q / (l1 * l1);
+        r.g1 += q / v - q / l1;
+        r.g2 += q / l2 - q / l1;
+        r.a -= q / (v * v) + byL1;
+        r.b -= byL1;
+        r.c -= q / (l2 * l2) + byL1;
+        return r;
+    };
+    const auto inside = [](double v, double l2) { return v > 0.0 && l2 > 0.0 && v + l2 < 1.0; };
+    {
+        const Rows bare = rows(1.0 / 3.0, 1.0 / 3.0);
+        const double a = bare.a + q * 18.0, b = bare.b + q * 9.0, c = bare.c + q * 18.0;
+        if (!(a * c - b * b > kFreeSplit * a * c)) return std::nullopt;
+    }
+    // From the routine's fractions, each absent phase at the fraction the smooth rows give it
+    // beside its shortfall, the whole scaled back to one.
+    std::array<double, 3> start = {s.split.vf, s.split.lf1(), s.split.lf2};
+    double total = 0.0;
+    for (size_t p = 0; p < 3; ++p) {
+        const double fraction = std::max(0.0, start[p]);
+        total += start[p] =
+            SmoothedFactor(s.factor[p], fraction, smoothing) - s.factor[p] + fraction;
+    }
+    double v = start[0] / total, l2 = start[2] / total;
+    Rows r = rows(v, l2);
+    for (int step = 0; step < 100; ++step) {
+        const double norm = std::max(std::fabs(r.g1), std::fabs(r.g2));
+        if (norm <= 1e-14) break;
+        const double det = r.a * r.c - r.b * r.b;
+        const double dv = -(r.g1 * r.c - r.g2 * r.b) / det;
+        const double dl = -(r.a * r.g2 - r.b * r.g1) / det;
+        double t = 1.0;
+        Rows next;
+        for (; t > 1e-12; t /= 2.0)
+            if (inside(v + t * dv, l2 + t * dl) &&
+                std::max(std::fabs((next = rows(v + t * dv, l2 + t * dl)).g1), std::fabs(next.g2)) <
+                    norm)
+                break;
+        if (!(t > 1e-12)) break;
+        v += t * dv;
+        l2 += t * dl;
+        r = next;
+    }
+    if (!(std::max(std::fabs(r.g1), std::fabs(r.g2)) <= 1e-10)) return std::nullopt;
+    const double l1 = 1.0 - v - l2;
+    SmoothSplit split{{v, l1, l2}, {q / v, q / l1, q / l2}, {s.x[0], s.x[1], s.x[2]}};
+    for (size_t i = 0; i < n; ++i) {
+        if (z[i] <= 0.0) continue;
+        split.x[1][i] = z[i] / (l1 + v * k1[i] + l2 * k2[i]);
+        split.x[0][i] = k1[i] * split.x[1][i];
+        split.x[2][i] = k2[i] * split.x[1][i];
+    }
+    return split;
+}
+
 // On "SmoothEquation" the smooth rows hold a phase's fraction times its factor at a quarter of
 // their tolerance. A vapour at its very formation point (a bubble point given: its fraction and
 // factor both within the square root of the tolerance of 0) stands there at some half that root
@@ -541,26 +647,80 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
     return above && !bothLiquids(*above) ? kBoilsAtOneTemperature : 0;
 }
 
-// Given a wide vapour fraction w on "SmoothEquation", the molar vapour fraction v0 - d at which the
-// routine's state meets it as the smooth rows hold it (v0 = w within 0 and 1, the routine's state
-// there `s`): d the root of v0 - d + 1000 F SmoothedFactor(0, L + d) = w, with F the shortfall of
-// the liquid furthest from forming and L the fraction of the other, which takes up what the
-// vapour gives. None where that liquid stands short of nothing or the routine's state meets w
-// already (the smooth rows' own relaxation of F is the order of the tolerance).
-inline std::optional<double> SmoothRowsVapourFraction(double w, const VapourTwoLiquidsStart& s,
-                                                      double smoothing) {
-    const size_t absent = s.factor[1] >= s.factor[2] ? 1 : 2;
-    const double f = s.factor[absent];
-    const double beside = absent == 1 ? s.split.lf2 : s.split.lf1();
-    const double v0 = s.split.vf;
-    const auto miss = [&](double d, double& slope) {
-        const double l = beside + d, root = std::sqrt(l * l + smoothing);
-        slope = 1.0 + 500.0 * f * (1.0 - l / root);
-        return w - v0 + d - 1000.0 * f * SmoothedFactor(0.0, l, smoothing);
+// Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
+// fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
+// (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
+// into `found`, and that split: by regula falsi over the molar vapour fraction below w. None
+// where the split at w reads no more than w already (the smooth rows' own relaxation is then the
+// order of the tolerance), or the steps do not settle.
+template <class H>
+std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
+                                                  VapourTwoLiquidsStart& at, double smoothing) {
+    const double w = h.VFR.fv();
+    const std::vector<double> z = Normalised(h, h.Z);
+    if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
+    std::optional<SmoothSplit> split = SmoothRowsSplit(z, at, smoothing);
+    if (!split || !(split->WideVapourFraction() > w)) return std::nullopt;
+    const double standing = found.fv();
+    const VapourTwoLiquidsStart routine = at;
+    // Where no state is found, the start stays the routine's at w.
+    const auto none = [&] {
+        StartAt(found, standing);
+        at = routine;
+        return std::nullopt;
     };
-    double slope = 0.0;
-    if (!(f > 0.0 && smoothing > 0.0 && v0 > 0.0) || !(miss(0.0, slope) < 0.0)) return std::nullopt;
-    return v0 - IncreasingRoot(miss, 0.0, v0, 0.0);
+    HeldValues held;
+    // The split at a molar vapour fraction, its miss written into `miss`.
+    const auto splitAt = [&](double vf, double& miss) -> std::optional<SmoothSplit> {
+        held.Hold({&h.VFR}, {vf});
+        const auto flash = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
+        if (!flash) return std::nullopt;
+        StartAt(found, flash->first);
+        at = VapourTwoLiquidsStartOf(h, flash->second);
+        std::optional<SmoothSplit> s = SmoothRowsSplit(z, at, smoothing);
+        if (s) miss = s->WideVapourFraction() - w;
+        return s;
+    };
+    // A bracket stepped down from w, each step the last miss doubled, halved where the split
+    // fails (the three phases of fewer than three components coexisting at one temperature);
+    // then regula falsi, the end that stays halved in weight (Illinois).
+    double hi = at.split.vf, missHi = split->WideVapourFraction() - w, lo = hi, missLo = missHi;
+    for (double stride = missHi; missLo >= 0.0;) {
+        if (!(stride > 1e-12) || lo <= 0.0) return none();
+        const double trial = std::max(0.0, hi - stride);
+        if (!splitAt(trial, missLo)) {
+            stride /= 2.0;
+            missLo = missHi;
+            continue;
+        }
+        lo = trial;
+        if (missLo >= 0.0) {
+            hi = lo;
+            missHi = missLo;
+            stride *= 2.0;
+        }
+    }
+    int side = 0;
+    for (int step = 0; step < 60 && hi - lo > 1e-13; ++step) {
+        const double vf = hi - missHi * (hi - lo) / (missHi - missLo);
+        double miss = 0.0;
+        split = splitAt(vf, miss);
+        if (!split) break;
+        if (std::fabs(miss) <= 1e-12) return split;
+        if (miss > 0.0) {
+            hi = vf;
+            missHi = miss;
+            if (side == 1) missLo /= 2.0;
+            side = 1;
+        } else {
+            lo = vf;
+            missLo = miss;
+            if (side == -1) missHi /= 2.0;
+            side = -1;
+        }
+    }
+    if (split && hi - lo <= 1e-13) return split;
+    return none();
 }
 
 // The temperature of the three-phase routine's flash of what the model is given in place of its
@@ -590,17 +750,16 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
     const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
                         VapourFractionGiven(GivenOf(h));
-    if (smooth)
-        if (const std::optional<double> v =
-                SmoothRowsVapourFraction(h.VFR.fv(), s, h.FLASHSMOOTHTOL.v())) {
-            HeldValues held;
-            held.Hold({&h.VFR}, {*v});
-            if (const auto shifted = RoutineThreePhaseSplitForGiven(h, GivenOf(h))) {
-                StartAt(found, shifted->first);
-                s = VapourTwoLiquidsStartOf(h, shifted->second);
-            }
-        }
-    if (smooth) SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
+    const std::optional<SmoothSplit> onRows =
+        smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
+    if (onRows) {
+        // Where the smooth rows hold that state, fractions, factors and compositions alike.
+        s.split.vf = onRows->fraction[0];
+        s.split.lf2 = onRows->fraction[2];
+        s.factor = onRows->factor;
+        s.x = onRows->x;
+    } else if (smooth)
+        SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
@@ -620,15 +779,31 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     const VapourTwoLiquids& split = tp->split;
     const std::vector<double> z = Normalised(h, h.Z);
     const EquilibriumGiven given = GivenOf(h);
+    // On "SmoothEquation" the model is judged against the routine's state as the smooth rows
+    // hold it, where that split is found.
+    const double smoothing =
+        SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
+    const std::optional<SmoothSplit> smooth =
+        smoothing > 0.0 ? SmoothRowsSplit(z, *tp, smoothing) : std::nullopt;
+    VapourTwoLiquids smoothed = split;
+    if (smooth) {
+        smoothed.vf = smooth->fraction[0];
+        smoothed.lf2 = smooth->fraction[2];
+        for (auto [x, p] : {std::pair{&smoothed.y, 0}, {&smoothed.x1, 1}, {&smoothed.x2, 2}}) {
+            *x = smooth->x[p];
+            double sum = 0.0;
+            for (double v : *x) sum += v;
+            for (double& v : *x) v /= sum;
+        }
+    }
     std::string why = ThreePhaseBalance(z, split);
-    if (why.empty()) why = ThreePhaseSplitDisagreement(h, split, tolerance);
+    if (why.empty()) why = ThreePhaseSplitDisagreement(h, smoothed, tolerance);
     if (why.empty() && VapourFractionGiven(given)) {
-        // The vapour's fraction less its factor is the same smoothed or not.
-        const double smoothing =
-            SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
-        const double wide = split.vf - tp->factor[0] +
-                            1000.0 * SmoothedFactor(tp->factor[1], split.lf1(), smoothing) *
-                                SmoothedFactor(tp->factor[2], split.lf2, smoothing);
+        const double wide = smooth ? smooth->WideVapourFraction()
+                                   : split.vf - tp->factor[0] +
+                                         1000.0 *
+                                             SmoothedFactor(tp->factor[1], split.lf1(), smoothing) *
+                                             SmoothedFactor(tp->factor[2], split.lf2, smoothing);
         if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
             why = "converged where the flash routine gives a vapour fraction of " + Figure(wide) +
                   " (beyond 0 and 1 by the absent phases' shortfall) for the " +

@@ -55,9 +55,6 @@ inline constexpr double kDefaultSmoothing = 1e-6;
 inline constexpr double kDefaultTolerance = 1e-9;
 
 const std::vector<System>& Systems();
-// The systems of heptane and water beside toluene at zero or at a trace: they take the rows of
-// heptane/water on "Procedure", and its known classes.
-const std::vector<const char*>& HeptaneWaterBesideToluene();
 const std::vector<const char*>& Bases();
 
 // The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first

@@ -245,7 +245,8 @@ TEST(DynamicRuns, AFailedRunIsReportedAsFailed) {
     };
     const Case cases[] = {
         {0.0, false, 0.0, 0,
-         "the initialisation at time 0 failed: the Jacobian could not be factored"},
+         "the initialisation at time 0 failed: the blocks, restarted from the start: the Jacobian "
+         "could not be factored"},
         {-0.1, true, 4.0, 5, "beyond the range of real values"},
     };
     for (const Case& c : cases) {

@@ -90,25 +90,40 @@ TEST(MassVapourFractionStart, AMixtureSplitsByMassAsTheRoutinesFlashDoesAtTheTem
             }
 }
 
-// Hexane/water/toluene on "Vapor-Liquid": the two-phase routine's flash by vapour fraction has no
-// state between a molar fraction of about 0.5 and 0.6 (the water-rich liquid turning back), and
-// half the mass in the vapour is met past that gap, on the organic liquid's branch at 53.9 degC,
-// where the T-P flash gives the other branch. The state is the routine's flash of the molar
-// fraction found, at its temperature.
+// Feeds of two liquid branches on "Vapor-Liquid", split half by mass, and the temperature (degC)
+// of that split. Hexane/water/toluene at 1 bar: the two-phase routine's flash by vapour fraction
+// has no state between a molar fraction of about 0.5 and 0.6 (the water-rich liquid turning
+// back), and half the mass in the vapour is met past that gap, on the organic liquid's branch at
+// 53.9 degC, where the T-P flash gives the other branch. Water/toluene at 0.1 bar (two liquids
+// below its bubble point): from the default molar fraction of 0.5 that flash jumps from one
+// branch to another near 0.54, where the row of what is given changes sign without holding; half
+// the mass is met at a molar fraction near 0.7, at 19.9 degC. The state is the routine's flash of
+// the molar fraction found, at its temperature.
+struct BranchCase {
+    Feed feed;
+    double t;
+};
+
+const BranchCase kBranches[] = {
+    {{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid", 1.0}, 53.9},
+    {{{"WATER", "TOLUENE"}, {0.5, 0.5}, "Vapor-Liquid", 0.1}, 19.9},
+};
+
 TEST(MassVapourFractionStart, AFeedOfTwoLiquidBranchesIsSplitByMassPastTheGapOfTheRoutinesFlash) {
-    const Feed feed{{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid", 1.0};
-    for (const char* basis : {"Equation", "SmoothEquation"}) {
-        SCOPED_TRACE(basis);
-        const std::unique_ptr<Sheet> s = Solved({feed, basis, 0.5});
-        if (!s) continue;
-        const props::ComponentSet set = SetOf(feed);
-        const double vf = Value(s->sheet, "S.VF");
-        const props::Result<props::TwoPhaseState> r = props::flash_pv(set, feed.p, vf, feed.z);
-        ASSERT_TRUE(r) << r.message();
-        EXPECT_NEAR(Value(s->sheet, "S.T"), r->t, kTolerance * r->t);
-        EXPECT_NEAR(ByMass(set, feed, vf, r->y), 0.5, kTolerance);
-        EXPECT_NEAR(r->t, 53.9, 0.1);
-    }
+    for (const BranchCase& c : kBranches)
+        for (const char* basis : {"Equation", "SmoothEquation"}) {
+            SCOPED_TRACE(c.feed.components[0] + "/" + c.feed.components[1] + " on " + basis);
+            const std::unique_ptr<Sheet> s = Solved({c.feed, basis, 0.5});
+            if (!s) continue;
+            const props::ComponentSet set = SetOf(c.feed);
+            const double vf = Value(s->sheet, "S.VF");
+            const props::Result<props::TwoPhaseState> r =
+                props::flash_pv(set, c.feed.p, vf, c.feed.z);
+            ASSERT_TRUE(r) << r.message();
+            EXPECT_NEAR(Value(s->sheet, "S.T"), r->t, kTolerance * r->t);
+            EXPECT_NEAR(ByMass(set, c.feed, vf, r->y), 0.5, kTolerance);
+            EXPECT_NEAR(r->t, c.t, 0.1);
+        }
 }
 
 } // namespace mass_vapour_fraction_start

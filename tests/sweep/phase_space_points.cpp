@@ -337,12 +337,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
         {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
-        {"water/toluene at 0.1 bar", kVL, "Equation", kMassVF, kAny, 1, 0,
-         "the iteration limit was reached",
-         "water/toluene at 0.1 bar (two liquids below its bubble point) given a vapour fraction of "
-         "0.5 by mass on \"Equation\", moved in composition: the iteration runs to its limit, "
-         "the stream's mass rows (RK_Eqn198, RK_Eqn225) 8 off and the liquid's density row 4 off "
-         "(the blocks, restarted from the start, stop further off); not yet traced to its cause"},
     };
     return kKnown;
 }

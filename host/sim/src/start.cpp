@@ -52,6 +52,10 @@ constexpr int kGridIntervals = 20;
 // holds, kept this far from 0 and 1) and how close to 0 and 1 it goes.
 constexpr double kFractionStart = 0.01;
 constexpr double kFractionInside = 1e-9;
+// A bracket of a function meant to be continuous, narrowed to a point where the function keeps
+// more than this share of its values at the bracket's ends, held a jump, not a root (the routine's
+// flash by vapour fraction stepping from one branch to another).
+constexpr double kJumpShare = 1e-3;
 // How closely the row of a fraction given at its end holds at the routine's state of that end.
 constexpr double kEndResidual = 1e-6;
 // Within this (K) of each other a feed's bubble and dew points are one temperature, where the
@@ -72,8 +76,10 @@ Trial Counted(const Trial& f) {
 // point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
 // evaluated either the search ends. The end where |f| is the smaller: f's own values there, not
 // the weights the halving gives them (across a step, as a pure component's vapour fraction takes
-// at its boiling point, the halved weight of the far side would otherwise win).
-double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width) {
+// at its boiling point, the halved weight of the far side would otherwise win); f there is put
+// in `left` where given.
+double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width,
+                double* left = nullptr) {
     int kept = 0;            // the side kept unchanged, for the Illinois halving
     double ga = fa, gc = fc; // the weights of the ends in the false position
     while (std::fabs(c - a) > width) {
@@ -84,7 +90,10 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
             kept = 0;
             if (!at(t, ft)) break;
         }
-        if (ft == 0.0) return t;
+        if (ft == 0.0) {
+            if (left) *left = 0.0;
+            return t;
+        }
         if ((ft > 0) == (fc > 0)) {
             c = t;
             fc = gc = ft;
@@ -97,7 +106,19 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
             kept = 1;
         }
     }
+    if (left) *left = std::min(std::fabs(fa), std::fabs(fc));
     return std::fabs(fa) < std::fabs(fc) ? a : c;
+}
+
+// The bracket [a, c] of a sign change of f narrowed as Narrowed does: none, where f is
+// `continuous`, when the bracket held a jump of f rather than a root.
+std::optional<double> NarrowedRoot(const Trial& at, double a, double fa, double c, double fc,
+                                   double width, bool continuous) {
+    double left = 0.0;
+    const double t = Narrowed(at, a, fa, c, fc, width, &left);
+    if (continuous && left > kJumpShare * std::max(std::fabs(fa), std::fabs(fc)))
+        return std::nullopt;
+    return t;
 }
 
 // A root of f in the direction of its secant at t0 (f(t0) = f0): the secant's step, doubled
@@ -105,9 +126,9 @@ double Narrowed(const Trial& at, double a, double fa, double c, double fc, doubl
 // where f cannot be evaluated (a model whose routine refuses its state at a bound of T) gives way
 // to the midpoint of it and the last point evaluated, as in the narrowing, and the doubling goes
 // on from the step taken. None when f keeps its sign, or cannot be evaluated short of the last
-// point.
+// point, or, where f is `continuous`, when the sign change is a jump.
 std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, double lower,
-                                      double upper) {
+                                      double upper, bool continuous = false) {
     const double scale = std::max(1.0, std::fabs(t0));
     const Trial at = Counted(f);
     double probe = 0.0;
@@ -125,31 +146,36 @@ std::optional<double> RootAlongSecant(const Trial& f, double t0, double f0, doub
         c = next;
         step = 2.0 * (next == tried ? step : next - a);
     }
-    return Narrowed(at, a, fa, c, fc, kSearchWidth * scale);
+    return NarrowedRoot(at, a, fa, c, fc, kSearchWidth * scale, continuous);
 }
 
 // A root of f in [lower, upper] found across the range, where f cannot be evaluated in places
 // (the secant's way from t0 meets such a place or keeps the sign): of the sign changes between
-// neighbouring points of an even grid where f can be evaluated, the one nearest t0, narrowed.
+// neighbouring points of an even grid where f can be evaluated, the one nearest t0 that narrows
+// to a root of the continuous f (not to a jump).
 std::optional<double> RootOnGrid(const Trial& f, double t0, double lower, double upper) {
     std::vector<std::pair<double, double>> points;
     for (int k = 0; k <= kGridIntervals; ++k) {
         const double t = lower + (upper - lower) * k / kGridIntervals;
         if (double value = 0.0; f(t, value)) points.emplace_back(t, value);
     }
-    std::optional<std::pair<size_t, double>> nearest; // a bracket's first point, its distance
+    std::vector<std::pair<double, size_t>> brackets; // a bracket's distance, its first point
     for (size_t k = 0; k + 1 < points.size(); ++k) {
         const auto& [a, fa] = points[k];
         const auto& [c, fc] = points[k + 1];
         if ((fa > 0) == (fc > 0) && fa != 0.0) continue;
-        const double distance = std::fabs(0.5 * (a + c) - t0);
-        if (!nearest || distance < nearest->second) nearest.emplace(k, distance);
+        brackets.emplace_back(std::fabs(0.5 * (a + c) - t0), k);
     }
-    if (!nearest) return std::nullopt;
-    const auto& [a, fa] = points[nearest->first];
-    const auto& [c, fc] = points[nearest->first + 1];
-    if (fa == 0.0) return a;
-    return Narrowed(Counted(f), a, fa, c, fc, kSearchWidth * std::max(1.0, std::fabs(t0)));
+    std::sort(brackets.begin(), brackets.end());
+    for (const auto& [distance, k] : brackets) {
+        const auto& [a, fa] = points[k];
+        const auto& [c, fc] = points[k + 1];
+        if (fa == 0.0) return a;
+        if (const std::optional<double> t = NarrowedRoot(
+                Counted(f), a, fa, c, fc, kSearchWidth * std::max(1.0, std::fabs(t0)), true))
+            return t;
+    }
+    return std::nullopt;
 }
 
 // The order in which the start visits the blocks: each after those it reads (`linked`: each
@@ -543,7 +569,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         if (byFraction(v0, residual))
             v = residual == 0.0 ? v0
                                 : RootAlongSecant(byFraction, v0, residual, kFractionInside,
-                                                  1.0 - kFractionInside);
+                                                  1.0 - kFractionInside, true);
         if (!v) v = RootOnGrid(byFraction, v0, kFractionInside, 1.0 - kFractionInside);
         if (v && byFraction(*v, residual)) {
             beyond(x);

@@ -328,9 +328,12 @@ const std::vector<KnownClass>& KnownClasses() {
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",
          "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and 67.3 degC, "
-         "re-solved after a move of its composition, stalls: the rows of the stream's mixture "
-         "(its molar mass and density, RK_Eqn288, RK_Eqn223, RK_Eqn95) keep residuals of 0.2 "
-         "to 0.3",
+         "re-solved after a move of its composition: near the bubble point (a vapour fraction "
+         "below some 0.06) a re-solve, even of the converged state as it stands, starts worse "
+         "than a fresh solve (at 1e-4 80 steps or more, by the blocks; at 1e-6 17 steps against "
+         "4 fresh): the three-phase start from a converged smooth state writes the factors 10 to "
+         "100 times below the smooth rows' (L1FACTOR 4.8e-7 after one step where the rows hold "
+         "4.25e-5); the routine's split it starts from reads the model's own compositions",
          1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,

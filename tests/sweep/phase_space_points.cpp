@@ -297,24 +297,10 @@ const char* PathName(Path path) {
     return "?";
 }
 
-// The causes that several generated pairs share.
-constexpr const char* kBubbleByMassAt30Bar =
-    "a pair at 30 bar given a vapour fraction of 0 by mass on \"Procedure\", re-solved from 0.5: "
-    "the driver's search over the molar fraction, kept inside 1e-9 of its ends, starts the "
-    "model at a vapour fraction of some 3e-9 at a temperature 3e-10 K below the routine's bubble "
-    "point, where its T-P flash gives none: the T-P flash's vapour fraction (Proc_flash), the "
-    "liquid's factor row (Equilibrium3) and Required_VF stand 1e-9 to 3e-9 off, LFACTOR at its "
-    "bound 0, and the flash's difference quotient in T, taken into the side where the vapour "
-    "forms, leads the line search no nearer. Started at the routine's bubble point itself, the "
-    "state holds at once (0 steps), but then nitrogen/n-pentane at 30 bar with the sensor on "
-    "falls to the blocks (13 steps). Fresh from the defaults (not a point of the sweep) "
-    "water/benzene stalls the same way";
-
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kAny = -1;
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr double kTight = 1e-12;
-    constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
         {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
          "solved in 7 steps",
@@ -335,11 +321,6 @@ const std::vector<KnownClass>& KnownClasses() {
          "100 times below the smooth rows' (L1FACTOR 4.8e-7 after one step where the rows hold "
          "4.25e-5); the routine's split it starts from reads the model's own compositions",
          1e-4},
-        // The generated pairs.
-        {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
-        {"toluene/ethanol at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
-         "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},
     };
     return kKnown;
 }

@@ -498,7 +498,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     }
     // The routine's start sets the model's every unknown, the one that holds what is given too:
     // that is then put back, or found again from the model's new state by the chain.
-    const double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
+    double givenValue = held >= 0 ? *m_unknowns[held] : 0.0;
     double& x = *m_unknowns[temperature];
     // What is given known before the model is met, the model starts from the routine's flash of
     // it, where it has one: the search below meets a flat function outside the two-phase region
@@ -516,6 +516,8 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             if (status < 0 || !SolveSingleRow(r, u, residuals, scratch, bounded)) return -1;
         return status;
     };
+    // Where `direct`, what is given is held at `givenValue` as if given directly, the chain aside.
+    bool direct = chain.empty();
     // What the model and the routine report concerns the model, also between the rows of other
     // objects solved on the way. The searches' trial states may take the chain's unknowns past
     // their bounds (a light vapour's molar fraction above 1 at a split by mass), the state they
@@ -523,7 +525,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const auto start = [&](bool bounded) {
         m_calling = d.object;
         const int status = model->StartFromRoutine();
-        if (chain.empty()) {
+        if (direct) {
             if (held >= 0) *m_unknowns[held] = givenValue;
             return status;
         }
@@ -540,12 +542,25 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     };
     const double from = x;
     double residual = 0.0;
+    // The model started at the temperature where its row of what is given holds, searched for
+    // from `at`; without a root, at the routine's state for `at`.
+    const auto searchTemperature = [&](double at) {
+        const auto f = [&](double value, double& r) {
+            x = value;
+            return rowAfter([&] { return start(false); }, r);
+        };
+        std::optional<double> found;
+        if (f(at, residual) && residual != 0.0)
+            found = RootAlongSecant(f, at, residual, zeb::LowerBound(*t), zeb::UpperBound(*t));
+        x = found.value_or(at);
+        start(true);
+    };
     // A molar vapour fraction found by the chain from the model's state (one given by mass) is
     // searched for among the routine's flashes by vapour fraction, the temperature following:
     // over the molar fraction the row is continuous and bounded, where over the temperature it
     // steps at a pure component's boiling point. The search keeps inside the two-phase range,
-    // where that flash starts the model: a fraction at its end (0 or 1 by mass) is left to the
-    // search over the temperature, unless the routine puts its state beyond the bounds of T.
+    // where that flash starts the model: a fraction at its end (0 or 1 by mass is 0 or 1 molar)
+    // is met first where the model's start refuses that flash.
     if (!chain.empty() && handed == EquilibriumGiven::kVapourFraction) {
         // Where the search finds nothing, the block is put back as it stood.
         std::vector<std::pair<int, double>> standing;
@@ -555,6 +570,31 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             if (const int u = m_entries[e].unknown; u >= 0 && blockOfUnknown[u] != first)
                 standing.emplace_back(u, *m_unknowns[u]);
         double& molar = *m_unknowns[held];
+        const double v0 = std::clamp(molar, kFractionStart, 1.0 - kFractionStart);
+        // A fraction at its end whose flash the model's start refuses (of a feed that boils over a
+        // range) is that molar fraction wherever the model's row of what is given holds at the
+        // routine's T-P state at the end's temperature, the chain following: the model then starts
+        // as one given that molar fraction directly, by the search over T on its own row. The
+        // search over the molar fraction below keeps 1e-9 inside the end, and would start the
+        // model a rounding across the bubble or dew point, where the T-P flash has no second phase
+        // and the Newton step no derivative toward it.
+        for (const double end : {0.0, 1.0}) {
+            molar = end;
+            m_calling = d.object;
+            const std::optional<double> at = model->GivenTemperature();
+            if (!at || !Outside(*at, BoundsOf(*t)).empty() || model->StartFromGiven() >= 0)
+                continue;
+            x = *at;
+            if (!rowAfter([&] { return start(false); }, residual) ||
+                !(std::fabs(residual) <= kEndResidual))
+                continue;
+            direct = true;
+            givenValue = end;
+            searchTemperature(*at);
+            direct = false;
+            chained(0, true);
+            return;
+        }
         const auto byFraction = [&](double value, double& r) {
             return rowAfter(
                 [&] {
@@ -564,7 +604,6 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                 },
                 r);
         };
-        const double v0 = std::clamp(molar, kFractionStart, 1.0 - kFractionStart);
         std::optional<double> v;
         if (byFraction(v0, residual))
             v = residual == 0.0 ? v0
@@ -607,16 +646,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         }
         for (const auto& [u, value] : standing) *m_unknowns[u] = value;
     }
-    const auto f = [&](double value, double& r) {
-        x = value;
-        return rowAfter([&] { return start(false); }, r);
-    };
-    std::optional<double> found;
-    if (f(from, residual) && residual != 0.0)
-        found = RootAlongSecant(f, from, residual, zeb::LowerBound(*t), zeb::UpperBound(*t));
-    // Without a root the model stays at the routine's state for the start's temperature.
-    x = found.value_or(from);
-    start(true);
+    searchTemperature(from);
 }
 
 int Flowsheet::MemberUnknown(int owner, const char* member) const {

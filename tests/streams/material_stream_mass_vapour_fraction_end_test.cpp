@@ -1,0 +1,63 @@
+// On the driver: a mixture that boils over a range of temperatures, given a vapour fraction of 0
+// or 1 by mass, fresh from the defaults and re-solved from 0.5 without a rebuild. A fraction of 0
+// or 1 by mass is the molar fraction 0 or 1: the state is the bubble or dew point, the routine's
+// P-VF flash of the feed, called directly. (Water/benzene's dew point at 30 bar is left out: the
+// routine's lies on the benzene-rich incipient liquid, some 5 K below where water condenses.)
+#include "props/two_phase_flash.h"
+#include "streams/stream_start_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kByMassFreshSteps = 10;
+constexpr long kByMassResolveSteps = 5;
+
+TEST(MaterialStreamByMassAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
+    constexpr double kP = 30.0;
+    const struct {
+        stream_start::Feed feed;
+        double vf;
+    } kCases[] = {{{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
+                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
+                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0}};
+    for (const auto& [feed, vf] : kCases) {
+        const props::ComponentSet set = stream_start::SetOf(feed);
+        for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
+            for (const std::optional<double> from : {std::optional<double>(), {0.5}}) {
+                SCOPED_TRACE(feed.components[0] + "/" + feed.components[1] + " on " + basis + ", " +
+                             (from ? "from 0.5" : "fresh") + " to " + std::to_string(vf) +
+                             " by mass");
+                const auto s = stream_start::GivenStream(feed, basis, "VFMR");
+                sim::Flowsheet& sheet = s->sheet;
+                for (size_t i = 0; i < feed.components.size(); ++i)
+                    ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+                if (from) {
+                    ASSERT_TRUE(sheet.SetValue("S.VFMR", *from));
+                    const sim::SolveReport first = sheet.Solve({});
+                    ASSERT_TRUE(first.converged) << first.message;
+                }
+                ASSERT_TRUE(sheet.SetValue("S.VFMR", vf));
+                const sim::SolveReport report = sheet.Solve({});
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_FALSE(report.byBlocks);
+                EXPECT_LE(report.iterations, from ? kByMassResolveSteps : kByMassFreshSteps);
+
+                const props::TwoPhaseState routine = props::flash_pv(set, kP, vf, feed.z).value();
+                // The smooth rows move a boundary by up to some 0.03 K and hold a vanishing
+                // phase at a fraction of some 5e-4.
+                const bool smooth = std::string(basis) == "SmoothEquation";
+                EXPECT_NEAR(stream_start::Value(sheet, "S.VFR"), vf, smooth ? 1e-3 : 1e-9);
+                EXPECT_NEAR(stream_start::Value(sheet, "S.T"), routine.t, smooth ? 0.05 : 1e-6);
+                if (!smooth) {
+                    EXPECT_NEAR(stream_start::Value(sheet, "S.H"), routine.enthalpy(), 1e-9);
+                }
+            }
+    }
+}
+
+} // namespace

@@ -24,7 +24,9 @@ TEST(MaterialStreamByMassAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
         double vf;
     } kCases[] = {{{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
                   {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
-                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0}};
+                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0},
+                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, 0.0},
+                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, 1.0}};
     for (const auto& [feed, vf] : kCases) {
         const props::ComponentSet set = stream_start::SetOf(feed);
         for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
@@ -47,7 +49,8 @@ TEST(MaterialStreamByMassAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
                 EXPECT_FALSE(report.byBlocks);
                 EXPECT_LE(report.iterations, from ? kByMassResolveSteps : kByMassFreshSteps);
 
-                const props::TwoPhaseState routine = props::flash_pv(set, kP, vf, feed.z).value();
+                const props::TwoPhaseState routine =
+                    props::flash_pv(set, feed.p, vf, feed.z).value();
                 // The smooth rows move a boundary by up to some 0.03 K and hold a vanishing
                 // phase at a fraction of some 5e-4.
                 const bool smooth = std::string(basis) == "SmoothEquation";

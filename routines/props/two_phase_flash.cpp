@@ -50,6 +50,44 @@ bool converge_split(const ComponentSet& set, double t, double p, const std::vect
     return false;
 }
 
+// The residual at a root of the search: the liquid and its vapour then sum to one before
+// normalising, and the state closes its balance.
+constexpr double kRootResidual = 1e-9;
+
+// How far the trial liquids of the dew point's test stand from pure: rich in one component, yet
+// holding the others for successive substitution to move.
+constexpr double kRichTrial = 1e-3;
+
+// sum z / K of the incipient liquid whose ln K-values are lnk.
+double incipient_sum(const std::vector<double>& z, const std::vector<double>& lnk) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] / std::exp(lnk[i]);
+    return sum;
+}
+
+// A feed whose one liquid would split into two forms, as a vapour, an incipient liquid rich in
+// each, and the one successive substitution reaches from x need not be the one that forms first.
+// x, its lnk and its sum (sum z / K) become the incipient liquid of the vapour z at (t, p) with
+// the largest sum among x's and those reached from trials rich in each component; true where one
+// of the trials' exceeds x's.
+bool most_forming_liquid(const ComponentSet& set, double t, double p, const std::vector<double>& z,
+                         std::vector<double>& x, std::vector<double>& lnk, double& sum) {
+    const std::size_t n = z.size();
+    bool other = false;
+    for (std::size_t i = 0; n > 1 && i < n; ++i) {
+        std::vector<double> trial(n, kRichTrial / static_cast<double>(n - 1)), trial_lnk;
+        trial[i] = 1.0 - kRichTrial;
+        if (!converge_liquid(set, t, p, z, 1.0, trial, trial_lnk)) continue;
+        const double trial_sum = incipient_sum(z, trial_lnk);
+        if (!(trial_sum > sum + kRootResidual)) continue;
+        x.swap(trial);
+        lnk.swap(trial_lnk);
+        sum = trial_sum;
+        other = true;
+    }
+    return other;
+}
+
 // The flash of a normalised feed at (t, p). Single phase when the feed liquid forms no bubble
 // (sum z K(z) <= 1) or the feed vapour no dew (sum z / K(x) <= 1 with x its incipient liquid).
 Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
@@ -69,8 +107,10 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
     std::vector<double> x = z, dew_lnk;
     if (!converge_liquid(set, t, p, z, 1.0, x, dew_lnk))
         return Result<TwoPhaseState>::failure("dew-point liquid did not converge" + where(t, p));
-    double dew = 0.0;
-    for (std::size_t i = 0; i < n; ++i) dew += z[i] / std::exp(dew_lnk[i]);
+    double dew = incipient_sum(z, dew_lnk);
+    // Where the liquid continuous with the feed's does not form, another may: the split is then
+    // that one's, started from its K-values.
+    const bool other = dew <= 1.0 && most_forming_liquid(set, t, p, z, x, dew_lnk, dew);
     if (dew <= 1.0) {
         TwoPhaseState s{t, p, 1.0, z, x};
         s.incipient_sum = dew;
@@ -81,6 +121,7 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
     // would split into two has two liquids of a split over some range of T; just past where the
     // feed's liquid ceases, the iteration lingers near where it was and runs out of iterations
     // before reaching the other, which the dew-point liquid's K-values start it next to.
+    if (other) lnk = dew_lnk;
     if (!converge_split(set, t, p, z, lnk)) {
         lnk = dew_lnk;
         if (!converge_split(set, t, p, z, lnk))
@@ -134,10 +175,6 @@ double residual_at(const ComponentSet& set, double t, double p, double vf,
     return vf_residual(z, vf, lnk);
 }
 
-// The residual at a root of the search: the liquid and its vapour then sum to one before
-// normalising, and the state closes its balance.
-constexpr double kRootResidual = 1e-9;
-
 // The temperature or pressure u where vapour fraction vf is met, residual(u, x) carrying the
 // liquid x from trial to trial, which keeps the search on one liquid and is quickest. A feed that
 // would split into two liquids has two liquids of that vapour fraction over some range, and the
@@ -173,6 +210,34 @@ std::optional<double> temperature_of(const ComponentSet& set, double p, double v
             return residual_at(set, t, p, vf, z, liquid);
         },
         z, start, 5.0, kMinTemperature, kMaxTemperature, 1e-11, x);
+}
+
+// The dew point at p, the highest temperature at which a liquid forms from the feed vapour; x
+// holds its liquid. A feed whose one liquid would split into two has an incipient liquid rich in
+// each, and a root of the dew-point rows on each: the search on the liquid continuous with the
+// feed's may close on a lower one, where the vapour still forms another liquid. The search is
+// then made again above it on that liquid, its trials started from it.
+std::optional<double> dew_temperature(const ComponentSet& set, double p,
+                                      const std::vector<double>& z, double start,
+                                      std::vector<double>& x) {
+    std::optional<double> t = temperature_of(set, p, 1.0, z, start, x);
+    for (std::size_t pass = 0; t && pass <= z.size(); ++pass) {
+        std::vector<double> other = x, lnk(z.size());
+        ln_k_values(set, *t, p, other, lnk);
+        double sum = incipient_sum(z, lnk);
+        if (!most_forming_liquid(set, *t, p, z, other, lnk, sum) || !(sum > 1.0 + kRootResidual))
+            return t;
+        std::vector<double> liquid;
+        const auto residual = [&](double v) {
+            liquid = other;
+            return residual_at(set, v, p, 1.0, z, liquid);
+        };
+        const auto higher = find_root(residual, *t, 5.0, *t, kMaxTemperature, 1e-11);
+        if (!higher || !(std::abs(residual(*higher)) <= kRootResidual)) return std::nullopt;
+        t = higher;
+        x = liquid;
+    }
+    return std::nullopt;
 }
 
 // The state of the feed with the liquid `s` closed at p, where its vapour fraction is met.
@@ -435,7 +500,8 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
     const std::vector<double> z = normalised(zin);
     const double start = t_guess.value_or(boiling_estimate(set, z));
     std::vector<double> x;
-    if (const auto t = temperature_of(set, p, vf, z, start, x))
+    if (const auto t = vf == 1.0 ? dew_temperature(set, p, z, start, x)
+                                 : temperature_of(set, p, vf, z, start, x))
         return vf_state(set, *t, p, vf, z, x);
     if (const auto s = followed(set, p, vf, z, start)) return *s;
     return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +

@@ -104,30 +104,39 @@ TEST(EquilibriumCheck, APureComponentAtAVapourFractionSolvesAndIsAccepted) {
 const stream_start::Feed kTwoLiquids{
     {"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, "Vapor-Liquid", 1.0};
 
-// Given a vapour fraction of 1, each basis solves from the defaults to the dew point of the
-// routine's P-VF flash called directly, and is accepted; moved by hand to where the hexane-rich
-// liquid ceases, a root of the same rows on the other liquid, it is refused.
+// Given a vapour fraction of 1, each basis solves to the dew point of the routine's P-VF flash
+// called directly, from the defaults and re-solved after a move from 0.5 (from the hexane-rich
+// liquid's state, at a solve tolerance of 1e-10), and is accepted; moved by hand to where the
+// hexane-rich liquid ceases, a root of the same rows on the other liquid, it is refused.
 TEST(EquilibriumCheck, TheDewPointIsWhereTheLastOfTwoLiquidsCeasesAndNoOther) {
     const props::ComponentSet set = stream_start::SetOf(kTwoLiquids);
     const double dew = props::flash_pv(set, kTwoLiquids.p, 1.0, kTwoLiquids.z).value().t;
     ASSERT_NEAR(dew, 75.8815, 1e-3);
-    for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"}) {
-        SCOPED_TRACE(basis);
-        const std::unique_ptr<Sheet> s = AtVapourFraction(kTwoLiquids, basis, 1.0);
-        sim::Flowsheet& sheet = s->sheet;
-        const sim::SolveReport report = sheet.Solve();
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_LE(report.iterations, 10);
-        EXPECT_FALSE(report.byBlocks);
-        const bool smooth = std::string(basis) == "SmoothEquation";
-        EXPECT_NEAR(Value(sheet, "S.T"), dew, smooth ? 0.05 : 1e-6);
-        auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
-        ASSERT_NE(flash, nullptr);
-        EXPECT_EQ(flash->DisagreementWithRoutine(), "");
-        ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.T", 73.317745));
-        const std::string why = flash->DisagreementWithRoutine();
-        EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
-    }
+    for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
+        for (const double from : {1.0, 0.5}) {
+            SCOPED_TRACE(std::string(basis) + " from " + std::to_string(from));
+            const std::unique_ptr<Sheet> s = AtVapourFraction(kTwoLiquids, basis, from);
+            sim::Flowsheet& sheet = s->sheet;
+            sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            if (from != 1.0) {
+                ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
+                sim::SolveOptions options;
+                options.tolerance = 1e-10;
+                report = sheet.Solve(options);
+                ASSERT_TRUE(report.converged) << report.message;
+            }
+            EXPECT_LE(report.iterations, from == 1.0 ? 10 : 5);
+            EXPECT_FALSE(report.byBlocks);
+            const bool smooth = std::string(basis) == "SmoothEquation";
+            EXPECT_NEAR(Value(sheet, "S.T"), dew, smooth ? 0.05 : 1e-6);
+            auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find("S.PFLASH2.1"));
+            ASSERT_NE(flash, nullptr);
+            EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+            ASSERT_TRUE(sheet.SetValue("S.PFLASH2.1.T", 73.317745));
+            const std::string why = flash->DisagreementWithRoutine();
+            EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+        }
 }
 
 // Given the enthalpy of the T-P state at 72 degC, the model solves from the defaults to the

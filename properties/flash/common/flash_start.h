@@ -702,8 +702,11 @@ template <class H> bool BoilsAtOneTemperature(H& h) {
 
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
-// cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
-// is given, the routine refuses or gives one phase: the driver's search then starts the model.
+// cannot make of a pure component at its boiling point. -1 where its temperature is given or the
+// routine refuses (nothing moved), or gives one phase: the driver's search then starts the model,
+// from the routine's temperature, where its row of what is given holds. From the temperature the
+// model stood at, the search can close on another: where the T-P flash steps from one liquid to
+// another, its vapour fraction touches 1 at the first liquid's dew point from below.
 template <class H> int StartVapourLiquidFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
@@ -720,7 +723,10 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     // point too: there the absent phase's shortfall is 0, as its factor starts, and the T-P split
     // at that pressure would step between the phases for a pure component.
     const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
-    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) return -1;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) {
+        StartAt(Own(h.T), given->t);
+        return -1;
+    }
     if (byPressure)
         StartAt(Own(h.P), given->p);
     else

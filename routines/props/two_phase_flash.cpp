@@ -220,19 +220,25 @@ std::optional<double> temperature_of(const ComponentSet& set, double p, double v
 // Within this the T-P flash's vapour fraction at a root is the root's.
 constexpr double kSameSplit = 1e-6;
 
+// Where a search for a vapour fraction looks, by what steps, to what tolerance; and which way
+// the vapour grows (up in T, down in ln P).
+struct SearchRange {
+    double step, lo, hi, xtol;
+    bool up;
+};
+
 // The root u of the vapour fraction vf that the search closed on, on the liquid x, made the last
 // one met as the vapour grows (up in T, down in P): a feed whose one liquid would split into two
 // has a state of vf on a liquid rich in each, and where another liquid's state at u still falls
 // short of vf (at vf = 1, the vapour still forms it) the T-P flash there splits the feed on that
 // one. The search is then made again past u on it, its trials started from it, until no liquid
 // falls short or the T-P flash past u keeps to the feed's liquid. `at` gives the (T, P) of u;
-// residual(u, x) is the search's; x holds the root's liquid. None where a search past u finds no
-// root.
-
+// residual(u, x) and `range` are the search's; x holds the root's liquid. None where a search
+// past u finds no root.
 template <class At, class Residual>
 std::optional<double> last_root(const At& at, const Residual& residual, double vf,
-                                const std::vector<double>& z, std::optional<double> u, double step,
-                                double lo, double hi, bool up, std::vector<double>& x) {
+                                const std::vector<double>& z, std::optional<double> u,
+                                const SearchRange& range, std::vector<double>& x) {
     const ComponentSet& set = at.set;
     for (std::size_t pass = 0; u && pass <= z.size(); ++pass) {
         const auto [t, p] = at(*u);
@@ -246,7 +252,8 @@ std::optional<double> last_root(const At& at, const Residual& residual, double v
             liquid = other;
             return residual(v, liquid);
         };
-        const auto next = find_root(past, *u, step, up ? *u : lo, up ? hi : *u, 1e-11);
+        const auto next = find_root(past, *u, range.step, range.up ? *u : range.lo,
+                                    range.up ? range.hi : *u, range.xtol);
         if (!next || !(std::abs(past(*next)) <= kRootResidual)) return std::nullopt;
         // Where the T-P flash there still splits the feed on the liquid continuous with the
         // feed's, the root past u is no state of it: u's is.
@@ -282,8 +289,8 @@ std::optional<double> highest_temperature_of(const ComponentSet& set, double p, 
         [&](double t, std::vector<double>& liquid) {
             return residual_at(set, t, p, vf, z, liquid);
         },
-        vf, z, temperature_of(set, p, vf, z, start, x), 5.0, kMinTemperature, kMaxTemperature, true,
-        x);
+        vf, z, temperature_of(set, p, vf, z, start, x),
+        {5.0, kMinTemperature, kMaxTemperature, 1e-11, true}, x);
 }
 
 // The state of the feed with the liquid `s` closed at p, where its vapour fraction is met.
@@ -600,9 +607,10 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     const auto residual = [&](double u, std::vector<double>& liquid) {
         return residual_at(set, t, std::exp(u), vf, z, liquid);
     };
-    const double lo = std::log(kMinPressure), hi = std::log(kMaxPressure);
+    const SearchRange range{0.25, std::log(kMinPressure), std::log(kMaxPressure), 1e-13, false};
     const auto from = [&](std::optional<double> guess) {
-        return vf_root(residual, z, ln_pressure_start(set, t, z, guess), 0.25, lo, hi, 1e-13, x);
+        return vf_root(residual, z, ln_pressure_start(set, t, z, guess), range.step, range.lo,
+                       range.hi, range.xtol, x);
     };
     // A guess only sets where the search starts: where the search from it finds no root (a feed
     // whose vapour fraction does not fall steadily with the pressure, whose liquid would split in
@@ -610,7 +618,7 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     // state is the lowest pressure's, as the vapour grows the last (at vf = 1 the dew point).
     std::optional<double> lnp = from(p_guess);
     if (!lnp && p_guess) lnp = from(std::nullopt);
-    lnp = last_root(AtTemperature{set, t}, residual, vf, z, lnp, 0.25, lo, hi, false, x);
+    lnp = last_root(AtTemperature{set, t}, residual, vf, z, lnp, range, x);
     if (!lnp)
         return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(t) +

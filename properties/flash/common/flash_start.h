@@ -655,7 +655,7 @@ template <class H> std::string GivenVapourFractionDisagreement(H& h, Equilibrium
 }
 
 // The scale of the enthalpy of a split against which the fraction the basis allows it is read:
-// the phases' difference, beside 1 GJ/kmol and a thousandth of the enthalpy itself.
+// the phases' difference, beside 1 and a thousandth of the enthalpy itself.
 inline double EnthalpyScale(const VapourLiquid& split) {
     const double enthalpy = split.vf * split.hv + (1.0 - split.vf) * split.hl;
     return std::max({1.0, std::fabs(split.hv - split.hl), 1e-3 * std::fabs(enthalpy)});
@@ -769,9 +769,9 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // balance. A vapour fraction given must be the routine's there in its wide form (beyond 0 and 1
 // by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
 // anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
-// enthalpy (given, or found by its balance) must be the routine's there, and an enthalpy given must
-// be met at the temperature of the routine's P-H flash, which of the T-P states of two liquids
-// that meet it takes one (as a vapour fraction given, the other's). Where the T-P flash cannot
+// enthalpy (given, or found by its balance) must be the routine's there. An enthalpy given must be
+// met at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
+// takes one of the T-P states on two liquids that meet it. Where the T-P flash cannot
 // fix the split (a pure component at its boiling point), the state must be the routine's flash of
 // what is given, at its temperature.
 template <class H> std::string VapourLiquidDisagreement(H& h) {

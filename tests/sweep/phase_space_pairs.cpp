@@ -101,8 +101,11 @@ std::vector<Point> PairPointsOf(const System& pair, bool slice) {
     };
     const std::vector<double> temperatures = Temperatures(pair, kPairPhases);
     for (double t : Sample(temperatures, kPairTemperatures, k)) add(Given::kTemperature, t, t);
-    add(Given::kVapourFraction, kMolarFractions[k % std::size(kMolarFractions)], std::nan(""));
-    add(Given::kMassVapourFraction, kMassFractions[k % std::size(kMassFractions)], std::nan(""));
+    // The fractions turn one place further at each turn of the pressures, so that each pressure
+    // meets each fraction.
+    const size_t turn = k + k / std::size(kPairPressures);
+    add(Given::kVapourFraction, kMolarFractions[turn % std::size(kMolarFractions)], std::nan(""));
+    add(Given::kMassVapourFraction, kMassFractions[turn % std::size(kMassFractions)], std::nan(""));
     for (double t : Sample(temperatures, kPairEnthalpies, 3 * k + 1)) {
         std::string why;
         if (const std::optional<Reference> r =

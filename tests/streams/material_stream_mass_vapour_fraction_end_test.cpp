@@ -1,8 +1,7 @@
 // On the driver: a mixture that boils over a range of temperatures, given a vapour fraction of 0
 // or 1 by mass, fresh from the defaults and re-solved from 0.5 without a rebuild. A fraction of 0
 // or 1 by mass is the molar fraction 0 or 1: the state is the bubble or dew point, the routine's
-// P-VF flash of the feed, called directly. (Water/benzene's dew point at 30 bar is left out: the
-// routine's lies on the benzene-rich incipient liquid, some 5 K below where water condenses.)
+// P-VF flash of the feed, called directly.
 #include "props/two_phase_flash.h"
 #include "streams/stream_start_fixture.h"
 
@@ -23,6 +22,7 @@ TEST(MaterialStreamByMassAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
         stream_start::Feed feed;
         double vf;
     } kCases[] = {{{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
+                  {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0},
                   {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
                   {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0},
                   {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, 0.0},

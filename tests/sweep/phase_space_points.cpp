@@ -311,30 +311,9 @@ constexpr const char* kBubbleByMassAt30Bar =
     "water/benzene stalls the same way";
 
 const std::vector<KnownClass>& KnownClasses() {
-    constexpr int kAny = -1;
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
-    constexpr double kTight = 1e-12;
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
-         "solved in 7 steps",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
-         "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
-         "may take 5; started with the factors as the smooth rows hold them beside the "
-         "routine's fractions (as given a vapour fraction) it takes 5, but a move of the same "
-         "feed's enthalpy from 65 to 75 degC then fails (MaterialStreamSmooth)",
-         1e-8, kTight},
-        // A smoothing of 1e-4 on three phases.
-        {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
-         "the iteration limit was reached",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and 67.3 degC, "
-         "re-solved after a move of its composition: near the bubble point (a vapour fraction "
-         "below some 0.06) a re-solve, even of the converged state as it stands, starts worse "
-         "than a fresh solve (at 1e-4 80 steps or more, by the blocks; at 1e-6 17 steps against "
-         "4 fresh): the three-phase start from a converged smooth state writes the factors 10 to "
-         "100 times below the smooth rows' (L1FACTOR 4.8e-7 after one step where the rows hold "
-         "4.25e-5); the routine's split it starts from reads the model's own compositions",
-         1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},

@@ -515,13 +515,38 @@ inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fract
     }
 }
 
-// The free-water model on "SmoothEquation" starts on the smooth rows, an absent phase off its
-// bound: re-solved as it stands with the vapour absent, a start at a vapour fraction of 0 led the
-// stream's to its bound, where the line search stalled beside the smooth rows' 5e-6.
+// Puts the start `s` on the smooth rows' `split`: fractions, factors and compositions alike.
+inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
+    s.split.vf = split.fraction[0];
+    s.split.lf2 = split.fraction[2];
+    s.factor = split.factor;
+    s.x = split.x;
+}
+// Moves the start `s` of the feed `z` onto the routine's split as the smooth rows (tolerance
+// `smoothing`) hold it beside its K-values (SmoothRowsSplit). False, nothing moved, where that
+// split is not found.
+inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z,
+                           double smoothing) {
+    const std::optional<SmoothSplit> onRows =
+        smoothing > 0.0 ? SmoothRowsSplit(z, s, smoothing) : std::nullopt;
+    if (onRows) StandOn(s, *onRows);
+    return onRows.has_value();
+}
+
+// On "SmoothEquation" the model starts on the smooth rows where their split beside the routine's
+// K-values is found: a start at the routine's own factors, where the smooth rows hold each at a
+// quarter of their tolerance over its phase's fraction, stood so far from them beside a small
+// phase (a vapour fraction of 0.006 near a bubble point, its factor 4e-5 at 1e-6) that a
+// converged state re-solved as it stands took 17 steps, and at a smoothing of 1e-4 fell to the
+// blocks. Otherwise the free-water model starts with its factors as the smooth rows hold them, an
+// absent phase off its bound: re-solved as it stands with the vapour absent, a start at a vapour
+// fraction of 0 led the stream's to its bound, where the line search stalled beside the smooth
+// rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
     std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     if (!s) return -1;
-    if (!kKeyed<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+    if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
+        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
         SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
@@ -723,6 +748,52 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     return none();
 }
 
+// Given the enthalpy on "SmoothEquation" (the routine's state at the enthalpy given, `at`), the
+// routine's state at the enthalpy whose smooth split (SmoothRowsSplit) holds the enthalpy given,
+// its phases at the routine's enthalpies, its temperature written into `found`, and that split:
+// by substitution over the enthalpy handed to the routine's flash, each step moving it by the
+// split's miss. The smooth rows hold a small phase off the routine's fraction by up to some
+// s / (4 F) (0.03 of free water's vapour at 1e-4 beside its bubble point), which carries a share
+// of the latent heat: started on the split at the routine's temperature, the iteration moved the
+// temperature over 13 steps. The best state of the steps; none where the split is not found, or
+// where fewer than three components are present: the enthalpy of such a feed crosses a plateau
+// where its three phases coexist at one temperature, beside which the K-values all but leave the
+// smooth split free (heptane/water just below that temperature, placed on it, stalled at a solve
+// tolerance of 1e-12), and the start keeps the routine's factors.
+inline constexpr int kSmoothEnthalpySteps = 20;
+template <class H>
+std::optional<SmoothSplit> SmoothRowsStateOfEnthalpy(H& h, RK_VarParam& found,
+                                                     VapourTwoLiquidsStart& at, double smoothing) {
+    const std::vector<double> z = Normalised(h, h.Z);
+    if (std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) < 3)
+        return std::nullopt;
+    std::optional<SmoothSplit> split = SmoothRowsSplit(z, at, smoothing);
+    if (!split) return std::nullopt;
+    const double given = h.H.fv();
+    const auto miss = [&](const SmoothSplit& s, const VapourTwoLiquids& routine) {
+        return given - (s.fraction[0] * routine.hv + s.fraction[1] * routine.hl1 +
+                        s.fraction[2] * routine.hl2);
+    };
+    double handed = given, best = miss(*split, at.split);
+    HeldValues held;
+    for (int step = 0;
+         step < kSmoothEnthalpySteps && std::fabs(best) > 1e-12 * std::max(1.0, std::fabs(given));
+         ++step) {
+        handed += best;
+        held.Hold({&h.H}, {handed});
+        const auto flash = RoutineThreePhaseSplitForGiven(h, EquilibriumGiven::kEnthalpy);
+        if (!flash) break;
+        VapourTwoLiquidsStart trial = VapourTwoLiquidsStartOf(h, flash->second);
+        const std::optional<SmoothSplit> s = SmoothRowsSplit(z, trial, smoothing);
+        if (!s || !(std::fabs(miss(*s, trial.split)) < std::fabs(best))) break;
+        best = miss(*s, trial.split);
+        at = std::move(trial);
+        split = s;
+        StartAt(found, flash->first);
+    }
+    return split;
+}
+
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature; none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
@@ -747,19 +818,21 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
                              : static_cast<RK_VarParam&>(Own(h.T));
     StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
-    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
-    const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-                        VapourFractionGiven(GivenOf(h));
+    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it; anything
+    // else given starts on the smooth rows beside the routine's K-values there, as the
+    // temperature given does (StartVapourTwoLiquids).
+    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
+    const bool smooth = smoothBasis && VapourFractionGiven(GivenOf(h));
     const std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
-    if (onRows) {
-        // Where the smooth rows hold that state, fractions, factors and compositions alike.
-        s.split.vf = onRows->fraction[0];
-        s.split.lf2 = onRows->fraction[2];
-        s.factor = onRows->factor;
-        s.x = onRows->x;
-    } else if (smooth)
+    if (onRows)
+        StandOn(s, *onRows);
+    else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
+    else if (smoothBasis && kSmoothRowsOnSmoothBasis<H> &&
+             GivenOf(h) == EquilibriumGiven::kEnthalpy)
+        if (const auto onEnthalpy = SmoothRowsStateOfEnthalpy(h, found, s, h.FLASHSMOOTHTOL.v()))
+            StandOn(s, *onEnthalpy);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }

@@ -92,12 +92,14 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     return bases;
 }
 
-// Each fifth of the points moved, moved in composition or with the sensor.
+// Each fifth of the points moved, moved in composition or with the sensor, and each tenth
+// re-solved as it stands.
 Path PathOf(size_t n) {
-    return n % 5 == 2   ? Path::kMoved
-           : n % 5 == 3 ? Path::kMovedComposition
-           : n % 5 == 4 ? Path::kSensor
-                        : Path::kFresh;
+    return n % 5 == 2    ? Path::kMoved
+           : n % 5 == 3  ? Path::kMovedComposition
+           : n % 5 == 4  ? Path::kSensor
+           : n % 10 == 1 ? Path::kReSolved
+                         : Path::kFresh;
 }
 
 namespace {
@@ -234,15 +236,18 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     }
     // Each procedure basis the configuration offers, given what its procedure does not take:
     // the quantity it takes in place of the temperature is then the model's own unknown, found by
-    // the rows. A few points of each, fresh from the defaults, taken last for the same reason.
+    // the rows. A few points of each, fresh from the defaults (each third of them then re-solved
+    // as it stands), taken last for the same reason.
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         for (const char* basis : ProcedureBasesFor(phases)) {
+            size_t crossed = 0;
             const auto cross = [&](Given given, double value, double t) {
                 const std::vector<const char*> own = BasesFor(phases, given);
+                const Path path = crossed++ % 3 == 1 ? Path::kReSolved : Path::kFresh;
                 if (std::none_of(own.begin(), own.end(),
                                  [&](const char* b) { return Same(b, basis); }))
-                    points.push_back({&system, phases, basis, given, value, t, Path::kFresh,
+                    points.push_back({&system, phases, basis, given, value, t, path,
                                       kDefaultSmoothing, kDefaultTolerance});
             };
             for (double t : Sample(temperatures, kCrossTemperaturePoints, offset++))
@@ -293,6 +298,8 @@ const char* PathName(Path path) {
         return "from two phases";
     case Path::kFromSplitWithSensor:
         return "from two phases, sensor";
+    case Path::kReSolved:
+        return "re-solved as it stands";
     }
     return "?";
 }

@@ -435,11 +435,11 @@ namespace {
 // routine's enthalpy there). The smooth rows hold the small vapour's factor at a quarter of the
 // smoothing over its fraction (some 7e-6 at 1e-6 beside 0.036), so a start at the routine's own
 // factors (0 for a phase present) stood far from the smooth state: re-solved as it stood (at
-// 67.3 degC), 17 steps at 1e-6 and the blocks at 1e-4; moved, 7 steps (three liquids) and 17
-// (free water) at 1e-4. A converged state re-solved as it stands is kept (no step), and a moved one starts on the
-// smooth rows beside the routine's K-values at the temperature found (given the enthalpy, at the
-// enthalpy whose smooth split holds the one given): a few steps. At the default smoothing the
-// state is the routine's within twice its square root.
+// 67.3 degC), 17 steps at 1e-6 and the blocks at 1e-4; given the temperature and moved, 7 steps
+// (three liquids) and 17 (free water) at 1e-4. A converged state re-solved as it stands is kept
+// (no step), and one given its temperature and moved starts on the smooth rows beside the
+// routine's K-values: a few steps, as given the enthalpy. At the default smoothing the state is
+// the routine's within twice its square root.
 struct NearTheBubblePoint {
     const char* phases;
     std::vector<std::string> names;

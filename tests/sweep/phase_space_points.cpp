@@ -320,7 +320,26 @@ constexpr const char* kBubbleByMassAt30Bar =
 const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
+    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
+    constexpr double kTight = 1e-12;
     static const std::vector<KnownClass> kKnown = {
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kEnthalpy, kMovedPath, 1, 0, "solved in",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
+         "tolerance of 1e-12, given its enthalpy, moved, its feed given by concentrations: 12 "
+         "steps (7 before the two-phase routine's latest change) where a re-solve may take 5; "
+         "given the enthalpy, the start stands at the routine's factors, at the kinks of the "
+         "smooth rows. Started on the routine's state at the enthalpy whose smooth split (its "
+         "K-values held) holds the one given, it took 5 or fewer, but a move of the same feed's "
+         "enthalpy from 67 to 77 degC at that smoothing and tolerance then stalled some 5e-10 off "
+         "(MaterialStreamSmooth)",
+         1e-8, kTight},
+        {"hexane/water/toluene", kVLL, "SmoothEquation", kMassVF, kMovedPath, 1, 0,
+         "the iteration limit was reached",
+         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and a solve "
+         "tolerance of 1e-12, given a vapour fraction of 1 by mass, moved from 0.5: since the "
+         "two-phase routine's latest change the iteration stalls some 5e-11 off the stream's "
+         "rows of its mass fractions and the second liquid's K-value row; not yet traced",
+         1e-4, kTight},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},

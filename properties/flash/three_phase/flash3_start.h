@@ -748,52 +748,6 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     return none();
 }
 
-// Given the enthalpy on "SmoothEquation" (the routine's state at the enthalpy given, `at`), the
-// routine's state at the enthalpy whose smooth split (SmoothRowsSplit) holds the enthalpy given,
-// its phases at the routine's enthalpies, its temperature written into `found`, and that split:
-// by substitution over the enthalpy handed to the routine's flash, each step moving it by the
-// split's miss. The smooth rows hold a small phase off the routine's fraction by up to some
-// s / (4 F) (0.03 of free water's vapour at 1e-4 beside its bubble point), which carries a share
-// of the latent heat: started on the split at the routine's temperature, the iteration moved the
-// temperature over 13 steps. The best state of the steps; none where the split is not found, or
-// where fewer than three components are present: the enthalpy of such a feed crosses a plateau
-// where its three phases coexist at one temperature, beside which the K-values all but leave the
-// smooth split free (heptane/water just below that temperature, placed on it, stalled at a solve
-// tolerance of 1e-12), and the start keeps the routine's factors.
-inline constexpr int kSmoothEnthalpySteps = 20;
-template <class H>
-std::optional<SmoothSplit> SmoothRowsStateOfEnthalpy(H& h, RK_VarParam& found,
-                                                     VapourTwoLiquidsStart& at, double smoothing) {
-    const std::vector<double> z = Normalised(h, h.Z);
-    if (std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) < 3)
-        return std::nullopt;
-    std::optional<SmoothSplit> split = SmoothRowsSplit(z, at, smoothing);
-    if (!split) return std::nullopt;
-    const double given = h.H.fv();
-    const auto miss = [&](const SmoothSplit& s, const VapourTwoLiquids& routine) {
-        return given - (s.fraction[0] * routine.hv + s.fraction[1] * routine.hl1 +
-                        s.fraction[2] * routine.hl2);
-    };
-    double handed = given, best = miss(*split, at.split);
-    HeldValues held;
-    for (int step = 0;
-         step < kSmoothEnthalpySteps && std::fabs(best) > 1e-12 * std::max(1.0, std::fabs(given));
-         ++step) {
-        handed += best;
-        held.Hold({&h.H}, {handed});
-        const auto flash = RoutineThreePhaseSplitForGiven(h, EquilibriumGiven::kEnthalpy);
-        if (!flash) break;
-        VapourTwoLiquidsStart trial = VapourTwoLiquidsStartOf(h, flash->second);
-        const std::optional<SmoothSplit> s = SmoothRowsSplit(z, trial, smoothing);
-        if (!s || !(std::fabs(miss(*s, trial.split)) < std::fabs(best))) break;
-        best = miss(*s, trial.split);
-        at = std::move(trial);
-        split = s;
-        StartAt(found, flash->first);
-    }
-    return split;
-}
-
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature; none where its temperature is given or the routine refuses.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
@@ -818,21 +772,15 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
                              : static_cast<RK_VarParam&>(Own(h.T));
     StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
-    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it; anything
-    // else given starts on the smooth rows beside the routine's K-values there, as the
-    // temperature given does (StartVapourTwoLiquids).
-    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
-    const bool smooth = smoothBasis && VapourFractionGiven(GivenOf(h));
+    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
+    const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
+                        VapourFractionGiven(GivenOf(h));
     const std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
     if (onRows)
         StandOn(s, *onRows);
     else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
-    else if (smoothBasis && kSmoothRowsOnSmoothBasis<H> &&
-             GivenOf(h) == EquilibriumGiven::kEnthalpy)
-        if (const auto onEnthalpy = SmoothRowsStateOfEnthalpy(h, found, s, h.FLASHSMOOTHTOL.v()))
-            StandOn(s, *onEnthalpy);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }

@@ -577,23 +577,28 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         // as one given that molar fraction directly, by the search over T on its own row. The
         // search over the molar fraction below keeps 1e-9 inside the end, and would start the
         // model a rounding across the bubble or dew point, where the T-P flash has no second phase
-        // and the Newton step no derivative toward it.
+        // and the Newton step no derivative toward it. An end tried in vain leaves the block as
+        // it stood, for the search to start from.
+        const auto restore = [&] {
+            for (const auto& [u, value] : standing) *m_unknowns[u] = value;
+        };
         for (const double end : {0.0, 1.0}) {
             molar = end;
             m_calling = d.object;
             const std::optional<double> at = model->GivenTemperature();
-            if (!at || !Outside(*at, BoundsOf(*t)).empty() || model->StartFromGiven() >= 0)
-                continue;
-            x = *at;
-            if (!rowAfter([&] { return start(false); }, residual) ||
-                !(std::fabs(residual) <= kEndResidual))
-                continue;
-            direct = true;
-            givenValue = end;
-            searchTemperature(*at);
-            direct = false;
-            chained(0, true);
-            return;
+            if (at && Outside(*at, BoundsOf(*t)).empty() && model->StartFromGiven() < 0) {
+                x = *at;
+                if (rowAfter([&] { return start(false); }, residual) &&
+                    std::fabs(residual) <= kEndResidual) {
+                    direct = true;
+                    givenValue = end;
+                    searchTemperature(*at);
+                    direct = false;
+                    chained(0, true);
+                    return;
+                }
+            }
+            restore();
         }
         const auto byFraction = [&](double value, double& r) {
             return rowAfter(
@@ -644,7 +649,7 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             molar = end;
             if (beyond(*at)) return;
         }
-        for (const auto& [u, value] : standing) *m_unknowns[u] = value;
+        restore();
     }
     searchTemperature(from);
 }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -502,14 +503,20 @@ template <class H> void GivenInputs(H& h, EquilibriumGiven given, ArgumentRecord
     ArrayArgument(call, h.Z, Components(h));
 }
 
+// What the flash of what the model is given finds: its temperature, or its pressure where the
+// temperature is given.
+template <class H> RK_VarParam& FoundByGiven(H& h, EquilibriumGiven given) {
+    return given == EquilibriumGiven::kTemperatureVapourFraction
+               ? static_cast<RK_VarParam&>(Own(h.P))
+               : static_cast<RK_VarParam&>(Own(h.T));
+}
+
 // The first outputs of that flash: the temperature (the pressure, where the temperature is
 // given), and given the enthalpy the vapour fraction.
 template <class H>
 void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
                   std::vector<RK_VarParam*>& outputs) {
-    RK_VarParam& found = given == EquilibriumGiven::kTemperatureVapourFraction
-                             ? static_cast<RK_VarParam&>(Own(h.P))
-                             : static_cast<RK_VarParam&>(Own(h.T));
+    RK_VarParam& found = FoundByGiven(h, given);
     call.Argument(found);
     outputs.push_back(&found);
     if (given == EquilibriumGiven::kEnthalpy) {
@@ -601,45 +608,65 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
     return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
 }
 
+// The enthalpy a phase fraction carries from the first phase of `phases` to another, as the
+// check weighs an enthalpy: the enthalpies apart, at least 1 and a thousandth of `enthalpy`.
+inline double EnthalpyScale(double enthalpy, std::initializer_list<double> phases) {
+    double scale = std::max(1.0, 1e-3 * std::fabs(enthalpy));
+    for (const double other : phases) scale = std::max(scale, std::fabs(*phases.begin() - other));
+    return scale;
+}
+
 // Where the model's temperature (given it, its pressure) stands apart from `routine()`, the
-// routine's flash of the vapour fraction it is given (its VFR as it stands), with both, or "".
-// Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no comparison
-// at the converged temperature tells a wrong state from the bubble or dew point. The model may
-// stand as far from the routine's temperature as the routine's flash moves it for a vapour
-// fraction within `band` of the one given, beside a rounding.
+// routine's flash of what it is given in place of it (its VFR or its H as it stands), with both,
+// or "". Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no
+// comparison at the converged temperature tells a wrong state from the bubble or dew point, and
+// where a state holds the rows at the enthalpy given beside another phase than the routine's, the
+// T-P flash at its temperature may agree with it. The model may stand as far from the routine's
+// temperature as the routine's flash moves it for what is given moved by `band` either way (a
+// vapour fraction within 0 and 1), beside a rounding.
 template <class H, class F>
-std::string GivenVapourFractionApart(H& h, EquilibriumGiven given, double band, const F& routine) {
+std::string GivenApart(H& h, EquilibriumGiven given, double band, const F& routine) {
     const std::optional<double> reference = routine();
     if (!reference) return "";
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    const double converged = byPressure ? Own(h.P).fv() : Own(h.T).fv();
+    const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
+    const double converged = FoundByGiven(h, given).fv();
     const double rounding = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
-    const double vfr = h.VFR.fv();
+    RK_VarParam& quantity =
+        byEnthalpy ? static_cast<RK_VarParam&>(h.H) : static_cast<RK_VarParam&>(h.VFR);
+    const double value = quantity.fv();
     double apart = 0.0;
-    for (const double vf : {vfr - band, vfr + band}) {
+    for (const double moved : {value - band, value + band}) {
         HeldValues held;
-        held.Hold({&h.VFR}, {std::clamp(vf, 0.0, 1.0)});
+        held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
         if (const std::optional<double> near = routine())
             apart = std::max(apart, std::fabs(*near - *reference));
     }
     if (std::fabs(converged - *reference) <= rounding + apart) return "";
     const std::string name = byPressure ? "P = " : "T = ";
     return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
-           Figure(*reference) + " for the vapour fraction of " + Figure(GivenVapourFraction(h)) +
+           Figure(*reference) + " for the " +
+           (byEnthalpy ? "enthalpy of " + Figure(value)
+                       : "vapour fraction of " + Figure(GivenVapourFraction(h))) +
            " given";
 }
 
-// The same against the two-phase routine, within the fraction the basis allows its split.
-template <class H> std::string GivenVapourFractionDisagreement(H& h, EquilibriumGiven given) {
+// The same against the two-phase routine, what is given moved by the fraction the basis allows
+// its split (given the enthalpy, the enthalpy that fraction carries between the phases).
+template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
+    if (given == EquilibriumGiven::kTemperature) return "";
     const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
     if (!reference) return "";
-    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    return GivenVapourFractionApart(
-        h, given, SplitTolerance(h, reference->split), [&]() -> std::optional<double> {
-            const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
-            if (!s) return std::nullopt;
-            return byPressure ? s->p : s->t;
-        });
+    const VapourLiquid& split = reference->split;
+    const double band =
+        SplitTolerance(h, split) * (given == EquilibriumGiven::kEnthalpy
+                                        ? EnthalpyScale(h.H.fv(), {split.hv, split.hl})
+                                        : 1.0);
+    return GivenApart(h, given, band, [&]() -> std::optional<double> {
+        const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
+        if (!s) return std::nullopt;
+        return given == EquilibriumGiven::kTemperatureVapourFraction ? s->p : s->t;
+    });
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
@@ -728,7 +755,8 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // balance. A vapour fraction given must be the routine's there in its wide form (beyond 0 and 1
 // by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
 // anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
-// enthalpy (given, or found by its balance) must be the routine's there. Where the T-P flash cannot
+// enthalpy (given, or found by its balance) must be the routine's there. Its temperature must be
+// that of the routine's flash of what it is given (GivenDisagreement). Where the T-P flash cannot
 // fix the split (a pure component at its boiling point), the state must be the routine's flash of
 // what is given, at its temperature.
 template <class H> std::string VapourLiquidDisagreement(H& h) {
@@ -738,8 +766,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const EquilibriumGiven given = GivenOf(h);
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
+    if (why.empty()) why = GivenDisagreement(h, given);
     if (why.empty()) why = SplitDisagreement(h, *split);
-    if (why.empty() && VapourFractionGiven(given)) why = GivenVapourFractionDisagreement(h, given);
     if (why.empty() && VapourFractionGiven(given))
         if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
             const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;
@@ -750,8 +778,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
         }
     if (why.empty()) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
-        const double scale =
-            std::max({1.0, std::fabs(split->hv - split->hl), 1e-3 * std::fabs(enthalpy)});
+        const double scale = EnthalpyScale(enthalpy, {split->hv, split->hl});
         if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * scale))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);

@@ -616,36 +616,38 @@ inline double EnthalpyScale(double enthalpy, std::initializer_list<double> phase
     return scale;
 }
 
-// Where the model's temperature (given it, its pressure) stands apart from `routine()`, the
+// Where the model's temperature (given it, its pressure) stands apart from `reference`, the
 // routine's flash of what it is given in place of it (its VFR or its H as it stands), with both,
 // or "". Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no
 // comparison at the converged temperature tells a wrong state from the bubble or dew point, and
 // where a state holds the rows at the enthalpy given beside another phase than the routine's, the
 // T-P flash at its temperature may agree with it. The model may stand as far from the routine's
-// temperature as the routine's flash moves it for what is given moved by `band` either way (a
+// temperature as its flash, `routine()`, moves it for what is given moved by `band` either way (a
 // vapour fraction within 0 and 1), beside a rounding.
 template <class H, class F>
-std::string GivenApart(H& h, EquilibriumGiven given, double band, const F& routine) {
-    const std::optional<double> reference = routine();
-    if (!reference) return "";
+std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
+                       const F& routine) {
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
     const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
     const double converged = FoundByGiven(h, given).fv();
-    const double rounding = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
+    const double allowed = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
     RK_VarParam& quantity =
         byEnthalpy ? static_cast<RK_VarParam&>(h.H) : static_cast<RK_VarParam&>(h.VFR);
     const double value = quantity.fv();
+    const double off = std::fabs(converged - reference);
+    // The flashes of what is given moved are asked for only where the rounding does not do.
     double apart = 0.0;
     for (const double moved : {value - band, value + band}) {
+        if (off <= allowed + apart) return "";
         HeldValues held;
         held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
         if (const std::optional<double> near = routine())
-            apart = std::max(apart, std::fabs(*near - *reference));
+            apart = std::max(apart, std::fabs(*near - reference));
     }
-    if (std::fabs(converged - *reference) <= rounding + apart) return "";
+    if (off <= allowed + apart) return "";
     const std::string name = byPressure ? "P = " : "T = ";
     return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
-           Figure(*reference) + " for the " +
+           Figure(reference) + " for the " +
            (byEnthalpy ? "enthalpy of " + Figure(value)
                        : "vapour fraction of " + Figure(GivenVapourFraction(h))) +
            " given";
@@ -662,10 +664,13 @@ template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
         SplitTolerance(h, split) * (given == EquilibriumGiven::kEnthalpy
                                         ? EnthalpyScale(h.H.fv(), {split.hv, split.hl})
                                         : 1.0);
-    return GivenApart(h, given, band, [&]() -> std::optional<double> {
+    const auto found = [&](const SplitAt& s) {
+        return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
+    };
+    return GivenApart(h, given, band, found(*reference), [&]() -> std::optional<double> {
         const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
         if (!s) return std::nullopt;
-        return given == EquilibriumGiven::kTemperatureVapourFraction ? s->p : s->t;
+        return found(*s);
     });
 }
 

@@ -801,7 +801,7 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, doub
             WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(h, given, band, [&]() -> std::optional<double> {
+    return GivenApart(h, given, band, reference->first, [&]() -> std::optional<double> {
         const auto s = RoutineThreePhaseSplitForGiven(h, given);
         if (!s) return std::nullopt;
         return s->first;

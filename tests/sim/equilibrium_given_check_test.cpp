@@ -7,6 +7,7 @@
 #include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "streams/stream_start_fixture.h"
+#include "support/opened_sheet.h"
 #include "zebexp/equilibrium.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,54 @@ TEST(EquilibriumGivenCheck, TheStateOfWhatIsGivenPassesAndATemperatureMovedOffIt
                 EXPECT_NE(why.find(byEnthalpy ? "for the enthalpy of" : "for the vapour fraction"),
                           std::string::npos)
                     << why;
+                EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
+            }
+}
+
+// A lone three-phase or free-water flash given its temperature and vapour fraction finds its
+// pressure, which is the routine's T-VF flash of the two; moved a tenth off it (its liquids
+// compressed above their bubble point, or its vapour expanded below its dew point), the state is
+// refused, naming the pressure the routine gives. The liquids' split and enthalpy do not move with
+// the pressure, so the routine's flash of the enthalpy at the pressure the model holds passed
+// them at any pressure above their bubble point.
+TEST(EquilibriumGivenCheck, GivenItsTemperatureAndVapourFractionAPressureMovedOffItIsRefused) {
+    for (const Configuration& c : kConfigurations)
+        for (const char* basis : {"Equation", "ProcedureTV"})
+            for (const double vf : {0.0, 1.0}) {
+                if (!c.split) continue;
+                const std::string type = std::string(c.feed.phases) == "Vapor-Liquid-Liquid"
+                                             ? "PROPS_FLASH3"
+                                             : "PROPS_FLASH2W";
+                SCOPED_TRACE(type + ", " + basis + ", VF = " + std::to_string(vf));
+                const double t = 80.0;
+                const double p =
+                    props::flash3_tv(stream_start::SetOf(c.feed), t, vf, c.feed.z, *c.split)
+                        .value()
+                        .p;
+                test_support::OpenedSheet s;
+                s.Ok(s->Add(type, "F"));
+                s.Ok(s->SetComponents("F", c.feed.components));
+                s.Ok(s->SetText("F.FLASHBASIS", basis));
+                s.Ok(s->Build());
+                s.Fix("F.T", t);
+                for (size_t i = 0; i < c.feed.z.size(); ++i)
+                    s.Fix("F.Z." + c.feed.components[i], c.feed.z[i]);
+                s.Fix("F.VFR", vf);
+                s.Ok(s->SetSpec("F.P", RK_FREE));
+                s.Ok(s->Build());
+                const sim::SolveReport report = s->Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_NEAR(Value(*s, "F.P"), p, 1e-8 * p);
+                auto* flash = dynamic_cast<RK_EquilibriumModel*>(s->Find("F"));
+                ASSERT_NE(flash, nullptr);
+                EXPECT_EQ(flash->Given(), EquilibriumGiven::kTemperatureVapourFraction);
+                EXPECT_EQ(flash->DisagreementWithRoutine(), "");
+                s.Set("F.P", p * (vf > 0.0 ? 0.9 : 1.1));
+                const std::string why = flash->DisagreementWithRoutine();
+                char expected[48];
+                std::snprintf(expected, sizeof expected, "where the flash routine gives P = %.6g",
+                              p);
+                EXPECT_NE(why.find(expected), std::string::npos) << why;
                 EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
             }
 }

@@ -860,13 +860,17 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
-    // flash of the model's own enthalpy, which fixes the split the temperature cannot.
-    const EquilibriumGiven judged = TemperatureGiven(given) ? EquilibriumGiven::kEnthalpy : given;
+    // Given the temperature alone (or handed it by the model it follows, as a sensor's flash is),
+    // the flash of the model's own enthalpy, which fixes the split the temperature cannot. Given
+    // the temperature and the vapour fraction, their flash, which fixes the pressure too: the
+    // enthalpy's flash at a pressure the model holds would pass liquids at any pressure above
+    // their bubble point.
+    const EquilibriumGiven judged =
+        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    const double found = FoundByGiven(h, judged).fv();
     if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
         reference &&
-        std::fabs(reference->first - Own(h.T).fv()) <=
-            tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+        std::fabs(reference->first - found) <= tolerance * std::max(1.0, std::fabs(found)) &&
         ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
         ThreePhaseBalance(z, reference->second).empty())
         return "";

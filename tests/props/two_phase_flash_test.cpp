@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string_view>
@@ -258,6 +259,92 @@ TEST(TwoPhaseFlash, TheThFlashRefusesAnEnthalpyTheTpStatesJumpAcross) {
     ASSERT_FALSE(between) << between->p;
     EXPECT_NE(between.message().find("no pressure gives enthalpy"), std::string::npos)
         << between.message();
+}
+
+// sum z / K(x) of the liquid x incipient from the vapour z at (t, p), x converged by successive
+// substitution (x proportional to z / K(x)) from a trial rich in one component.
+double incipient_liquid_sum(const ComponentSet& set, double t, double p, std::span<const double> z,
+                            std::size_t rich) {
+    std::vector<double> x(z.size(), 1e-3), k;
+    x[rich] = 1.0 - 1e-3 * static_cast<double>(z.size() - 1);
+    double sum = 0.0;
+    for (int iter = 0; iter < 2000; ++iter) {
+        k = exponential(ln_k_values(set, t, p, x)).value;
+        sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] / k[i];
+        for (std::size_t i = 0; i < z.size(); ++i) x[i] = z[i] / k[i] / sum;
+    }
+    return sum;
+}
+
+// Water and benzene, nearly immiscible, form as a vapour a liquid rich in each, each with its own
+// root of the dew-point rows: at 30 bar and half each, the water-rich liquid's near 198.64 C, the
+// benzene-rich one's near 203.58 C; at 0.1 bar and a fifth water, the benzene-rich one's near
+// 16 C, the water-rich one's near 17.50 C. The dew point is the higher, where the last liquid
+// ceases: there no liquid forms (the larger incipient sum is 1), the T-P flash 0.05 K below has
+// two phases and 0.05 K above vapour alone.
+TEST(TwoPhaseFlash, TheDewPointIsWhereTheLastOfTwoIncipientLiquidsCeases) {
+    const Mixture cases[] = {
+        {{"WATER", "BENZENE"}, {0.5, 0.5}, 203.58, 30.0},
+        {{"WATER", "BENZENE"}, {0.2, 0.8}, 17.50, 0.1},
+    };
+    for (const Mixture& m : cases) {
+        SCOPED_TRACE(m.p);
+        const ComponentSet set = set_of(m);
+        const auto dew = flash_pv(set, m.p, 1.0, m.z);
+        ASSERT_TRUE(dew) << dew.message();
+        EXPECT_NEAR(dew->t, m.t, 0.01);
+        const double sums[] = {incipient_liquid_sum(set, dew->t, m.p, m.z, 0),
+                               incipient_liquid_sum(set, dew->t, m.p, m.z, 1)};
+        EXPECT_NEAR(std::max(sums[0], sums[1]), 1.0, 1e-8);
+        EXPECT_LT(std::min(sums[0], sums[1]), 0.99);
+        for (const double dt : {-0.05, 0.05}) {
+            const auto s = flash_tp(set, dew->t + dt, m.p, m.z);
+            ASSERT_TRUE(s) << s.message();
+            if (dt < 0.0) {
+                EXPECT_LT(s->vf, 1.0);
+                expect_equilibrium(set, *s, m.z);
+            } else {
+                EXPECT_EQ(s->vf, 1.0);
+            }
+        }
+    }
+}
+
+// Hexane/water/toluene 0.4/0.4/0.2 at 1 bar: the T-P flash splits the feed on the hexane-rich
+// liquid up to where that one ceases (73.32 C), on the water-rich one above, to the dew point
+// (75.88 C); the vapour fraction and the enthalpy of its states step down there, and those just
+// below the step are met on both sides of it. The flashes by a vapour fraction or an enthalpy
+// take the state on the liquid that is last to cease as the vapour grows, whatever their guess:
+// the T-V flash at the dew point's temperature gives its pressure, a vapour fraction just short
+// of 1 lies just below the dew point, and an enthalpy that the T-P states meet at 72 C and at
+// 74.70 C is met at 74.70 C.
+TEST(TwoPhaseFlash, StatesMetOnTwoLiquidsAreTheLastToCeaseAsTheVapourGrows) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 0.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const auto dew = flash_pv(set, m.p, 1.0, m.z);
+    ASSERT_TRUE(dew) << dew.message();
+    EXPECT_NEAR(dew->t, 75.8815, 1e-3);
+    for (const double guess : {0.5, 2.0}) {
+        const auto tv = flash_tv(set, dew->t, 1.0, m.z, guess);
+        ASSERT_TRUE(tv) << tv.message();
+        EXPECT_NEAR(tv->p, m.p, 1e-8);
+    }
+    const auto short_of_dew = flash_pv(set, m.p, 1.0 - 1e-9, m.z, 73.0);
+    ASSERT_TRUE(short_of_dew) << short_of_dew.message();
+    EXPECT_NEAR(short_of_dew->t, dew->t, 1e-3);
+    const TwoPhaseState low = flash_tp(set, 72.0, m.p, m.z).value();
+    const TwoPhaseState high = flash_tp(set, 74.698266, m.p, m.z).value();
+    EXPECT_NEAR(low.enthalpy(), high.enthalpy(), 1e-8);
+    EXPECT_GT(low.x[0], 0.3);
+    EXPECT_GT(high.x[1], 0.99);
+    for (const double guess : {60.0, 72.0, 76.0}) {
+        const TwoPhaseState near = flash_tp(set, guess, m.p, m.z).value();
+        const auto ph = flash_ph(set, m.p, low.enthalpy(), m.z, guess, near);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_NEAR(ph->t, 74.6983, 1e-3) << guess;
+        expect_equilibrium(set, *ph, m.z);
+    }
 }
 
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {

@@ -616,14 +616,20 @@ inline double EnthalpyScale(double enthalpy, std::initializer_list<double> phase
     return scale;
 }
 
+// The same of a two-phase split, at its own enthalpy.
+inline double EnthalpyScale(const VapourLiquid& split) {
+    return EnthalpyScale(split.vf * split.hv + (1.0 - split.vf) * split.hl, {split.hv, split.hl});
+}
+
 // Where the model's temperature (given it, its pressure) stands apart from `reference`, the
 // routine's flash of what it is given in place of it (its VFR or its H as it stands), with both,
-// or "". Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no
-// comparison at the converged temperature tells a wrong state from the bubble or dew point, and
-// where a state holds the rows at the enthalpy given beside another phase than the routine's, the
-// T-P flash at its temperature may agree with it. The model may stand as far from the routine's
-// temperature as its flash, `routine()`, moves it for what is given moved by `band` either way (a
-// vapour fraction within 0 and 1), beside a rounding.
+// or "". Where the routine's state does not move steadily with what is given (a vapour fraction
+// flat at 0 or 1 across a single-phase range; a vapour fraction or an enthalpy that the T-P
+// states on each of two liquids meet, of which the flash takes the last as the vapour grows; a
+// vapour beside the other of two liquids), no comparison at the converged temperature tells a
+// wrong state from the routine's. The model may stand as far from the routine's temperature as
+// its flash, `routine()`, moves it for what is given moved by `band` either way (a vapour
+// fraction within 0 and 1), beside a rounding.
 template <class H, class F>
 std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
                        const F& routine) {
@@ -660,10 +666,8 @@ template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
     const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
     if (!reference) return "";
     const VapourLiquid& split = reference->split;
-    const double band =
-        SplitTolerance(h, split) * (given == EquilibriumGiven::kEnthalpy
-                                        ? EnthalpyScale(h.H.fv(), {split.hv, split.hl})
-                                        : 1.0);
+    const double band = SplitTolerance(h, split) *
+                        (given == EquilibriumGiven::kEnthalpy ? EnthalpyScale(split) : 1.0);
     const auto found = [&](const SplitAt& s) {
         return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
     };
@@ -699,8 +703,11 @@ template <class H> bool BoilsAtOneTemperature(H& h) {
 
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
-// cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
-// is given, the routine refuses or gives one phase: the driver's search then starts the model.
+// cannot make of a pure component at its boiling point. -1 where its temperature is given or the
+// routine refuses (nothing moved), or gives one phase: the driver's search then starts the model,
+// from the routine's temperature, where its row of what is given holds. From the temperature the
+// model stood at, the search can close on another: where the T-P flash steps from one liquid to
+// another, its vapour fraction touches 1 at the first liquid's dew point from below.
 template <class H> int StartVapourLiquidFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
@@ -717,7 +724,10 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     // point too: there the absent phase's shortfall is 0, as its factor starts, and the T-P split
     // at that pressure would step between the phases for a pure component.
     const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
-    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) return -1;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) {
+        StartAt(Own(h.T), given->t);
+        return -1;
+    }
     if (byPressure)
         StartAt(Own(h.P), given->p);
     else
@@ -761,7 +771,9 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
 // anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
 // enthalpy (given, or found by its balance) must be the routine's there. Its temperature must be
-// that of the routine's flash of what it is given (GivenDisagreement). Where the T-P flash cannot
+// that of the routine's flash of what it is given (GivenDisagreement): an enthalpy given is met
+// at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
+// takes one of the T-P states on two liquids that meet it. Where the T-P flash cannot
 // fix the split (a pure component at its boiling point), the state must be the routine's flash of
 // what is given, at its temperature.
 template <class H> std::string VapourLiquidDisagreement(H& h) {
@@ -783,8 +795,7 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
         }
     if (why.empty()) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
-        const double scale = EnthalpyScale(enthalpy, {split->hv, split->hl});
-        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * scale))
+        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * EnthalpyScale(*split)))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }

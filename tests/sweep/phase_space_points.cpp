@@ -107,7 +107,7 @@ namespace {
 // times it, and 0, its lower bound, where the rows are the exact complementarity itself. The
 // smoothing moves on every third point, so that each meets each solve tolerance.
 double ToleranceOf(size_t k) {
-    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, 1e-12};
+    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, kTightTolerance};
     return kTolerances[k % 3];
 }
 
@@ -257,6 +257,18 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
             }
         }
     }
+    // A bubble and a dew point of a feed that forms two liquids, re-solved from a vapour fraction
+    // of 0.5 at the tightest solve tolerance on each procedure basis given it: the liquid last to
+    // form or cease holds a trace whose K-value is large, whose row stands at its rounding.
+    const auto has = [&](const char* phases) {
+        return std::any_of(system.phases.begin(), system.phases.end(),
+                           [&](const char* p) { return Same(p, phases); });
+    };
+    if (has(kVL) && (has(kVLL) || has(kVLFW)))
+        for (const char* basis : {"Procedure", "ProcedurePV"})
+            for (double vf : {0.0, 1.0})
+                points.push_back({&system, kVL, basis, Given::kVapourFraction, vf, std::nan(""),
+                                  Path::kMoved, kDefaultSmoothing, kTightTolerance});
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -311,19 +323,9 @@ constexpr const char* kBubbleByMassAt30Bar =
     "water/benzene stalls the same way";
 
 const std::vector<KnownClass>& KnownClasses() {
-    constexpr int kAny = -1;
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
-    constexpr double kTight = 1e-12;
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
-         "solved in 7 steps",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
-         "tolerance of 1e-12, moved, its feed given by concentrations: 7 steps where a re-solve "
-         "may take 5; started with the factors as the smooth rows hold them beside the "
-         "routine's fractions (as given a vapour fraction) it takes 5, but a move of the same "
-         "feed's enthalpy from 65 to 75 degC then fails (MaterialStreamSmooth)",
-         1e-8, kTight},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",

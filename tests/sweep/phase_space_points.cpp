@@ -109,7 +109,7 @@ namespace {
 // times it, and 0, its lower bound, where the rows are the exact complementarity itself. The
 // smoothing moves on every third point, so that each meets each solve tolerance.
 double ToleranceOf(size_t k) {
-    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, 1e-12};
+    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, kTightTolerance};
     return kTolerances[k % 3];
 }
 
@@ -262,6 +262,18 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
             }
         }
     }
+    // A bubble and a dew point of a feed that forms two liquids, re-solved from a vapour fraction
+    // of 0.5 at the tightest solve tolerance on each procedure basis given it: the liquid last to
+    // form or cease holds a trace whose K-value is large, whose row stands at its rounding.
+    const auto has = [&](const char* phases) {
+        return std::any_of(system.phases.begin(), system.phases.end(),
+                           [&](const char* p) { return Same(p, phases); });
+    };
+    if (has(kVL) && (has(kVLL) || has(kVLFW)))
+        for (const char* basis : {"Procedure", "ProcedurePV"})
+            for (double vf : {0.0, 1.0})
+                points.push_back({&system, kVL, basis, Given::kVapourFraction, vf, std::nan(""),
+                                  Path::kMoved, kDefaultSmoothing, kTightTolerance});
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
@@ -305,29 +317,7 @@ const char* PathName(Path path) {
 }
 
 const std::vector<KnownClass>& KnownClasses() {
-    constexpr int kMovedPath = static_cast<int>(Path::kMoved);
-    constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-    constexpr int kEnthalpy = static_cast<int>(Given::kEnthalpy);
-    constexpr double kTight = 1e-12;
-    static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kEnthalpy, kMovedPath, 1, 0, "solved in",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
-         "tolerance of 1e-12, given its enthalpy, moved, its feed given by concentrations: 12 "
-         "steps (7 before the two-phase routine's latest change) where a re-solve may take 5; "
-         "given the enthalpy, the start stands at the routine's factors, at the kinks of the "
-         "smooth rows. Started on the routine's state at the enthalpy whose smooth split (its "
-         "K-values held) holds the one given, it took 5 or fewer, but a move of the same feed's "
-         "enthalpy from 67 to 77 degC at that smoothing and tolerance then stalled some 5e-10 off "
-         "(MaterialStreamSmooth)",
-         1e-8, kTight},
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kMassVF, kMovedPath, 1, 0,
-         "the iteration limit was reached",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and a solve "
-         "tolerance of 1e-12, given a vapour fraction of 1 by mass, moved from 0.5: since the "
-         "two-phase routine's latest change the iteration stalls some 5e-11 off the stream's "
-         "rows of its mass fractions and the second liquid's K-value row; not yet traced",
-         1e-4, kTight},
-    };
+    static const std::vector<KnownClass> kKnown;
     return kKnown;
 }
 

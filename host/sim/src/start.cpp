@@ -550,6 +550,25 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         if (f(at, residual) && residual != 0.0)
             found = RootAlongSecant(f, at, residual, zeb::LowerBound(*t), zeb::UpperBound(*t));
         x = found.value_or(at);
+        // A vapour fraction of 0 or 1 given of a feed that boils over a range holds exactly on the
+        // side of the bubble or dew point where the T-P flash has one phase, and the Newton step
+        // has no derivative there toward the other: the model starts at the nearest temperature
+        // toward the two-phase range where the row keeps a slope, while it holds there closely.
+        const double fraction = held >= 0 ? givenValue : givenVariable->fv();
+        if (direct && handed == EquilibriumGiven::kVapourFraction &&
+            (fraction == 0.0 || fraction == 1.0) && f(x, residual) && residual == 0.0) {
+            const double onSide = x;
+            const double inward = fraction == 0.0 ? 1.0 : -1.0;
+            double inside = onSide;
+            for (double step = kSearchWidth * std::max(1.0, std::fabs(onSide));
+                 step <= kSearchFirstStep; step *= 2.0) {
+                if (!f(onSide + inward * step, residual)) break;
+                if (residual == 0.0) continue;
+                if (std::fabs(residual) <= kEndResidual) inside = onSide + inward * step;
+                break;
+            }
+            x = inside;
+        }
         start(true);
     };
     // A molar vapour fraction found by the chain from the model's state (one given by mass) is

@@ -1,7 +1,7 @@
 // On the driver: a mixture that boils over a range of temperatures, given a vapour fraction of 0
-// or 1 by mass, fresh from the defaults and re-solved from 0.5 without a rebuild. A fraction of 0
-// or 1 by mass is the molar fraction 0 or 1: the state is the bubble or dew point, the routine's
-// P-VF flash of the feed, called directly.
+// or 1, molar or by mass, fresh from the defaults and re-solved from 0.5 without a rebuild. A
+// fraction of 0 or 1 by mass is the molar fraction 0 or 1: the state is the bubble or dew point,
+// the routine's P-VF flash of the feed, called directly.
 #include "props/two_phase_flash.h"
 #include "streams/stream_start_fixture.h"
 
@@ -13,41 +13,47 @@
 
 namespace {
 
-constexpr long kByMassFreshSteps = 10;
-constexpr long kByMassResolveSteps = 5;
+constexpr long kAtAnEndFreshSteps = 10;
+constexpr long kAtAnEndResolveSteps = 5;
 
-TEST(MaterialStreamByMassAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
+TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
     constexpr double kP = 30.0;
     const struct {
         stream_start::Feed feed;
+        const char* given; // "VFMR" by mass, "VFR" molar
         double vf;
-    } kCases[] = {{{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
-                  {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0},
-                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 0.0},
-                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, 1.0},
-                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, 0.0},
-                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, 1.0}};
-    for (const auto& [feed, vf] : kCases) {
+    } kCases[] = {{{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFMR", 0.0},
+                  {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFMR", 1.0},
+                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFMR", 0.0},
+                  {{{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFMR", 1.0},
+                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFMR", 0.0},
+                  {{{"WATER", "N-HEPTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFMR", 1.0},
+                  // Its dew point a rounding on the side where the T-P flash has no liquid.
+                  {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 1.0},
+                  {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 0.0},
+                  {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 0.0},
+                  {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0}};
+    for (const auto& [feed, given, vf] : kCases) {
         const props::ComponentSet set = stream_start::SetOf(feed);
         for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
             for (const std::optional<double> from : {std::optional<double>(), {0.5}}) {
                 SCOPED_TRACE(feed.components[0] + "/" + feed.components[1] + " on " + basis + ", " +
                              (from ? "from 0.5" : "fresh") + " to " + std::to_string(vf) +
-                             " by mass");
-                const auto s = stream_start::GivenStream(feed, basis, "VFMR");
+                             " given as " + given);
+                const auto s = stream_start::GivenStream(feed, basis, given);
                 sim::Flowsheet& sheet = s->sheet;
                 for (size_t i = 0; i < feed.components.size(); ++i)
                     ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
                 if (from) {
-                    ASSERT_TRUE(sheet.SetValue("S.VFMR", *from));
+                    ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, *from));
                     const sim::SolveReport first = sheet.Solve({});
                     ASSERT_TRUE(first.converged) << first.message;
                 }
-                ASSERT_TRUE(sheet.SetValue("S.VFMR", vf));
+                ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, vf));
                 const sim::SolveReport report = sheet.Solve({});
                 ASSERT_TRUE(report.converged) << report.message;
                 EXPECT_FALSE(report.byBlocks);
-                EXPECT_LE(report.iterations, from ? kByMassResolveSteps : kByMassFreshSteps);
+                EXPECT_LE(report.iterations, from ? kAtAnEndResolveSteps : kAtAnEndFreshSteps);
 
                 const props::TwoPhaseState routine =
                     props::flash_pv(set, feed.p, vf, feed.z).value();

@@ -311,37 +311,9 @@ constexpr const char* kBubbleByMassAt30Bar =
     "water/benzene stalls the same way";
 
 const std::vector<KnownClass>& KnownClasses() {
-    constexpr int kAny = -1;
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
-    constexpr double kTight = 1e-12;
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        {"hexane/water/toluene", kVLL, "SmoothEquation", kAny, kMovedPath, 1, 0,
-         "solved in 12 steps",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-8 and a solve "
-         "tolerance of 1e-12, moved, its feed given by concentrations: 12 steps where a re-solve "
-         "may take 5, the last seven stepping in the rounding of hexane's K-value of 1.25e5 in "
-         "the aqueous liquid (Rig_kvalues2, 1e-9) until an iterate's rows happen to hold (7 "
-         "steps before the two-phase routine weighed every incipient liquid, the start at "
-         "75.84 degC then differing in its last digits); started with the factors as the smooth "
-         "rows hold them beside the routine's fractions (as given a vapour fraction) it takes "
-         "5, but a move of the same feed's enthalpy from 65 to 75 degC then fails "
-         "(MaterialStreamSmooth)",
-         1e-8, kTight},
-        {"hexane/water/toluene", kVLL, "Procedure", kMassVF,
-         static_cast<int>(Path::kMovedComposition), 1, 0,
-         "the line search could not reduce the residuals",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" on \"Procedure\" given a vapour "
-         "fraction of 1 by mass, re-solved after a move of its composition, at a solve tolerance "
-         "of 1e-12: the iteration comes to 2e-8 K below the dew point (75.8815 degC), the aqueous "
-         "liquid at 5.8e-10 and Required_VF 1.7e-10 off; the Newton step from there puts the "
-         "flash's temperature on the dew point (VF 1 - 3e-13) but leaves the aqueous liquid's "
-         "fraction where it was, the phase fractions' row then 5.8e-10 off, and the line search "
-         "finds no shorter step that reduces the residuals. Before the "
-         "two-phase routine weighed every incipient liquid, its T-P flash, which starts the "
-         "three-phase one there, reported the vapour alone up to 5e-7 K below the dew point, "
-         "and the same iteration stopped there on VF = 1",
-         -1.0, kTight},
         // A smoothing of 1e-4 on three phases.
         {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
          "the iteration limit was reached",

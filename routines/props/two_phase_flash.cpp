@@ -65,24 +65,26 @@ double incipient_sum(const std::vector<double>& z, const std::vector<double>& ln
     return sum;
 }
 
-// A feed whose one liquid would split into two forms, as a vapour, an incipient liquid rich in
-// each, and the one successive substitution reaches from x need not be the one that forms first.
-// x, its lnk and its sum (sum z / K) become the incipient liquid of the vapour z at (t, p) with
-// the largest sum among x's and those reached from trials rich in each component; true where one
-// of the trials' exceeds x's.
-bool most_forming_liquid(const ComponentSet& set, double t, double p, const std::vector<double>& z,
-                         std::vector<double>& x, std::vector<double>& lnk, double& sum) {
+// A feed whose one liquid would split into two has, at a vapour fraction vf, a state on a liquid
+// rich in each, and the one successive substitution reaches from x need not be the one whose
+// vapour fraction falls furthest short of vf (at vf = 1, the liquid that forms first). x, its lnk
+// and its residual (vf_residual, negative where the liquid's state lies short of vf) become the
+// lowest among x's and those reached from trials rich in each component; true where a trial's
+// lies below x's.
+bool furthest_short_liquid(const ComponentSet& set, double t, double p, double vf,
+                           const std::vector<double>& z, std::vector<double>& x,
+                           std::vector<double>& lnk, double& residual) {
     const std::size_t n = z.size();
     bool other = false;
     for (std::size_t i = 0; n > 1 && i < n; ++i) {
         std::vector<double> trial(n, kRichTrial / static_cast<double>(n - 1)), trial_lnk;
         trial[i] = 1.0 - kRichTrial;
-        if (!converge_liquid(set, t, p, z, 1.0, trial, trial_lnk)) continue;
-        const double trial_sum = incipient_sum(z, trial_lnk);
-        if (!(trial_sum > sum + kRootResidual)) continue;
+        if (!converge_liquid(set, t, p, z, vf, trial, trial_lnk)) continue;
+        const double trial_residual = vf_residual(z, vf, trial_lnk);
+        if (!(trial_residual < residual - kRootResidual)) continue;
         x.swap(trial);
         lnk.swap(trial_lnk);
-        sum = trial_sum;
+        residual = trial_residual;
         other = true;
     }
     return other;
@@ -110,7 +112,10 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
     double dew = incipient_sum(z, dew_lnk);
     // Where the liquid continuous with the feed's does not form, another may: the split is then
     // that one's, started from its K-values.
-    const bool other = dew <= 1.0 && most_forming_liquid(set, t, p, z, x, dew_lnk, dew);
+    double short_of_dew = vf_residual(z, 1.0, dew_lnk);
+    const bool other =
+        dew <= 1.0 && furthest_short_liquid(set, t, p, 1.0, z, x, dew_lnk, short_of_dew);
+    if (other) dew = incipient_sum(z, dew_lnk);
     if (dew <= 1.0) {
         TwoPhaseState s{t, p, 1.0, z, x};
         s.incipient_sum = dew;
@@ -212,32 +217,80 @@ std::optional<double> temperature_of(const ComponentSet& set, double p, double v
         z, start, 5.0, kMinTemperature, kMaxTemperature, 1e-11, x);
 }
 
-// The dew point at p, the highest temperature at which a liquid forms from the feed vapour; x
-// holds its liquid. A feed whose one liquid would split into two has an incipient liquid rich in
-// each, and a root of the dew-point rows on each: the search on the liquid continuous with the
-// feed's may close on a lower one, where the vapour still forms another liquid. The search is
-// then made again above it on that liquid, its trials started from it.
-std::optional<double> dew_temperature(const ComponentSet& set, double p,
-                                      const std::vector<double>& z, double start,
-                                      std::vector<double>& x) {
-    std::optional<double> t = temperature_of(set, p, 1.0, z, start, x);
-    for (std::size_t pass = 0; t && pass <= z.size(); ++pass) {
+// Within this the T-P flash's vapour fraction at a root is the root's.
+constexpr double kSameSplit = 1e-6;
+
+// Where a search for a vapour fraction looks, by what steps, to what tolerance; and which way
+// the vapour grows (up in T, down in ln P).
+struct SearchRange {
+    double step, lo, hi, xtol;
+    bool up;
+};
+
+// The root u of the vapour fraction vf that the search closed on, on the liquid x, made the last
+// one met as the vapour grows (up in T, down in P): a feed whose one liquid would split into two
+// has a state of vf on a liquid rich in each, and where another liquid's state at u still falls
+// short of vf (at vf = 1, the vapour still forms it) the T-P flash there splits the feed on that
+// one. The search is then made again past u on it, its trials started from it, until no liquid
+// falls short or the T-P flash past u keeps to the feed's liquid. `at` gives the (T, P) of u;
+// residual(u, x) and `range` are the search's; x holds the root's liquid. None where a search
+// past u finds no root.
+template <class At, class Residual>
+std::optional<double> last_root(const At& at, const Residual& residual, double vf,
+                                const std::vector<double>& z, std::optional<double> u,
+                                const SearchRange& range, std::vector<double>& x) {
+    const ComponentSet& set = at.set;
+    for (std::size_t pass = 0; u && pass <= z.size(); ++pass) {
+        const auto [t, p] = at(*u);
         std::vector<double> other = x, lnk(z.size());
-        ln_k_values(set, *t, p, other, lnk);
-        double sum = incipient_sum(z, lnk);
-        if (!most_forming_liquid(set, *t, p, z, other, lnk, sum) || !(sum > 1.0 + kRootResidual))
-            return t;
+        ln_k_values(set, t, p, other, lnk);
+        double r = vf_residual(z, vf, lnk);
+        if (!furthest_short_liquid(set, t, p, vf, z, other, lnk, r) || !(r < -kRootResidual))
+            return u;
         std::vector<double> liquid;
-        const auto residual = [&](double v) {
+        const auto past = [&](double v) {
             liquid = other;
-            return residual_at(set, v, p, 1.0, z, liquid);
+            return residual(v, liquid);
         };
-        const auto higher = find_root(residual, *t, 5.0, *t, kMaxTemperature, 1e-11);
-        if (!higher || !(std::abs(residual(*higher)) <= kRootResidual)) return std::nullopt;
-        t = higher;
+        const auto next = find_root(past, *u, range.step, range.up ? *u : range.lo,
+                                    range.up ? range.hi : *u, range.xtol);
+        if (!next || !(std::abs(past(*next)) <= kRootResidual)) return std::nullopt;
+        // Where the T-P flash there still splits the feed on the liquid continuous with the
+        // feed's, the root past u is no state of it: u's is.
+        const auto [nt, np] = at(*next);
+        const Result<TwoPhaseState> tp = tp_state(set, nt, np, z);
+        if (!tp || !(std::abs(tp->vf - vf) <= kSameSplit)) return u;
+        u = next;
         x = liquid;
     }
     return std::nullopt;
+}
+
+// The (T, P) of a search's variable: T at a pressure, ln P at a temperature.
+struct AtPressure {
+    const ComponentSet& set;
+    double p;
+    std::pair<double, double> operator()(double t) const { return {t, p}; }
+};
+struct AtTemperature {
+    const ComponentSet& set;
+    double t;
+    std::pair<double, double> operator()(double lnp) const { return {t, std::exp(lnp)}; }
+};
+
+// The temperature of vapour fraction vf at p, the highest where the states of more than one
+// liquid meet it (at vf = 1 the dew point, where the last liquid to form from the vapour ceases);
+// x holds its liquid.
+std::optional<double> highest_temperature_of(const ComponentSet& set, double p, double vf,
+                                             const std::vector<double>& z, double start,
+                                             std::vector<double>& x) {
+    return last_root(
+        AtPressure{set, p},
+        [&](double t, std::vector<double>& liquid) {
+            return residual_at(set, t, p, vf, z, liquid);
+        },
+        vf, z, temperature_of(set, p, vf, z, start, x),
+        {5.0, kMinTemperature, kMaxTemperature, 1e-11, true}, x);
 }
 
 // The state of the feed with the liquid `s` closed at p, where its vapour fraction is met.
@@ -443,6 +496,41 @@ std::optional<TwoPhaseState> followed_to_enthalpy(const ComponentSet& set, doubl
     });
 }
 
+// How far past the dew point of a state's liquid the T-P flash is taken to have left it.
+constexpr double kPastDew = 1e-6;
+
+// The state `s` of enthalpy h at p, made the highest-temperature T-P state that meets h: the T-P
+// states of a feed whose one liquid would split into two step down in enthalpy where the flash
+// leaves one liquid for another (where the one continuous with the feed's ceases, short of the
+// dew point), and an enthalpy just below the step is met on both sides of it. Past the dew point
+// of the state's liquid, where the enthalpy of the T-P state lies below h, the state is the one
+// above that meets it; as the P-VF flash takes the highest temperature of a vapour fraction.
+TwoPhaseState highest_of_enthalpy(const ComponentSet& set, double p, double h,
+                                  const std::vector<double>& z, TwoPhaseState s) {
+    for (std::size_t pass = 0; pass < z.size() && s.vf > 0.0 && s.vf < 1.0; ++pass) {
+        std::vector<double> liquid = s.x;
+        const auto dew = find_root(
+            [&](double t) {
+                liquid = s.x;
+                return residual_at(set, t, p, 1.0, z, liquid);
+            },
+            s.t, 5.0, s.t, kMaxTemperature, 1e-11);
+        if (!dew) break;
+        const double past = *dew + kPastDew;
+        const auto below = [&](double t) {
+            const Result<TwoPhaseState> at = tp_state(set, t, p, z);
+            return at ? at->enthalpy() - h : std::nan("");
+        };
+        if (!(below(past) < 0.0)) break;
+        const auto t = find_root(below, past, 1.0, past, kMaxTemperature, 1e-10);
+        if (!t) break;
+        const Result<TwoPhaseState> higher = tp_state(set, *t, p, z);
+        if (!higher || !meets_enthalpy(*higher, h)) break;
+        s = *higher;
+    }
+    return s;
+}
+
 } // namespace
 
 Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
@@ -467,7 +555,7 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
     if (near)
         if (auto s = on_liquid_of(set, p, z, *near, near->t, {Fixed::Kind::kEnthalpy, h});
             s && meets_enthalpy(*s, h))
-            return *std::move(s);
+            return highest_of_enthalpy(set, p, h, z, *std::move(s));
     std::string failure;
     auto residual = [&](double t) {
         const Result<TwoPhaseState> s = tp_state(set, t, p, z);
@@ -482,7 +570,8 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
     if (t) {
         Result<TwoPhaseState> s = tp_state(set, *t, p, z);
-        if (!s || meets_enthalpy(*s, h)) return s;
+        if (!s) return s;
+        if (meets_enthalpy(*s, h)) return highest_of_enthalpy(set, p, h, z, s.value());
         if (std::optional<TwoPhaseState> narrow = on_narrow_range(set, p, h, z, *t)) return *narrow;
         if (at_boiling_point(set, h, z, s.value())) return s;
     }
@@ -500,8 +589,7 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
     const std::vector<double> z = normalised(zin);
     const double start = t_guess.value_or(boiling_estimate(set, z));
     std::vector<double> x;
-    if (const auto t = vf == 1.0 ? dew_temperature(set, p, z, start, x)
-                                 : temperature_of(set, p, vf, z, start, x))
+    if (const auto t = highest_temperature_of(set, p, vf, z, start, x))
         return vf_state(set, *t, p, vf, z, x);
     if (const auto s = followed(set, p, vf, z, start)) return *s;
     return Result<TwoPhaseState>::failure("no temperature gives vapour fraction " +
@@ -516,19 +604,21 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     std::vector<double> x;
+    const auto residual = [&](double u, std::vector<double>& liquid) {
+        return residual_at(set, t, std::exp(u), vf, z, liquid);
+    };
+    const SearchRange range{0.25, std::log(kMinPressure), std::log(kMaxPressure), 1e-13, false};
     const auto from = [&](std::optional<double> guess) {
-        return vf_root(
-            [&](double u, std::vector<double>& liquid) {
-                return residual_at(set, t, std::exp(u), vf, z, liquid);
-            },
-            z, ln_pressure_start(set, t, z, guess), 0.25, std::log(kMinPressure),
-            std::log(kMaxPressure), 1e-13, x);
+        return vf_root(residual, z, ln_pressure_start(set, t, z, guess), range.step, range.lo,
+                       range.hi, range.xtol, x);
     };
     // A guess only sets where the search starts: where the search from it finds no root (a feed
     // whose vapour fraction does not fall steadily with the pressure, whose liquid would split in
-    // two), it starts again where it would without one.
+    // two), it starts again where it would without one. Of the roots of more than one liquid the
+    // state is the lowest pressure's, as the vapour grows the last (at vf = 1 the dew point).
     std::optional<double> lnp = from(p_guess);
     if (!lnp && p_guess) lnp = from(std::nullopt);
+    lnp = last_root(AtTemperature{set, t}, residual, vf, z, lnp, range, x);
     if (!lnp)
         return Result<TwoPhaseState>::failure("no pressure gives vapour fraction " +
                                               std::to_string(vf) + " at " + std::to_string(t) +

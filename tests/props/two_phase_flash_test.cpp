@@ -311,6 +311,42 @@ TEST(TwoPhaseFlash, TheDewPointIsWhereTheLastOfTwoIncipientLiquidsCeases) {
     }
 }
 
+// Hexane/water/toluene 0.4/0.4/0.2 at 1 bar: the T-P flash splits the feed on the hexane-rich
+// liquid up to where that one ceases (73.32 C), on the water-rich one above, to the dew point
+// (75.88 C); the vapour fraction and the enthalpy of its states step down there, and those just
+// below the step are met on both sides of it. The flashes by a vapour fraction or an enthalpy
+// take the state on the liquid that is last to cease as the vapour grows, whatever their guess:
+// the T-V flash at the dew point's temperature gives its pressure, a vapour fraction just short
+// of 1 lies just below the dew point, and an enthalpy that the T-P states meet at 72 C and at
+// 74.70 C is met at 74.70 C.
+TEST(TwoPhaseFlash, StatesMetOnTwoLiquidsAreTheLastToCeaseAsTheVapourGrows) {
+    const Mixture m{{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 0.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const auto dew = flash_pv(set, m.p, 1.0, m.z);
+    ASSERT_TRUE(dew) << dew.message();
+    EXPECT_NEAR(dew->t, 75.8815, 1e-3);
+    for (const double guess : {0.5, 2.0}) {
+        const auto tv = flash_tv(set, dew->t, 1.0, m.z, guess);
+        ASSERT_TRUE(tv) << tv.message();
+        EXPECT_NEAR(tv->p, m.p, 1e-8);
+    }
+    const auto short_of_dew = flash_pv(set, m.p, 1.0 - 1e-9, m.z, 73.0);
+    ASSERT_TRUE(short_of_dew) << short_of_dew.message();
+    EXPECT_NEAR(short_of_dew->t, dew->t, 1e-3);
+    const TwoPhaseState low = flash_tp(set, 72.0, m.p, m.z).value();
+    const TwoPhaseState high = flash_tp(set, 74.698266, m.p, m.z).value();
+    EXPECT_NEAR(low.enthalpy(), high.enthalpy(), 1e-8);
+    EXPECT_GT(low.x[0], 0.3);
+    EXPECT_GT(high.x[1], 0.99);
+    for (const double guess : {60.0, 72.0, 76.0}) {
+        const TwoPhaseState near = flash_tp(set, guess, m.p, m.z).value();
+        const auto ph = flash_ph(set, m.p, low.enthalpy(), m.z, guess, near);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_NEAR(ph->t, 74.6983, 1e-3) << guess;
+        expect_equilibrium(set, *ph, m.z);
+    }
+}
+
 TEST(TwoPhaseFlash, SinglePhaseStatesReportTheFeedAndTheIncipientPhase) {
     const Mixture& m = kTwoPhaseMixtures[0];
     const ComponentSet set = set_of(m);

@@ -602,31 +602,43 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
 }
 
 // Where the model's temperature (given it, its pressure) stands apart from `routine()`, the
-// routine's flash of the vapour fraction it is given (its VFR as it stands), with both, or "".
-// Where the routine's vapour fraction is flat (0 or 1 across a single-phase range) no comparison
-// at the converged temperature tells a wrong state from the bubble or dew point. The model may
-// stand as far from the routine's temperature as the routine's flash moves it for a vapour
-// fraction within `band` of the one given, beside a rounding.
+// routine's flash of what it is given in place of it (the member `value` as it stands: its VFR or
+// its H), with both, or "". Where the routine's state does not move steadily with what is given
+// (a vapour fraction flat at 0 or 1 across a single-phase range; a vapour fraction or an enthalpy
+// that the T-P states on each of two liquids meet, of which the flash takes the last as the
+// vapour grows), no comparison at the converged temperature tells a wrong state from the
+// routine's. The model may stand as far from the routine's temperature as the routine's flash
+// moves it for a value within `band` of the one given (held within `lo` and `hi`), beside a
+// rounding.
 template <class H, class F>
-std::string GivenVapourFractionApart(H& h, EquilibriumGiven given, double band, const F& routine) {
+std::string GivenValueApart(H& h, EquilibriumGiven given, RK_VarParam& value, double lo, double hi,
+                            double band, const F& routine) {
     const std::optional<double> reference = routine();
     if (!reference) return "";
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
     const double converged = byPressure ? Own(h.P).fv() : Own(h.T).fv();
     const double rounding = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
-    const double vfr = h.VFR.fv();
+    const double at = value.fv();
     double apart = 0.0;
-    for (const double vf : {vfr - band, vfr + band}) {
+    for (const double v : {at - band, at + band}) {
         HeldValues held;
-        held.Hold({&h.VFR}, {std::clamp(vf, 0.0, 1.0)});
+        held.Hold({&value}, {std::clamp(v, lo, hi)});
         if (const std::optional<double> near = routine())
             apart = std::max(apart, std::fabs(*near - *reference));
     }
     if (std::fabs(converged - *reference) <= rounding + apart) return "";
     const std::string name = byPressure ? "P = " : "T = ";
+    const std::string what = given == EquilibriumGiven::kEnthalpy
+                                 ? "the enthalpy of " + Figure(at)
+                                 : "the vapour fraction of " + Figure(GivenVapourFraction(h));
     return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
-           Figure(*reference) + " for the vapour fraction of " + Figure(GivenVapourFraction(h)) +
-           " given";
+           Figure(*reference) + " for " + what + " given";
+}
+
+// GivenValueApart of the vapour fraction the model is given.
+template <class H, class F>
+std::string GivenVapourFractionApart(H& h, EquilibriumGiven given, double band, const F& routine) {
+    return GivenValueApart(h, given, h.VFR, 0.0, 1.0, band, routine);
 }
 
 // The same against the two-phase routine, within the fraction the basis allows its split.
@@ -640,6 +652,29 @@ template <class H> std::string GivenVapourFractionDisagreement(H& h, Equilibrium
             if (!s) return std::nullopt;
             return byPressure ? s->p : s->t;
         });
+}
+
+// The scale of the enthalpy of a split against which the fraction the basis allows it is read:
+// the phases' difference, beside 1 and a thousandth of the enthalpy itself.
+inline double EnthalpyScale(const VapourLiquid& split) {
+    const double enthalpy = split.vf * split.hv + (1.0 - split.vf) * split.hl;
+    return std::max({1.0, std::fabs(split.hv - split.hl), 1e-3 * std::fabs(enthalpy)});
+}
+
+// GivenValueApart of the enthalpy the model is given against the two-phase routine's P-H flash,
+// within the enthalpy that the fraction the basis allows its split moves.
+template <class H> std::string GivenEnthalpyDisagreement(H& h) {
+    const EquilibriumGiven given = EquilibriumGiven::kEnthalpy;
+    const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
+    if (!reference) return "";
+    const double band = SplitTolerance(h, reference->split) * EnthalpyScale(reference->split);
+    const double infinite = std::numeric_limits<double>::infinity();
+    return GivenValueApart(h, given, h.H, -infinite, infinite, band,
+                           [&]() -> std::optional<double> {
+                               const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
+                               if (!s) return std::nullopt;
+                               return s->t;
+                           });
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
@@ -667,8 +702,11 @@ template <class H> bool BoilsAtOneTemperature(H& h) {
 
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
-// cannot make of a pure component at its boiling point. -1 (nothing moved) where its temperature
-// is given, the routine refuses or gives one phase: the driver's search then starts the model.
+// cannot make of a pure component at its boiling point. -1 where its temperature is given or the
+// routine refuses (nothing moved), or gives one phase: the driver's search then starts the model,
+// from the routine's temperature, where its row of what is given holds. From the temperature the
+// model stood at, the search can close on another: where the T-P flash steps from one liquid to
+// another, its vapour fraction touches 1 at the first liquid's dew point from below.
 template <class H> int StartVapourLiquidFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
@@ -685,7 +723,10 @@ template <class H> int StartVapourLiquidFromGiven(H& h) {
     // point too: there the absent phase's shortfall is 0, as its factor starts, and the T-P split
     // at that pressure would step between the phases for a pure component.
     const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
-    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) return -1;
+    if ((split.vf <= 0.0 || split.vf >= 1.0) && !oneAtBoiling && !byPressure) {
+        StartAt(Own(h.T), given->t);
+        return -1;
+    }
     if (byPressure)
         StartAt(Own(h.P), given->p);
     else
@@ -728,7 +769,9 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // balance. A vapour fraction given must be the routine's there in its wide form (beyond 0 and 1
 // by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
 // anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
-// enthalpy (given, or found by its balance) must be the routine's there. Where the T-P flash cannot
+// enthalpy (given, or found by its balance) must be the routine's there. An enthalpy given must be
+// met at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
+// takes one of the T-P states on two liquids that meet it. Where the T-P flash cannot
 // fix the split (a pure component at its boiling point), the state must be the routine's flash of
 // what is given, at its temperature.
 template <class H> std::string VapourLiquidDisagreement(H& h) {
@@ -750,12 +793,11 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
         }
     if (why.empty()) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
-        const double scale =
-            std::max({1.0, std::fabs(split->hv - split->hl), 1e-3 * std::fabs(enthalpy)});
-        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * scale))
+        if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * EnthalpyScale(*split)))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
+    if (why.empty() && given == EquilibriumGiven::kEnthalpy) why = GivenEnthalpyDisagreement(h);
     if (why.empty()) return "";
     if (given != EquilibriumGiven::kTemperature)
         if (const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);

@@ -324,17 +324,18 @@ namespace {
 // and its phases stand within twice the square root of the smoothing of the routine's at its
 // temperature.
 // Stream "S" of `names` fed `z` on `phases` and "SmoothEquation" at 1 bar, given `value` of
-// `given` (its temperature then free) and the smooth rows' tolerance `smoothing`, built; false
-// where the sheet refuses a step.
+// `given` ("S.T", or the member fixed in its place, its temperature then free) and the smooth
+// rows' tolerance `smoothing`, built; false where the sheet refuses a step.
 bool SmoothThreePhases(sim::Flowsheet& sheet, const char* phases,
                        const std::vector<std::string>& names, const std::vector<double>& z,
                        const std::string& given, double value, double smoothing) {
-    bool built = sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
-                 sheet.SetText("S.VALIDPHASES", phases) &&
-                 sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
-                 sheet.SetText("S.COMPBASIS", "Mole-Frac") && sheet.SetValue("S.P", 1.0) &&
-                 sheet.SetSpec("S.P", RK_FIXED) && sheet.SetSpec(given, RK_FIXED) &&
-                 sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue(given, value) && sheet.Build();
+    bool built =
+        sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
+        sheet.SetText("S.VALIDPHASES", phases) && sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+        sheet.SetText("S.COMPBASIS", "Mole-Frac") && sheet.SetValue("S.P", 1.0) &&
+        sheet.SetSpec("S.P", RK_FIXED) &&
+        (given == "S.T" || (sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE))) &&
+        sheet.SetValue(given, value) && sheet.Build();
     const std::string flash = sheet.Find("S.PFLASH3.1") ? "S.PFLASH3.1" : "S.PFLASH2W.1";
     built = built && sheet.SetValue(flash + ".GLOBALFLASHSMOOTHTOL", smoothing) && sheet.Build();
     for (size_t i = 0; built && i < names.size(); ++i)
@@ -423,6 +424,98 @@ TEST(MaterialStreamSmooth, ThreePhasesGivenTheirEnthalpyReSolveOnTheSmoothRows) 
         EXPECT_LE(moved.iterations, 5);
         EXPECT_NEAR(SmoothValueOf(sheet, "S.T"), t, 0.01);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Three phases just above their bubble point (a vapour fraction of 0.03 to 0.06), solved fresh,
+// re-solved as it stands and re-solved after a move of 0.05 K (of the temperature, or to the
+// routine's enthalpy there). The smooth rows hold the small vapour's factor at a quarter of the
+// smoothing over its fraction (some 7e-6 at 1e-6 beside 0.036), so a start at the routine's own
+// factors (0 for a phase present) stood far from the smooth state: re-solved as it stood (at
+// 67.3 degC), 17 steps at 1e-6 and the blocks at 1e-4; given the temperature and moved, 7 steps
+// (three liquids) and 17 (free water) at 1e-4. A converged state re-solved as it stands is kept
+// (no step), and one given its temperature and moved starts on the smooth rows beside the
+// routine's K-values: a few steps, as given the enthalpy. At the default smoothing the state is
+// the routine's within twice its square root.
+struct NearTheBubblePoint {
+    const char* phases;
+    std::vector<std::string> names;
+    props::SecondLiquid second;
+    double above; // K above the routine's bubble point
+};
+
+TEST(MaterialStreamSmooth, ThreePhasesNearTheirBubblePointReSolveInAFewSteps) {
+    const std::vector<double> z{0.4, 0.4, 0.2};
+    const NearTheBubblePoint cases[] = {
+        {"Vapor-Liquid-Liquid",
+         {"N-HEXANE", "WATER", "TOLUENE"},
+         props::SecondLiquid::Density,
+         0.2},
+        {"Vapor-Liquid-Liquid",
+         {"N-HEXANE", "WATER", "TOLUENE"},
+         props::SecondLiquid::Density,
+         0.3},
+        {"Vapor-Liquid-FreeWater",
+         {"N-HEPTANE", "WATER", "TOLUENE"},
+         props::SecondLiquid::FreeWater,
+         0.01},
+    };
+    for (const NearTheBubblePoint& c : cases)
+        for (const std::string given : {"S.T", "S.H"})
+            for (const double smoothing : {kSmoothTolerance, 1e-4}) {
+                SCOPED_TRACE(std::string(c.phases) + " " + std::to_string(c.above) +
+                             " K above the bubble point, given " + given + ", smoothing " +
+                             std::to_string(smoothing));
+                const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+                const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+                const props::LiquidSplit split{c.second, {}};
+                const double t = props::flash3_pv(set, 1.0, 0.0, z, split).value().t + c.above;
+                const props::ThreePhaseState at = props::flash3_tp(set, t, 1.0, z, split).value();
+                ASSERT_GT(at.vf, 0.0);
+                ASSERT_LT(at.vf, 0.06);
+                ASSERT_GT(at.lf1(), 0.0);
+                ASSERT_GT(at.lf2, 0.0);
+                const auto valueAt = [&](double temperature) {
+                    return given == "S.T" ? temperature
+                                          : props::flash3_tp(set, temperature, 1.0, z, split)
+                                                .value()
+                                                .enthalpy();
+                };
+                sim::Library library{TOLVANE_LIBRARY_PATH};
+                RK_GlobalRegistry globals;
+                sim::Flowsheet sheet{&library};
+                ASSERT_TRUE(
+                    SmoothThreePhases(sheet, c.phases, c.names, z, given, valueAt(t), smoothing))
+                    << sheet.Error();
+                const sim::SolveReport fresh = sheet.Solve({});
+                ASSERT_TRUE(fresh.converged) << fresh.message;
+                EXPECT_LE(fresh.iterations, 5);
+                const double vf = SmoothValueOf(sheet, "S.VF");
+                const sim::SolveReport again = sheet.Solve({});
+                ASSERT_TRUE(again.converged) << again.message;
+                EXPECT_LE(again.iterations, 1);
+                EXPECT_EQ(SmoothValueOf(sheet, "S.VF"), vf);
+                if (smoothing == kSmoothTolerance) {
+                    const props::ThreePhaseState routine =
+                        props::flash3_tp(set, SmoothValueOf(sheet, "S.T"), 1.0, z, split).value();
+                    const double near = 2.0 * std::sqrt(smoothing);
+                    EXPECT_NEAR(vf, routine.vf, near);
+                    // The equations do not name the liquids: either order is the routine's.
+                    const double lf1 = SmoothValueOf(sheet, "S.LF1");
+                    EXPECT_TRUE(std::fabs(lf1 - routine.lf1()) <= near ||
+                                std::fabs(lf1 - routine.lf2) <= near)
+                        << lf1 << " where the routine gives " << routine.lf1() << ", "
+                        << routine.lf2;
+                }
+                ASSERT_TRUE(sheet.SetValue(given, valueAt(t + 0.05)));
+                const sim::SolveReport moved = sheet.Solve({});
+                ASSERT_TRUE(moved.converged) << moved.message;
+                EXPECT_FALSE(moved.byBlocks);
+                EXPECT_LE(moved.iterations, 3);
+            }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The lone flash models swept: a two-phase, free-water or three-phase flash added alone to a
 // flowsheet ("F"), given its pressure and feed and its temperature, molar vapour fraction or
 // enthalpy, or its feed, temperature and molar vapour fraction (the pressure found), as a user
-// gives them, on each flash basis, fresh from the defaults or re-solved after a
-// move; the plain models and their variants with entropy in turn. Each point is judged as the
-// stream's points are: it converges to the property routine's own answer for its given values,
+// gives them, on each flash basis, fresh from the defaults, re-solved after a move or re-solved
+// as it stands; the plain models and their variants with entropy in turn. Each point is judged as
+// the stream's points are: it converges to the property routine's own answer for its given values,
 // or is refused naming the model and why. The sanitized build runs every tenth point.
 #include "sweep/phase_space_reference.h"
 #include "sweep/phase_space_sweep.h"
@@ -57,8 +57,8 @@ bool HasStateBefore(const Point& p) {
 
 // The points of `system` on each lone model of the configurations it can occupy: the paths
 // rotate through the points, a fifth of them moved, a fifth moved in composition (a period prime
-// to the three or four bases of a value, so that each basis takes every path), and the models
-// through the values given, plain and with entropy.
+// to the three or four bases of a value, so that each basis takes every path), a tenth re-solved
+// as it stands, and the models through the values given, plain and with entropy.
 std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
     std::vector<LonePoint> points;
     size_t offset = 0, values = 0;
@@ -66,9 +66,10 @@ std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
         const char* type = values++ % 2 ? m.withEntropy : m.plain;
         for (const char* basis : BasesFor(m.phases, given)) {
             const size_t n = points.size();
-            const Path path = n % 5 == 1   ? Path::kMoved
-                              : n % 5 == 3 ? Path::kMovedComposition
-                                           : Path::kFresh;
+            const Path path = n % 5 == 1    ? Path::kMoved
+                              : n % 5 == 3  ? Path::kMovedComposition
+                              : n % 10 == 4 ? Path::kReSolved
+                                            : Path::kFresh;
             Point point{&system,           m.phases,         basis, given, value, t, path,
                         kDefaultSmoothing, kDefaultTolerance};
             if (path != Path::kFresh && !HasStateBefore(point)) point.path = Path::kFresh;

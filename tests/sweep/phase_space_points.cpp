@@ -92,12 +92,14 @@ std::vector<const char*> BasesFor(const char* phases, Given given) {
     return bases;
 }
 
-// Each fifth of the points moved, moved in composition or with the sensor.
+// Each fifth of the points moved, moved in composition or with the sensor, and each tenth
+// re-solved as it stands.
 Path PathOf(size_t n) {
-    return n % 5 == 2   ? Path::kMoved
-           : n % 5 == 3 ? Path::kMovedComposition
-           : n % 5 == 4 ? Path::kSensor
-                        : Path::kFresh;
+    return n % 5 == 2    ? Path::kMoved
+           : n % 5 == 3  ? Path::kMovedComposition
+           : n % 5 == 4  ? Path::kSensor
+           : n % 10 == 1 ? Path::kReSolved
+                         : Path::kFresh;
 }
 
 namespace {
@@ -234,15 +236,18 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     }
     // Each procedure basis the configuration offers, given what its procedure does not take:
     // the quantity it takes in place of the temperature is then the model's own unknown, found by
-    // the rows. A few points of each, fresh from the defaults, taken last for the same reason.
+    // the rows. A few points of each, fresh from the defaults (each third of them then re-solved
+    // as it stands), taken last for the same reason.
     for (const char* phases : system.phases) {
         const std::vector<double> temperatures = Temperatures(system, phases);
         for (const char* basis : ProcedureBasesFor(phases)) {
+            size_t crossed = 0;
             const auto cross = [&](Given given, double value, double t) {
                 const std::vector<const char*> own = BasesFor(phases, given);
+                const Path path = crossed++ % 3 == 1 ? Path::kReSolved : Path::kFresh;
                 if (std::none_of(own.begin(), own.end(),
                                  [&](const char* b) { return Same(b, basis); }))
-                    points.push_back({&system, phases, basis, given, value, t, Path::kFresh,
+                    points.push_back({&system, phases, basis, given, value, t, path,
                                       kDefaultSmoothing, kDefaultTolerance});
             };
             for (double t : Sample(temperatures, kCrossTemperaturePoints, offset++))
@@ -293,6 +298,8 @@ const char* PathName(Path path) {
         return "from two phases";
     case Path::kFromSplitWithSensor:
         return "from two phases, sensor";
+    case Path::kReSolved:
+        return "re-solved as it stands";
     }
     return "?";
 }
@@ -314,17 +321,6 @@ const std::vector<KnownClass>& KnownClasses() {
     constexpr int kMovedPath = static_cast<int>(Path::kMoved);
     constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
     static const std::vector<KnownClass> kKnown = {
-        // A smoothing of 1e-4 on three phases.
-        {"hexane/water/toluene", kVLL, "SmoothEquation", -1, -1, 1, 0,
-         "the iteration limit was reached",
-         "hexane/water/toluene on \"Vapor-Liquid-Liquid\" at a smoothing of 1e-4 and 67.3 degC, "
-         "re-solved after a move of its composition: near the bubble point (a vapour fraction "
-         "below some 0.06) a re-solve, even of the converged state as it stands, starts worse "
-         "than a fresh solve (at 1e-4 80 steps or more, by the blocks; at 1e-6 17 steps against "
-         "4 fresh): the three-phase start from a converged smooth state writes the factors 10 to "
-         "100 times below the smooth rows' (L1FACTOR 4.8e-7 after one step where the rows hold "
-         "4.25e-5); the routine's split it starts from reads the model's own compositions",
-         1e-4},
         // The generated pairs.
         {"water/benzene at 30 bar", kVL, "Procedure", kMassVF, kMovedPath, 1, 0,
          "LFACTOR = 0 (its lower bound)", kBubbleByMassAt30Bar},

@@ -32,8 +32,16 @@ enum class Given {
 // after the given value or the composition moved there from a neighbouring state, or a fresh
 // build with the stream's sensor computing the phase properties; or, given an enthalpy where a
 // phase is absent, a re-solve from the two-phase state at a vapour fraction of 0.5, without or
-// with the sensor.
-enum class Path { kFresh, kMoved, kMovedComposition, kSensor, kFromSplit, kFromSplitWithSensor };
+// with the sensor; or a fresh build solved, then re-solved as it stands, nothing moved.
+enum class Path {
+    kFresh,
+    kMoved,
+    kMovedComposition,
+    kSensor,
+    kFromSplit,
+    kFromSplitWithSensor,
+    kReSolved
+};
 
 struct Point {
     const System* system;

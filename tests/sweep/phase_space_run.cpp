@@ -292,6 +292,7 @@ double TemperatureBefore(const Point& p, double t) {
 Before StateBefore(const Point& p) {
     const System& system = *p.system;
     Before b{p.value, system.z};
+    if (p.path == Path::kFresh || p.path == Path::kSensor || p.path == Path::kReSolved) return b;
     if (p.path == Path::kFromSplit || p.path == Path::kFromSplitWithSensor) {
         std::string ignored;
         if (const auto r = ReferenceOf(system, p.phases, Given::kVapourFraction, 0.5, ignored))
@@ -417,8 +418,9 @@ Outcome Judge(const Point& p, const Subject& subject) {
             return out;
         }
     }
-    const bool moved = p.path != Path::kFresh && p.path != Path::kSensor;
-    const Before before = moved ? StateBefore(p) : Before{p.value, p.system->z};
+    const bool standing = p.path == Path::kReSolved;
+    const bool moved = p.path != Path::kFresh && p.path != Path::kSensor && !standing;
+    const Before before = StateBefore(p);
     std::string setUp;
     std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {
@@ -448,7 +450,14 @@ Outcome Judge(const Point& p, const Subject& subject) {
             return out;
         }
     }
-    const sim::SolveReport report = sheet.Solve(options);
+    sim::SolveReport report = sheet.Solve(options);
+    long limit = moved ? kMovedSteps : kFreshSteps;
+    // Re-solved as it stands: the first solve is the point's fresh one, and where it holds as
+    // such, the second is judged.
+    if (standing && report.converged && !report.byBlocks && report.iterations <= limit) {
+        report = sheet.Solve(options);
+        limit = kStandingSteps;
+    }
     out.steps = report.iterations;
     if (!report.converged) {
         out.detail = report.message;
@@ -480,7 +489,6 @@ Outcome Judge(const Point& p, const Subject& subject) {
         out.detail = "converged to " + apart;
         return out;
     }
-    const long limit = moved ? kMovedSteps : kFreshSteps;
     if (report.byBlocks || report.iterations > limit) {
         out.detail = "solved in " + std::to_string(report.iterations) + " steps" +
                      (report.byBlocks ? " by the blocks" : "");

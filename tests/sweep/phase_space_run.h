@@ -28,9 +28,11 @@ struct Outcome {
     std::string detail;
 };
 
-// Newton steps a point may take: from the defaults, and on a re-solve.
+// Newton steps a point may take: from the defaults, on a re-solve after a move, and on a re-solve
+// of a converged state as it stands.
 inline constexpr long kFreshSteps = 10;
 inline constexpr long kMovedSteps = 5;
+inline constexpr long kStandingSteps = 1;
 
 Outcome Run(const Point& point);
 

@@ -1,10 +1,11 @@
 // The phase space of the material stream, swept: every component system on every phase
 // configuration it can occupy, every flash basis, temperatures across each phase boundary,
 // vapour fractions molar and by mass, enthalpies in each region, each reached fresh from the
-// defaults, by a re-solve after a move, or with the stream's sensor on. Each point converges to
-// the property routine's own answer for its given values, or is refused naming the stream and
-// why; a point of a known class (KnownClasses, each with its cause) may fail. A converged state
-// that is not the routine's always fails. The sanitized build runs every tenth point.
+// defaults, by a re-solve after a move or as it stands, or with the stream's sensor on. Each
+// point converges to the property routine's own answer for its given values, or is refused naming
+// the stream and why; a point of a known class (KnownClasses, each with its cause) may fail. A
+// converged state that is not the routine's always fails. The sanitized build runs every tenth
+// point.
 #include "sweep/phase_space_pairs.h"
 #include "sweep/phase_space_sweep.h"
 

@@ -317,6 +317,7 @@ bool Flowsheet::BuildStructure() {
 
 void Flowsheet::GatherReadValues(const std::map<double*, int>& unknownOfCell) {
     m_read.clear();
+    m_solved.clear();
     std::set<const double*> seen;
     const auto read = [&](const RK_VarParam* v) {
         if (v && seen.insert(v->RealCell()).second)

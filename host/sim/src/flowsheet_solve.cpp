@@ -258,7 +258,14 @@ int Flowsheet::CheckAndScatter(const double* x) {
     return 0;
 }
 
-int Flowsheet::Steady(SteadySystem& steady) {
+std::vector<double> Flowsheet::ReadValues() const {
+    std::vector<double> values;
+    values.reserve(m_read.size());
+    for (const Read& r : m_read) values.push_back(r.value->fv());
+    return values;
+}
+
+int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     m_error = Refusal();
     if (!m_error.empty()) return -1;
 
@@ -294,7 +301,11 @@ int Flowsheet::Steady(SteadySystem& steady) {
     if (const int status = Precalls(); status < 0) return status;
     m_beyond.clear();
     m_rowsOutOfDate.clear();
-    StartUnknowns(system, steady.all);
+    // A converged state solved again as it stands, nothing it reads moved, is kept: the start
+    // writes the routine's state, which the rows of a smoothed basis hold only beside it, and a
+    // search from the state's own neighbourhood may stop short of it.
+    if (!keepSolved || m_solved.empty() || m_solved != ReadValues())
+        StartUnknowns(system, steady.all);
     if (!m_rowsOutOfDate.empty())
         return Stop(m_rowsOutOfDate +
                     ": the rows declared for its state at the build do not fit the state the "
@@ -380,7 +391,9 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     if (m_built)
         for (const double* u : m_unknowns) before.push_back(*u);
     SteadySystem steady;
-    if (const int status = Steady(steady); status < 0) {
+    const int status = Steady(steady, true);
+    m_solved.clear();
+    if (status < 0) {
         if (!before.empty()) Scatter(before.data());
         report.status = status;
         report.message = m_error;
@@ -408,6 +421,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         report.status = status;
         report.message = m_error;
     }
+    if (report.converged) m_solved = ReadValues();
     return report;
 }
 

@@ -515,13 +515,38 @@ inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fract
     }
 }
 
-// The free-water model on "SmoothEquation" starts on the smooth rows, an absent phase off its
-// bound: re-solved as it stands with the vapour absent, a start at a vapour fraction of 0 led the
-// stream's to its bound, where the line search stalled beside the smooth rows' 5e-6.
+// Puts the start `s` on the smooth rows' `split`: fractions, factors and compositions alike.
+inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
+    s.split.vf = split.fraction[0];
+    s.split.lf2 = split.fraction[2];
+    s.factor = split.factor;
+    s.x = split.x;
+}
+// Moves the start `s` of the feed `z` onto the routine's split as the smooth rows (tolerance
+// `smoothing`) hold it beside its K-values (SmoothRowsSplit). False, nothing moved, where that
+// split is not found.
+inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z,
+                           double smoothing) {
+    const std::optional<SmoothSplit> onRows =
+        smoothing > 0.0 ? SmoothRowsSplit(z, s, smoothing) : std::nullopt;
+    if (onRows) StandOn(s, *onRows);
+    return onRows.has_value();
+}
+
+// On "SmoothEquation" the model starts on the smooth rows where their split beside the routine's
+// K-values is found: a start at the routine's own factors, where the smooth rows hold each at a
+// quarter of their tolerance over its phase's fraction, stood so far from them beside a small
+// phase (a vapour fraction of 0.006 near a bubble point, its factor 4e-5 at 1e-6) that a
+// converged state re-solved as it stands took 17 steps, and at a smoothing of 1e-4 fell to the
+// blocks. Otherwise the free-water model starts with its factors as the smooth rows hold them, an
+// absent phase off its bound: re-solved as it stands with the vapour absent, a start at a vapour
+// fraction of 0 led the stream's to its bound, where the line search stalled beside the smooth
+// rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
     std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     if (!s) return -1;
-    if (!kKeyed<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation)
+    if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
+        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
         SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
@@ -752,13 +777,9 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
                         VapourFractionGiven(GivenOf(h));
     const std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
-    if (onRows) {
-        // Where the smooth rows hold that state, fractions, factors and compositions alike.
-        s.split.vf = onRows->fraction[0];
-        s.split.lf2 = onRows->fraction[2];
-        s.factor = onRows->factor;
-        s.x = onRows->x;
-    } else if (smooth)
+    if (onRows)
+        StandOn(s, *onRows);
+    else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;

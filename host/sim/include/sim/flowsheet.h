@@ -179,7 +179,8 @@ public:
     // pre-calls are made, `x` holds the unknowns' values from which a solve starts, and the
     // system's callbacks set the unknowns and evaluate every object's rows (they refer to this
     // flowsheet and to the steady system, which must stay where it is). Answers 0, or the
-    // negative status with which Solve refuses (Error() saying why).
+    // negative status with which Solve refuses (Error() saying why). With `keepSolved`, a state
+    // that the last solve converged to, nothing moved since, is kept as it stands, not started.
     struct SteadySystem {
         SparseSystem system;
         std::vector<double> x;
@@ -187,7 +188,7 @@ public:
         std::vector<int> used;          // each system entry's index among all pattern entries
         std::vector<double> all;        // every pattern entry's value, scratch of the Jacobian
     };
-    int Steady(SteadySystem& steady);
+    int Steady(SteadySystem& steady, bool keepSolved = false);
 
 private:
     struct Root {
@@ -366,6 +367,8 @@ private:
     // block started at the flash routine's answer for what it holds (start.cpp). `all` is
     // scratch of the size of m_entries.
     void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
+    // The values of m_read as they stand.
+    std::vector<double> ReadValues() const;
     // Solves `row` for `unknown` by Newton steps; unless `bounded`, beyond the unknown's bounds
     // where the row holds there (a trial state of the start's search, whose answer lies within).
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
@@ -474,6 +477,9 @@ private:
         bool unknown;
     };
     std::vector<Read> m_read;
+    // The value of each of m_read where the last solve converged and its state passed the check;
+    // empty otherwise, and after a build.
+    std::vector<double> m_solved;
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;

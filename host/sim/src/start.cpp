@@ -463,18 +463,15 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                 givenVariable = given;
             }
         }
-    // The check after the solve judges the state by the routine's flash of what is given.
-    model->Give(handed);
     // What is given whose state lies at a temperature beyond the bounds of the model's T is no
     // state of the model: the solve is refused, naming it, that temperature and the bound. (A
-    // model whose rows each read its enthalpy and one unknown is handed nothing as a whole, and
-    // names its enthalpy.)
+    // model whose rows each read its enthalpy and one unknown is handed nothing as a whole for its
+    // start, and names its enthalpy; the check judges it by that enthalpy.)
     if (!givenVariable && temperature >= 0)
-        if (const auto* h = dynamic_cast<const RK_VarParam*>(Find(path + ".H")))
-            for (int e = firstEntry; e < lastEntry && !givenVariable; ++e)
-                if (const Entry& entry = m_entries[e]; entry.operand == h)
-                    if (entry.unknown < 0 || blockOfUnknown[entry.unknown] < first)
-                        givenVariable = h;
+        if ((givenVariable = EnthalpyGivenBefore(owner, first, blockOfUnknown)))
+            handed = EquilibriumGiven::kEnthalpy;
+    // The check after the solve judges the state by the routine's flash of what is given.
+    model->Give(handed);
     const auto beyond = [&](double at) {
         const std::string where = Outside(at, BoundsOf(*t));
         if (where.empty() || !givenVariable) return false;
@@ -628,6 +625,17 @@ int Flowsheet::MemberUnknown(int owner, const char* member) const {
     return -1;
 }
 
+const RK_VarParam* Flowsheet::EnthalpyGivenBefore(int owner, int block,
+                                                  const std::vector<int>& blockOfUnknown) const {
+    const Driven& d = m_evaluated[owner];
+    const auto* h = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".H"));
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    for (int e = d.firstEntry; e < lastEntry && h; ++e)
+        if (const Entry& entry = m_entries[e]; entry.operand == h)
+            if (entry.unknown < 0 || blockOfUnknown[entry.unknown] < block) return h;
+    return nullptr;
+}
+
 bool Flowsheet::StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
                                 RK_EquilibriumModel& model) {
     const int pressure = MemberUnknown(owner, ".P");
@@ -742,14 +750,18 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && met.insert(model).second && !started.count(model)) {
                 const int t = MemberUnknown(OwnerOfRow(row), ".T");
+                // Its temperature found from its enthalpy given (each of its rows solved alone),
+                // the check judges it by that enthalpy.
+                model->Give(t >= 0 && EnthalpyGivenBefore(OwnerOfRow(row), blockOfUnknown[t],
+                                                          blockOfUnknown)
+                                ? EquilibriumGiven::kEnthalpy
+                                : EquilibriumGiven::kTemperature);
                 if (t < 0 || blockOfUnknown[t] < static_cast<int>(b)) {
                     started.insert(model);
                     m_calling = m_evaluated[OwnerOfRow(row)].object;
                     if (!StartByPressure(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown,
-                                         *model)) {
-                        model->Give(EquilibriumGiven::kTemperature);
+                                         *model))
                         model->StartFromRoutine();
-                    }
                 }
             }
             m_settled[blocks[b].unknowns[0]] =

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -502,14 +503,20 @@ template <class H> void GivenInputs(H& h, EquilibriumGiven given, ArgumentRecord
     ArrayArgument(call, h.Z, Components(h));
 }
 
+// What the flash of what the model is given finds: its temperature, or its pressure where the
+// temperature is given.
+template <class H> RK_VarParam& FoundByGiven(H& h, EquilibriumGiven given) {
+    return given == EquilibriumGiven::kTemperatureVapourFraction
+               ? static_cast<RK_VarParam&>(Own(h.P))
+               : static_cast<RK_VarParam&>(Own(h.T));
+}
+
 // The first outputs of that flash: the temperature (the pressure, where the temperature is
 // given), and given the enthalpy the vapour fraction.
 template <class H>
 void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
                   std::vector<RK_VarParam*>& outputs) {
-    RK_VarParam& found = given == EquilibriumGiven::kTemperatureVapourFraction
-                             ? static_cast<RK_VarParam&>(Own(h.P))
-                             : static_cast<RK_VarParam&>(Own(h.T));
+    RK_VarParam& found = FoundByGiven(h, given);
     call.Argument(found);
     outputs.push_back(&found);
     if (given == EquilibriumGiven::kEnthalpy) {
@@ -601,80 +608,74 @@ inline std::string SplitBalance(const std::vector<double>& z, const VapourLiquid
     return BalanceDisagreement(z, {{split.vf, &split.y}, {1.0 - split.vf, &split.x}});
 }
 
-// Where the model's temperature (given it, its pressure) stands apart from `routine()`, the
-// routine's flash of what it is given in place of it (the member `value` as it stands: its VFR or
-// its H), with both, or "". Where the routine's state does not move steadily with what is given
-// (a vapour fraction flat at 0 or 1 across a single-phase range; a vapour fraction or an enthalpy
-// that the T-P states on each of two liquids meet, of which the flash takes the last as the
-// vapour grows), no comparison at the converged temperature tells a wrong state from the
-// routine's. The model may stand as far from the routine's temperature as the routine's flash
-// moves it for a value within `band` of the one given (held within `lo` and `hi`), beside a
-// rounding.
-template <class H, class F>
-std::string GivenValueApart(H& h, EquilibriumGiven given, RK_VarParam& value, double lo, double hi,
-                            double band, const F& routine) {
-    const std::optional<double> reference = routine();
-    if (!reference) return "";
-    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    const double converged = byPressure ? Own(h.P).fv() : Own(h.T).fv();
-    const double rounding = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
-    const double at = value.fv();
-    double apart = 0.0;
-    for (const double v : {at - band, at + band}) {
-        HeldValues held;
-        held.Hold({&value}, {std::clamp(v, lo, hi)});
-        if (const std::optional<double> near = routine())
-            apart = std::max(apart, std::fabs(*near - *reference));
-    }
-    if (std::fabs(converged - *reference) <= rounding + apart) return "";
-    const std::string name = byPressure ? "P = " : "T = ";
-    const std::string what = given == EquilibriumGiven::kEnthalpy
-                                 ? "the enthalpy of " + Figure(at)
-                                 : "the vapour fraction of " + Figure(GivenVapourFraction(h));
-    return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
-           Figure(*reference) + " for " + what + " given";
+// The enthalpy a phase fraction carries from the first phase of `phases` to another, as the
+// check weighs an enthalpy: the enthalpies apart, at least 1 and a thousandth of `enthalpy`.
+inline double EnthalpyScale(double enthalpy, std::initializer_list<double> phases) {
+    double scale = std::max(1.0, 1e-3 * std::fabs(enthalpy));
+    for (const double other : phases) scale = std::max(scale, std::fabs(*phases.begin() - other));
+    return scale;
 }
 
-// GivenValueApart of the vapour fraction the model is given.
-template <class H, class F>
-std::string GivenVapourFractionApart(H& h, EquilibriumGiven given, double band, const F& routine) {
-    return GivenValueApart(h, given, h.VFR, 0.0, 1.0, band, routine);
-}
-
-// The same against the two-phase routine, within the fraction the basis allows its split.
-template <class H> std::string GivenVapourFractionDisagreement(H& h, EquilibriumGiven given) {
-    const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
-    if (!reference) return "";
-    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    return GivenVapourFractionApart(
-        h, given, SplitTolerance(h, reference->split), [&]() -> std::optional<double> {
-            const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
-            if (!s) return std::nullopt;
-            return byPressure ? s->p : s->t;
-        });
-}
-
-// The scale of the enthalpy of a split against which the fraction the basis allows it is read:
-// the phases' difference, beside 1 and a thousandth of the enthalpy itself.
+// The same of a two-phase split, at its own enthalpy.
 inline double EnthalpyScale(const VapourLiquid& split) {
-    const double enthalpy = split.vf * split.hv + (1.0 - split.vf) * split.hl;
-    return std::max({1.0, std::fabs(split.hv - split.hl), 1e-3 * std::fabs(enthalpy)});
+    return EnthalpyScale(split.vf * split.hv + (1.0 - split.vf) * split.hl, {split.hv, split.hl});
 }
 
-// GivenValueApart of the enthalpy the model is given against the two-phase routine's P-H flash,
-// within the enthalpy that the fraction the basis allows its split moves.
-template <class H> std::string GivenEnthalpyDisagreement(H& h) {
-    const EquilibriumGiven given = EquilibriumGiven::kEnthalpy;
+// Where the model's temperature (given it, its pressure) stands apart from `reference`, the
+// routine's flash of what it is given in place of it (its VFR or its H as it stands), with both,
+// or "". Where the routine's state does not move steadily with what is given (a vapour fraction
+// flat at 0 or 1 across a single-phase range; a vapour fraction or an enthalpy that the T-P
+// states on each of two liquids meet, of which the flash takes the last as the vapour grows; a
+// vapour beside the other of two liquids), no comparison at the converged temperature tells a
+// wrong state from the routine's. The model may stand as far from the routine's temperature as
+// its flash, `routine()`, moves it for what is given moved by `band` either way (a vapour
+// fraction within 0 and 1), beside a rounding.
+template <class H, class F>
+std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
+                       const F& routine) {
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
+    const double converged = FoundByGiven(h, given).fv();
+    const double allowed = byPressure ? PressureTolerance(h) : TemperatureTolerance(h);
+    RK_VarParam& quantity =
+        byEnthalpy ? static_cast<RK_VarParam&>(h.H) : static_cast<RK_VarParam&>(h.VFR);
+    const double value = quantity.fv();
+    const double off = std::fabs(converged - reference);
+    // The flashes of what is given moved are asked for only where the rounding does not do.
+    double apart = 0.0;
+    for (const double moved : {value - band, value + band}) {
+        if (off <= allowed + apart) return "";
+        HeldValues held;
+        held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
+        if (const std::optional<double> near = routine())
+            apart = std::max(apart, std::fabs(*near - reference));
+    }
+    if (off <= allowed + apart) return "";
+    const std::string name = byPressure ? "P = " : "T = ";
+    return "converged to " + name + Figure(converged) + " where the flash routine gives " + name +
+           Figure(reference) + " for the " +
+           (byEnthalpy ? "enthalpy of " + Figure(value)
+                       : "vapour fraction of " + Figure(GivenVapourFraction(h))) +
+           " given";
+}
+
+// The same against the two-phase routine, what is given moved by the fraction the basis allows
+// its split (given the enthalpy, the enthalpy that fraction carries between the phases).
+template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
+    if (given == EquilibriumGiven::kTemperature) return "";
     const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
     if (!reference) return "";
-    const double band = SplitTolerance(h, reference->split) * EnthalpyScale(reference->split);
-    const double infinite = std::numeric_limits<double>::infinity();
-    return GivenValueApart(h, given, h.H, -infinite, infinite, band,
-                           [&]() -> std::optional<double> {
-                               const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
-                               if (!s) return std::nullopt;
-                               return s->t;
-                           });
+    const VapourLiquid& split = reference->split;
+    const double band = SplitTolerance(h, split) *
+                        (given == EquilibriumGiven::kEnthalpy ? EnthalpyScale(split) : 1.0);
+    const auto found = [&](const SplitAt& s) {
+        return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
+    };
+    return GivenApart(h, given, band, found(*reference), [&]() -> std::optional<double> {
+        const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
+        if (!s) return std::nullopt;
+        return found(*s);
+    });
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
@@ -769,8 +770,9 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // balance. A vapour fraction given must be the routine's there in its wide form (beyond 0 and 1
 // by the absent phase's shortfall), so that 0 or 1 is met at the bubble or dew point and not
 // anywhere in the single-phase range, where the routine's vapour fraction is flat; the model's
-// enthalpy (given, or found by its balance) must be the routine's there. An enthalpy given must be
-// met at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
+// enthalpy (given, or found by its balance) must be the routine's there. Its temperature must be
+// that of the routine's flash of what it is given (GivenDisagreement): an enthalpy given is met
+// at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
 // takes one of the T-P states on two liquids that meet it. Where the T-P flash cannot
 // fix the split (a pure component at its boiling point), the state must be the routine's flash of
 // what is given, at its temperature.
@@ -781,8 +783,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const EquilibriumGiven given = GivenOf(h);
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
+    if (why.empty()) why = GivenDisagreement(h, given);
     if (why.empty()) why = SplitDisagreement(h, *split);
-    if (why.empty() && VapourFractionGiven(given)) why = GivenVapourFractionDisagreement(h, given);
     if (why.empty() && VapourFractionGiven(given))
         if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
             const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;
@@ -797,7 +799,6 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
-    if (why.empty() && given == EquilibriumGiven::kEnthalpy) why = GivenEnthalpyDisagreement(h);
     if (why.empty()) return "";
     if (given != EquilibriumGiven::kTemperature)
         if (const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);

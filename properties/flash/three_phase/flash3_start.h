@@ -767,9 +767,7 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
     const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
     if (!given) return -1;
-    RK_VarParam& found = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction
-                             ? static_cast<RK_VarParam&>(Own(h.P))
-                             : static_cast<RK_VarParam&>(Own(h.T));
+    RK_VarParam& found = FoundByGiven(h, GivenOf(h));
     StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
@@ -785,15 +783,62 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     return 0;
 }
 
+// The wide vapour fraction, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, that the rows of tolerance
+// `smoothing` read at the routine's state `tp`: the smooth rows' split of it (`smooth`) where that
+// is found, otherwise each factor read off the routine's state alone (SmoothedFactor; without
+// smoothing, the routine's factor).
+inline double WideVapourFraction(const VapourTwoLiquidsStart& tp,
+                                 const std::optional<SmoothSplit>& smooth, double smoothing) {
+    if (smooth) return smooth->WideVapourFraction();
+    const VapourTwoLiquids& split = tp.split;
+    return split.vf - tp.factor[0] +
+           1000.0 * SmoothedFactor(tp.factor[1], split.lf1(), smoothing) *
+               SmoothedFactor(tp.factor[2], split.lf2, smoothing);
+}
+
+// Where the model's temperature (given its temperature and vapour fraction, its pressure) stands
+// apart from the three-phase routine's flash of what it is given in place of it (GivenApart), or
+// "". What is given moves by `tolerance` (given the enthalpy, by the enthalpy that fraction
+// carries from the vapour to a liquid). On "SmoothEquation" a vapour fraction given is met where
+// the smooth rows read it as their wide vapour fraction: at the routine's state for the vapour
+// fraction w given they read w + D (WideVapourFraction; D is 0.075 at heptane/water's dew point at
+// 1 bar and the default smoothing), and the offset D grows as a phase nears forming, so the state
+// they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
+template <class H>
+std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, double tolerance,
+                                              double smoothing) {
+    if (given == EquilibriumGiven::kTemperature) return "";
+    const auto reference = RoutineThreePhaseSplitForGiven(h, given);
+    if (!reference) return "";
+    const VapourTwoLiquids& split = reference->second;
+    double band = tolerance;
+    if (given == EquilibriumGiven::kEnthalpy)
+        band *= EnthalpyScale(h.H.fv(), {split.hv, split.hl1, split.hl2});
+    else if (smoothing > 0.0) {
+        HeldValues held;
+        held.Hold({&FoundByGiven(h, given)}, {reference->first});
+        const VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
+        const double wide =
+            WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
+        band += std::fabs(wide - h.VFR.fv());
+    }
+    return GivenApart(h, given, band, reference->first, [&]() -> std::optional<double> {
+        const auto s = RoutineThreePhaseSplitForGiven(h, given);
+        if (!s) return std::nullopt;
+        return s->first;
+    });
+}
+
 // "" when the model's state is the routine's for what it is given within `tolerance`;
-// otherwise where it stands apart, with both answers. As for two phases: the routine's T-P
-// flash at the converged temperature splits the feed as the model does and closes its balance; a
-// vapour fraction given is the routine's there in its wide form (a vapour fraction of 1 met
-// where the first liquid forms, 0 where the vapour does; on "SmoothEquation" with the liquids'
-// factors as the smooth rows hold them), the model's enthalpy the routine's there;
-// where the T-P flash cannot fix the split (a binary with free water at its three-phase
-// temperature), the state is the routine's flash of what is given (of the model's enthalpy where
-// that is its temperature), at its temperature.
+// otherwise where it stands apart, with both answers. As for two phases: the model's temperature
+// is that of the routine's flash of what it is given (VapourTwoLiquidsGivenDisagreement); the
+// routine's T-P flash at the converged temperature splits the feed as the model does and closes
+// its balance; a vapour fraction given is the routine's there in its wide form (a vapour fraction
+// of 1 met where the first liquid forms, 0 where the vapour does; on "SmoothEquation" with the
+// liquids' factors as the smooth rows hold them), the model's enthalpy the routine's there; where
+// the T-P flash cannot fix the split (a binary with free water at its three-phase temperature),
+// the state is the routine's flash of what is given (of the model's enthalpy where that is its
+// temperature), at its temperature.
 template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
     const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
     if (!tp) return "";
@@ -818,13 +863,10 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         }
     }
     std::string why = ThreePhaseBalance(z, split);
+    if (why.empty()) why = VapourTwoLiquidsGivenDisagreement(h, given, tolerance, smoothing);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, smoothed, tolerance);
     if (why.empty() && VapourFractionGiven(given)) {
-        const double wide = smooth ? smooth->WideVapourFraction()
-                                   : split.vf - tp->factor[0] +
-                                         1000.0 *
-                                             SmoothedFactor(tp->factor[1], split.lf1(), smoothing) *
-                                             SmoothedFactor(tp->factor[2], split.lf2, smoothing);
+        const double wide = WideVapourFraction(*tp, smooth, smoothing);
         if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
             why = "converged where the flash routine gives a vapour fraction of " + Figure(wide) +
                   " (beyond 0 and 1 by the absent phases' shortfall) for the " +
@@ -833,21 +875,23 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     if (why.empty()) {
         const double enthalpy =
             split.vf * split.hv + split.lf1() * split.hl1 + split.lf2 * split.hl2;
-        const double scale =
-            std::max({1.0, std::fabs(split.hv - split.hl1), std::fabs(split.hv - split.hl2),
-                      1e-3 * std::fabs(enthalpy)});
+        const double scale = EnthalpyScale(enthalpy, {split.hv, split.hl1, split.hl2});
         if (!(std::fabs(enthalpy - h.H.fv()) <= tolerance * scale))
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    // Given the temperature (or handed it by the model it follows, as a sensor's flash is), the
-    // flash of the model's own enthalpy, which fixes the split the temperature cannot.
-    const EquilibriumGiven judged = TemperatureGiven(given) ? EquilibriumGiven::kEnthalpy : given;
+    // Given the temperature alone (or handed it by the model it follows, as a sensor's flash is),
+    // the flash of the model's own enthalpy, which fixes the split the temperature cannot. Given
+    // the temperature and the vapour fraction, their flash, which fixes the pressure too: the
+    // enthalpy's flash at a pressure the model holds would pass liquids at any pressure above
+    // their bubble point.
+    const EquilibriumGiven judged =
+        given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
+    const double found = FoundByGiven(h, judged).fv();
     if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
         reference &&
-        std::fabs(reference->first - Own(h.T).fv()) <=
-            tolerance * std::max(1.0, std::fabs(Own(h.T).fv())) &&
+        std::fabs(reference->first - found) <= tolerance * std::max(1.0, std::fabs(found)) &&
         ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
         ThreePhaseBalance(z, reference->second).empty())
         return "";

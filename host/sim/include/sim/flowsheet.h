@@ -396,6 +396,10 @@ private:
     // The unknown that holds the member `member` (".T", ".P") of the object m_evaluated[owner],
     // or -1 where it has none or it is given.
     int MemberUnknown(int owner, const char* member) const;
+    // The enthalpy H of the equilibrium model m_evaluated[owner] where a row of the model reads
+    // it and it is fixed or found by a block before `block`; otherwise null.
+    const RK_VarParam* EnthalpyGivenBefore(int owner, int block,
+                                           const std::vector<int>& blockOfUnknown) const;
     // Where the pressure of the equilibrium model m_evaluated[owner] is an unknown not found
     // before the block `first`, and its wide vapour fraction VFR is given (or found before it):
     // hands the model its temperature and vapour fraction and starts it from the routine's flash

@@ -83,6 +83,35 @@ TEST(RowsHold, ARowIsJudgedAgainstItsTermsNotItsValue) {
     }
 }
 
+// Two rows: one of large terms, 1e10 (x0 - 0.3), exact at the start and elsewhere standing at a
+// rounding of up to 2e-4 that moves at random with the other unknown (as the row of a K-value of
+// 1e5 does, exact where the rows last set it), and one of small terms, x1 - 0.7, started 1e-6
+// off and to be solved to 1e-12. The first row's rounding, far above the second's error, does
+// not hold the line search back: the second row is solved to the tolerance, the first holding
+// at its rounding.
+TEST(RowsHold, ARowAtTheRoundingOfItsLargeTermsLeavesATightRowToBeSolved) {
+    static constexpr double kStart = 0.7 + 1e-6;
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 1};
+    s.entryUnknown = {0, 1};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = 1e10 * (x[0] - 0.3) + 1e-4 * (1.0 - std::cos(1e15 * (x[1] - kStart)));
+        r[1] = x[1] - 0.7;
+        return 0;
+    };
+    s.jacobian = [](const double*, double* v) {
+        v[0] = 1e10;
+        v[1] = 1.0;
+        return 0;
+    };
+    std::vector<double> x{0.3, kStart};
+    const sim::SolveReport report = sim::Solve(s, x, {.tolerance = 1e-12, .maxIterations = 10});
+    EXPECT_TRUE(report.converged) << report.message;
+    EXPECT_FALSE(report.byBlocks);
+    EXPECT_NEAR(x[1], 0.7, 1e-12);
+}
+
 // A solve stopped short of the solution (at its iteration limit) is not taken for one, whatever
 // the size of the row's terms.
 TEST(RowsHold, ASolveStoppedShortIsNotConverged) {

@@ -109,7 +109,7 @@ namespace {
 // times it, and 0, its lower bound, where the rows are the exact complementarity itself. The
 // smoothing moves on every third point, so that each meets each solve tolerance.
 double ToleranceOf(size_t k) {
-    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, 1e-12};
+    static constexpr double kTolerances[] = {1e-6, kDefaultTolerance, kTightTolerance};
     return kTolerances[k % 3];
 }
 
@@ -262,6 +262,18 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
             }
         }
     }
+    // A bubble and a dew point of a feed that forms two liquids, re-solved from a vapour fraction
+    // of 0.5 at the tightest solve tolerance on each procedure basis given it: the liquid last to
+    // form or cease holds a trace whose K-value is large, whose row stands at its rounding.
+    const auto has = [&](const char* phases) {
+        return std::any_of(system.phases.begin(), system.phases.end(),
+                           [&](const char* p) { return Same(p, phases); });
+    };
+    if (has(kVL) && (has(kVLL) || has(kVLFW)))
+        for (const char* basis : {"Procedure", "ProcedurePV"})
+            for (double vf : {0.0, 1.0})
+                points.push_back({&system, kVL, basis, Given::kVapourFraction, vf, std::nan(""),
+                                  Path::kMoved, kDefaultSmoothing, kTightTolerance});
     if (!slice) return points;
     std::vector<Point> every10th;
     for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);

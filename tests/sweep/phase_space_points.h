@@ -61,6 +61,8 @@ struct Point {
 // The library's defaults of the two tolerances.
 inline constexpr double kDefaultSmoothing = 1e-6;
 inline constexpr double kDefaultTolerance = 1e-9;
+// The tightest solve tolerance the sweep asks for.
+inline constexpr double kTightTolerance = 1e-12;
 
 const std::vector<System>& Systems();
 const std::vector<const char*>& Bases();

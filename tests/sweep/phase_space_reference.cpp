@@ -282,10 +282,11 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
     };
     const std::optional<double> atBubble = miss(0.0);
     std::optional<double> vf = atBubble && *atBubble >= 0.0 ? 0.0 : Bisect(miss, 0.0, 1.0);
-    if (!vf) {
-        why = "no vapour fraction gives the wide vapour fraction of the smooth rows";
-        return std::nullopt;
-    }
+    // Where the split between the liquids is free (a binary beside its free water at its
+    // three-phase temperature) the stand-in for the smooth rows jumps, and near the ends may
+    // reach no state of the value given: the smooth rows' own state then lies within their
+    // tolerance of the routine's exact one, which is the reference.
+    if (!vf) return Flash(system, kind, flash, value, why, t);
     return Flash(system, kind, flash, *vf, why, t);
 }
 

@@ -77,6 +77,11 @@ struct Callbacks {
 // at a trial point stays the last evaluation's failure until an evaluation succeeds.
 constexpr double kRefusedResidual = 1e50;
 
+// A row of large terms stands at their rounding (1e-9 in a K-value of 1e5), which moves at
+// random from one trial point to the next and would swamp, in the line search's norm, a row of
+// small terms still short of a tight tolerance (the line search could then reduce nothing). The
+// solver sees such a row, where it holds as the solve judges it (RowHolds), at zero: its terms
+// are the sizes at the trial point of the entries at the last Jacobian (none before the first).
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
@@ -85,6 +90,9 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
                                                    [](double v) { return std::isfinite(v); });
     cb->failure = std::min(status, 0);
+    if (finite)
+        DropRounding(RowTerms(*cb->system, x, cb->entryValues.data()), r, cb->system->rows,
+                     cb->tolerance);
     if (!cb->started) {
         cb->started = true;
         return status < 0 ? -1 : finite ? 0 : 1;

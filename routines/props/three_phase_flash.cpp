@@ -51,18 +51,41 @@ ThreePhaseState from_two_phase(const ComponentSet& set, const TwoPhaseState& s,
     return r;
 }
 
+// The first liquid to form from the vapour s.y, x = y / K(x) normalised by substitution from
+// s.x1, its fractions' sum before normalising kept as the incipient sum.
+bool first_liquid_to_form(const ComponentSet& set, ThreePhaseState& s) {
+    std::vector<double> lnk;
+    if (!converge_liquid(set, s.t, s.p, s.y, 1.0, s.x1, lnk)) return false;
+    s.incipient_sum = 0.0;
+    for (std::size_t i = 0; i < s.y.size(); ++i) s.incipient_sum += s.y[i] / std::exp(lnk[i]);
+    return true;
+}
+
 // Vapour and free water without the first liquid: the vapour holds the whole dry feed, with
-// water at its vapour pressure (y_w = b), and the first liquid is the one to form from it,
-// x = y / K(x) normalised, its fractions' sum before normalising kept as the incipient sum.
+// water at its vapour pressure (y_w = b), and the first liquid is the one to form from it.
 bool vapour_beside_free_water(const ComponentSet& set, const std::vector<double>& z, std::size_t w,
                               double b, ThreePhaseState& s) {
     const double dry = 1.0 - z[w];
     for (std::size_t i = 0; i < z.size(); ++i) s.y[i] = i == w ? b : z[i] * (1.0 - b) / dry;
-    std::vector<double> lnk;
-    if (!converge_liquid(set, s.t, s.p, s.y, 1.0, s.x1, lnk)) return false;
-    s.incipient_sum = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) s.incipient_sum += s.y[i] / std::exp(lnk[i]);
-    return true;
+    return first_liquid_to_form(set, s);
+}
+
+// The vapour alone beside free water: its first liquid is the organic one, the liquid to form
+// continuous with the dry feed, and the state forms a liquid where either it or the free water
+// (y_w > b) does. The two-phase flash reports whichever liquid forms first, which may be one rich
+// in water: here that one is the free water.
+void vapour_alone(const ComponentSet& set, const std::vector<double>& z, std::size_t w, double b,
+                  ThreePhaseState& s) {
+    const double dry = 1.0 - z[w];
+    if (dry > 0.0) {
+        ThreePhaseState organic = s;
+        for (std::size_t i = 0; i < z.size(); ++i) organic.x1[i] = i == w ? 0.0 : z[i] / dry;
+        if (first_liquid_to_form(set, organic)) {
+            s.x1 = organic.x1;
+            s.incipient_sum = organic.incipient_sum;
+        }
+    }
+    s.incipient_sum = std::max(s.incipient_sum, z[w] / b);
 }
 
 // Free water: the second liquid is pure water, present when water's vapour pressure is below
@@ -77,14 +100,23 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     const std::vector<double> water = unit(n, w);
     const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(t)).value) / p;
     const double dry = 1.0 - z[w];
-    auto two_phase = [&]() -> Result<ThreePhaseState> {
+    // Without free water the flash is the two-phase one, its liquid the organic one. That flash
+    // splits off whichever liquid forms first; one richer in water than the organic liquid holds
+    // beside free water (`saturated`) is here the free water, which forms only as pure water,
+    // where y_w = z_w exceeds b: short of that the vapour stands alone.
+    auto two_phase = [&](double saturated) -> Result<ThreePhaseState> {
         const Result<TwoPhaseState> s = flash_tp(set, t, p, z);
         if (!s) return Result<ThreePhaseState>::failure(s.message());
         ThreePhaseState r = from_two_phase(set, *s, water);
-        if (r.vf == 1.0) r.incipient_sum = std::max(r.incipient_sum, z[w] / b);
-        return r;
+        const bool watery = r.vf > 0.0 && r.vf < 1.0 && s->x[w] > saturated;
+        if (r.vf < 1.0 && !watery) return r;
+        ThreePhaseState vapour{t, p, 1.0, 0.0, z, r.x1, water};
+        vapour_alone(set, z, w, b, vapour);
+        if (watery && vapour.incipient_sum > 1.0) return r;
+        add_enthalpies(set, vapour);
+        return vapour;
     };
-    if (b >= 1.0) return two_phase();
+    if (b >= 1.0) return two_phase(1.0);
     if (dry <= 0.0) {
         ThreePhaseState r{t, p, 0.0, 1.0, water, water, water};
         r.incipient_sum = b;
@@ -107,7 +139,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
                                                     std::to_string(p) + " bar");
         ln_k_values(set, t, p, x1, lnk);
         a = std::exp(std::log(b) - lnk[w]);
-        if (a >= 1.0) return two_phase();
+        if (a >= 1.0) return two_phase(1.0);
         zd.clear();
         kd.clear();
         for (std::size_t i = 0; i < n; ++i) {
@@ -130,7 +162,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     const double vf = beta * dry / (1.0 - b);
     const double lf1 = (1.0 - beta) * dry / (1.0 - a);
     const double lf2 = 1.0 - vf - lf1;
-    if (lf2 <= 0.0) return two_phase();
+    if (lf2 <= 0.0) return two_phase(a);
     ThreePhaseState r{t, p, vf, lf2, std::vector<double>(n), x1, water};
     if (beta < 1.0) {
         for (std::size_t i = 0; i < n; ++i) r.y[i] = std::exp(lnk[i]) * x1[i];

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace props {
@@ -360,6 +362,67 @@ TEST(ThreePhaseFlash, ABinaryBesideFreeWaterStandsAtItsThreePhaseTemperatureToRo
         }
         EXPECT_NEAR(pv->vf, vf, 1e-13);
         EXPECT_NEAR(ph->vf, vf, 1e-13);
+    }
+}
+
+// The temperature at which water's vapour pressure is z_w P, where free water forms from the
+// vapour alone, by bisection.
+double free_water_dew(const ComponentSet& set, double z_w, double p) {
+    const std::size_t w = *set.water();
+    double lo = 0.0, hi = 200.0;
+    while (hi - lo > 1e-10) {
+        const double mid = 0.5 * (lo + hi);
+        (ln_vapour_pressure(set[w], to_kelvin(mid)).value < std::log(z_w * p) ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// The organic liquid to form from the vapour z at (t, p), x = z / K(x) normalised by substitution
+// from the dry feed, and its fractions' sum before normalising.
+std::pair<std::vector<double>, double> organic_incipient(const ComponentSet& set, double t,
+                                                         double p, const std::vector<double>& z) {
+    const std::size_t w = *set.water();
+    std::vector<double> x(z.size()), lnk(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) x[i] = i == w ? 0.0 : z[i] / (1.0 - z[w]);
+    double sum = 0.0;
+    for (int iter = 0; iter < 2000; ++iter) {
+        ln_k_values(set, t, p, x, lnk);
+        sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] / std::exp(lnk[i]);
+        for (std::size_t i = 0; i < z.size(); ++i) x[i] = z[i] / std::exp(lnk[i]) / sum;
+    }
+    return {x, sum};
+}
+
+// Above the dew point the vapour stands alone beside free water, its first liquid the organic one
+// and its incipient sum the larger of that liquid's and the free water's, z_w P / Psat_w. Water
+// with a trace of the organic dissolved forms a little above where pure water does (heptane/water
+// some 7e-5 K): the free-water flash knows only pure water, and 3e-5 K above its dew point still
+// holds the vapour alone, which the flash by vapour fraction finds there.
+TEST(ThreePhaseFlash, TheVapourAloneBesideFreeWaterNamesTheOrganicLiquid) {
+    const Mixture mixtures[] = {{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 0.0, 1.0},
+                                {{"N-HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}, 0.0, 1.0}};
+    const LiquidSplit split{SecondLiquid::FreeWater, {}};
+    for (const Mixture& m : mixtures) {
+        const ComponentSet set = set_of(m);
+        const std::size_t w = *set.water();
+        const double dew = free_water_dew(set, m.z[w], m.p);
+        const auto pv = flash3_pv(set, m.p, 1.0, m.z, split);
+        ASSERT_TRUE(pv) << pv.message();
+        EXPECT_NEAR(pv->t, dew, 1e-7) << m.names[0];
+        for (const double above : {3e-5, 0.5, 5.0}) {
+            const double t = dew + above;
+            SCOPED_TRACE(std::string(m.names[0]) + " at " + std::to_string(t));
+            const auto s = flash3_tp(set, t, m.p, m.z, split);
+            ASSERT_TRUE(s) << s.message();
+            EXPECT_EQ(s->vf, 1.0);
+            EXPECT_EQ(s->lf2, 0.0);
+            const auto [x, sum] = organic_incipient(set, t, m.p, m.z);
+            for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(s->x1[i], x[i], 1e-9);
+            const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(t)).value) / m.p;
+            EXPECT_NEAR(s->incipient_sum, std::max(sum, m.z[w] / b), 1e-10);
+            EXPECT_LT(s->incipient_sum, 1.0);
+        }
     }
 }
 

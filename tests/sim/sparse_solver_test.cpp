@@ -405,3 +405,31 @@ TEST(SparseSolver, TheSolveEndsAtTheFirstIterateWhoseRowsHold) {
     EXPECT_NEAR(x[0], 2e5, 1e-8);
     EXPECT_NEAR(x[1], 1.0, 1e-12);
 }
+
+// A row of small terms 1.7e-10 off beside a row of large terms that holds exactly at the start
+// and, at every other point, stands at its rounding (1e-9 in 2e5): the Newton step brings the
+// small row to zero, and the max-norm, which the rounding then leads, rises, so the line search
+// would refuse every point along the step. A trial point whose rows hold ends the solve there,
+// with its step counted.
+TEST(SparseSolver, ATrialPointWhoseRowsHoldEndsTheSolve) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 2;
+    s.entryRow = {0, 1};
+    s.entryUnknown = {0, 1};
+    const std::vector<double> start{2e5, 1.0 - 1.7e-10};
+    s.residuals = [&start](const double* x, double* r) {
+        const bool atStart = x[0] == start[0] && x[1] == start[1];
+        r[0] = x[0] - 2e5 + (atStart ? 0.0 : 1e-9);
+        r[1] = x[1] - 1.0;
+        return 0;
+    };
+    s.jacobian = [](const double*, double* v) {
+        v[0] = v[1] = 1;
+        return 0;
+    };
+    std::vector<double> x = start;
+    const sim::SolveReport report = sim::Solve(s, x, {1e-12, 200});
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(report.iterations, 1);
+    EXPECT_NEAR(x[1], 1.0, 1e-15);
+}

@@ -62,9 +62,12 @@ struct Callbacks {
     std::vector<double> accepted;
     Projection projection;
     int failure = 0;
-    bool started = false; // the residuals were evaluated at the start
-    double tolerance;     // of the rows, as RowsHold judges them
-    bool held = false;    // the iteration ended at an iterate whose rows hold
+    bool started = false;  // the residuals were evaluated at the start
+    double tolerance;      // of the rows, as RowsHold judges them
+    bool held = false;     // the iteration ended at an iterate whose rows hold
+    bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
+    // The trial point of the line search whose rows hold, where the iteration ended there.
+    std::vector<double> heldTrial;
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
@@ -95,6 +98,15 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
         return status < 0 ? -1 : finite ? 0 : 1;
     }
     if (!finite) std::fill(r, r + cb->system->rows, kRefusedResidual);
+    // A trial point whose rows hold, as the solve judges its answer (its terms' sizes taken from
+    // the Jacobian of the step), ends the iteration there: beside a row of large terms standing
+    // at their rounding the line search would refuse it for that rounding, though the step
+    // brought every other row within the tolerance.
+    if (finite && cb->jacobian &&
+        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance)) {
+        cb->heldTrial.assign(x, x + cb->system->unknowns);
+        return -1;
+    }
     return 0;
 }
 
@@ -109,6 +121,7 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
     cb->projection.Project(x);
     std::copy(x, x + cb->accepted.size(), cb->accepted.begin());
     int status = cb->system->jacobian(x, cb->entryValues.data());
+    cb->jacobian = status >= 0;
     if (status < 0) {
         cb->failure = status;
         return -1;
@@ -202,6 +215,8 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
     // the solver's own last iterate is an accepted one.
     if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
+    // The solver has counted the step to a trial point whose rows hold.
+    if (!cb.heldTrial.empty()) x = cb.heldTrial;
     cb.projection.Project(x.data());
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = maxNorm(system, x);

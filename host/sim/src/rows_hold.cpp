@@ -17,26 +17,43 @@ bool RowHolds(double residual, double terms, double tolerance) {
            std::fabs(residual) <= std::max(tolerance, kRowRelativeTolerance * terms);
 }
 
-std::vector<double> RowTerms(const SparseSystem& system, const double* x,
-                             const double* entryValues) {
-    std::vector<double> terms(system.rows, 0.0);
+namespace {
+
+// The size of each row's terms at x from the Jacobian's entry values (one per system entry).
+void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
+              std::vector<double>& terms) {
+    terms.assign(system.rows, 0.0);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
         terms[system.entryRow[e]] += std::fabs(entryValues[e] * x[system.entryUnknown[e]]);
-    return terms;
 }
 
-void DropRounding(const std::vector<double>& terms, double* residuals, int rows, double tolerance) {
-    for (int i = 0; i < rows; ++i)
-        if (std::fabs(residuals[i]) > tolerance && RowHolds(residuals[i], terms[i], tolerance))
+bool WithinTolerance(const double* residuals, int rows, double tolerance) {
+    return std::all_of(residuals, residuals + rows,
+                       [&](double v) { return std::fabs(v) <= tolerance; });
+}
+
+} // namespace
+
+bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
+                  double* residuals, double tolerance, std::vector<double>& terms) {
+    if (WithinTolerance(residuals, system.rows, tolerance)) return true;
+    RowTerms(system, x, entryValues, terms);
+    bool hold = true;
+    for (int i = 0; i < system.rows; ++i) {
+        if (std::fabs(residuals[i]) <= tolerance) continue;
+        if (RowHolds(residuals[i], terms[i], tolerance))
             residuals[i] = 0.0;
+        else
+            hold = false;
+    }
+    return hold;
 }
 
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
                 const double* entryValues, double tolerance) {
-    const double* end = residuals + system.rows;
-    if (std::all_of(residuals, end, [&](double v) { return std::fabs(v) <= tolerance; }))
-        return true;
-    const std::vector<double> terms = RowTerms(system, x, entryValues);
+    if (WithinTolerance(residuals, system.rows, tolerance)) return true;
+    std::vector<double> terms;
+    RowTerms(system, x, entryValues, terms);
     for (int i = 0; i < system.rows; ++i)
         if (!RowHolds(residuals[i], terms[i], tolerance)) return false;
     return true;

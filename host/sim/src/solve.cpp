@@ -68,6 +68,7 @@ struct Callbacks {
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
+    std::vector<double> terms; // scratch of the rows' terms
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
@@ -81,7 +82,8 @@ constexpr double kRefusedResidual = 1e50;
 // random from one trial point to the next and would swamp, in the line search's norm, a row of
 // small terms still short of a tight tolerance (the line search could then reduce nothing). The
 // solver sees such a row, where it holds as the solve judges it (RowHolds), at zero: its terms
-// are the sizes at the trial point of the entries at the last Jacobian (none before the first).
+// are the sizes at the trial point of the entries at the last Jacobian (none before the first,
+// nor after a Jacobian that failed).
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
@@ -90,9 +92,9 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
                                                    [](double v) { return std::isfinite(v); });
     cb->failure = std::min(status, 0);
-    if (finite)
-        DropRounding(RowTerms(*cb->system, x, cb->entryValues.data()), r, cb->system->rows,
-                     cb->tolerance);
+    const bool hold =
+        finite && cb->jacobian &&
+        DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance, cb->terms);
     if (!cb->started) {
         cb->started = true;
         return status < 0 ? -1 : finite ? 0 : 1;
@@ -102,8 +104,7 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     // the Jacobian of the step), ends the iteration there: beside a row of large terms standing
     // at their rounding the line search would refuse it for that rounding, though the step
     // brought every other row within the tolerance.
-    if (finite && cb->jacobian &&
-        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance)) {
+    if (hold) {
         cb->heldTrial.assign(x, x + cb->system->unknowns);
         return -1;
     }

@@ -110,12 +110,11 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
 // evaluated there.
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
                 const double* entryValues, double tolerance);
-// The size of each row's terms at x from the Jacobian's entry values (one per system entry).
-std::vector<double> RowTerms(const SparseSystem& system, const double* x,
-                             const double* entryValues);
 // Sets to zero each residual beyond `tolerance` that holds only by the rounding of its row's
-// terms `terms` (RowHolds): the difference is rounding, which no step can reduce.
-void DropRounding(const std::vector<double>& terms, double* residuals, int rows, double tolerance);
+// terms at x (RowHolds, the terms from the Jacobian's entry values): the difference is rounding,
+// which no step can reduce. Whether every row then holds (as RowsHoldAt). `terms` is scratch.
+bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
+                  double* residuals, double tolerance, std::vector<double>& terms);
 
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,

@@ -2,6 +2,7 @@
 // initialisation solve at time 0, the integration, and the time table of the recorded values.
 #include "sim/flowsheet.h"
 
+#include "consistent_values.h"
 #include "switching.h"
 #include "timed_tasks.h"
 #include "tree.h"
@@ -184,20 +185,13 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // value, else y[c].
     std::vector<char> derivativeUnknown(n);
     for (int c = 0; c < n; ++c) derivativeUnknown[c] = isState[c] && !restsAtStart[c];
-    SparseSystem initial;
-    initial.rows = m_rows;
-    initial.unknowns = n;
     std::vector<int> initialUsed;
+    SparseSystem initial = ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
+                                             derivativeUnknown, initialUsed);
+    for (int& k : initialUsed) k = used[k];
     std::vector<std::string> initialNames = names;
     for (int c = 0; c < n; ++c)
         if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    for (size_t k = 0; k < used.size(); ++k) {
-        const int c = pattern.entryUnknown[k];
-        if (isState[c] && onDerivative[k] != derivativeUnknown[c]) continue;
-        initialUsed.push_back(used[k]);
-        initial.entryRow.push_back(pattern.entryRow[k]);
-        initial.entryUnknown.push_back(c);
-    }
     if (std::string fault = StructureFault(initial, initialNames); !fault.empty())
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);

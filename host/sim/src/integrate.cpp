@@ -2,6 +2,7 @@
 // dF/dy + cj dF/dy', assembled from the entries the system hands over.
 #include "sim/dynamic.h"
 
+#include "consistent_values.h"
 #include "sparse_layout.h"
 
 #include <ida/ida.h>
@@ -116,15 +117,10 @@ const char* describe(int flag) {
         return "the Newton iteration failed repeatedly (the step size fell to its minimum)";
     case IDA_LSETUP_FAIL:
         return "the Jacobian could not be factored (singular matrix)";
-    case IDA_NO_RECOVERY:
-    case IDA_LINESEARCH_FAIL:
-    case IDA_CONSTR_FAIL:
-        return "the algebraic variables' Newton iteration found no consistent values";
     case IDA_LSOLVE_FAIL:
         return "the linear solve failed";
     case IDA_RES_FAIL:
     case IDA_REP_RES_ERR:
-    case IDA_FIRST_RES_FAIL:
         return "a residual evaluation failed";
     case IDA_MEM_FAIL:
     case IDA_LINIT_FAIL:
@@ -180,17 +176,22 @@ int HoldAtZero(void* ida, const DaeSystem& system, const DynamicOptions& options
     return 0;
 }
 
-// At an event: the branches from here on, and values consistent with them.
-int SwitchBranches(void* ida, const DaeSystem& system, double t, double next, N_Vector y,
-                   N_Vector yp) {
-    double* v = N_VGetArrayPointer(y);
-    double* d = N_VGetArrayPointer(yp);
+// At an event: the branches from here on, and values consistent with them, found as at the start
+// of the run (the integrator's own calculation of them starts from the values before the switch:
+// it keeps the Jacobian there, and weighs each value by its size there). y and yp are the
+// integrator's vectors; `why` receives what kept them from consistent values.
+int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
+                   std::vector<double>& y, std::vector<double>& yp, N_Vector yv, N_Vector ypv,
+                   std::string& why) {
     for (int attempt = 0; attempt < kChoicesPerEvent; ++attempt) {
-        if (const int status = system.choose(t, v, d); status < 0) return status;
-        IDAReInit(ida, t, y, yp);
-        if (const int flag = IDACalcIC(ida, IDA_YA_YDP_INIT, next); flag < 0) return flag;
-        IDAGetConsistentIC(ida, y, yp);
-        if (!system.changed(t, v, d)) return 0;
+        if (const int status = system.choose(t, y.data(), yp.data()); status < 0) return status;
+        const SolveReport solved = SolveConsistent(system, t, y, yp, options.initialisation);
+        if (!solved.converged) {
+            why = solved.message;
+            return std::min(solved.status, -1);
+        }
+        IDAReInit(ida, t, yv, ypv);
+        if (!system.changed(t, y.data(), yp.data())) return 0;
     }
     return 0;
 }
@@ -299,15 +300,14 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                     flag = status;
                     break;
                 }
-                // The calculation takes its scale from the next time asked for.
-                const double next = reached + options.interval;
                 earlierSteps = steps();
-                if (const int status = SwitchBranches(ida, system, reached, next, yv, ypv);
+                std::string why;
+                if (const int status =
+                        SwitchBranches(ida, system, options, reached, y, yp, yv, ypv, why);
                     status < 0) {
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
-                                  " could not be made consistent" +
-                                  (describe(status) ? std::string(": ") + describe(status) : "");
+                                  " could not be made consistent" + (why.empty() ? "" : ": " + why);
                     break;
                 }
                 if (const int status = accept(); status < 0) {

@@ -18,7 +18,8 @@ struct DynamicOptions {
     double relativeTolerance = 1e-6;
     double absoluteTolerance = 1e-8;
     long maxStepsPerInterval = 100000;
-    SolveOptions initialisation; // the solve at time 0
+    // The solves of consistent values: at time 0, and after each switch.
+    SolveOptions initialisation;
 };
 
 // One row per recorded time, one column per recorded path.

@@ -200,6 +200,12 @@ TEST(DynamicRuns, WhatARunCannotDoIsRefusedAndChangesNothing) {
              o.absoluteTolerance = -1e-8;
          },
          "tolerances must be positive"},
+        {"a relative tolerance below the floor",
+         [](sim::Flowsheet& s, sim::DynamicOptions& o) {
+             ASSERT_TRUE(s.Build());
+             o.relativeTolerance = 1e-14;
+         },
+         "the relative tolerance 1e-14 is below the floor 1e-13"},
         {"unknown path recorded",
          [](sim::Flowsheet& s, sim::DynamicOptions& o) {
              ASSERT_TRUE(s.Build());

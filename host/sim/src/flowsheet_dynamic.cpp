@@ -2,6 +2,7 @@
 // initialisation solve at time 0, the integration, and the time table of the recorded values.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
 #include "consistent_values.h"
 #include "switching.h"
 #include "timed_tasks.h"
@@ -42,6 +43,11 @@ std::string OptionsFault(const DynamicOptions& o) {
         return "the interval is too short for the end time (more than 1e7 rows in the time table)";
     if (!positive(o.relativeTolerance) || !positive(o.absoluteTolerance))
         return "the tolerances must be positive numbers";
+    if (o.relativeTolerance < kMinRelativeTolerance)
+        return "the relative tolerance " + Number(o.relativeTolerance) + " is below the floor " +
+               Number(kMinRelativeTolerance) +
+               ": the consistent values a run starts from, and after each switch, hold each row "
+               "only within that share of the sizes of its terms";
     if (o.maxStepsPerInterval < 1) return "the step limit must be at least 1";
     return "";
 }

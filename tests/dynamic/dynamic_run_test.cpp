@@ -14,6 +14,7 @@
 using dynamic_test::DelayedGain;
 using dynamic_test::DelayedLag;
 using dynamic_test::Lag;
+using dynamic_test::Sine;
 using dynamic_test::Total;
 
 namespace {
@@ -39,6 +40,13 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedGain gain;
     support::Build(gain);
     support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
+    Sine sine;
+    support::Build(sine);
+    support::CheckEquations(sine, {[&] {
+                                Put(sine.S, 0.6);
+                                Put(sine.C, -0.8);
+                                Put(sine.S.DERIVATIVE(), -8.0);
+                            }});
 }
 
 template <class T> T* Add(sim::Flowsheet& sheet, const char* name) {

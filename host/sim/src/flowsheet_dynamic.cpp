@@ -5,6 +5,7 @@
 #include "bounds.h"
 #include "consistent_values.h"
 #include "switching.h"
+#include "time_rounding.h"
 #include "timed_tasks.h"
 #include "tree.h"
 #include "zebexp/condition_hold.h"
@@ -316,8 +317,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {
             // An event within rounding of the time reached is behind it.
-            const double after = t + 1e-12 * std::max(1.0, std::fabs(t));
-            return std::min(tasks.NextEvent(after), zeb::NextDelayEvent(after));
+            return std::min(tasks.NextEvent(t), zeb::NextDelayEvent(PastRounding(t)));
         };
         if (!delayed.empty())
             dae.accepted = [&](double t, const double* values, const double* derivatives) {

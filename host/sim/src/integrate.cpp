@@ -286,6 +286,9 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
             if (flag < 0 || cb.failure < 0 || !events) break;
+            // A crossing within rounding of the start is at it: a comparison at zero there that
+            // leaves zero on the side its outcome at zero does not take.
+            if (flag == IDA_ROOT_RETURN && reached <= 1e-12) reached = 0.0;
             if (const int status = accept(); status < 0) {
                 flag = status;
                 break;

@@ -117,25 +117,34 @@ std::vector<int> Flowsheet::DefinedUnknowns(const Block& block, std::vector<doub
     return unknowns;
 }
 
-// A sweep that leaves the block's rows further from holding than it found them is undone, and
-// the sweeps end there: the solve then starts from the best state met.
+// The sweeps go on while each leaves the block's rows nearer holding than the sweep before it,
+// and the solve starts from the best state met. A sweep may first leave them further from holding
+// than the start: the last row solved first against values the rows before it have yet to hand
+// down (a product of activities solved for the one activity still to be found while the others
+// stand at their compositions, before their rows scale them by the pressure), which the next
+// sweep then finds handed down.
 void Flowsheet::SweepBlock(const Block& block, std::vector<double>& residuals,
                            std::vector<double>& all) {
     double best = BlockResidual(block, residuals);
     const std::vector<int> defined = DefinedUnknowns(block, all);
     std::vector<double> kept(block.unknowns.size());
-    for (size_t sweep = 0; sweep < block.rows.size() + kExtraSweeps && best > 0.0; ++sweep) {
+    const auto keep = [&] {
         for (size_t i = 0; i < kept.size(); ++i) kept[i] = *m_unknowns[block.unknowns[i]];
+    };
+    keep();
+    double last = std::numeric_limits<double>::infinity();
+    for (size_t sweep = 0; sweep < block.rows.size() + kExtraSweeps && best > 0.0; ++sweep) {
         for (size_t i = block.rows.size(); i-- > 0;)
             SolveSingleRow(block.rows[i], defined[i], residuals, all);
         const double now = BlockResidual(block, residuals);
         if (now < best) {
             best = now;
-            continue;
+            keep();
         }
-        for (size_t i = 0; i < kept.size(); ++i) *m_unknowns[block.unknowns[i]] = kept[i];
-        break;
+        if (!(now < last)) break;
+        last = now;
     }
+    for (size_t i = 0; i < kept.size(); ++i) *m_unknowns[block.unknowns[i]] = kept[i];
 }
 
 } // namespace sim

@@ -303,18 +303,22 @@ bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
     const Driven& d = m_evaluated[owner];
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
     std::string given, found;
+    // Each operand named once, however often the row reads it.
+    std::set<const RK_VarParam*> named;
+    const auto name = [&](std::string& list, const RK_VarParam* operand, double value) {
+        if (named.insert(operand).second)
+            list += (list.empty() ? "" : ", ") + PathOf(operand) + " = " + Number(value);
+    };
     for (int e = d.firstEntry; e < lastEntry; ++e) {
         const Entry& entry = m_entries[e];
         if (entry.row != row || entry.unknown == unknown) continue;
         if (entry.unknown >= 0 && static_cast<size_t>(entry.unknown) < m_settled.size() &&
             m_settled[entry.unknown]) {
-            found += (found.empty() ? "" : ", ") + PathOf(m_unknownVariables[entry.unknown]) +
-                     " = " + Number(*m_unknowns[entry.unknown]);
+            name(found, m_unknownVariables[entry.unknown], *m_unknowns[entry.unknown]);
             continue;
         }
         if (entry.unknown >= 0 || !entry.operand) return false;
-        given += (given.empty() ? "" : ", ") + PathOf(entry.operand) + " = " +
-                 Number(entry.operand->fv());
+        name(given, entry.operand, entry.operand->fv());
     }
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const Bounds bounds = BoundsOf(variable);

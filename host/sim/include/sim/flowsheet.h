@@ -244,8 +244,11 @@ private:
     void Issue(int severity, const RK_Containable* object, std::string label, std::string text);
     // m_error as the reason concerning `object`: its path and label (where known), then the text.
     void Blame(const RK_Containable* object, std::string label, std::string text);
-    // The reason of a failed call as its error message, concerning the object Blame named when
-    // m_error is still what Blame made it.
+    // Another reason of the same failure, concerning an object of its own: m_error lists it after
+    // those blamed before.
+    void BlameAlso(const RK_Containable* object, std::string label, std::string text);
+    // The reason of a failed call as its error message, or one message for each reason blamed,
+    // each concerning its object, when m_error is still what the blame made it.
     void IssueError();
     // Error() after a failed call: every error message of the call, each once, in the order
     // issued, the reason the driver failed it last.
@@ -498,12 +501,10 @@ private:
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;
     std::string m_error;
-    // What Blame made m_error of: the message that tells the failure carries it while m_error
-    // holds `error`.
+    // What Blame and BlameAlso made m_error of: the messages that tell the failure carry its
+    // reasons while m_error holds `error`.
     struct Blamed {
-        std::string path;
-        std::string label;
-        std::string text;
+        std::vector<Message> reasons;
         std::string error;
     } m_blamed;
     std::vector<Message> m_messages;

@@ -16,9 +16,11 @@
 namespace sim {
 namespace {
 
-// A switching function whose root the run has just handled, held on the side its crossing took
-// until it leaves zero by more than the tolerances resolve: where the integrator starts over, the
-// function still lies within rounding of zero, and the same root would be found again.
+// A switching function at zero after an event, held on the side its branch took while it lies
+// within the tolerances of zero: where the integrator starts over, the function still lies within
+// rounding of zero, and the same root would be found again. It is free once it leaves that band on
+// either side: on its own it has moved clear, on the other it has crossed back (an input that
+// touches its threshold and turns back), a crossing found as any other.
 struct Handled {
     double side = 0.0; // +1 or -1 while held, 0 once free
     double band = 0.0;
@@ -51,7 +53,7 @@ int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
     for (size_t i = 0; i < cb->handled.size(); ++i) {
         Handled& h = cb->handled[i];
         if (h.side == 0.0) continue;
-        if (h.side * g[i] > h.band)
+        if (std::fabs(g[i]) > h.band)
             h.side = 0.0;
         else
             g[i] = h.side * h.band;
@@ -148,30 +150,24 @@ std::vector<double> OutputTimes(const DynamicOptions& options) {
 // the branches agree with them.
 constexpr int kChoicesPerEvent = 8;
 
-// At an event, holds each switching function that sits at zero on the side it moves to: the
-// side of its crossing where the integrator found its root, else the side the states take it to
-// a moment later (a function the states do not move is left free).
-int HoldAtZero(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
-               const double* y, const double* yp, bool root, Callbacks& cb) {
+// After the switch at an event, holds each switching function the event found, and each that lies
+// within the tolerances of zero and moves, on the side its branch took: the side it lies on a
+// moment later, where the branches were read. Every other function is free, on its branch's side.
+int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
+               const double* yp, const std::vector<int>& found, Callbacks& cb) {
     const int n = system.switchingFunctions, size = system.size;
     if (n == 0) return 0;
-    std::vector<int> found(n, 0);
-    std::vector<double> g(n), scale(n), later(n), ahead(y, y + size);
-    if (root) IDAGetRootInfo(ida, found.data());
+    std::vector<double> g(n), scale(n), later(n), ahead(size);
     if (const int status = system.switching(t, y, yp, g.data(), scale.data()); status < 0)
         return status;
     const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
-    for (int c = 0; c < size; ++c)
-        if (system.differential[c]) ahead[c] += moment * yp[c];
+    for (int c = 0; c < size; ++c) ahead[c] = y[c] + moment * yp[c];
     if (const int status = system.switching(t, ahead.data(), yp, later.data(), nullptr); status < 0)
         return status;
     for (int i = 0; i < n; ++i) {
         const double band = options.relativeTolerance * scale[i] + options.absoluteTolerance;
-        const double side = found[i] != 0                                ? found[i]
-                            : std::fabs(g[i]) > band || later[i] == g[i] ? 0.0
-                            : later[i] > g[i]                            ? 1.0
-                                                                         : -1.0;
-        if (side != 0.0) cb.handled[i] = {side, band};
+        const bool held = found[i] != 0 || (std::fabs(g[i]) <= band && later[i] != g[i]);
+        cb.handled[i] = held ? Handled{later[i] > 0.0 ? 1.0 : -1.0, band} : Handled{};
     }
     return 0;
 }
@@ -297,12 +293,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             if (flag == IDA_ROOT_RETURN || atTimeEvent ||
                 (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
                 report.eventTimes.push_back(reached);
-                if (const int status = HoldAtZero(ida, system, options, reached, y.data(),
-                                                  yp.data(), flag == IDA_ROOT_RETURN, cb);
-                    status < 0) {
-                    flag = status;
-                    break;
-                }
+                std::vector<int> found(system.switchingFunctions);
+                if (flag == IDA_ROOT_RETURN) IDAGetRootInfo(ida, found.data());
                 earlierSteps = steps();
                 std::string why;
                 if (const int status =
@@ -311,6 +303,12 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
                                   " could not be made consistent" + (why.empty() ? "" : ": " + why);
+                    break;
+                }
+                if (const int status =
+                        HoldAtZero(system, options, reached, y.data(), yp.data(), found, cb);
+                    status < 0) {
+                    flag = status;
                     break;
                 }
                 if (const int status = accept(); status < 0) {

@@ -65,6 +65,8 @@ inline constexpr double kDefaultTolerance = 1e-9;
 inline constexpr double kTightTolerance = 1e-12;
 
 const std::vector<System>& Systems();
+// Every flash basis of the models with a vapour: their own equations, smooth or exact, and each
+// procedure basis.
 const std::vector<const char*>& Bases();
 
 // The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first

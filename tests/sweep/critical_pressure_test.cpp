@@ -155,15 +155,8 @@ Outcome StreamPoint(const Point& p) {
 std::vector<Swept> PointsOf(const System& system) {
     std::vector<Swept> points;
     for (bool bubble : {true, false}) {
-        const Point p{&system,
-                      "Vapor-Liquid",
-                      "Equation",
-                      Given::kVapourFraction,
-                      bubble ? 0.0 : 1.0,
-                      std::nan(""),
-                      Path::kFresh,
-                      kDefaultSmoothing,
-                      kDefaultTolerance};
+        const Point p = AtDefaults(system, "Vapor-Liquid", "Equation", Given::kVapourFraction,
+                                   bubble ? 0.0 : 1.0, Path::kFresh);
         points.push_back({p, bubble ? "PROPS_BUB2" : "PROPS_DEW2", [&system, bubble](const Point&) {
                               return SaturationPoint(system, bubble);
                           }});
@@ -171,21 +164,11 @@ std::vector<Swept> PointsOf(const System& system) {
     for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
         for (double vf : {0.0, 1.0})
             for (const char* basis : Bases()) {
-                const Point p{&system,
-                              "Vapor-Liquid",
-                              basis,
-                              given,
-                              vf,
-                              std::nan(""),
-                              PathOf(points.size()),
-                              kDefaultSmoothing,
-                              kDefaultTolerance};
-                points.push_back({p, "", StreamPoint});
+                points.push_back(
+                    {AtDefaults(system, "Vapor-Liquid", basis, given, vf, PathOf(points.size())),
+                     "", StreamPoint});
             }
-    if (!kSlice) return points;
-    std::vector<Swept> every10th;
-    for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
-    return every10th;
+    return Sliced(points);
 }
 
 class CriticalPressures : public ::testing::TestWithParam<size_t> {};

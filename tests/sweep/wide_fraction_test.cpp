@@ -71,16 +71,9 @@ std::vector<Swept> WidePoints(const WideSystem& wide) {
     for (const char* phases : wide.phases) {
         for (double vfr : wide.fractions)
             for (const char* basis : Bases()) {
-                const Point p{&system,
-                              phases,
-                              basis,
-                              Given::kVapourFraction,
-                              vfr,
-                              std::nan(""),
-                              PathOf(points.size()),
-                              kDefaultSmoothing,
-                              kDefaultTolerance};
-                points.push_back({p, "", Run});
+                points.push_back({AtDefaults(system, phases, basis, Given::kVapourFraction, vfr,
+                                             PathOf(points.size())),
+                                  "", Run});
             }
         std::string why;
         const std::optional<Reference> half =
@@ -96,10 +89,7 @@ std::vector<Swept> WidePoints(const WideSystem& wide) {
                     {lone.point, lone.type, [lone](const Point&) { return RunLone(lone); }});
             }
     }
-    if (!kSlice) return points;
-    std::vector<Swept> every10th;
-    for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
-    return every10th;
+    return Sliced(points);
 }
 
 class WideVapourFraction : public ::testing::TestWithParam<size_t> {};

@@ -1015,7 +1015,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
 // `liquid` less that times K / bound. (S is 1 with both phases present, 1 / sum K x with the
 // vapour absent, its incipient composition normalised, and sum Y / K with the liquid absent.)
 // Where that moves the factor, max(0, 1 - sum Y / K), beyond the check's tolerance, the rows
-// hold no state of the routine's: names the element of `k` that moves it most, or "".
+// hold no state of the routine's: names the element of `k` that moves it most, or "" (also where
+// the routine gives no K-values: the start's flash of the state tells why).
 template <class H, class X, class K>
 std::string KValueBelowItsBound(H& h, X& liquid, double liquidFraction, K& k, const char* array,
                                 const char* row) {

@@ -317,6 +317,7 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
     m_beyond.clear();
+    m_beyondObject = nullptr;
     m_rowsOutOfDate.clear();
     // A converged state solved again as it stands, nothing it reads moved, is kept: the start
     // writes the routine's state, which the rows of a smoothed basis hold only beside it, and a
@@ -327,7 +328,8 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
         return Stop(m_rowsOutOfDate +
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
-    if (!m_beyond.empty()) return Stop(m_beyond);
+    if (!m_beyond.empty())
+        return m_beyondObject ? Stop(m_beyondObject, "", m_beyondText) : Stop(m_beyond);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());

@@ -410,6 +410,10 @@ private:
     // done, otherwise.
     bool StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
                          RK_EquilibriumModel& model);
+    // Starts the equilibrium model m_evaluated[owner] by `start`, one of its starts at the state
+    // it is handed; where the model has no state for it (the routine refuses it, in its words, or
+    // its basis's flash cannot take it), says so in m_beyond. Answers the start's status.
+    int StartHanded(int owner, RK_EquilibriumModel& model, const std::function<int()>& start);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.
@@ -490,6 +494,10 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
+    // Where the start refuses for an object of its own (an equilibrium model without a state for
+    // what it is handed): that object, and m_beyond without its path.
+    const RK_Containable* m_beyondObject = nullptr;
+    std::string m_beyondText;
     // How far past a bound of 1 the solve lets an unknown go (SmoothingSlack).
     double m_unitSlack = 0.0;
     // The unknowns the start has found by one-row blocks so far, which the check of a later

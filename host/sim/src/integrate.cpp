@@ -26,7 +26,7 @@ struct Handled {
     double band = 0.0;
 };
 
-struct Callbacks {
+struct IdaCallbacks {
     const DaeSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
@@ -34,16 +34,16 @@ struct Callbacks {
     std::vector<Handled> handled; // per switching function
 };
 
-int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
-    auto* cb = static_cast<Callbacks*>(data);
+int idaResidual(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status = cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                                              N_VGetArrayPointer(r));
     if (status < 0) cb->failure = status;
     return status < 0 ? -1 : 0;
 }
 
-int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
-    auto* cb = static_cast<Callbacks*>(data);
+int idaRoots(double t, N_Vector y, N_Vector yp, double* g, void* data) {
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status =
         cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g, nullptr);
     if (status < 0) {
@@ -63,7 +63,7 @@ int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
 
 int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix J, void* data,
                N_Vector, N_Vector, N_Vector) {
-    auto* cb = static_cast<Callbacks*>(data);
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status = cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                                             cb->entryValues.data());
     if (status < 0) {
@@ -106,7 +106,7 @@ int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, do
     return test->errorFactor * norm <= tolerance ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
 }
 
-const char* describe(int flag) {
+const char* describeIda(int flag) {
     switch (flag) {
     case IDA_TOO_MUCH_WORK:
         return "the step limit of an output interval was reached";
@@ -154,7 +154,7 @@ constexpr int kChoicesPerEvent = 8;
 // within the tolerances of zero and moves, on the side its branch took: the side it lies on a
 // moment later, where the branches were read. Every other function is free, on its branch's side.
 int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
-               const double* yp, const std::vector<int>& found, Callbacks& cb) {
+               const double* yp, const std::vector<int>& found, IdaCallbacks& cb) {
     const int n = system.switchingFunctions, size = system.size;
     if (n == 0) return 0;
     std::vector<double> g(n), scale(n), later(n), ahead(size);
@@ -205,7 +205,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     if (!output(0.0)) return report;
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
-    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
+    IdaCallbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
                  std::vector<Handled>(system.switchingFunctions)};
 
     SUNContext ctx = nullptr;
@@ -216,7 +216,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(yv, J, ctx);
     void* ida = IDACreate(ctx);
-    IDAInit(ida, residualFn, 0.0, yv, ypv);
+    IDAInit(ida, idaResidual, 0.0, yv, ypv);
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
@@ -242,7 +242,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         // A branch's algebraic variables jump at its switch, and an iround jumps within a step:
         // the error test judges the states, which the algebraic variables follow.
         IDASetSuppressAlg(ida, SUNTRUE);
-        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, rootFn);
+        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, idaRoots);
     }
     // With conditions that change without a crossing, every step ends with a look at them.
     const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
@@ -326,7 +326,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         report.message =
             cb.failure < 0 ? "a library object returned status " + std::to_string(cb.failure)
             : !switchFault.empty() ? switchFault
-            : describe(flag)       ? describe(flag)
+            : describeIda(flag)       ? describeIda(flag)
                                    : "the integrator failed with flag " + std::to_string(flag);
 
     IDAFree(&ida);

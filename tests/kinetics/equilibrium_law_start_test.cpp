@@ -5,9 +5,7 @@
 // block fallback however large the constant. Ideal-gas activities and concentrations alike
 // give the hand solution z(METHANOL) = sqrt(0.5 0.2 / K). So does a reaction that changes the
 // moles, on activities that the pressure scales.
-#include "props/component_set.h"
-#include "props/phase_properties.h"
-#include "props/units.h"
+#include "reaction_equilibria.h"
 #include "reaction_sheet.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +16,6 @@
 namespace {
 
 using namespace kinsheet;
-
-// ln K of R1 at `t` (degC) from the package's ideal-gas Gibbs energies of formation, over R T
-// with the simulation-wide gas constant, 8.31433 kJ/kmol/K.
-double MethanolCouplingLnK(double t) {
-    const std::vector<std::string_view> names = {"WATER", "METHANOL", "ETHANOL"};
-    const auto set = props::ComponentSet::resolve(names);
-    EXPECT_TRUE(set.ok());
-    const std::vector<double> g = props::ideal_gas_gibbs_energies(set.value(), t).value;
-    return -(g[0] - 2.0 * g[1] + g[2]) / (8.31433e-6 * props::to_kelvin(t));
-}
 
 struct EquilibriumCase {
     const char* name;
@@ -60,7 +48,7 @@ TEST(EquilibriumLawStart, SolvesForTheCompositionInAFewStepsAtAnyConstant) {
         s.Make({Number("E.T", c.celsius)});
         if (!SolveForMethanolAtEquilibrium(s)) continue;
         const double lnK =
-            std::string(c.method) == "Correlation" ? c.lnK : MethanolCouplingLnK(c.celsius);
+            std::string(c.method) == "Correlation" ? c.lnK : GibbsLnK(kMethanolCoupling, c.celsius);
         const double z = std::sqrt(0.5 * 0.2 / std::exp(lnK));
         EXPECT_NEAR(Value(s, "E.Z.METHANOL"), z, 1e-8 * z);
     }
@@ -73,43 +61,24 @@ TEST(EquilibriumLawStart, SolvesForTheCompositionInAFewStepsAtAnyConstant) {
 // y_M y_W / (y_C y_H^3) = K P^2; at the feed's extent x, y_M = y_W = x / (4 - 2 x),
 // y_C = (1 - x) / (4 - 2 x) and y_H = 3 y_C.
 TEST(EquilibriumLawStart, SolvesAReactionThatChangesTheMolesFromTheDefaults) {
-    const std::vector<std::string> components = {"CARBON-DIOXIDE", "HYDROGEN", "METHANOL", "WATER"};
-    const std::vector<std::string_view> names(components.begin(), components.end());
-    const auto set = props::ComponentSet::resolve(names);
-    ASSERT_TRUE(set.ok());
     for (const double celsius : {25.0, 150.0, 250.0}) {
         for (const double bar : {0.1, 1.0, 10.0, 50.0}) {
             SCOPED_TRACE(std::to_string(celsius) + " C, " + std::to_string(bar) + " bar");
-            const std::vector<double> g =
-                props::ideal_gas_gibbs_energies(set.value(), celsius).value;
-            const double lnK =
-                -(g[2] + g[3] - g[0] - 3.0 * g[1]) / (8.31433e-6 * props::to_kelvin(celsius));
-            // The law's logarithm rises with the extent: bisected.
-            const auto excess = [&](double x) {
-                const double n = 4.0 - 2.0 * x, c = (1.0 - x) / n, m = x / n;
-                return std::log(m * m / (c * std::pow(3.0 * c, 3))) - 2.0 * std::log(bar) - lnK;
-            };
-            double low = 0.0, high = 1.0;
-            for (int i = 0; i < 100; ++i)
-                (excess(0.5 * (low + high)) > 0.0 ? high : low) = 0.5 * (low + high);
-            const double x = 0.5 * (low + high), n = 4.0 - 2.0 * x;
+            const std::vector<double> y = StoichiometricEquilibrium(
+                GibbsLnK(kMethanolSynthesis, celsius) + 2.0 * std::log(bar));
             if (celsius == 25.0 && bar == 0.1) {
-                EXPECT_NEAR(x / n, 0.01446, 5e-6) << "by hand";
+                EXPECT_NEAR(y[2], 0.01446, 5e-6) << "by hand";
             }
 
-            ReactionSheet s(components);
-            std::vector<Setting> settings = ConfigurationOf(
-                "Equil",
-                {{"CARBON-DIOXIDE", -1.0}, {"HYDROGEN", -3.0}, {"METHANOL", 1.0}, {"WATER", 1.0}});
+            ReactionSheet s(MethanolSynthesisComponents());
+            std::vector<Setting> settings = ConfigurationOf("Equil", kMethanolSynthesis);
             settings.push_back(Text("CFG.RXNPARAM.R1.KEQMETHOD", "Rigorous"));
             s.Make(settings);
             s.AddEntry("UVORXNRATE");
-            FixState(s, {{"CARBON-DIOXIDE", (1.0 - x) / n},
-                         {"HYDROGEN", 3.0 * (1.0 - x) / n},
-                         {"WATER", x / n}});
+            FixState(s, {{"CARBON-DIOXIDE", y[0]}, {"HYDROGEN", y[1]}, {"WATER", y[3]}});
             s.Make({Number("E.T", celsius), Number("E.P", bar)});
             if (!SolveForMethanolAtEquilibrium(s)) continue;
-            EXPECT_NEAR(Value(s, "E.Z.METHANOL"), x / n, 1e-8 * x / n);
+            EXPECT_NEAR(Value(s, "E.Z.METHANOL"), y[2], 1e-8 * y[2]);
         }
     }
 }

@@ -422,13 +422,15 @@ private:
     // (row_start.cpp).
     std::vector<bool> RowStartedOwners() const;
     // A larger block of such models and no equilibrium model, swept one row at a time for the
-    // unknown the block pairs with it while its rows come closer to holding (row_start.cpp).
+    // unknown the row defines where a pairing allows, each row after those that find what it
+    // reads, while its rows come closer to holding (row_start.cpp).
     void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
     // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
     double BlockResidual(const Block& block, std::vector<double>& residuals);
-    // The unknown of the block that each of its rows is solved for in a sweep: where a pairing
-    // allows, the unknown the row defines (row_start.cpp).
-    std::vector<int> DefinedUnknowns(const Block& block, std::vector<double>& all);
+    // The entries of the block's Jacobian at the unknowns as they stand, by their places in the
+    // block; false where the Jacobian cannot be evaluated (row_start.cpp).
+    bool BlockJacobian(const Block& block, std::vector<double>& all,
+                       std::vector<BlockEntry>& entries);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;

@@ -37,7 +37,9 @@ TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
         {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 1.0},
         {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 0.0},
         {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 0.0},
-        {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0}};
+        {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0},
+        {{{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 0.0},
+        {{{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0}};
     constexpr double kAtm = 1.01325;
     for (const stream_start::Feed& boilsAtOneTemperature :
          {stream_start::Feed{{"WATER"}, {1.0}, "Vapor-Liquid", kAtm},

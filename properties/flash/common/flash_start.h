@@ -784,10 +784,12 @@ inline double EnthalpyScale(const VapourLiquid& split) {
 // vapour beside the other of two liquids), no comparison at the converged temperature tells a
 // wrong state from the routine's. The model may stand as far from the routine's temperature as
 // its flash, `routine()`, moves it for what is given moved by `band` either way (a vapour
-// fraction within 0 and 1), beside a rounding.
+// fraction within 0 and 1, or beyond them where `wide`: the routine's flash of a wide vapour
+// fraction, by which smooth rows given 0 or 1 stand on the side where the phase is absent),
+// beside a rounding.
 template <class H, class F>
 std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
-                       const F& routine) {
+                       const F& routine, bool wide = false) {
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
     const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
     const double converged = FoundByGiven(h, given).fv();
@@ -801,7 +803,7 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
     for (const double moved : {value - band, value + band}) {
         if (off <= allowed + apart) return "";
         HeldValues held;
-        held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
+        held.Hold({&quantity}, {byEnthalpy || wide ? moved : std::clamp(moved, 0.0, 1.0)});
         if (const std::optional<double> near = routine())
             apart = std::max(apart, std::fabs(*near - reference));
     }
@@ -814,9 +816,11 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
            " given";
 }
 
+template <class H> RoutineAnswer<double> VapourLiquidGivenState(H& h, EquilibriumGiven given);
+
 // The same against the two-phase routine's flash of what is given, `reference`, what is given
 // moved by the fraction the basis allows its split (given the enthalpy, the enthalpy that
-// fraction carries between the phases).
+// fraction carries between the phases), a vapour fraction beyond 0 and 1 too (its wide form).
 template <class H>
 std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& reference) {
     const VapourLiquid& split = reference.split;
@@ -825,11 +829,14 @@ std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& refer
     const auto found = [&](const SplitAt& s) {
         return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
     };
-    return GivenApart(h, given, band, found(reference), [&]() -> std::optional<double> {
-        const RoutineAnswer<SplitAt> s = RoutineSplitForGiven(h, given);
-        if (!s) return std::nullopt;
-        return found(*s);
-    });
+    return GivenApart(
+        h, given, band, found(reference),
+        [&]() -> std::optional<double> {
+            const RoutineAnswer<double> at = VapourLiquidGivenState(h, given);
+            if (!at) return std::nullopt;
+            return *at;
+        },
+        true);
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of

@@ -78,7 +78,7 @@ bool Flowsheet::ShareSignals() {
         }
         for (const Root& r : m_roots)
             Walk(r.object, 0, [&](RK_Containable* c, int) {
-                auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
+                auto* v = KindOf<RK_REALVARIABLE>(c);
                 if (v && v->RealCell() == old) v->ShareRealCell(cell);
             });
     }

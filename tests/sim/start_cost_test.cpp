@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ void Feed(sim::Flowsheet& sheet, const std::vector<std::string>& names) {
         ASSERT_TRUE(sheet.SetValue("S1.ZR." + n, 1.0 / static_cast<double>(names.size())));
 }
 
+// The benzene/toluene chain built, on a library of its own.
+struct Sheet {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    sim::Flowsheet sheet{&library};
+    Sheet() {
+        const std::vector<std::string> names = {"BENZENE", "TOLUENE"};
+        Chain(sheet, names, "Vapor-Liquid");
+        Feed(sheet, names);
+    }
+};
+
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
     const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
     EXPECT_NE(v, nullptr) << path;
@@ -56,11 +68,8 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
 // one Newton step and 18 look-ups a stream; evaluating a stream's every row for each of its 30
 // rows of one unknown made 218.
 TEST(StartCost, AStreamsProceduresAreCalledForTheirOwnRowsAlone) {
-    const std::vector<std::string> names = {"BENZENE", "TOLUENE"};
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet sheet{&library};
-    Chain(sheet, names, "Vapor-Liquid");
-    Feed(sheet, names);
+    Sheet s;
+    sim::Flowsheet& sheet = s.sheet;
     support::Recording recording;
     const sim::SolveReport report = sheet.Solve();
     ASSERT_TRUE(report.converged) << report.message;
@@ -107,19 +116,15 @@ TEST(StartCost, AChainBuiltAgainStartsFromTheGroupsOfItsRowsNow) {
 // as the cast itself for every object of every type, whichever type it met first, and moves the
 // pointer where the type's layout puts the base (a flash model's equilibrium interface).
 TEST(StartCost, ACastRememberedPerTypeAnswersAsTheCast) {
-    const std::vector<std::string> names = {"BENZENE", "TOLUENE"};
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    sim::Flowsheet sheet{&library};
-    Chain(sheet, names, "Vapor-Liquid");
-    Feed(sheet, names);
+    Sheet s;
     std::vector<RK_Containable*> objects;
     const std::function<void(RK_Containable*)> collect = [&](RK_Containable* c) {
         objects.push_back(c);
         for (RK_Containable* p : c->Properties())
             if (!dynamic_cast<RK_ExternalBase*>(p)) collect(p);
     };
-    collect(sheet.Find("S1"));
-    collect(sheet.Find(Name(kStreams - 1)));
+    collect(s.sheet.Find("S1"));
+    collect(s.sheet.Find(Name(kStreams - 1)));
     bool moved = false;
     for (int pass = 0; pass < 2; ++pass)
         for (RK_Containable* c : objects) {

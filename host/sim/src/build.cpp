@@ -33,7 +33,7 @@ constexpr int kMaxAssignmentPasses = 20;
 
 void Flowsheet::ReturnCells() {
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [](RK_Containable* c, int) {
             if (auto* v = KindOf<RK_REALVARIABLE>(c)) {
                 const double value = v->fv();
                 v->ShareRealCell(nullptr);
@@ -45,7 +45,7 @@ void Flowsheet::ReturnCells() {
 
 void Flowsheet::PackCells() {
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             auto* v = KindOf<RK_REALVARIABLE>(c);
             if (!v || v->SharesRealCell()) return;
             m_cells.push_back(v->fv());
@@ -109,7 +109,7 @@ bool Flowsheet::ShareConnections() {
 // structure is not sound.
 bool Flowsheet::CheckArrays() {
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             auto* array = KindOf<RK_BASE>(c);
             if (array && array->Status() < 0 && m_error.empty())
                 Blame(array, "", "an element of the array could not be created");
@@ -121,7 +121,7 @@ bool Flowsheet::CheckArrays() {
 // Build) is judged once they are given.
 bool Flowsheet::CheckTexts() {
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             auto* p = KindOf<RK_STRINGPARAMETER>(c);
             if (!m_error.empty() || !p || !p->IsUserSet() || zeb::Admits(*p, p->Value())) return;
             std::string values;
@@ -218,7 +218,7 @@ bool Flowsheet::BuildStructure() {
     // defaults, and the passes below make those that hold now: a composition basis left for
     // another leaves its array fixed no longer.
     for (const Root& r : Walked())
-        Walk(r.object, 0, [](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [](RK_Containable* c, int) {
             auto* v = KindOf<RK_Variable>(c);
             if (!v) return;
             RK_VarParamProp& spec = v->SPEC();
@@ -339,7 +339,7 @@ void Flowsheet::Assemble() {
     // A time derivative is an operand of its own: the rows name its variable only through it.
     std::map<const RK_VarParam*, RK_Variable*> variableOfDerivative;
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* v = KindOf<RK_Variable>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
         });
     // The unknowns are cells, in the order their first free operand comes. Connected variables

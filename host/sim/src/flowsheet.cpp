@@ -380,7 +380,7 @@ void Flowsheet::StructureChanged(const std::string& what) {
 std::vector<RK_ModelType*> Flowsheet::Containers() const {
     std::vector<RK_ModelType*> out;
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* m = KindOf<RK_ModelType>(c)) out.push_back(m);
         });
     return out;
@@ -400,7 +400,7 @@ std::vector<VariableReport> Flowsheet::Variables() const {
     std::vector<VariableReport> out;
     const std::unordered_set<const double*> unknowns(m_unknowns.begin(), m_unknowns.end());
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* v = KindOf<RK_REALVARIABLE>(c)) {
                 const bool computed =
                     v->CurrSpec() == RK_FIXED || (m_built && unknowns.count(v->RealCell()) > 0);

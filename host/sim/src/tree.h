@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -28,11 +29,27 @@ template <class T, class From> T* KindOf(From* object) {
     return reinterpret_cast<T*>(const_cast<char*>(bytes + at->second));
 }
 
-// Visits every object below `object` in registration order, past externals (links, not members).
-template <class Visit> void Walk(RK_Containable* object, int depth, Visit&& visit) {
+// Visits every object below `object` in registration order, past externals (links, not members);
+// each object's properties read from a copy where `kCopied`, in place otherwise.
+template <bool kCopied, class Visit>
+void WalkFrom(RK_Containable* object, int depth, Visit& visit) {
     visit(object, depth);
-    for (RK_Containable* p : std::vector<RK_Containable*>(object->Properties()))
-        if (!KindOf<RK_ExternalBase>(p)) Walk(p, depth + 1, visit);
+    using Properties = std::conditional_t<kCopied, std::vector<RK_Containable*>,
+                                          const std::vector<RK_Containable*>&>;
+    const Properties properties = object->Properties();
+    for (RK_Containable* p : properties)
+        if (!KindOf<RK_ExternalBase>(p)) WalkFrom<kCopied>(p, depth + 1, visit);
+}
+
+// A walk whose visits may add or remove an object's properties (assignments create array
+// elements and settle them away, a replaceable sub-model's default is made).
+template <class Visit> void Walk(RK_Containable* object, int depth, Visit&& visit) {
+    WalkFrom<true>(object, depth, visit);
+}
+
+// A walk whose visits leave every object's properties as they stand: they are not copied.
+template <class Visit> void WalkAsItStands(RK_Containable* object, int depth, Visit&& visit) {
+    WalkFrom<false>(object, depth, visit);
 }
 
 // A variable the solve determines: not fixed and not a time derivative.

@@ -27,6 +27,7 @@
 #include <optional>
 #include <queue>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace sim {
@@ -179,21 +180,69 @@ std::optional<double> RootOnGrid(const Trial& f, double t0, double lower, double
     return std::nullopt;
 }
 
-// The order in which the start visits the blocks: each after those it reads (`linked`: each
-// block's readers, and as -1 - b the blocks b it reads), and of those ready, the blocks of no
-// equilibrium model first, so that a model starts from all it reads solved, not only from what
-// comes before its first block in the system's order (a flash given its vapour fraction, met
-// first in the block of its phase fractions, before its feed's composition is solved).
-std::vector<int> StartOrder(const std::vector<std::vector<int>>& linked,
-                            const std::vector<bool>& equilibrium) {
-    std::vector<int> waiting(linked.size(), 0), order;
-    order.reserve(linked.size());
+// Each block's neighbours both ways, each once in ascending order: the blocks it reads (as
+// -1 - b) and those that read it; block b's at [start[b], start[b + 1]) of `links`.
+struct Links {
+    std::vector<int> start, links;
+    std::span<const int> operator[](size_t b) const {
+        return {links.data() + start[b], links.data() + start[b + 1]};
+    }
+};
+
+Links LinksOf(const SparseSystem& system, const BlockOrder& blocks,
+              const std::vector<int>& blockOfRow, const std::vector<int>& blockOfUnknown) {
+    Links l;
+    l.start.assign(blocks.size() + 1, 0);
+    const auto crossing = [&](size_t e, int& from, int& to) {
+        from = blockOfRow[system.entryRow[e]];
+        to = blockOfUnknown[system.entryUnknown[e]];
+        return from >= 0 && to >= 0 && from != to;
+    };
+    int from = 0, to = 0;
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (crossing(e, from, to)) {
+            ++l.start[from + 1];
+            ++l.start[to + 1];
+        }
+    for (size_t b = 0; b < blocks.size(); ++b) l.start[b + 1] += l.start[b];
+    l.links.resize(l.start.back());
+    std::vector<int> next(l.start.begin(), l.start.end() - 1);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (crossing(e, from, to)) {
+            l.links[next[from]++] = -1 - to;
+            l.links[next[to]++] = from;
+        }
+    // Each block's links sorted and made unique, moved down over the duplicates dropped.
+    int kept = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const auto first = l.links.begin() + l.start[b];
+        const auto last = l.links.begin() + l.start[b + 1];
+        std::sort(first, last);
+        const auto end = std::unique(first, last);
+        l.start[b] = kept;
+        kept = static_cast<int>(std::copy(first, end, l.links.begin() + kept) - l.links.begin());
+    }
+    l.start.back() = kept;
+    l.links.resize(kept);
+    return l;
+}
+
+// The order in which the start visits the blocks: each after those it reads, and of those ready,
+// the blocks of no equilibrium model first, so that a model starts from all it reads solved, not
+// only from what comes before its first block in the system's order (a flash given its vapour
+// fraction, met first in the block of its phase fractions, before its feed's composition is
+// solved).
+std::vector<int> StartOrder(const Links& linked, const std::vector<bool>& equilibrium) {
+    const size_t blocks = equilibrium.size();
+    std::vector<int> waiting(blocks, 0), order;
+    order.reserve(blocks);
     // The least (equilibrium, block) ready first.
     std::priority_queue<std::pair<bool, int>, std::vector<std::pair<bool, int>>, std::greater<>>
         ready;
-    for (size_t b = 0; b < linked.size(); ++b) {
+    for (size_t b = 0; b < blocks; ++b) {
+        const std::span<const int> links = linked[b];
         waiting[b] = static_cast<int>(
-            std::count_if(linked[b].begin(), linked[b].end(), [](int link) { return link < 0; }));
+            std::count_if(links.begin(), links.end(), [](int link) { return link < 0; }));
         if (waiting[b] == 0) ready.emplace(equilibrium[b], static_cast<int>(b));
     }
     while (!ready.empty()) {
@@ -740,27 +789,14 @@ RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
 
 void Flowsheet::StartUnknowns(const SparseSystem& system, const std::vector<int>& rowOf,
                               std::vector<double>& all) {
-    const std::vector<Block> blocks = Blocks(system, rowOf);
+    const BlockOrder blocks = OrderBlocks(system, rowOf);
     std::vector<int> blockOfUnknown(system.unknowns, -1);
     std::vector<int> blockOfRow(system.rows, -1);
     for (size_t b = 0; b < blocks.size(); ++b) {
         for (int u : blocks[b].unknowns) blockOfUnknown[u] = static_cast<int>(b);
         for (int r : blocks[b].rows) blockOfRow[r] = static_cast<int>(b);
     }
-    // Each block's neighbours both ways: the blocks it reads and those that read it.
-    std::vector<std::vector<int>> linked(blocks.size());
-    for (size_t e = 0; e < system.entryRow.size(); ++e) {
-        const int from = blockOfRow[system.entryRow[e]];
-        const int to = blockOfUnknown[system.entryUnknown[e]];
-        if (from >= 0 && to >= 0 && from != to) {
-            linked[from].push_back(-1 - to);
-            linked[to].push_back(from);
-        }
-    }
-    for (std::vector<int>& links : linked) {
-        std::sort(links.begin(), links.end());
-        links.erase(std::unique(links.begin(), links.end()), links.end());
-    }
+    const Links linked = LinksOf(system, blocks, blockOfRow, blockOfUnknown);
     // Only what the equilibrium models and the models started by rows read, what a move touched
     // and what reads either is moved: a flowsheet without either model, solved again as it
     // stands, starts where its values stand.
@@ -848,7 +884,12 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, const std::vector<int>
                 SolveSingleRow(row, blocks[b].unknowns[0], residuals, all);
             continue;
         }
-        if (swept[b]) SweepBlock(blocks[b], residuals, all);
+        if (swept[b]) {
+            const BlockOrder::View view = blocks[b];
+            SweepBlock({{view.rows.begin(), view.rows.end()},
+                        {view.unknowns.begin(), view.unknowns.end()}},
+                       residuals, all);
+        }
         for (int row : blocks[b].rows)
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && started.insert(model).second)

@@ -106,18 +106,37 @@ std::vector<Block> Blocks(const SparseSystem& system) {
 // unknowns it reads: a component is complete only after every component it leads to, so the
 // components come out in an order of solving.
 std::vector<Block> Blocks(const SparseSystem& system, const std::vector<int>& rowOf) {
+    const BlockOrder order = OrderBlocks(system, rowOf);
+    std::vector<Block> blocks(order.size());
+    for (size_t b = 0; b < order.size(); ++b) {
+        const BlockOrder::View view = order[b];
+        blocks[b].rows.assign(view.rows.begin(), view.rows.end());
+        blocks[b].unknowns.assign(view.unknowns.begin(), view.unknowns.end());
+    }
+    return blocks;
+}
+
+BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf) {
     const int n = system.rows;
     std::vector<int> unknownOf(n, -1);
     for (int u = 0; u < system.unknowns; ++u)
         if (rowOf[u] >= 0) unknownOf[rowOf[u]] = u;
-    if (system.rows != system.unknowns || std::count(unknownOf.begin(), unknownOf.end(), -1) > 0)
-        return {Whole(system)};
+    BlockOrder blocks;
+    if (system.rows != system.unknowns || std::count(unknownOf.begin(), unknownOf.end(), -1) > 0) {
+        const Block whole = Whole(system);
+        blocks.rows = whole.rows;
+        blocks.unknowns = whole.unknowns;
+        blocks.rowStart.push_back(system.rows);
+        blocks.unknownStart.push_back(system.unknowns);
+        return blocks;
+    }
 
     // Each row leads to the rows matched to the unknowns it reads.
     UnknownsOfRows next = UnknownsByRow(system);
     for (int& to : next.unknowns) to = rowOf[to];
 
-    std::vector<Block> blocks;
+    blocks.rows.reserve(n);
+    blocks.unknowns.reserve(n);
     std::vector<int> order(n, -1);
     std::vector<int> low(n, 0);
     std::vector<bool> open(n, false);
@@ -146,17 +165,19 @@ std::vector<Block> Blocks(const SparseSystem& system, const std::vector<int>& ro
             path.pop_back();
             if (!path.empty()) low[path.back().first] = std::min(low[path.back().first], low[r]);
             if (low[r] != order[r]) continue;
-            Block b;
+            const size_t first = blocks.rows.size();
             int member;
             do {
                 member = stack.back();
                 stack.pop_back();
                 open[member] = false;
-                b.rows.push_back(member);
+                blocks.rows.push_back(member);
             } while (member != r);
-            std::sort(b.rows.begin(), b.rows.end());
-            for (int row : b.rows) b.unknowns.push_back(unknownOf[row]);
-            blocks.push_back(std::move(b));
+            std::sort(blocks.rows.begin() + static_cast<std::ptrdiff_t>(first), blocks.rows.end());
+            for (size_t k = first; k < blocks.rows.size(); ++k)
+                blocks.unknowns.push_back(unknownOf[blocks.rows[k]]);
+            blocks.rowStart.push_back(static_cast<int>(blocks.rows.size()));
+            blocks.unknownStart.push_back(static_cast<int>(blocks.unknowns.size()));
         }
     }
     return blocks;

@@ -3,6 +3,7 @@
 // solution by Newton's method with line search (KINSOL) on a sparse direct solver (KLU).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,22 @@ struct Block {
 // read only unknowns of that block and of the blocks before it; any other system is one block.
 std::vector<Block> Blocks(const SparseSystem& system);
 std::vector<Block> Blocks(const SparseSystem& system, const std::vector<int>& rowOf);
+// The same blocks, their rows and their unknowns each held in one array: block b's rows at
+// [rowStart[b], rowStart[b + 1]) of `rows`, its unknowns likewise; a system of many small blocks
+// is ordered without a vector of its own per block.
+struct BlockOrder {
+    struct View {
+        std::span<const int> rows, unknowns;
+    };
+    std::vector<int> rowStart{0}, unknownStart{0};
+    std::vector<int> rows, unknowns;
+    size_t size() const { return rowStart.size() - 1; }
+    View operator[](size_t b) const {
+        return {{rows.data() + rowStart[b], rows.data() + rowStart[b + 1]},
+                {unknowns.data() + unknownStart[b], unknowns.data() + unknownStart[b + 1]}};
+    }
+};
+BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
 // step, its symbolic analysis made once at construction: for measuring the linear algebra alone.

@@ -289,6 +289,9 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     system.rows = m_rows;
     system.unknowns = Unknowns();
     steady.used.clear();
+    steady.used.reserve(m_entries.size());
+    system.entryRow.reserve(m_entries.size());
+    system.entryUnknown.reserve(m_entries.size());
     for (size_t e = 0; e < m_entries.size(); ++e)
         if (m_entries[e].unknown >= 0) {
             steady.used.push_back(static_cast<int>(e));
@@ -320,6 +323,14 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     // A converged state solved again as it stands, nothing it reads moved, is kept: the start
     // writes the routine's state, which the rows of a smoothed basis hold only beside it, and a
     // search from the state's own neighbourhood may stop short of it.
+    // The unknowns' bounds, read from their variables once, in their order: the start's rows of
+    // one unknown read them again.
+    m_unknownBounds.resize(2 * m_unknowns.size());
+    for (size_t i = 0; i < m_unknowns.size(); ++i) {
+        const Bounds declared = BoundsOf(*m_unknownVariables[i]);
+        m_unknownBounds[2 * i] = declared.lower;
+        m_unknownBounds[2 * i + 1] = declared.upper;
+    }
     if (!keepSolved || m_solved.empty() || m_solved != ReadValues())
         StartUnknowns(system, matching, steady.all);
     if (!m_rowsOutOfDate.empty())
@@ -331,7 +342,7 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
-        const Bounds declared = BoundsOf(*m_unknownVariables[i]);
+        const Bounds declared{m_unknownBounds[2 * i], m_unknownBounds[2 * i + 1]};
         const Bounds bounds = Relaxed(declared, m_unitSlack);
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
@@ -413,8 +424,10 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     report.status = -1;
     // A solve that fails before its first step leaves every value where it stood, the start too.
     std::vector<double> before;
-    if (m_built)
+    if (m_built) {
+        before.reserve(m_unknowns.size());
         for (const double* u : m_unknowns) before.push_back(*u);
+    }
     SteadySystem steady;
     const int status = Prepare(steady, true);
     m_solved.clear();

@@ -316,9 +316,8 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const Driven& d = m_evaluated[owner];
     m_calling = d.object;
     const RowGroup group = GroupOfRow(row);
-    const RK_VarParam& variable = *m_unknownVariables[unknown];
-    const double lower = bounded ? zeb::LowerBound(variable) : -HUGE_VAL;
-    const double upper = bounded ? zeb::UpperBound(variable) : HUGE_VAL;
+    const double lower = bounded ? m_unknownBounds[2 * unknown] : -HUGE_VAL;
+    const double upper = bounded ? m_unknownBounds[2 * unknown + 1] : HUGE_VAL;
     double& x = *m_unknowns[unknown];
     const double start = x;
     // The row's residual and its slope in the unknown at x, and the size of its terms (as the

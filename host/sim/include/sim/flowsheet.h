@@ -508,6 +508,8 @@ private:
     std::vector<Read> m_read;
     // The group of each row of the system (GroupOfRow).
     std::vector<RowGroup> m_rowGroups;
+    // Each unknown's lower and upper bound, in turn, as the solve's preparation read them.
+    std::vector<double> m_unknownBounds;
     // The value of each of m_read where the last solve converged and its state passed the check;
     // empty otherwise, and after a build.
     std::vector<double> m_solved;

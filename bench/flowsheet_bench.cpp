@@ -4,7 +4,9 @@
 // the build (split into its start, its Newton steps and its check of the state they reach), and
 // at the solved state one residual evaluation, one Jacobian evaluation and one sparse LU
 // factorisation of the Jacobian; each per stream too, and how each grows from 100 to 1000
-// streams against linear growth.
+// streams against linear growth. A chain of 10 streams is built and solved first, unmeasured:
+// the first solve of a process also loads the routine libraries the flowsheet calls (about a
+// millisecond each) and meets the code it runs for the first time.
 #include "sim/flowsheet.h"
 #include "timing.h"
 
@@ -116,9 +118,20 @@ bool Measure(sim::Library& library, int n, Figures& f) {
     for (long i = 0; i < calls; ++i) system.jacobian(x, values);
 }
 
-// A chain of n streams built and solved once, then its residuals and Jacobian evaluated `calls`
-// times each at the solved state, untimed: for counting instructions.
+// The chain of 10 streams built and solved before any measured, in a function of its own.
+[[gnu::noinline]] bool WarmUp(sim::Library& library) {
+    sim::Flowsheet sheet(&library);
+    if (!Chain(sheet, 10) || !sheet.Solve().converged) {
+        std::fprintf(stderr, "the first chain of 10 streams: %s\n", sheet.Error().c_str());
+        return false;
+    }
+    return true;
+}
+
+// After the first chain, a chain of n streams built and solved once, then its residuals and
+// Jacobian evaluated `calls` times each at the solved state, untimed: for counting instructions.
 bool Count(sim::Library& library, int n, long calls) {
+    if (!WarmUp(library)) return false;
     sim::Flowsheet sheet(&library);
     sim::Flowsheet::SteadySystem steady;
     if (!Chain(sheet, n) || !SolveOnce(sheet) || sheet.Steady(steady) < 0) return false;
@@ -132,7 +145,8 @@ bool Count(sim::Library& library, int n, long calls) {
 } // namespace
 
 // `bench_flowsheet --count N [streams]` builds and solves a chain of 1000 streams (or `streams`)
-// and evaluates it N times untimed (see Count); without arguments it times the chains.
+// after the first chain and evaluates it N times untimed (see Count); without arguments it times
+// the chains.
 int main(int argc, char** argv) {
     sim::Library library(TOLVANE_LIBRARY_PATH);
     if (!library.IsOpen()) {
@@ -141,6 +155,7 @@ int main(int argc, char** argv) {
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0)
         return Count(library, argc == 4 ? std::atoi(argv[3]) : 1000, std::atol(argv[2])) ? 0 : 1;
+    if (!WarmUp(library)) return 1;
     const std::vector<int> sizes = {10, 100, 1000};
     std::vector<Figures> figures(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i)

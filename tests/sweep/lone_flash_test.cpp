@@ -5,6 +5,7 @@
 // as it stands; the plain models and their variants with entropy in turn. Each point is judged as
 // the stream's points are: it converges to the property routine's own answer for its given values,
 // or is refused naming the model and why. The sanitized build runs every tenth point.
+#include "sweep/lone_flash.h"
 #include "sweep/phase_space_reference.h"
 #include "sweep/phase_space_sweep.h"
 
@@ -38,11 +39,6 @@ constexpr double kVapourFractions[] = {0.0, 0.2, 0.5, 1.0};
 // Given with the temperature: the temperatures, above the routine's at the system's pressure.
 constexpr double kTemperatureVapourFractions[] = {0.0, 0.5, 1.0};
 constexpr double kTemperaturesAbove[] = {0.0, 10.0};
-
-struct LonePoint {
-    Point point;
-    const char* type;
-};
 
 // Whether the routine has the state a moved point is first solved at: a move from a state that no
 // flash of the configuration holds (a vapour fraction that no pressure gives at the temperature
@@ -106,51 +102,13 @@ std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
     return every10th;
 }
 
-// The lone model "F" of the point, given as a user gives it: its components and flash basis, its
-// feed, pressure and what the point gives fixed, and the members that no row of its basis reads
-// fixed where they stand; everything else at the library's defaults.
-std::unique_ptr<Sheet> BuildLone(const LonePoint& lone, double value, const std::vector<double>& z,
-                                 std::string& why) {
-    const Point& p = lone.point;
-    auto s = std::make_unique<Sheet>();
-    sim::Flowsheet& sheet = s->sheet;
-    const auto ok = [&](bool done) {
-        if (!done && why.empty()) why = "set-up refused: " + sheet.Error();
-        return done;
-    };
-    const auto fix = [&](const std::string& member, std::optional<double> at = std::nullopt) {
-        return (!at || ok(sheet.SetValue("F." + member, *at))) &&
-               ok(sheet.SetSpec("F." + member, RK_FIXED));
-    };
-    const System& system = *p.system;
-    const bool pressureFound = p.given == Given::kTemperatureVapourFraction;
-    bool built = ok(s->library.IsOpen()) && ok(sheet.Add(lone.type, "F")) &&
-                 ok(sheet.SetComponents("F", system.components)) &&
-                 ok(sheet.SetText("F.FLASHBASIS", p.basis)) && ok(sheet.Build()) &&
-                 (pressureFound ? fix("T", p.temperature) && ok(sheet.SetSpec("F.P", RK_FREE))
-                                : fix("P", system.p));
-    for (size_t i = 0; built && i < z.size(); ++i) built = fix("Z." + system.components[i], z[i]);
-    const std::string given = GivenMember("F", p.given).substr(2);
-    built = built && fix(given, value);
-    if (built && p.given != Given::kTemperature && !pressureFound)
-        built = ok(sheet.SetSpec("F.T", RK_FREE));
-    built = built && ok(sheet.Build());
-    return built ? std::move(s) : nullptr;
-}
-
 class LoneFlash : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LoneFlash, EachPointSolvesToTheRoutinesStateOrIsRefused) {
     const System& system = Systems()[GetParam()];
     std::vector<Swept> points;
     for (const LonePoint& lone : LonePointsOf(system, kSlice))
-        points.push_back({lone.point, lone.type, [lone](const Point& p) {
-                              return Judge(p, {"F", "Z",
-                                               [&lone](double value, const std::vector<double>& z,
-                                                       std::string& why) {
-                                                   return BuildLone(lone, value, z, why);
-                                               }});
-                          }});
+        points.push_back({lone.point, lone.type, [lone](const Point&) { return RunLone(lone); }});
     // Every lone point solves or is refused: none is in a known class.
     Sweep(system.name, {&system}, points, {});
 }

@@ -1,8 +1,12 @@
 // Flowsheets of N material streams in a chain on the stand-in host: a benzene/toluene feed in the
 // two-phase region and N - 1 streams each connected to the one before it. For N = 10, 100 and
-// 1000: the time to build the structure, one residual evaluation, one Jacobian evaluation, one
-// sparse LU factorisation of the Jacobian and a whole solve, each per stream too, and how each
-// grows from 100 to 1000 streams against linear growth.
+// 1000: the time to build the structure, a whole solve from the library's defaults straight after
+// the build (split into its start, its Newton steps and its check of the state they reach), and
+// at the solved state one residual evaluation, one Jacobian evaluation and one sparse LU
+// factorisation of the Jacobian; each per stream too, and how each grows from 100 to 1000
+// streams against linear growth. A chain of 10 streams is built and solved first, unmeasured:
+// the first solve of a process also loads the routine libraries the flowsheet calls (about a
+// millisecond each) and meets the code it runs for the first time.
 #include "sim/flowsheet.h"
 #include "timing.h"
 
@@ -34,7 +38,7 @@ double MedianSeconds(const std::function<void()>& call) {
 }
 
 struct Figures {
-    double build, residuals, jacobian, factor, solve;
+    double build, solve, start, steps, check, residuals, jacobian, factor;
     int rows, entries;
     long iterations;
     bool byBlocks;
@@ -63,9 +67,23 @@ bool Measure(sim::Library& library, int n, Figures& f) {
     sim::Flowsheet sheet(&library);
     bool ok = true;
     f.build = SecondsOf([&] { return Chain(sheet, n); }, ok);
+    sim::SolveReport report;
+    if (ok)
+        f.solve = SecondsOf(
+            [&] {
+                report = sheet.Solve();
+                return report.converged;
+            },
+            ok);
+    f.start = report.seconds.start;
+    f.steps = report.seconds.steps;
+    f.check = report.seconds.check;
+    f.iterations = report.iterations;
+    f.byBlocks = report.byBlocks;
     sim::Flowsheet::SteadySystem steady;
     if (!ok || sheet.Steady(steady) < 0) {
-        std::fprintf(stderr, "N = %d: %s\n", n, sheet.Error().c_str());
+        std::fprintf(stderr, "N = %d: %s\n", n,
+                     report.message.empty() ? sheet.Error().c_str() : report.message.c_str());
         return false;
     }
     const sim::SparseSystem& system = steady.system;
@@ -77,18 +95,8 @@ bool Measure(sim::Library& library, int n, Figures& f) {
     sim::Factorization lu(system);
     bool factored = true;
     f.factor = MedianSeconds([&] { factored = lu.Factor(values) && factored; });
-    sim::SolveReport report;
-    f.solve = SecondsOf(
-        [&] {
-            report = sheet.Solve();
-            return report.converged;
-        },
-        ok);
-    f.iterations = report.iterations;
-    f.byBlocks = report.byBlocks;
-    if (!ok || !factored) {
-        std::fprintf(stderr, "N = %d: %s\n", n,
-                     factored ? report.message.c_str() : "the Jacobian could not be factored");
+    if (!factored) {
+        std::fprintf(stderr, "N = %d: the Jacobian could not be factored\n", n);
         return false;
     }
     return true;
@@ -96,6 +104,10 @@ bool Measure(sim::Library& library, int n, Figures& f) {
 
 // Each step a function of its own, so that an instruction counter (valgrind --tool=callgrind)
 // reports its cost by name.
+[[gnu::noinline]] bool SolveOnce(sim::Flowsheet& sheet) {
+    return sheet.Solve().converged;
+}
+
 [[gnu::noinline]] void RepeatResiduals(const sim::SparseSystem& system, const double* x, double* r,
                                        long calls) {
     for (long i = 0; i < calls; ++i) system.residuals(x, r);
@@ -106,35 +118,44 @@ bool Measure(sim::Library& library, int n, Figures& f) {
     for (long i = 0; i < calls; ++i) system.jacobian(x, values);
 }
 
-[[gnu::noinline]] bool SolveOnce(sim::Flowsheet& sheet) {
-    return sheet.Solve().converged;
+// The chain of 10 streams built and solved before any measured, in a function of its own.
+[[gnu::noinline]] bool WarmUp(sim::Library& library) {
+    sim::Flowsheet sheet(&library);
+    if (!Chain(sheet, 10) || !sheet.Solve().converged) {
+        std::fprintf(stderr, "the first chain of 10 streams: %s\n", sheet.Error().c_str());
+        return false;
+    }
+    return true;
 }
 
-// A chain of n streams built, its residuals and Jacobian evaluated `calls` times each and solved
-// once, untimed: for counting instructions.
+// After the first chain, a chain of n streams built and solved once, then its residuals and
+// Jacobian evaluated `calls` times each at the solved state, untimed: for counting instructions.
 bool Count(sim::Library& library, int n, long calls) {
+    if (!WarmUp(library)) return false;
     sim::Flowsheet sheet(&library);
     sim::Flowsheet::SteadySystem steady;
-    if (!Chain(sheet, n) || sheet.Steady(steady) < 0) return false;
+    if (!Chain(sheet, n) || !SolveOnce(sheet) || sheet.Steady(steady) < 0) return false;
     const sim::SparseSystem& system = steady.system;
     std::vector<double> residuals(system.rows), values(system.entryRow.size());
     RepeatResiduals(system, steady.x.data(), residuals.data(), calls);
     RepeatJacobian(system, steady.x.data(), values.data(), calls);
-    return SolveOnce(sheet);
+    return true;
 }
 
 } // namespace
 
-// `bench_flowsheet --count N` evaluates and solves the chain of 1000 streams untimed (see Count);
-// without arguments it times the chains.
+// `bench_flowsheet --count N [streams]` builds and solves a chain of 1000 streams (or `streams`)
+// after the first chain and evaluates it N times untimed (see Count); without arguments it times
+// the chains.
 int main(int argc, char** argv) {
     sim::Library library(TOLVANE_LIBRARY_PATH);
     if (!library.IsOpen()) {
         std::fprintf(stderr, "cannot open the library: %s\n", library.Error().c_str());
         return 1;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--count") == 0)
-        return Count(library, 1000, std::atol(argv[2])) ? 0 : 1;
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0)
+        return Count(library, argc == 4 ? std::atoi(argv[3]) : 1000, std::atol(argv[2])) ? 0 : 1;
+    if (!WarmUp(library)) return 1;
     const std::vector<int> sizes = {10, 100, 1000};
     std::vector<Figures> figures(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i)
@@ -142,23 +163,25 @@ int main(int argc, char** argv) {
 
     std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
                 "microseconds per stream\n");
-    std::printf("%6s %7s %8s %10s %10s %10s %10s %10s %6s %7s\n", "N", "rows", "entries", "build",
-                "residuals", "Jacobian", "LU", "solve", "iters", "blocks");
+    std::printf("%6s %6s %7s %9s %9s %9s %9s %9s %9s %9s %9s %5s %6s\n", "N", "rows", "entries",
+                "build", "solve", "start", "steps", "check", "residuals", "Jacobian", "LU", "iters",
+                "blocks");
     for (size_t i = 0; i < sizes.size(); ++i) {
         const Figures& f = figures[i];
-        std::printf("%6d %7d %8d %10.3g %10.3g %10.3g %10.3g %10.3g %6ld %7s\n", sizes[i], f.rows,
-                    f.entries, f.build, f.residuals, f.jacobian, f.factor, f.solve, f.iterations,
-                    f.byBlocks ? "yes" : "no");
+        std::printf("%6d %6d %7d %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %5ld %6s\n",
+                    sizes[i], f.rows, f.entries, f.build, f.solve, f.start, f.steps, f.check,
+                    f.residuals, f.jacobian, f.factor, f.iterations, f.byBlocks ? "yes" : "no");
         const double us = 1e6 / sizes[i];
-        std::printf("%6s %7s %8s %10.3g %10.3g %10.3g %10.3g %10.3g\n", "", "", "per stream",
-                    f.build * us, f.residuals * us, f.jacobian * us, f.factor * us, f.solve * us);
+        std::printf("%6s %14s %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g\n", "", "per stream",
+                    f.build * us, f.solve * us, f.start * us, f.steps * us, f.check * us,
+                    f.residuals * us, f.jacobian * us, f.factor * us);
     }
     // Linear growth gives 1; the figure is (time at 1000 / time at 100) / 10.
     const Figures& a = figures[1];
     const Figures& b = figures[2];
-    std::printf("growth from 100 to 1000 over linear: build %.2f, residuals %.2f, Jacobian %.2f, "
-                "LU %.2f, solve %.2f\n",
-                b.build / a.build / 10, b.residuals / a.residuals / 10,
-                b.jacobian / a.jacobian / 10, b.factor / a.factor / 10, b.solve / a.solve / 10);
+    std::printf("growth from 100 to 1000 over linear: build %.2f, solve %.2f, residuals %.2f, "
+                "Jacobian %.2f, LU %.2f\n",
+                b.build / a.build / 10, b.solve / a.solve / 10, b.residuals / a.residuals / 10,
+                b.jacobian / a.jacobian / 10, b.factor / a.factor / 10);
     return 0;
 }

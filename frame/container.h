@@ -41,6 +41,7 @@
 
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace tolvane {
 
@@ -166,6 +167,9 @@ template <class T> struct Protocol {
 
     static int SetUpEquations(T& t) {
         const int n = t.B::SetUpEquations();
+        // A class derived from the type may override its evaluations: the levels offer their
+        // groups alone only to an object of the type itself, whose last level set up is this.
+        t.PermitGroupOffers(typeid(t) == typeid(T));
         if constexpr (kDeclares)
             return t.m_level.SetUp(
                 t, n, &t, [](void* self, Model& m) { static_cast<T*>(self)->Equations(m); });

@@ -45,6 +45,7 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
     if (n < 0) return n;
     m_iGroupBase = RK_ModelType::m_stLastGroup;
     m_nLocalEqns = 0;
+    model.WithdrawGroups(this);
     engine::Tape::Destroy(m_tape);
     m_tape = nullptr;
     DropChecks(m_checks);
@@ -74,8 +75,22 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
         const int e = n;
         m_tape->Declare(model, m_iGroupBase, n);
         m_nLocalEqns = n - e;
+        if (m_tape->Groups() > 0)
+            model.OfferGroups(this, m_iGroupBase + 1, m_iGroupBase + m_tape->Groups(), &OneGroup);
     }
     return model.SetLocalEqnCount(n);
+}
+
+// What a request for the group through Residuals or Jacobian evaluates, once the host has put
+// its marks where that request leaves them.
+int EquationLevel::OneGroup(void* level, RK_ModelType& model, int group, double* out, int at,
+                            bool derivatives) {
+    auto& self = *static_cast<EquationLevel*>(level);
+    if (!self.m_tape) return kEngineNotSetUp;
+    if (!self.m_tape->Current()) return kEngineStructureChanged;
+    const int k = group - self.m_iGroupBase;
+    return derivatives ? self.m_tape->Jacobian(model, k, k, out, at)
+                       : self.m_tape->Residuals(model, k, k, out, at);
 }
 
 int EquationLevel::Pattern(RK_ModelType& model, int count, int*& rows, int*& cols) {

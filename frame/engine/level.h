@@ -32,6 +32,10 @@ public:
     int Jacobian(RK_ModelType& model, bool declares, double* values, int group, int offset);
 
 private:
+    // One of the level's groups alone, offered to the host (RK_ModelType::OfferGroups).
+    static int OneGroup(void* level, RK_ModelType& model, int group, double* out, int at,
+                        bool derivatives);
+
     engine::Tape* m_tape = nullptr;
     engine::InputChecks* m_checks = nullptr; // null for a level that checks nothing
 };

@@ -207,6 +207,9 @@ void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()
     ExpectOnly(residuals, residuals, all, "residual", 0);
     ExpectOnly(values, values, std::vector<bool>(entries, true), "value", 0);
 
+    // The groups' rows and entries lie in their order: a group alone, as the driver's start asks
+    // for it, is written where the whole evaluation writes it.
+    int groupRow = kStart, groupEntry = kStart;
     for (const auto& g : book.groups) {
         std::vector<bool> rowIn(rows), entryIn(entries);
         for (int i = 0; i < rows; ++i) rowIn[i] = book.rows[i].group == g.group;
@@ -216,6 +219,19 @@ void CheckEquations(RK_ModelType& object, const std::vector<std::function<void()
         EXPECT_EQ(Evaluate(object, &RK_ModelType::Jacobian, g.group, entries, one),
                   kStart + entries);
         ExpectOnly(values, one, entryIn, "value", g.group);
+        if (g.rows > 0) {
+            one.assign(kStart + rows + kGuard, kUnwritten);
+            const int alone = object.EvaluateGroup(g.group, one.data(), kStart, groupRow, false);
+            if (alone != RK_ModelType::kNoGroupOffer) {
+                EXPECT_EQ(alone, 0);
+                ExpectOnly(residuals, one, rowIn, "residual alone", g.group);
+                one.assign(kStart + entries + kGuard, kUnwritten);
+                EXPECT_EQ(object.EvaluateGroup(g.group, one.data(), kStart, groupEntry, true), 0);
+                ExpectOnly(values, one, entryIn, "value alone", g.group);
+            }
+        }
+        groupRow += g.rows;
+        groupEntry += g.entries;
     }
 
     const int other = RK_ModelType::m_stLastGroup + 1;

@@ -283,6 +283,38 @@ RK_ProcedureType* RK_ModelType::ProcedureEquation(int row, int id) {
     return nullptr;
 }
 
+void RK_ModelType::OfferGroups(void* level, int first, int last, GroupHook hook) {
+    WithdrawGroups(level);
+    m_groupOffers.offers.push_back({level, first, last, hook});
+}
+
+void RK_ModelType::WithdrawGroups(const void* level) {
+    std::erase_if(m_groupOffers.offers, [&](const GroupOffer& o) { return o.level == level; });
+}
+
+int RK_ModelType::EvaluateGroup(int group, double* out, int start, int at, bool derivatives) {
+    if (!m_groupOffers.permitted) return kNoGroupOffer;
+    for (const GroupOffer& o : m_groupOffers.offers) {
+        if (group < o.first || group > o.last) continue;
+        // The marks a request for the group leaves once it has stepped over the groups before
+        // it: the sweep's start, and in Jacobian the cursors past their calls and branch ends.
+        if (derivatives) {
+            m_jacobianStart = start;
+            m_callCursor = 0;
+            while (m_callCursor < m_book.calls.size() && m_book.calls[m_callCursor].group < group)
+                ++m_callCursor;
+            m_branchCursor = 0;
+            while (m_branchCursor < m_book.branchEnds.size() &&
+                   m_book.branchEnds[m_branchCursor].group < group)
+                ++m_branchCursor;
+        } else {
+            m_residualStart = start;
+        }
+        return o.hook(o.level, *this, group, out, at, derivatives);
+    }
+    return kNoGroupOffer;
+}
+
 bool RK_ModelType::PatternMatchesDeclaration() const {
     return !m_book.overrun && static_cast<int>(m_book.rows.size()) == m_book.declaredRows &&
            static_cast<int>(m_book.entries.size()) == m_book.declaredEntries;

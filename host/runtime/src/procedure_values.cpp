@@ -113,14 +113,16 @@ int IntegerValue(const RK_VarParam& v) {
     return SaturatingInt(v.Real());
 }
 
+// Read at every step of a solve and of a differencing: the real variable is told by its own
+// answer rather than by a cast.
 double LowerBound(const RK_VarParam& v) {
-    auto* variable = dynamic_cast<const RK_REALVARIABLE*>(&v);
-    return variable ? const_cast<RK_REALVARIABLE*>(variable)->LOWER().Real() : -DBL_MAX;
+    if (!v.IsRealVariable()) return -DBL_MAX;
+    return const_cast<RK_REALVARIABLE&>(static_cast<const RK_REALVARIABLE&>(v)).LOWER().Real();
 }
 
 double UpperBound(const RK_VarParam& v) {
-    auto* variable = dynamic_cast<const RK_REALVARIABLE*>(&v);
-    return variable ? const_cast<RK_REALVARIABLE*>(variable)->UPPER().Real() : DBL_MAX;
+    if (!v.IsRealVariable()) return DBL_MAX;
+    return const_cast<RK_REALVARIABLE&>(static_cast<const RK_REALVARIABLE&>(v)).UPPER().Real();
 }
 
 } // namespace zeb

@@ -11,6 +11,8 @@
 namespace sim {
 
 Bounds BoundsOf(const RK_VarParam& v) {
+    // A real variable is no parameter: the unknowns are told apart without a cast.
+    if (v.IsRealVariable()) return {zeb::LowerBound(v), zeb::UpperBound(v)};
     if (auto* parameter = dynamic_cast<const RK_NumericParameter*>(&v)) {
         auto& p = const_cast<RK_NumericParameter&>(*parameter);
         return {p.LOWER().Real(), p.UPPER().Real()};

@@ -33,8 +33,8 @@ constexpr int kMaxAssignmentPasses = 20;
 
 void Flowsheet::ReturnCells() {
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [](RK_Containable* c, int) {
-            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+        WalkAsItStands(r.object, 0, [](RK_Containable* c, int) {
+            if (auto* v = KindOf<RK_REALVARIABLE>(c)) {
                 const double value = v->fv();
                 v->ShareRealCell(nullptr);
                 *v->RealCell() = value;
@@ -45,8 +45,8 @@ void Flowsheet::ReturnCells() {
 
 void Flowsheet::PackCells() {
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            auto* v = KindOf<RK_REALVARIABLE>(c);
             if (!v || v->SharesRealCell()) return;
             m_cells.push_back(v->fv());
             v->ShareRealCell(&m_cells.back());
@@ -70,8 +70,8 @@ bool Flowsheet::EachConnectedPair(
             for (RK_Containable* member : p->Properties()) {
                 RK_Containable* twin = q->FindProperty(member->Name());
                 if (!twin) continue;
-                auto* x = dynamic_cast<RK_REALVARIABLE*>(member);
-                auto* y = dynamic_cast<RK_REALVARIABLE*>(twin);
+                auto* x = KindOf<RK_REALVARIABLE>(member);
+                auto* y = KindOf<RK_REALVARIABLE>(twin);
                 if (x && y)
                     pair(*x, *y);
                 else
@@ -109,8 +109,8 @@ bool Flowsheet::ShareConnections() {
 // structure is not sound.
 bool Flowsheet::CheckArrays() {
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            auto* array = dynamic_cast<RK_BASE*>(c);
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            auto* array = KindOf<RK_BASE>(c);
             if (array && array->Status() < 0 && m_error.empty())
                 Blame(array, "", "an element of the array could not be created");
         });
@@ -121,8 +121,8 @@ bool Flowsheet::CheckArrays() {
 // Build) is judged once they are given.
 bool Flowsheet::CheckTexts() {
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            auto* p = dynamic_cast<RK_STRINGPARAMETER*>(c);
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            auto* p = KindOf<RK_STRINGPARAMETER>(c);
             if (!m_error.empty() || !p || !p->IsUserSet() || zeb::Admits(*p, p->Value())) return;
             std::string values;
             for (const std::string& v : p->VALID().Text().Strings())
@@ -137,7 +137,7 @@ bool Flowsheet::CheckTexts() {
 bool Flowsheet::CheckVirtuals() {
     for (const Root& r : Walked())
         Walk(r.object, 0, [&](RK_Containable* c, int) {
-            auto* wrapper = dynamic_cast<RK_VirtualBase*>(c);
+            auto* wrapper = KindOf<RK_VirtualBase>(c);
             if (wrapper && !wrapper->EnsureObject() && m_error.empty())
                 Blame(wrapper, "", "the replaceable sub-model could not be created");
         });
@@ -218,8 +218,8 @@ bool Flowsheet::BuildStructure() {
     // defaults, and the passes below make those that hold now: a composition basis left for
     // another leaves its array fixed no longer.
     for (const Root& r : Walked())
-        Walk(r.object, 0, [](RK_Containable* c, int) {
-            auto* v = dynamic_cast<RK_Variable*>(c);
+        WalkAsItStands(r.object, 0, [](RK_Containable* c, int) {
+            auto* v = KindOf<RK_Variable>(c);
             if (!v) return;
             RK_VarParamProp& spec = v->SPEC();
             if (!spec.IsUserSet() && !spec.IsComputed() &&
@@ -246,7 +246,7 @@ bool Flowsheet::BuildStructure() {
         zeb::ProvisionalPass held;
         for (const Root& r : Walked())
             Walk(r.object, 0, [&](RK_Containable* c, int depth) {
-                auto* m = dynamic_cast<RK_ModelType*>(c);
+                auto* m = KindOf<RK_ModelType>(c);
                 if (!m) return;
                 m_calling = m;
                 m->SetDims();
@@ -262,7 +262,7 @@ bool Flowsheet::BuildStructure() {
         // Elements whose index an object's assignments removed for good go now.
         for (const Root& r : Walked())
             Walk(r.object, 0, [&](RK_Containable* c, int) {
-                if (auto* array = dynamic_cast<RK_BASE*>(c)) array->Settle();
+                if (auto* array = KindOf<RK_BASE>(c)) array->Settle();
             });
         bool applied = false, reapplied = false;
         if (!ApplyHeldSettings(applied) || !ApplyKeptSettings(reapplied)) return false;
@@ -289,7 +289,7 @@ bool Flowsheet::BuildStructure() {
             Blame(c, "", "SetUpEquations returned " + std::to_string(n));
             return false;
         }
-        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(c)) model->RowsDeclared();
+        if (auto* model = KindOf<RK_EquilibriumModel>(c)) model->RowsDeclared();
         m_driven.push_back({c, 0, 0});
     }
     // A fraction or a factor may end past its bound of 1 as far as any smoothed model takes it:
@@ -339,8 +339,8 @@ void Flowsheet::Assemble() {
     // A time derivative is an operand of its own: the rows name its variable only through it.
     std::map<const RK_VarParam*, RK_Variable*> variableOfDerivative;
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = dynamic_cast<RK_Variable*>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            if (auto* v = KindOf<RK_Variable>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
         });
     // The unknowns are cells, in the order their first free operand comes. Connected variables
     // share one cell, and a row that reads it through a variable its own object fixed (an
@@ -379,6 +379,31 @@ void Flowsheet::Assemble() {
     m_evaluated.clear();
     std::copy_if(m_driven.begin(), m_driven.end(), std::back_inserter(m_evaluated),
                  [](const Driven& d) { return d.rows > 0; });
+    // The groups' rows and entries lie in the order of the groups, as the host's sweeps step
+    // over them.
+    m_rowGroups.assign(m_rows, {});
+    for (size_t owner = 0; owner < m_evaluated.size(); ++owner) {
+        Driven& d = m_evaluated[owner];
+        d.equilibrium = KindOf<RK_EquilibriumModel>(d.object);
+        const zeb::EquationBook& book = d.object->Book();
+        RowGroup g{static_cast<int>(owner), 0, d.firstRow, d.firstEntry, d.firstEntry};
+        bool ordered = true;
+        for (const zeb::EquationBook::Group& group : book.groups) {
+            g.group = group.group;
+            g.endEntry = g.firstEntry + group.entries;
+            for (int r = g.firstRow; r < g.firstRow + group.rows && r < d.firstRow + d.rows; ++r) {
+                m_rowGroups[r] = g;
+                ordered = ordered && book.rows[r - d.firstRow].group == g.group;
+            }
+            g.firstRow += group.rows;
+            g.firstEntry = g.endEntry;
+        }
+        // Rows out of the groups' order are evaluated all together (group 0).
+        if (!ordered || g.firstRow != d.firstRow + d.rows)
+            for (int r = d.firstRow; r < d.firstRow + d.rows; ++r)
+                m_rowGroups[r] = {static_cast<int>(owner), 0, d.firstRow, d.firstEntry,
+                                  d.firstEntry + static_cast<int>(book.entries.size())};
+    }
 }
 
 } // namespace sim

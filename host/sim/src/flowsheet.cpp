@@ -396,8 +396,8 @@ void Flowsheet::StructureChanged(const std::string& what) {
 std::vector<RK_ModelType*> Flowsheet::Containers() const {
     std::vector<RK_ModelType*> out;
     for (const Root& r : Walked())
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* m = dynamic_cast<RK_ModelType*>(c)) out.push_back(m);
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            if (auto* m = KindOf<RK_ModelType>(c)) out.push_back(m);
         });
     return out;
 }
@@ -406,7 +406,7 @@ std::string Flowsheet::PathOf(const RK_Containable* object) const {
     std::string path;
     for (const RK_Containable* c = object; c; c = c->Owner()) {
         // A replaceable sub-object carries its wrapper's name: name it once.
-        if (c->Owner() && dynamic_cast<const RK_VirtualBase*>(c->Owner())) continue;
+        if (c->Owner() && KindOf<const RK_VirtualBase>(c->Owner())) continue;
         path = path.empty() ? c->Name() : std::string(c->Name()) + "." + path;
     }
     return path;
@@ -416,8 +416,8 @@ std::vector<VariableReport> Flowsheet::Variables() const {
     std::vector<VariableReport> out;
     const std::unordered_set<const double*> unknowns(m_unknowns.begin(), m_unknowns.end());
     for (const Root& r : m_roots)
-        Walk(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = dynamic_cast<RK_REALVARIABLE*>(c)) {
+        WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+            if (auto* v = KindOf<RK_REALVARIABLE>(c)) {
                 const bool computed =
                     v->CurrSpec() == RK_FIXED || (m_built && unknowns.count(v->RealCell()) > 0);
                 out.push_back(

@@ -185,7 +185,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     pattern.unknowns = n;
     std::vector<std::string> names;
     for (const RK_VarParam* v : variables) names.push_back(PathOf(v));
-    if (std::string fault = StructureFault(pattern, names); !fault.empty()) return refuse(fault);
+    if (std::string fault =
+            StructureFault(pattern, MatchUnknowns(pattern), [&](int u) { return names[u]; });
+        !fault.empty())
+        return refuse(fault);
 
     // The initialisation solves for the algebraic variables and, of each state, for its
     // derivative or (at rest) its value: its unknown c is yp[c] for a state that starts from its
@@ -199,14 +202,17 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     std::vector<std::string> initialNames = names;
     for (int c = 0; c < n; ++c)
         if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    if (std::string fault = StructureFault(initial, initialNames); !fault.empty())
+    if (std::string fault =
+            StructureFault(initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; });
+        !fault.empty())
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);
 
     // Every start lies inside its bounds. The equilibrium models start where the flash routine
     // puts them, as before a steady solve; the states keep the values they start from.
     {
-        for (int c = 0; c < n; ++c) *cells[c] = StartWithin(*cells[c], *variables[c]);
+        for (int c = 0; c < n; ++c)
+            *cells[c] = StartWithin(*cells[c], *variables[c], BoundsOf(*variables[c]));
         std::vector<double> states(n);
         for (int c = 0; c < n; ++c) states[c] = *cells[c];
         SteadySystem start;

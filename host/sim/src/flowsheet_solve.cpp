@@ -12,7 +12,9 @@
 #include <kinsol/kinsol.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <utility>
 
@@ -131,8 +133,7 @@ std::string Flowsheet::Refusal(bool run) {
     return "";
 }
 
-double Flowsheet::StartWithin(double start, const RK_VarParam& variable) {
-    const Bounds declared = BoundsOf(variable);
+double Flowsheet::StartWithin(double start, const RK_VarParam& variable, const Bounds& declared) {
     // A start from a converged state may stand as far past a bound as the iteration may go; one
     // beyond that starts at the bound.
     if (Inside(start, Relaxed(declared, m_unitSlack)) == start) return start;
@@ -247,16 +248,16 @@ int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>
     return 0;
 }
 
-std::string Flowsheet::StructureFault(const SparseSystem& system,
-                                      const std::vector<std::string>& unknownNames) const {
+std::string Flowsheet::StructureFault(const SparseSystem& system, const std::vector<int>& rowOf,
+                                      const std::function<std::string(int)>& unknownName) const {
     const bool square = system.rows == system.unknowns;
-    const StructuralCheck check = CheckStructure(system);
+    const StructuralCheck check = CheckStructure(system, rowOf);
     if (square && check.Sound()) return "";
     std::ostringstream msg;
     msg << (!square ? "the system is not square: " : "the system is singular: ") << system.rows
         << " equations, " << system.unknowns << " unknowns";
     for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
-    for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownNames[u];
+    for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownName(u);
     if (!check.unmatchedUnknowns.empty())
         for (const std::string& difference : m_componentDifferences) msg << "; " << difference;
     return msg.str();
@@ -292,7 +293,21 @@ std::vector<double> Flowsheet::ReadValues() const {
     return values;
 }
 
+std::vector<std::string> Flowsheet::UnknownNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_unknownVariables.size());
+    for (const RK_VarParam* v : m_unknownVariables) names.push_back(PathOf(v));
+    return names;
+}
+
 int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
+    const int status = Prepare(steady, keepSolved);
+    if (status == 0) steady.names = UnknownNames();
+    return status;
+}
+
+// The unknowns' names are made only where a message needs them.
+int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     m_error = Refusal();
     if (!m_error.empty()) return -1;
 
@@ -301,6 +316,9 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     system.rows = m_rows;
     system.unknowns = Unknowns();
     steady.used.clear();
+    steady.used.reserve(m_entries.size());
+    system.entryRow.reserve(m_entries.size());
+    system.entryUnknown.reserve(m_entries.size());
     for (size_t e = 0; e < m_entries.size(); ++e)
         if (m_entries[e].unknown >= 0) {
             steady.used.push_back(static_cast<int>(e));
@@ -309,8 +327,9 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
         }
 
     steady.names.clear();
-    for (const RK_VarParam* v : m_unknownVariables) steady.names.push_back(PathOf(v));
-    m_error = StructureFault(system, steady.names);
+    const std::vector<int> matching = MatchUnknowns(system);
+    m_error =
+        StructureFault(system, matching, [this](int u) { return PathOf(m_unknownVariables[u]); });
     if (!m_error.empty()) return -1;
 
     steady.all.assign(m_entries.size(), 0.0);
@@ -331,8 +350,16 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     // A converged state solved again as it stands, nothing it reads moved, is kept: the start
     // writes the routine's state, which the rows of a smoothed basis hold only beside it, and a
     // search from the state's own neighbourhood may stop short of it.
+    // The unknowns' bounds, read from their variables once, in their order: the start's rows of
+    // one unknown read them again.
+    m_unknownBounds.resize(2 * m_unknowns.size());
+    for (size_t i = 0; i < m_unknowns.size(); ++i) {
+        const Bounds declared = BoundsOf(*m_unknownVariables[i]);
+        m_unknownBounds[2 * i] = declared.lower;
+        m_unknownBounds[2 * i + 1] = declared.upper;
+    }
     if (!keepSolved || m_solved.empty() || m_solved != ReadValues())
-        StartUnknowns(system, steady.all);
+        StartUnknowns(system, matching, steady.all);
     if (!m_rowsOutOfDate.empty())
         return Stop(m_rowsOutOfDate +
                     ": the rows declared for its state at the build do not fit the state the "
@@ -342,10 +369,11 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
-        const Bounds bounds = Relaxed(BoundsOf(*m_unknownVariables[i]), m_unitSlack);
+        const Bounds declared{m_unknownBounds[2 * i], m_unknownBounds[2 * i + 1]};
+        const Bounds bounds = Relaxed(declared, m_unitSlack);
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
-        steady.x[i] = StartWithin(*m_unknowns[i], *m_unknownVariables[i]);
+        steady.x[i] = StartWithin(*m_unknowns[i], *m_unknownVariables[i], declared);
     }
     return 0;
 }
@@ -359,10 +387,13 @@ SolveReport Flowsheet::Solve(const SolveOptions& options) {
     if (!m_rowsOutOfDate.empty()) {
         m_rowsOutOfDate.clear();
         m_error.clear();
-        if (BuildStructure())
+        const SolveSeconds first = report.seconds;
+        if (BuildStructure()) {
             report = SolveSteady(options);
-        else
+            report.seconds.start += first.start;
+        } else {
             report.message = m_error;
+        }
     }
     m_calling = nullptr;
     m_label.clear();
@@ -407,28 +438,41 @@ std::string Flowsheet::Singular(SteadySystem& steady) {
     const Singularity s = FindSingularity(steady.system, values);
     std::vector<std::string> rows(m_rows);
     for (int r : s.rows) rows[r] = RowName(r);
-    return DescribeSingularity(s, steady.system.unknowns, rows, steady.names);
+    return DescribeSingularity(s, steady.system.unknowns, rows, UnknownNames());
 }
 
 SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
+    auto phase = Clock::now();
     SolveReport report;
     report.status = -1;
     // A solve that fails before its first step leaves every value where it stood, the start too.
     std::vector<double> before;
-    if (m_built)
+    if (m_built) {
+        before.reserve(m_unknowns.size());
         for (const double* u : m_unknowns) before.push_back(*u);
+    }
     SteadySystem steady;
-    const int status = Steady(steady, true);
+    const int status = Prepare(steady, true);
     m_solved.clear();
     if (status < 0) {
         if (!before.empty()) Scatter(before.data());
         report.status = status;
         report.message = m_error;
+        report.seconds.start = seconds(phase);
         return report;
     }
+    const double start = seconds(phase);
+    phase = Clock::now();
     // The bounds keep every trial point within them from the first step: an object is never
     // handed a state its variables' types forbid (a moment driven negative).
     report = sim::Solve(steady.system, steady.x, options);
+    report.seconds.start = start;
+    report.seconds.steps = seconds(phase);
+    phase = Clock::now();
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
@@ -449,6 +493,7 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         report.message = m_error;
     }
     if (report.converged) m_solved = ReadValues();
+    report.seconds.check = seconds(phase);
     return report;
 }
 

@@ -7,6 +7,7 @@
 // its end (a composition at which a given rate holds) back up it, within one sweep.
 #include "sim/flowsheet.h"
 
+#include "tree.h"
 #include "zebexp/container.h"
 #include "zebexp/row_start.h"
 
@@ -27,7 +28,7 @@ std::vector<bool> Flowsheet::RowStartedOwners() const {
     std::vector<bool> started(m_evaluated.size(), false);
     for (size_t i = 0; i < m_evaluated.size(); ++i)
         for (const RK_Containable* c = m_evaluated[i].object; c && !started[i]; c = c->Owner())
-            started[i] = dynamic_cast<const RK_RowStartedModel*>(c) != nullptr;
+            started[i] = KindOf<const RK_RowStartedModel>(c) != nullptr;
     return started;
 }
 

@@ -77,8 +77,8 @@ bool Flowsheet::ShareSignals() {
             continue;
         }
         for (const Root& r : m_roots)
-            Walk(r.object, 0, [&](RK_Containable* c, int) {
-                auto* v = dynamic_cast<RK_REALVARIABLE*>(c);
+            WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+                auto* v = KindOf<RK_REALVARIABLE>(c);
                 if (v && v->RealCell() == old) v->ShareRealCell(cell);
             });
     }

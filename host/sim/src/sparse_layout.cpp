@@ -4,33 +4,38 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace sim {
 
+// The entries in column order, bucketed by their unknown, and within a column in row order: a
+// column holds a few entries, sorted in place, where a sort of every entry by both keys would
+// cost a comparison of the two through the entries' arrays at each step.
 Layout Compress(int unknowns, const std::vector<int>& entryRow,
                 const std::vector<int>& entryUnknown) {
     const size_t n = entryRow.size();
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (entryUnknown[a] != entryUnknown[b]) return entryUnknown[a] < entryUnknown[b];
-        return entryRow[a] < entryRow[b];
-    });
+    std::vector<int> columnEntries(unknowns + 1, 0);
+    for (const int u : entryUnknown) ++columnEntries[u + 1];
+    for (int c = 0; c < unknowns; ++c) columnEntries[c + 1] += columnEntries[c];
+    std::vector<int> order(n);
+    {
+        std::vector<int> next(columnEntries.begin(), columnEntries.end() - 1);
+        for (size_t e = 0; e < n; ++e) order[next[entryUnknown[e]]++] = static_cast<int>(e);
+    }
     Layout l;
     l.columnStart.assign(unknowns + 1, 0);
     l.slotOfEntry.assign(n, 0);
-    for (size_t k = 0; k < n; ++k) {
-        size_t e = order[k];
-        bool same = k > 0 && entryUnknown[order[k - 1]] == entryUnknown[e] &&
-                    entryRow[order[k - 1]] == entryRow[e];
-        if (!same) {
-            l.rowIndex.push_back(entryRow[e]);
-            ++l.columnStart[entryUnknown[e] + 1];
+    l.rowIndex.reserve(n);
+    for (int c = 0; c < unknowns; ++c) {
+        const auto first = order.begin() + columnEntries[c];
+        const auto last = order.begin() + columnEntries[c + 1];
+        std::sort(first, last, [&](int a, int b) { return entryRow[a] < entryRow[b]; });
+        for (auto k = first; k != last; ++k) {
+            if (k == first || entryRow[*(k - 1)] != entryRow[*k])
+                l.rowIndex.push_back(entryRow[*k]);
+            l.slotOfEntry[*k] = static_cast<int>(l.rowIndex.size()) - 1;
         }
-        l.slotOfEntry[e] = static_cast<int>(l.rowIndex.size()) - 1;
+        l.columnStart[c + 1] = static_cast<sunindextype>(l.rowIndex.size());
     }
-    for (int c = 0; c < unknowns; ++c) l.columnStart[c + 1] += l.columnStart[c];
     return l;
 }
 

@@ -25,7 +25,9 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <queue>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace sim {
@@ -178,23 +180,74 @@ std::optional<double> RootOnGrid(const Trial& f, double t0, double lower, double
     return std::nullopt;
 }
 
-// The order in which the start visits the blocks: each after those it reads (`linked`: each
-// block's readers, and as -1 - b the blocks b it reads), and of those ready, the blocks of no
-// equilibrium model first, so that a model starts from all it reads solved, not only from what
-// comes before its first block in the system's order (a flash given its vapour fraction, met
-// first in the block of its phase fractions, before its feed's composition is solved).
-std::vector<int> StartOrder(const std::vector<std::vector<int>>& linked,
-                            const std::vector<bool>& equilibrium) {
-    std::vector<int> waiting(linked.size(), 0), order;
-    std::set<std::pair<bool, int>> ready;
-    for (size_t b = 0; b < linked.size(); ++b) {
+// Each block's neighbours both ways, each once in ascending order: the blocks it reads (as
+// -1 - b) and those that read it; block b's at [start[b], start[b + 1]) of `links`.
+struct Links {
+    std::vector<int> start, links;
+    std::span<const int> operator[](size_t b) const {
+        return {links.data() + start[b], links.data() + start[b + 1]};
+    }
+};
+
+Links LinksOf(const SparseSystem& system, const BlockOrder& blocks,
+              const std::vector<int>& blockOfRow, const std::vector<int>& blockOfUnknown) {
+    Links l;
+    l.start.assign(blocks.size() + 1, 0);
+    const auto crossing = [&](size_t e, int& from, int& to) {
+        from = blockOfRow[system.entryRow[e]];
+        to = blockOfUnknown[system.entryUnknown[e]];
+        return from >= 0 && to >= 0 && from != to;
+    };
+    int from = 0, to = 0;
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (crossing(e, from, to)) {
+            ++l.start[from + 1];
+            ++l.start[to + 1];
+        }
+    for (size_t b = 0; b < blocks.size(); ++b) l.start[b + 1] += l.start[b];
+    l.links.resize(l.start.back());
+    std::vector<int> next(l.start.begin(), l.start.end() - 1);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (crossing(e, from, to)) {
+            l.links[next[from]++] = -1 - to;
+            l.links[next[to]++] = from;
+        }
+    // Each block's links sorted and made unique, moved down over the duplicates dropped.
+    int kept = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const auto first = l.links.begin() + l.start[b];
+        const auto last = l.links.begin() + l.start[b + 1];
+        std::sort(first, last);
+        const auto end = std::unique(first, last);
+        l.start[b] = kept;
+        kept = static_cast<int>(std::copy(first, end, l.links.begin() + kept) - l.links.begin());
+    }
+    l.start.back() = kept;
+    l.links.resize(kept);
+    return l;
+}
+
+// The order in which the start visits the blocks: each after those it reads, and of those ready,
+// the blocks of no equilibrium model first, so that a model starts from all it reads solved, not
+// only from what comes before its first block in the system's order (a flash given its vapour
+// fraction, met first in the block of its phase fractions, before its feed's composition is
+// solved).
+std::vector<int> StartOrder(const Links& linked, const std::vector<bool>& equilibrium) {
+    const size_t blocks = equilibrium.size();
+    std::vector<int> waiting(blocks, 0), order;
+    order.reserve(blocks);
+    // The least (equilibrium, block) ready first.
+    std::priority_queue<std::pair<bool, int>, std::vector<std::pair<bool, int>>, std::greater<>>
+        ready;
+    for (size_t b = 0; b < blocks; ++b) {
+        const std::span<const int> links = linked[b];
         waiting[b] = static_cast<int>(
-            std::count_if(linked[b].begin(), linked[b].end(), [](int link) { return link < 0; }));
+            std::count_if(links.begin(), links.end(), [](int link) { return link < 0; }));
         if (waiting[b] == 0) ready.emplace(equilibrium[b], static_cast<int>(b));
     }
     while (!ready.empty()) {
-        const int b = ready.begin()->second;
-        ready.erase(ready.begin());
+        const int b = ready.top().second;
+        ready.pop();
         order.push_back(b);
         for (int reader : linked[b])
             if (reader >= 0 && --waiting[reader] == 0) ready.emplace(equilibrium[reader], reader);
@@ -205,9 +258,27 @@ std::vector<int> StartOrder(const std::vector<std::vector<int>>& linked,
 } // namespace
 
 int Flowsheet::OwnerOfRow(int row) const {
-    const auto after = std::upper_bound(m_evaluated.begin(), m_evaluated.end(), row,
-                                        [](int r, const Driven& d) { return r < d.firstRow; });
-    return static_cast<int>(after - m_evaluated.begin()) - 1;
+    return row >= 0 && row < static_cast<int>(m_rowGroups.size()) ? m_rowGroups[row].owner : -1;
+}
+
+int Flowsheet::GroupResiduals(const RowGroup& g, std::vector<double>& residuals) {
+    const Driven& d = m_evaluated[g.owner];
+    const int status =
+        d.object->EvaluateGroup(g.group, residuals.data(), d.firstRow, g.firstRow, false);
+    if (status != RK_ModelType::kNoGroupOffer) return status;
+    return std::min(0, d.object->Residuals(residuals.data(), 0, d.firstRow));
+}
+
+int Flowsheet::GroupJacobian(const RowGroup& g, std::vector<double>& all) {
+    const Driven& d = m_evaluated[g.owner];
+    // A branch not in force keeps what its entries held: the entries read start from 0.
+    std::fill(all.begin() + g.firstEntry, all.begin() + g.endEntry, 0.0);
+    const int status =
+        d.object->EvaluateGroup(g.group, all.data(), d.firstEntry, g.firstEntry, true);
+    if (status != RK_ModelType::kNoGroupOffer) return status;
+    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+    std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
+    return std::min(0, d.object->Jacobian(all.data(), 0, d.firstEntry));
 }
 
 // A row that holds within the absolute tolerance may still leave a small unknown uncertain in
@@ -216,16 +287,15 @@ int Flowsheet::OwnerOfRow(int row) const {
 // the row first held (its residuals alone evaluated), go on while they exceed kRefinedUnknown of
 // the unknown, keep it within its bounds and shrink; a step after which the row no longer holds
 // is undone.
-void Flowsheet::Refine(int row, double& x, double r, double slope, double terms, double lower,
-                       double upper, std::vector<double>& residuals) {
+void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, double slope,
+                       double terms, double lower, double upper, std::vector<double>& residuals) {
     if (slope == 0.0) return;
-    const Driven& d = m_evaluated[OwnerOfRow(row)];
     double step = r / slope;
     for (int k = 0; k < kSingleRowSteps && std::fabs(step) > kRefinedUnknown * std::fabs(x); ++k) {
         const double held = x, next = x - step;
         if (!(next >= lower && next <= upper)) return;
         x = next;
-        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0 ||
+        if (GroupResiduals(group, residuals) < 0 ||
             !RowHolds(residuals[row], terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             x = held;
             return;
@@ -236,28 +306,29 @@ void Flowsheet::Refine(int row, double& x, double r, double slope, double terms,
     }
 }
 
+// The row's group alone is evaluated where its object offers it: its other rows do not bear on
+// the row, and a step of each of an object's rows in turn would otherwise cost the object's
+// every row (its procedure calls among them) once a step.
 bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                                std::vector<double>& all, bool bounded) {
     const int owner = OwnerOfRow(row);
     if (owner < 0) return false;
     const Driven& d = m_evaluated[owner];
     m_calling = d.object;
-    const RK_VarParam& variable = *m_unknownVariables[unknown];
-    const double lower = bounded ? zeb::LowerBound(variable) : -HUGE_VAL;
-    const double upper = bounded ? zeb::UpperBound(variable) : HUGE_VAL;
+    const RowGroup group = GroupOfRow(row);
+    const double lower = bounded ? m_unknownBounds[2 * unknown] : -HUGE_VAL;
+    const double upper = bounded ? m_unknownBounds[2 * unknown + 1] : HUGE_VAL;
     double& x = *m_unknowns[unknown];
     const double start = x;
-    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
     // The row's residual and its slope in the unknown at x, and the size of its terms (as the
     // solve judges them); false where either is not usable.
     double terms = 0.0;
-    const Evaluation evaluate = [&](double& r, double& slope) {
-        if (d.object->Residuals(residuals.data(), 0, d.firstRow) < 0) return false;
+    const auto evaluate = [&](double& r, double& slope) {
+        if (GroupResiduals(group, residuals) < 0) return false;
         r = residuals[row];
-        std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
-        if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return false;
+        if (GroupJacobian(group, all) < 0) return false;
         slope = terms = 0.0;
-        for (int e = d.firstEntry; e < lastEntry; ++e) {
+        for (int e = group.firstEntry; e < group.endEntry; ++e) {
             const Entry& entry = m_entries[e];
             if (entry.row != row || entry.unknown < 0) continue;
             if (entry.unknown == unknown) slope += all[e];
@@ -269,7 +340,8 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
         if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
-            if (x >= lower && x <= upper) Refine(row, x, r, slope, terms, lower, upper, residuals);
+            if (x >= lower && x <= upper)
+                Refine(row, group, x, r, slope, terms, lower, upper, residuals);
             // A row that holds where its unknown already stands beyond a bound (put there by a
             // procedure's call before the start) holds there only if nowhere within.
             return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
@@ -736,31 +808,19 @@ int Flowsheet::StartHanded(int owner, RK_EquilibriumModel& model,
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
     const int owner = OwnerOfRow(row);
-    return owner < 0 ? nullptr : dynamic_cast<RK_EquilibriumModel*>(m_evaluated[owner].object);
+    return owner < 0 ? nullptr : m_evaluated[owner].equilibrium;
 }
 
-void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& all) {
-    const std::vector<Block> blocks = Blocks(system);
+void Flowsheet::StartUnknowns(const SparseSystem& system, const std::vector<int>& rowOf,
+                              std::vector<double>& all) {
+    const BlockOrder blocks = OrderBlocks(system, rowOf);
     std::vector<int> blockOfUnknown(system.unknowns, -1);
     std::vector<int> blockOfRow(system.rows, -1);
     for (size_t b = 0; b < blocks.size(); ++b) {
         for (int u : blocks[b].unknowns) blockOfUnknown[u] = static_cast<int>(b);
         for (int r : blocks[b].rows) blockOfRow[r] = static_cast<int>(b);
     }
-    // Each block's neighbours both ways: the blocks it reads and those that read it.
-    std::vector<std::vector<int>> linked(blocks.size());
-    for (size_t e = 0; e < system.entryRow.size(); ++e) {
-        const int from = blockOfRow[system.entryRow[e]];
-        const int to = blockOfUnknown[system.entryUnknown[e]];
-        if (from >= 0 && to >= 0 && from != to) {
-            linked[from].push_back(-1 - to);
-            linked[to].push_back(from);
-        }
-    }
-    for (std::vector<int>& links : linked) {
-        std::sort(links.begin(), links.end());
-        links.erase(std::unique(links.begin(), links.end()), links.end());
-    }
+    const Links linked = LinksOf(system, blocks, blockOfRow, blockOfUnknown);
     // Only what the equilibrium models and the models started by rows read, what a move touched
     // and what reads either is moved: a flowsheet without either model, solved again as it
     // stands, starts where its values stand.
@@ -817,7 +877,8 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     std::vector<double> residuals(m_rows, 0.0);
     std::set<RK_EquilibriumModel*> started, met;
     m_settled.assign(m_unknowns.size(), false);
-    for (const int b : StartOrder(linked, equilibrium)) {
+    const std::vector<int> order = StartOrder(linked, equilibrium);
+    for (const int b : order) {
         if (!reached[b]) continue;
         if (blocks[b].rows.size() == 1) {
             // An equilibrium model whose first row met stands alone, its temperature known by then
@@ -848,7 +909,12 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
                 SolveSingleRow(row, blocks[b].unknowns[0], residuals, all);
             continue;
         }
-        if (swept[b]) SweepBlock(blocks[b], residuals, all);
+        if (swept[b]) {
+            const BlockOrder::View view = blocks[b];
+            SweepBlock({{view.rows.begin(), view.rows.end()},
+                        {view.unknowns.begin(), view.unknowns.end()}},
+                       residuals, all);
+        }
         for (int row : blocks[b].rows)
             if (RK_EquilibriumModel* model = EquilibriumOfRow(row);
                 model && started.insert(model).second)
@@ -859,7 +925,7 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     // unknown beyond a bound (a lone vapour given a temperature or an enthalpy its property model
     // does not take): those blocks are solved in turn to be checked, and put back after.
     std::vector<std::pair<int, double>> checked;
-    for (const int b : StartOrder(linked, equilibrium)) {
+    for (const int b : order) {
         if (reached[b] || blocks[b].rows.size() != 1) continue;
         const int u = blocks[b].unknowns[0];
         const double standing = *m_unknowns[u];
@@ -871,7 +937,7 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     for (const auto& [u, value] : checked) *m_unknowns[u] = value;
     // A model whose rows cannot hold the routine's state its start found refuses the solve.
     for (const Driven& d : m_evaluated)
-        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
+        if (RK_EquilibriumModel* model = d.equilibrium;
             model && started.count(model) && !m_beyondObject) {
             m_calling = d.object;
             if (std::string why = model->RowsCannotHold(); !why.empty())
@@ -883,7 +949,7 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
 
 std::string Flowsheet::EquilibriumDisagreement() const {
     for (const Driven& d : m_evaluated)
-        if (auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object))
+        if (RK_EquilibriumModel* model = d.equilibrium)
             if (std::string why = model->DisagreementWithRoutine(); !why.empty())
                 return PathOf(d.object) + " " + why;
     return "";

@@ -84,6 +84,23 @@ public:
     // cursor starting afresh with each Jacobian sweep; an absent call answers null in its place.
     RK_ProcedureType* ProcedureEquation(int row, int id);
 
+    // One group of rows evaluated alone, for the driver's start, which solves one row at a time:
+    // a request for a group through Residuals or Jacobian steps over every other group of the
+    // object with a call of the host each. A class level with compiled rows offers its groups
+    // [first, last] through `hook`, which writes the group's values at `at`; an object whose
+    // class may override its evaluations (one derived from its type) is not permitted to offer.
+    using GroupHook = int (*)(void* level, RK_ModelType& model, int group, double* out, int at,
+                              bool derivatives);
+    void OfferGroups(void* level, int first, int last, GroupHook hook);
+    void WithdrawGroups(const void* level);
+    void PermitGroupOffers(bool permitted) { m_groupOffers.permitted = permitted; }
+    // What EvaluateGroup answers where no permitted offer covers the group.
+    static constexpr int kNoGroupOffer = 1;
+    // The values of `group` (its derivatives where `derivatives`) written at `at`, as a request
+    // for it through Residuals or Jacobian at `start` writes them and leaves the sweep's marks:
+    // 0, a negative status, or kNoGroupOffer (nothing written).
+    int EvaluateGroup(int group, double* out, int start, int at, bool derivatives);
+
     // What the host recorded, for the driver and for tests.
     const zeb::EquationBook& Book() const { return m_book; }
     // Negative when the pattern ran past what SetUpEquations declared (nothing was written
@@ -97,7 +114,23 @@ private:
     void Submit(zeb::Token token, int row);
     void AddEntry(RK_VarParam* operand, int*& rows, int*& cols, int row);
 
+    struct GroupOffer {
+        void* level;
+        int first, last;
+        GroupHook hook;
+    };
+    // The offers point into the object's own levels: a copy starts without them, as its levels
+    // offer again when they are set up.
+    struct GroupOffers {
+        GroupOffers() = default;
+        GroupOffers(const GroupOffers&) {}
+        GroupOffers& operator=(const GroupOffers&) { return *this; }
+        std::vector<GroupOffer> offers;
+        bool permitted = false;
+    };
+
     zeb::EquationBook m_book;
+    GroupOffers m_groupOffers;
     Phase m_phase = Phase::None;
     bool m_inCondition = false;
     int m_branchStart = 0;

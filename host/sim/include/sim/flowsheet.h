@@ -31,6 +31,8 @@ struct RowRecord;
 
 namespace sim {
 
+struct Bounds;
+
 // The library opened as a host opens it: dlopen, then dlsym of "<T>Factory".
 class Library {
 public:
@@ -200,6 +202,7 @@ private:
         int firstRow;
         int firstEntry;
         int rows = 0;
+        RK_EquilibriumModel* equilibrium = nullptr; // the object as one, or null (m_evaluated)
     };
     struct Entry {
         int row;
@@ -333,7 +336,7 @@ private:
     // that only a run needs are made as well.
     std::string Refusal(bool run = false);
     // The start of a free variable, moved inside its bounds with a warning where it lies outside.
-    double StartWithin(double start, const RK_VarParam& variable);
+    double StartWithin(double start, const RK_VarParam& variable, const Bounds& declared);
     void Scatter(const double* x) const;
     // Checks every unknown the solver hands over before an object reads it, then scatters them.
     int CheckAndScatter(const double* x);
@@ -358,10 +361,15 @@ private:
     // Every entry's value (of m_entries) into `all`; then `values` receives those of `used`,
     // each checked.
     int EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used, double* values);
-    // Why the pattern of `system` is not square or structurally singular, naming its rows and the
-    // variables of its unknowns; "" when it is sound.
-    std::string StructureFault(const SparseSystem& system,
-                               const std::vector<std::string>& unknownNames) const;
+    // Why the pattern of `system` (its rows matched to its unknowns by `rowOf`) is not square or
+    // structurally singular, naming its rows and, by `unknownName`, the variables of its
+    // unknowns; "" when it is sound.
+    std::string StructureFault(const SparseSystem& system, const std::vector<int>& rowOf,
+                               const std::function<std::string(int)>& unknownName) const;
+    // Each unknown's variable by path.
+    std::vector<std::string> UnknownNames() const;
+    // Steady without the unknowns' names.
+    int Prepare(SteadySystem& steady, bool keepSolved);
     // The cells of the variables the rows delay, each once, into `signals`; the first row that
     // delays anything but a variable, named, or "".
     std::string DelayedSignals(std::vector<const double*>& signals) const;
@@ -371,19 +379,36 @@ private:
     int Postcalls();
     // Before a solve, in an order of solving over what the equilibrium models read and what reads
     // them: each block of one row solved for its unknown, and each equilibrium model of a larger
-    // block started at the flash routine's answer for what it holds (start.cpp). `all` is
-    // scratch of the size of m_entries.
-    void StartUnknowns(const SparseSystem& system, std::vector<double>& all);
+    // block started at the flash routine's answer for what it holds (start.cpp). `rowOf` is the
+    // system's matching (MatchUnknowns); `all` is scratch of the size of m_entries.
+    void StartUnknowns(const SparseSystem& system, const std::vector<int>& rowOf,
+                       std::vector<double>& all);
     // The values of m_read as they stand.
     std::vector<double> ReadValues() const;
+    // The group of the system's row `row` (its owner in m_evaluated, and where the group's rows
+    // and entries start among the system's): what a start that solves the row alone evaluates,
+    // where the owner offers it, in place of all the owner's rows (start.cpp).
+    struct RowGroup {
+        int owner;
+        int group;
+        int firstRow;
+        int firstEntry, endEntry;
+    };
+    RowGroup GroupOfRow(int row) const { return m_rowGroups[row]; }
+    // The group's residuals into `residuals`, its derivatives into `all` (each by the system's
+    // numbering), or, where its owner does not offer the group alone, all the owner's: 0, or a
+    // negative status.
+    int GroupResiduals(const RowGroup& group, std::vector<double>& residuals);
+    int GroupJacobian(const RowGroup& group, std::vector<double>& all);
     // Solves `row` for `unknown` by Newton steps; unless `bounded`, beyond the unknown's bounds
     // where the row holds there (a trial state of the start's search, whose answer lies within).
     bool SolveSingleRow(int row, int unknown, std::vector<double>& residuals,
                         std::vector<double>& all, bool bounded = true);
-    // Refines `x`, the unknown of `row`, which holds there with the residual `r` at `slope` and
-    // terms of size `terms`, by Newton steps within [lower, upper] while they shrink (start.cpp).
-    void Refine(int row, double& x, double r, double slope, double terms, double lower,
-                double upper, std::vector<double>& residuals);
+    // Refines `x`, the unknown of `row` (of `group`), which holds there with the residual `r` at
+    // `slope` and terms of size `terms`, by Newton steps within [lower, upper] while they shrink
+    // (start.cpp).
+    void Refine(int row, const RowGroup& group, double& x, double r, double slope, double terms,
+                double lower, double upper, std::vector<double>& residuals);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;
@@ -495,6 +520,10 @@ private:
         bool unknown;
     };
     std::vector<Read> m_read;
+    // The group of each row of the system (GroupOfRow).
+    std::vector<RowGroup> m_rowGroups;
+    // Each unknown's lower and upper bound, in turn, as the solve's preparation read them.
+    std::vector<double> m_unknownBounds;
     // The value of each of m_read where the last solve converged and its state passed the check;
     // empty otherwise, and after a build.
     std::vector<double> m_solved;

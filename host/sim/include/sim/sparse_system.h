@@ -3,6 +3,7 @@
 // solution by Newton's method with line search (KINSOL) on a sparse direct solver (KLU).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+// Where a flowsheet's solve spent its time, in seconds: its start (the checks of what is given,
+// the structure, the start of the unknowns), its Newton steps (and the blocks where they took
+// over), and its check of the state they reached (the equilibria against the routine, the checks
+// of the solved state, the procedures' post-calls).
+struct SolveSeconds {
+    double start = 0.0;
+    double steps = 0.0;
+    double check = 0.0;
+};
+
 struct SolveReport {
     bool converged = false;
     long iterations = 0;
@@ -54,6 +65,7 @@ struct SolveReport {
     bool byBlocks = false;         // the whole iteration stopped short and the blocks took over
     std::string message;           // what went wrong, in words
     std::vector<Message> messages; // everything issued during the solve, in order
+    SolveSeconds seconds;          // a flowsheet's solve only
 };
 
 // The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the
@@ -64,6 +76,10 @@ struct StructuralCheck {
     bool Sound() const { return unmatchedRows.empty() && unmatchedUnknowns.empty(); }
 };
 StructuralCheck CheckStructure(const SparseSystem& system);
+// A maximum matching of the system's rows to its unknowns: the row matched to each unknown, or
+// -1. The check and the blocks below may be given one made before, of the same system.
+std::vector<int> MatchUnknowns(const SparseSystem& system);
+StructuralCheck CheckStructure(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // One strongly connected block of the system's block-triangular form: rows that must be solved
 // together, with the unknowns a matching gives them.
@@ -80,6 +96,23 @@ struct BlockEntry {
 // The blocks of a structurally nonsingular square system, in an order in which the rows of each
 // read only unknowns of that block and of the blocks before it; any other system is one block.
 std::vector<Block> Blocks(const SparseSystem& system);
+std::vector<Block> Blocks(const SparseSystem& system, const std::vector<int>& rowOf);
+// The same blocks, their rows and their unknowns each held in one array: block b's rows at
+// [rowStart[b], rowStart[b + 1]) of `rows`, its unknowns likewise; a system of many small blocks
+// is ordered without a vector of its own per block.
+struct BlockOrder {
+    struct View {
+        std::span<const int> rows, unknowns;
+    };
+    std::vector<int> rowStart{0}, unknownStart{0};
+    std::vector<int> rows, unknowns;
+    size_t size() const { return rowStart.size() - 1; }
+    View operator[](size_t b) const {
+        return {{rows.data() + rowStart[b], rows.data() + rowStart[b + 1]},
+                {unknowns.data() + unknownStart[b], unknowns.data() + unknownStart[b + 1]}};
+    }
+};
+BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
 // step, its symbolic analysis made once at construction: for measuring the linear algebra alone.

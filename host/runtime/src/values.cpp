@@ -26,11 +26,22 @@ std::string ZebFolded(std::string text) {
 
 TXValue::TXValue(const char* text) : m_text(text ? text : "") {}
 
+TXValue::TXValue(const TXValue& other)
+    : m_kind(other.m_kind), m_text(other.m_text), m_strings(other.m_strings), m_ints(other.m_ints),
+      m_index(other.m_index ? std::make_unique<Index>(*other.m_index) : nullptr) {}
+
+TXValue& TXValue::operator=(const TXValue& other) {
+    if (this != &other) *this = TXValue(other);
+    return *this;
+}
+
+TXValue::~TXValue() = default;
+
 void TXValue::Insert(int element) {
     if (Contains(element)) return;
     m_ints.push_back(element);
-    if (m_indexed)
-        m_intIndex.insert(element);
+    if (m_index)
+        m_index->ints.insert(element);
     else if (m_ints.size() >= kIndexed)
         Reindex();
 }
@@ -38,19 +49,18 @@ void TXValue::Insert(int element) {
 void TXValue::Insert(std::string element) {
     if (*this >= element.c_str()) return;
     m_strings.push_back(std::move(element));
-    if (m_indexed)
-        m_nameIndex.insert(ZebFolded(m_strings.back()));
+    if (m_index)
+        m_index->names.insert(ZebFolded(m_strings.back()));
     else if (m_strings.size() >= kIndexed)
         Reindex();
 }
 
 void TXValue::Reindex() {
-    m_intIndex.clear();
-    m_nameIndex.clear();
-    m_indexed = std::max(m_ints.size(), m_strings.size()) >= kIndexed;
-    if (!m_indexed) return;
-    m_intIndex.insert(m_ints.begin(), m_ints.end());
-    for (const std::string& name : m_strings) m_nameIndex.insert(ZebFolded(name));
+    m_index.reset();
+    if (std::max(m_ints.size(), m_strings.size()) < kIndexed) return;
+    m_index = std::make_unique<Index>();
+    m_index->ints.insert(m_ints.begin(), m_ints.end());
+    for (const std::string& name : m_strings) m_index->names.insert(ZebFolded(name));
 }
 
 TXValue TXValue::StringSet(std::vector<std::string> elements) {
@@ -97,7 +107,7 @@ int TXValue::operator>=(const char* element) const {
     case Kind::String:
         return ZebCompareCI(m_text.c_str(), element) == 0;
     case Kind::StringSet:
-        if (m_indexed) return m_nameIndex.count(ZebFolded(element)) > 0;
+        if (m_index) return m_index->names.count(ZebFolded(element)) > 0;
         return std::any_of(m_strings.begin(), m_strings.end(), [&](const std::string& s) {
             return ZebCompareCI(s.c_str(), element) == 0;
         });
@@ -111,7 +121,7 @@ int TXValue::operator>=(const char* element) const {
 }
 
 int TXValue::Contains(int element) const {
-    if (m_indexed) return m_intIndex.count(element) > 0;
+    if (m_index) return m_index->ints.count(element) > 0;
     return std::find(m_ints.begin(), m_ints.end(), element) != m_ints.end();
 }
 

@@ -2,6 +2,7 @@
 // Values the host and the library exchange: TXValue (a string or a set), set values, RK_Value.
 // Default visibility, so that libraries can export template instances over host classes.
 #pragma GCC visibility push(default)
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,11 @@ public:
 
     TXValue() = default;
     explicit TXValue(const char* text);
+    TXValue(const TXValue& other);
+    TXValue(TXValue&&) noexcept = default;
+    TXValue& operator=(const TXValue& other);
+    TXValue& operator=(TXValue&&) noexcept = default;
+    ~TXValue();
     static TXValue StringSet(std::vector<std::string> elements);
     static TXValue IntegerSet(std::vector<int> elements);
     // A set literal: every element followed by a double quote ("Mass\"Mole\"").
@@ -55,11 +61,14 @@ private:
     // A set of kIndexed elements or more answers membership through an index of its elements
     // (names in lower case) instead of a search: building a set of n elements one by one, or
     // asking it for each of n elements, takes time in proportion to n, not to its square.
-    // Smaller sets, most of them, are searched and carry an empty index.
+    // Smaller sets, most of them, are searched and carry no index: it lies behind one pointer,
+    // since every variable's properties hold values of this type.
     static constexpr size_t kIndexed = 16;
-    bool m_indexed = false;
-    std::unordered_set<int> m_intIndex;
-    std::unordered_set<std::string> m_nameIndex;
+    struct Index {
+        std::unordered_set<int> ints;
+        std::unordered_set<std::string> names;
+    };
+    std::unique_ptr<Index> m_index;
 };
 
 // Set values as the library builds them for assignments and internal index sets.

@@ -341,8 +341,9 @@ std::optional<TwoPhaseState> followed(const ComponentSet& set, double p, double 
 // The split at the temperature of the liquid `s`, its K-values converged from s's by the T-P
 // flash's own iteration, where that keeps both phases; none otherwise. Near a bubble or dew point
 // the rows that close a liquid at a given temperature hold the feed's own liquid at a vapour
-// fraction of 0 or 1 as well, so they pin the fraction only to about the square root of their
-// tolerance (some 3e-9); the balance at the K-values pins it to its rounding.
+// fraction of 0 or 1 as well, so they barely move with the fraction there, and a start's fraction
+// some 3e-9 off the state's passes them as closed; the balance at the K-values pins it to its
+// rounding.
 std::optional<TwoPhaseState> split_at(const ComponentSet& set, double p,
                                       const std::vector<double>& z, const LiquidState& s) {
     std::vector<double> lnk(z.size());

@@ -90,6 +90,22 @@ bool furthest_short_liquid(const ComponentSet& set, double t, double p, double v
     return other;
 }
 
+// The split of z at (t, p) with the converged ln K-values lnk: the vapour fraction their balance
+// gives, its liquid and vapour.
+TwoPhaseState split_state(const ComponentSet& set, double t, double p, const std::vector<double>& z,
+                          const std::vector<double>& lnk) {
+    const std::size_t n = z.size();
+    const std::vector<double> k = exponentials(lnk);
+    const double beta = rachford_rice(z, k);
+    TwoPhaseState s{t, p, beta, std::vector<double>(n), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        s.x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+        s.y[i] = k[i] * s.x[i];
+    }
+    add_enthalpies(set, s);
+    return s;
+}
+
 // The flash of a normalised feed at (t, p). Single phase when the feed liquid forms no bubble
 // (sum z K(z) <= 1) or the feed vapour no dew (sum z / K(x) <= 1 with x its incipient liquid).
 Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
@@ -132,15 +148,7 @@ Result<TwoPhaseState> tp_state(const ComponentSet& set, double t, double p,
         if (!converge_split(set, t, p, z, lnk))
             return Result<TwoPhaseState>::failure("two-phase flash did not converge" + where(t, p));
     }
-    k = exponentials(lnk);
-    const double beta = rachford_rice(z, k);
-    TwoPhaseState s{t, p, beta, std::vector<double>(n), std::vector<double>(n)};
-    for (std::size_t i = 0; i < n; ++i) {
-        s.x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
-        s.y[i] = k[i] * s.x[i];
-    }
-    add_enthalpies(set, s);
-    return s;
+    return split_state(set, t, p, z, lnk);
 }
 
 // The state at the given vapour fraction with the K-values of its liquid: the liquid of that
@@ -330,6 +338,22 @@ std::optional<TwoPhaseState> followed(const ComponentSet& set, double p, double 
     });
 }
 
+// The split at the temperature of the liquid `s`, its K-values converged from s's by the T-P
+// flash's own iteration, where that keeps both phases; none otherwise. Near a bubble or dew point
+// the rows that close a liquid at a given temperature hold the feed's own liquid at a vapour
+// fraction of 0 or 1 as well, so they barely move with the fraction there, and a start's fraction
+// some 3e-9 off the state's passes them as closed; the balance at the K-values pins it to its
+// rounding.
+std::optional<TwoPhaseState> split_at(const ComponentSet& set, double p,
+                                      const std::vector<double>& z, const LiquidState& s) {
+    std::vector<double> lnk(z.size());
+    ln_k_values(set, s.t, p, s.x, lnk);
+    if (!converge_split(set, s.t, p, z, lnk)) return std::nullopt;
+    TwoPhaseState split = split_state(set, s.t, p, z, lnk);
+    if (!(split.vf > 0.0 && split.vf < 1.0)) return std::nullopt;
+    return split;
+}
+
 // Within this the phases of a state are one, and it splits nothing.
 constexpr double kPhasesApart = 1e-6;
 // How far the phases of a state near the one sought may leave the feed's balance open: by as
@@ -363,6 +387,7 @@ std::optional<TwoPhaseState> on_liquid_of(const ComponentSet& set, double p,
         return std::nullopt;
     for (std::size_t i = 0; i < n; ++i)
         if (!(std::abs(s->x[i] - x[i]) <= kNearby)) return std::nullopt;
+    if (fixed.kind == Fixed::Kind::kTemperature) return split_at(set, p, z, *s);
     return closed_state(set, p, z, *s);
 }
 

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +51,58 @@ TEST(TwoPhaseFlash, TpStatesSatisfyEquilibriumAndBalances) {
         EXPECT_GT(s->vf, 0.0) << m.names[0];
         EXPECT_LT(s->vf, 1.0) << m.names[0];
         expect_equilibrium(set, *s, m.z);
+    }
+}
+
+// The vapour fraction whose phases balance the feed with these K-values: the root of
+// sum z (K - 1) / (1 + vf (K - 1)) in [0, 1], by bisection, 0 or 1 where it lies beyond.
+double balanced_fraction(std::span<const double> z, std::span<const double> k) {
+    const auto g = [&](double vf) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i)
+            sum += z[i] * (k[i] - 1.0) / (1.0 + vf * (k[i] - 1.0));
+        return sum;
+    };
+    if (!(g(0.0) > 0.0)) return 0.0;
+    if (!(g(1.0) < 0.0)) return 1.0;
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-17; ++i)
+        (g(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+    return 0.5 * (lo + hi);
+}
+
+// A T-P flash started from a split just inside the two-phase region, within a few nanokelvin of
+// the bubble or dew point on either side: wholly one phase beyond that point, else the fraction
+// the balance gives at the K-values of its liquid (a start's fraction held near 0 or 1 would
+// stand some 3e-9 off it).
+TEST(TwoPhaseFlash, ATpFlashStartedNearABubbleOrDewPointHasTheBalancedFraction) {
+    std::vector<Mixture> mixtures(std::begin(kTwoPhaseMixtures), std::end(kTwoPhaseMixtures));
+    mixtures.push_back({{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, 0.0, 30.0});
+    mixtures.push_back({{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, 0.0, 30.0});
+    for (const Mixture& m : mixtures) {
+        const ComponentSet set = set_of(m);
+        for (const double end : {0.0, 1.0}) {
+            const TwoPhaseState point = flash_pv(set, m.p, end, m.z).value();
+            const double inward = end == 0.0 ? 1.0 : -1.0; // towards two phases
+            for (const double startOffset : {1e-9, 1e-8, 5e-8})
+                for (const double offset : {-1e-8, -1e-9, 3e-10, 3e-9, 3e-8}) {
+                    char where[96];
+                    std::snprintf(where, sizeof where,
+                                  " at vapour fraction %g, started %g K in, at %g K in", end,
+                                  startOffset, offset);
+                    SCOPED_TRACE(std::string(m.names[0]) + where);
+                    const TwoPhaseState start =
+                        flash_tp(set, point.t + inward * startOffset, m.p, m.z).value();
+                    const TwoPhaseState s =
+                        flash_tp(set, point.t + inward * offset, m.p, m.z, start).value();
+                    if (offset < 0.0) {
+                        EXPECT_EQ(s.vf, end);
+                        continue;
+                    }
+                    const VectorProperty k = exponential(ln_k_values(set, s.t, s.p, s.x));
+                    EXPECT_NEAR(s.vf, balanced_fraction(m.z, k.value), 1e-13);
+                }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@ namespace {
 
 constexpr long kAtAnEndFreshSteps = 10;
 constexpr long kAtAnEndResolveSteps = 5;
+#ifdef TOLVANE_SANITIZED_SLICE
+constexpr double kTolerances[] = {1e-12};
+#else
+constexpr double kTolerances[] = {1e-9, 1e-10, 1e-12};
+#endif
+
+std::string ToleranceText(double tolerance) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", tolerance);
+    return text;
+}
 
 TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
     constexpr double kP = 30.0;
@@ -48,37 +60,41 @@ TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
             for (const double vf : {0.0, 1.0}) cases.push_back({boilsAtOneTemperature, given, vf});
     for (const auto& [feed, given, vf] : cases) {
         const props::ComponentSet set = stream_start::SetOf(feed);
-        for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
-            for (const std::optional<double> from : {std::optional<double>(), {0.5}}) {
-                SCOPED_TRACE(feed.components[0] + "/" + feed.components.back() + " on " + basis +
-                             ", " + (from ? "from 0.5" : "fresh") + " to " + std::to_string(vf) +
-                             " given as " + given);
-                const auto s = stream_start::GivenStream(feed, basis, given);
-                sim::Flowsheet& sheet = s->sheet;
-                for (size_t i = 0; i < feed.components.size(); ++i)
-                    ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
-                if (from) {
-                    ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, *from));
-                    const sim::SolveReport first = sheet.Solve({});
-                    ASSERT_TRUE(first.converged) << first.message;
-                }
-                ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, vf));
-                const sim::SolveReport report = sheet.Solve({});
-                ASSERT_TRUE(report.converged) << report.message;
-                EXPECT_FALSE(report.byBlocks);
-                EXPECT_LE(report.iterations, from ? kAtAnEndResolveSteps : kAtAnEndFreshSteps);
+        for (const double tolerance : kTolerances)
+            for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
+                for (const std::optional<double> from : {std::optional<double>(), {0.5}}) {
+                    SCOPED_TRACE(feed.components[0] + "/" + feed.components.back() + " on " +
+                                 basis + ", " + (from ? "from 0.5" : "fresh") + " to " +
+                                 std::to_string(vf) + " given as " + given + " at a tolerance of " +
+                                 ToleranceText(tolerance));
+                    sim::SolveOptions options;
+                    options.tolerance = tolerance;
+                    const auto s = stream_start::GivenStream(feed, basis, given);
+                    sim::Flowsheet& sheet = s->sheet;
+                    for (size_t i = 0; i < feed.components.size(); ++i)
+                        ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+                    if (from) {
+                        ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, *from));
+                        const sim::SolveReport first = sheet.Solve(options);
+                        ASSERT_TRUE(first.converged) << first.message;
+                    }
+                    ASSERT_TRUE(sheet.SetValue(std::string("S.") + given, vf));
+                    const sim::SolveReport report = sheet.Solve(options);
+                    ASSERT_TRUE(report.converged) << report.message;
+                    EXPECT_FALSE(report.byBlocks);
+                    EXPECT_LE(report.iterations, from ? kAtAnEndResolveSteps : kAtAnEndFreshSteps);
 
-                const props::TwoPhaseState routine =
-                    props::flash_pv(set, feed.p, vf, feed.z).value();
-                // The smooth rows move a boundary by up to some 0.03 K and hold a vanishing
-                // phase at a fraction of some 5e-4.
-                const bool smooth = std::string(basis) == "SmoothEquation";
-                EXPECT_NEAR(stream_start::Value(sheet, "S.VFR"), vf, smooth ? 1e-3 : 1e-9);
-                EXPECT_NEAR(stream_start::Value(sheet, "S.T"), routine.t, smooth ? 0.05 : 1e-6);
-                if (!smooth) {
-                    EXPECT_NEAR(stream_start::Value(sheet, "S.H"), routine.enthalpy(), 1e-9);
+                    const props::TwoPhaseState routine =
+                        props::flash_pv(set, feed.p, vf, feed.z).value();
+                    // The smooth rows move a boundary by up to some 0.03 K and hold a vanishing
+                    // phase at a fraction of some 5e-4.
+                    const bool smooth = std::string(basis) == "SmoothEquation";
+                    EXPECT_NEAR(stream_start::Value(sheet, "S.VFR"), vf, smooth ? 1e-3 : 1e-9);
+                    EXPECT_NEAR(stream_start::Value(sheet, "S.T"), routine.t, smooth ? 0.05 : 1e-6);
+                    if (!smooth) {
+                        EXPECT_NEAR(stream_start::Value(sheet, "S.H"), routine.enthalpy(), 1e-9);
+                    }
                 }
-            }
     }
 }
 

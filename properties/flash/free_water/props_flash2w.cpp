@@ -45,7 +45,7 @@ std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
 }
 
 std::string RK_PROPS_FLASH2W::RowsCannotHold() {
-    return flash::FreeWaterKValueBelowItsBound(*this);
+    return flash::FreeWaterRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W);

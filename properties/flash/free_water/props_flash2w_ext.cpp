@@ -160,7 +160,7 @@ std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
 }
 
 std::string RK_PROPS_FLASH2W_EXT::RowsCannotHold() {
-    return flash2w::Bound(*this) ? flash::FreeWaterKValueBelowItsBound(*this) : "";
+    return flash2w::Bound(*this) ? flash::FreeWaterRowsCannotHold(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_EXT);

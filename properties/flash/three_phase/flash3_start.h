@@ -420,6 +420,30 @@ template <class H> bool LiquidsAtCorner(H& h) {
            (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV);
 }
 
+// Writes the routine's molar masses and densities of the phases the start `s` holds present
+// beside another into the model's members, which the rows of other objects read with those
+// phases' fractions (a stream's mass and volume flows). The rigorous liquids' stability check
+// reads them all, and its locks act on the K-values: they stand in one block with the flash,
+// which the start alone moves, and left at their defaults (a molar mass of 75 for water) a
+// stream's rows that share them out by the fractions stood so far off that its solve took a dozen
+// steps (heptane/water 0.9/0.1 at 10 bar, given a vapour fraction of 0.1). A phase alone has the
+// stream's own properties, which its first step meets.
+template <class H> void StartPhaseProperties(H& h, const VapourTwoLiquidsStart& s) {
+    const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    if (std::count_if(fraction.begin(), fraction.end(), [](double f) { return f > 0.0; }) < 2)
+        return;
+    if (fraction[0] > 0.0) StartVapourDensity(h);
+    const auto liquid = [&](double present, auto& x, RK_VarParam& mw, RK_VarParam& rho,
+                            RK_VarParam& mass) {
+        if (!(present > 0.0)) return;
+        StartMolarMass(h, x, mw);
+        StartMolarDensity<RKProc_PDENS_MOL_LIQ>(h, x, rho);
+        StartAt(mass, rho.fv() * mw.fv());
+    };
+    liquid(fraction[1], Own(h.X1), Own(h.MWL1), Own(h.RHOL1), Own(h.RHOML1));
+    liquid(fraction[2], Own(h.X2), Own(h.MWL2), Own(h.RHOL2), Own(h.RHOML2));
+}
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
 // procedure's, normalised also where a phase is absent (its factor tells how far it falls short
 // of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
@@ -444,6 +468,7 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         StartAt(h.LOCK1, 0.0);
         StartAt(h.LOCK2, 0.0);
         if (!s.k2.empty()) StartEach(h, h.K2, s.k2);
+        StartPhaseProperties(h, s);
     }
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
     // The free water's K-values on the procedure bases, rows of their own call: on "Procedure"
@@ -533,6 +558,22 @@ inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& 
     return onRows.has_value();
 }
 
+// Where the routine's split holds one liquid and gives the absent one its composition (no other
+// liquid stands apart from it in equilibrium with the vapour), the smooth rows hold the two alike,
+// each at half of it, their factors alike: the start `s` shares it so (true), its factors still
+// to be put on the smooth rows (SmoothFactors). False, nothing moved, elsewhere.
+inline bool ShareOneLiquid(VapourTwoLiquidsStart& s) {
+    const double liquids = s.split.lf1() + s.split.lf2;
+    if (!(s.split.lf2 <= 0.0 || s.split.lf1() <= 0.0) || !(liquids > 0.0) ||
+        Distance(s.split.x1, s.split.x2) > kDistinctLiquids)
+        return false;
+    s.split.lf2 = 0.5 * liquids;
+    s.factor[1] = s.factor[2] = 0.0;
+    s.x[2] = s.x[1];
+    s.k2 = s.k1;
+    return true;
+}
+
 // On "SmoothEquation" the model starts on the smooth rows where their split beside the routine's
 // K-values is found: a start at the routine's own factors, where the smooth rows hold each at a
 // quarter of their tolerance over its phase's fraction, stood so far from them beside a small
@@ -546,10 +587,22 @@ template <class H> int StartVapourTwoLiquids(H& h) {
     std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     if (!s) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
-        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
+        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) &&
+        (!kKeyed<H> || ShareOneLiquid(*s)))
+        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), !kKeyed<H>);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
+}
+
+// Whether the model's two liquids stand alike within `tolerance` where the routine's `split` holds
+// one liquid and gives the absent one its composition (where no other liquid stands apart from it
+// in equilibrium with the vapour): the two are then that one liquid, however the model shares it
+// between them. The smooth rows cannot hold one of two alike liquids at zero beside the other,
+// their factors being alike too, and share it evenly.
+template <class H> bool OneLiquidAlike(H& h, const VapourTwoLiquids& split, double tolerance) {
+    const bool one = split.lf2 <= tolerance || split.lf1() <= tolerance;
+    return one && Distance(split.x1, split.x2) <= kDistinctLiquids &&
+           Distance(Normalised(h, Own(h.X1)), Normalised(h, Own(h.X2))) <= tolerance;
 }
 
 // Where the model's phase fractions, or the compositions of the phases the routine finds
@@ -559,8 +612,10 @@ template <class H>
 std::string ThreePhaseFractionDisagreement(H& h, const VapourTwoLiquids& split, double tolerance) {
     const double vf = Own(h.VF).fv(), lf1 = Own(h.LF1).fv(), lf2 = Own(h.LF2).fv();
     const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
-    const bool liquids = (near(lf1, split.lf1()) && near(lf2, split.lf2)) ||
-                         (near(lf1, split.lf2) && near(lf2, split.lf1()));
+    const bool liquids =
+        (near(lf1, split.lf1()) && near(lf2, split.lf2)) ||
+        (near(lf1, split.lf2) && near(lf2, split.lf1())) ||
+        (near(lf1 + lf2, split.lf1() + split.lf2) && OneLiquidAlike(h, split, tolerance));
     if (near(vf, split.vf) && liquids) return "";
     return "converged to phase fractions " + Figure(vf) + " (vapour), " + Figure(lf1) + ", " +
            Figure(lf2) + " (liquids) where the flash routine gives " + Figure(split.vf) + ", " +
@@ -578,11 +633,13 @@ std::string ThreePhaseSplitDisagreement(H& h, const VapourTwoLiquids& split, dou
                               x2 = Normalised(h, Own(h.X2));
     std::string why;
     if (split.vf > 0.0) why = CompositionDisagreement("vapour", y, split.y, tolerance);
+    // Two alike liquids are the routine's one, each compared with it.
+    const bool alike = OneLiquidAlike(h, split, tolerance);
     const std::vector<double>& first = inOrder ? split.x1 : split.x2;
     const std::vector<double>& second = inOrder ? split.x2 : split.x1;
-    if (why.empty() && (inOrder ? split.lf1() : split.lf2) > 0.0)
+    if (why.empty() && (alike || (inOrder ? split.lf1() : split.lf2) > 0.0))
         why = CompositionDisagreement("first liquid", x1, first, tolerance);
-    if (why.empty() && (inOrder ? split.lf2 : split.lf1()) > 0.0)
+    if (why.empty() && (alike || (inOrder ? split.lf2 : split.lf1()) > 0.0))
         why = CompositionDisagreement("second liquid", x2, second, tolerance);
     return why.empty() ? "" : "converged to " + why;
 }
@@ -771,13 +828,13 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
-    const bool smooth = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-                        VapourFractionGiven(GivenOf(h));
+    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
+    const bool smooth = smoothBasis && VapourFractionGiven(GivenOf(h));
     const std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
     if (onRows)
         StandOn(s, *onRows);
-    else if (smooth)
+    else if ((smoothBasis && kKeyed<H> && ShareOneLiquid(s)) || smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
@@ -915,9 +972,53 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
     return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
-// The free-water models' check of KValueBelowItsBound: liquid 1's closure divides the vapour by
-// K1 on the bases that take the phase factors as their phases' shortfalls.
-template <class H> std::string FreeWaterKValueBelowItsBound(H& h) {
+// How far the organic liquid the free-water models start at may stand from its equilibrium with
+// the vapour, in any fraction, and their rows still hold it.
+inline constexpr double kOffEquilibrium = 1e-4;
+
+// On the equation bases the free-water models hold their first liquid, the organic one, at its
+// composition in equilibrium with the vapour, y = K1(x1) x1, present or absent. The routine gives
+// it so wherever a liquid rich in the organic components stands in equilibrium with the vapour;
+// where the vapour is too lean in them for any to (a water-rich feed beside its free water well
+// above where the organic liquid forms: benzene/water 0.1/0.9 at 1 bar given a vapour fraction
+// of 0.5), only a liquid rich in water does, which the free-water flash takes as its free water,
+// and the routine's absent organic liquid is the one holding the water the vapour puts in it. The
+// rows cannot hold that state: they would take the water-rich liquid for the organic one. What
+// is wrong with the start, in words, or "".
+template <class H> std::string OrganicLiquidOffEquilibrium(H& h) {
+    if (!ByEquations(SelectedBasis(h.FLASHBASIS))) return "";
+    const TXValue& c = Components(h);
+    const std::vector<double> x1 = Normalised(h, Own(h.X1)), y = Normalised(h, Own(h.Y));
+    const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X1), h.K1);
+    if (!k || k->size() != x1.size() || y.size() != x1.size()) return "";
+    std::vector<double> held(x1.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < held.size(); ++i) sum += held[i] = (*k)[i] > 0.0 ? y[i] / (*k)[i] : 0.0;
+    if (!(sum > 0.0)) return "";
+    size_t worst = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i] /= sum;
+        if (std::fabs(held[i] - x1[i]) > std::fabs(held[worst] - x1[worst])) worst = i;
+    }
+    if (!(std::fabs(held[worst] - x1[worst]) > kOffEquilibrium)) return "";
+    std::string name;
+    size_t i = 0;
+    EachElement(c, [&](const char* e) {
+        if (i++ == worst) name = e;
+    });
+    return "X1: the flash routine's state has no organic liquid in equilibrium with the vapour, " +
+           std::string(
+               "where the rows (Rig_Equilibrium1a) hold one: only a liquid rich in water ") +
+           "is, which is the free water (y / K1 normalised holds " + Figure(held[worst]) + " " +
+           name + " where the organic liquid holds " + Figure(x1[worst]) + ")";
+}
+
+// What the free-water models' rows cannot hold of the routine's state: on the equation bases an
+// organic liquid off its equilibrium with the vapour (OrganicLiquidOffEquilibrium); on the bases
+// that take the phase factors as their phases' shortfalls a K-value below its bound, by which
+// liquid 1's closure divides the vapour (KValueBelowItsBound).
+template <class H> std::string FreeWaterRowsCannotHold(H& h) {
+    if (std::string why = OrganicLiquidOffEquilibrium(h); !why.empty()) return why;
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
     if (basis != FlashBasis::kProcedure && basis != FlashBasis::kProcedurePH) return "";
     return KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");

@@ -4,6 +4,7 @@
 #include "sweep/phase_space_reference.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -294,6 +295,12 @@ const char* GivenName(Given given) {
         return "T and VF";
     }
     return "?";
+}
+
+std::string LowerCase(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 const char* PathName(Path path) {

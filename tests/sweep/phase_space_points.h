@@ -6,6 +6,7 @@
 // solve's), sampled from their product by a fixed rule so that every run holds the same points.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace phase_space {
@@ -92,6 +93,8 @@ std::vector<Point> PointsOf(const System& system, bool slice);
 Path PathOf(size_t n);
 
 const char* GivenName(Given given);
+// A component's name as a system's name writes it.
+std::string LowerCase(std::string_view name);
 const char* PathName(Path path);
 
 // A class of points known not to solve yet, with its cause: of one system, which it names; any

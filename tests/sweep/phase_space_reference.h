@@ -50,4 +50,12 @@ std::string OpenBalance(const System& system, const Reference& r);
 // the bound.
 std::string KValueBelowItsType(const System& system, const Reference& r);
 
+// Where a free-water reference (`phases` "Vapor-Liquid-FreeWater") holds its organic liquid, the
+// first, with the vapour at a composition x1 off its equilibrium with it (apart from y / K(x1)
+// normalised by more than 1e-4 in a fraction), what is wrong; otherwise "". The routine then finds
+// no organic liquid in equilibrium with the vapour, and the equation bases, whose rows hold the
+// organic liquid at y / K(x1), hold no such state.
+std::string OrganicLiquidOffEquilibrium(const System& system, const char* phases,
+                                        const Reference& r);
+
 } // namespace phase_space

@@ -268,6 +268,11 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     return "";
 }
 
+// Whether the point's basis states the flash by the model's own equations.
+bool ByEquations(const Point& p) {
+    return std::strcmp(p.basis, "Equation") == 0 || Smooth(p);
+}
+
 // Whether the point's models need a state's K-values within the K-value type's bounds: on
 // "Procedure" the two-phase models' liquid closure divides by them.
 bool KValuesBounded(const Point& p) {
@@ -361,6 +366,19 @@ bool OutsideFixedFraction(const Point& p, const Reference& r) {
            r.shortfall > 0.0;
 }
 
+// Whether the rows of the point's basis hold the state a moved point is first solved at: a move
+// from a state they cannot hold (on the equation bases an organic liquid off its equilibrium with
+// the vapour) is no re-solve, and such a point is solved fresh.
+bool RowsHoldStateBefore(const Point& p, const Before& before) {
+    if (!ByEquations(p)) return true;
+    System moved = *p.system;
+    moved.z = before.z;
+    std::string ignored;
+    const std::optional<Reference> r =
+        ReferenceOf(moved, p.phases, p.given, before.value, ignored, SmoothingOf(p), p.temperature);
+    return !r || OrganicLiquidOffEquilibrium(moved, p.phases, *r).empty();
+}
+
 } // namespace
 
 std::string GivenMember(const std::string& name, Given given) {
@@ -406,6 +424,12 @@ Outcome Judge(const Point& p, const Subject& subject) {
             why = below;
             reference.reset();
         }
+    if (reference && ByEquations(p))
+        if (std::string off = OrganicLiquidOffEquilibrium(*p.system, p.phases, *reference);
+            !off.empty()) {
+            why = off;
+            reference.reset();
+        }
     if (reference && OutsideFixedFraction(p, *reference)) {
         why = "the basis's procedure takes a vapour fraction within 0 and 1, where the state " +
               std::string("lies outside the two-phase range");
@@ -419,8 +443,11 @@ Outcome Judge(const Point& p, const Subject& subject) {
         }
     }
     const bool standing = p.path == Path::kReSolved;
-    const bool moved = p.path != Path::kFresh && p.path != Path::kSensor && !standing;
-    const Before before = StateBefore(p);
+    Before before = StateBefore(p);
+    const bool holdsBefore = RowsHoldStateBefore(p, before);
+    if (!holdsBefore) before = {p.value, p.system->z};
+    const bool moved =
+        p.path != Path::kFresh && p.path != Path::kSensor && !standing && holdsBefore;
     std::string setUp;
     std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {

@@ -444,6 +444,30 @@ template <class H> void StartPhaseProperties(H& h, const VapourTwoLiquidsStart& 
     liquid(fraction[2], Own(h.X2), Own(h.MWL2), Own(h.RHOL2), Own(h.RHOML2));
 }
 
+// Given its temperature and vapour fraction, a model whose vapour stands at its corner (its
+// factor `factor`) finds its pressure where the vapour closes against the first liquid, its sum
+// plus its factor that liquid's: at the routine's bubble point it sums to one, the factor short.
+// The K-values being inversely proportional to the pressure, the pressure that scales them by what
+// the closure asks of the vapour's sum over what it holds closes it, the liquids unmoved; a start
+// left the factor short held the iteration's line search there, the rows of K-values of 2e5 (a
+// hydrocarbon's in water) missing by the rounding of their curvature over the step.
+template <class H> void CloseVapourByPressure(H& h, double factor) {
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c), x1 = Elements(Own(h.X1), c);
+    double vapour = 0.0, liquid = h.L1FACTOR.fv();
+    for (const RK_VarParam* v : y) vapour += v->fv();
+    for (const RK_VarParam* v : x1) liquid += v->fv();
+    if (!(vapour > 0.0 && liquid - factor > 0.0)) return;
+    const double scale = (liquid - factor) / vapour;
+    StartAt(Own(h.P), Own(h.P).fv() / scale);
+    for (RK_VarParam* v : y) StartAt(*v, v->fv() * scale);
+    for (RK_VarParam* v : Elements(h.K1, c)) StartAt(*v, v->fv() * scale);
+    if constexpr (requires { h.K2; })
+        for (RK_VarParam* v : Elements(h.K2, c)) StartAt(*v, v->fv() * scale);
+    if constexpr (requires { h.K2W; })
+        for (RK_VarParam* v : {&h.K1W, &h.K2W}) StartAt(*v, v->fv() * scale);
+}
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
 // procedure's, normalised also where a phase is absent (its factor tells how far it falls short
 // of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
@@ -507,6 +531,8 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         StartAt(Own(h.LF1), s.split.lf1() * liquids);
         StartAt(Own(h.LF2), s.split.lf2 * liquids);
         StartAt(h.VFACTOR, vapour->factor);
+        if (GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction)
+            CloseVapourByPressure(h, vapour->factor);
         StartVapourDensity(h);
     }
 }

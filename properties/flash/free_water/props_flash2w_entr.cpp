@@ -41,7 +41,7 @@ void RK_PROPS_FLASH2W_ENTR::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH2W_ENTR::DisagreementWithRoutine() {
-    return flash::VapourTwoLiquidsDisagreement(*this);
+    return flash::VapourTwoLiquidsDisagreement(*this, flash::FreeWaterRowsCannotHold(*this));
 }
 
 std::string RK_PROPS_FLASH2W_ENTR::RowsCannotHold() {

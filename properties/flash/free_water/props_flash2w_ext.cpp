@@ -156,7 +156,9 @@ void RK_PROPS_FLASH2W_EXT::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
-    return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
+    return flash2w::Bound(*this)
+               ? flash::VapourTwoLiquidsDisagreement(*this, flash::FreeWaterRowsCannotHold(*this))
+               : "";
 }
 
 std::string RK_PROPS_FLASH2W_EXT::RowsCannotHold() {

@@ -755,6 +755,19 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
     return above && !bothLiquids(*above) ? kBoilsAtOneTemperature : 0;
 }
 
+// The smooth rows' split of the routine's state `s` of the feed `z`: SmoothRowsSplit where the
+// K-values fix it; where they leave it free (fewer than three components), each phase's factor as
+// the smooth rows hold it beside the routine's fraction, an absent phase at the fraction they hold
+// it at (SmoothFactors), as the wide vapour fraction reads them.
+inline std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
+                                                const VapourTwoLiquidsStart& s, double smoothing) {
+    if (std::optional<SmoothSplit> split = SmoothRowsSplit(z, s, smoothing)) return split;
+    VapourTwoLiquidsStart standIn = s;
+    SmoothFactors(standIn, smoothing, true);
+    return SmoothSplit{
+        {standIn.split.vf, standIn.split.lf1(), standIn.split.lf2}, standIn.factor, standIn.x};
+}
+
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
 // fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
 // (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
@@ -767,7 +780,15 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
-    std::optional<SmoothSplit> split = SmoothRowsSplit(z, at, smoothing);
+    // From a dew point, where the product of the liquids' factors moves the wide vapour fraction
+    // most, a split the K-values leave free is searched over by its stand-in (SmoothSplitOf);
+    // elsewhere the liquid present holds its factor near zero, and the caller's start beside the
+    // routine's state is the smooth rows' to within their tolerance.
+    const bool dew = at.split.vf >= 1.0;
+    const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
+        return dew ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
+    };
+    std::optional<SmoothSplit> split = smoothOf(at);
     if (!split || !(split->WideVapourFraction() > w)) return std::nullopt;
     const double standing = found.fv();
     const VapourTwoLiquidsStart routine = at;
@@ -785,7 +806,7 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
         if (!flash) return std::nullopt;
         StartAt(found, flash->first);
         at = VapourTwoLiquidsStartOf(h, flash->second);
-        std::optional<SmoothSplit> s = SmoothRowsSplit(z, at, smoothing);
+        std::optional<SmoothSplit> s = smoothOf(at);
         if (s) miss = s->WideVapourFraction() - w;
         return s;
     };
@@ -993,8 +1014,12 @@ template <class H> std::string VapourTwoLiquidsFractionDisagreement(H& h, double
                              ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
-// The same within the tolerance of the model's flash basis.
-template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
+// The same within the tolerance of the model's flash basis; first what the model's rows cannot
+// hold of the routine's state (`unheld`, as RowsCannotHold finds it), which a converged state
+// whose temperature the driver found from its enthalpy, each of its rows solved alone, meets only
+// here: a K-value held at its bound then stands in a factor of the state's.
+template <class H> std::string VapourTwoLiquidsDisagreement(H& h, const std::string& unheld) {
+    if (!unheld.empty()) return unheld;
     return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
@@ -1039,15 +1064,51 @@ template <class H> std::string OrganicLiquidOffEquilibrium(H& h) {
            name + " where the organic liquid holds " + Figure(x1[worst]) + ")";
 }
 
+// On the bases that take the phase factors as their phases' shortfalls the free water's closure
+// divides the vapour's water by its K-value K2W, the water's vapour pressure over P: far below
+// water's freezing point (methane/water boiling at -162 degC, 1.5e-15 at 1 bar) the routine puts
+// it below the K-value type's lower bound, and held there the free water's factor,
+// max(0, 1 - Y_w / K2W), stands off the routine's by one less their ratio. Beyond the check's
+// tolerance its rows hold no state of the routine's: what is wrong, in words, or "".
+template <class H> std::string FreeWaterKBelowItsBound(H& h) {
+    const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X2), h.K1);
+    const std::vector<double> x2 = Normalised(h, Own(h.X2)), y = Normalised(h, Own(h.Y));
+    if (!k || k->size() != x2.size() || y.size() != x2.size()) return "";
+    const size_t w = std::max_element(x2.begin(), x2.end()) - x2.begin();
+    const double lower = zeb::LowerBound(h.K2W), kw = (*k)[w];
+    if (!(kw < lower && kw > 0.0)) return "";
+    const double factor = std::max(0.0, 1.0 - y[w] / kw), held = std::max(0.0, 1.0 - y[w] / lower);
+    if (!(std::fabs(held - factor) > kExactFractionTolerance)) return "";
+    return "K2W: the flash routine gives a K-value of " + Figure(kw) + ", below its lower bound " +
+           Figure(lower) + ", by which the free water's closure (Equilibrium6) divides on \"" +
+           h.FLASHBASIS.String() + "\": no state of its rows";
+}
+
 // What the free-water models' rows cannot hold of the routine's state: on the equation bases an
 // organic liquid off its equilibrium with the vapour (OrganicLiquidOffEquilibrium); on the bases
-// that take the phase factors as their phases' shortfalls a K-value below its bound, by which
-// liquid 1's closure divides the vapour (KValueBelowItsBound).
+// that take the phase factors as their phases' shortfalls a K-value below its bound, by which a
+// liquid's closure divides the vapour (KValueBelowItsBound for the organic liquid,
+// FreeWaterKBelowItsBound for the free water).
 template <class H> std::string FreeWaterRowsCannotHold(H& h) {
     if (std::string why = OrganicLiquidOffEquilibrium(h); !why.empty()) return why;
-    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (basis != FlashBasis::kProcedure && basis != FlashBasis::kProcedurePH) return "";
-    return KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+    if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
+    if (std::string why =
+            KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+        !why.empty())
+        return why;
+    return FreeWaterKBelowItsBound(h);
+}
+
+// What the three-phase models' rows cannot hold of the routine's state: on the bases that take
+// the phase factors as their phases' shortfalls a K-value below its bound, by which either
+// liquid's closure divides the vapour (KValueBelowItsBound).
+template <class H> std::string ThreePhaseRowsCannotHold(H& h) {
+    if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
+    if (std::string why =
+            KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+        !why.empty())
+        return why;
+    return KValueBelowItsBound(h, Own(h.X2), Own(h.LF2).fv(), h.K2, "K2", "Equilibrium6");
 }
 
 } // namespace tolvane::flash

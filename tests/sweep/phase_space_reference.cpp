@@ -478,41 +478,48 @@ std::string OpenBalance(const System& system, const Reference& r) {
 }
 
 std::string KValueBelowItsType(const System& system, const Reference& r) {
-    // The K-value type's lower bound, and how far the liquid's factor may move by it: the
-    // model's check's tolerance on a fraction.
+    // The K-value type's lower bound, and how far a liquid's factor may move by it: the model's
+    // check's tolerance on a fraction.
     constexpr double kLowestK = 1e-14, kFactor = 1e-6;
-    if (r.phases.size() != 2 || !r.firstIsVapour) return "";
+    if (r.phases.size() < 2 || !r.firstIsVapour) return "";
     const std::vector<double>& y = r.phases[0];
-    const std::vector<double>& x = r.phases[1];
-    const std::vector<double> k =
-        props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
-    // sum y / K at the routine's K-values: 1 with both phases present, 1 / sum K x with the
-    // vapour absent (its incipient composition normalised), sum y / K with the liquid absent.
-    double s = 1.0, kx = 0.0, yk = 0.0;
-    for (size_t i = 0; i < k.size(); ++i) {
-        kx += k[i] * x[i];
-        yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
-    }
-    if (r.fractions[0] >= 1.0)
-        s = yk;
-    else if (r.fractions[0] <= 0.0 && kx > 0.0)
-        s = 1.0 / kx;
-    double miss = 0.0;
-    size_t worst = k.size();
-    for (size_t i = 0; i < k.size(); ++i)
-        if (k[i] < kLowestK) {
-            const double part = s * x[i] * (1.0 - k[i] / kLowestK);
-            if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK)) worst = i;
-            miss += part;
+    for (size_t l = 1; l < r.phases.size(); ++l) {
+        const std::vector<double>& x = r.phases[l];
+        const std::vector<double> k =
+            props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
+        // sum y / K at the routine's K-values: of two phases, 1 with both present, 1 / sum K x
+        // with the vapour absent (its incipient composition normalised) and sum y / K with the
+        // liquid absent; with two liquids sum y / K, the vapour's incipient composition being
+        // that of both liquids.
+        double s = 1.0, kx = 0.0, yk = 0.0;
+        for (size_t i = 0; i < k.size(); ++i) {
+            kx += k[i] * x[i];
+            yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
         }
-    if (worst == k.size() || !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
-        return "";
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the routine's K-value of %s, %.3g, lies below the K-value type's lower bound "
-                  "1e-14",
-                  system.components[worst].c_str(), k[worst]);
-    return text;
+        if (r.fractions[l] <= 0.0 || r.phases.size() > 2)
+            s = yk;
+        else if (r.fractions[0] <= 0.0 && kx > 0.0)
+            s = 1.0 / kx;
+        double miss = 0.0;
+        size_t worst = k.size();
+        for (size_t i = 0; i < k.size(); ++i)
+            if (k[i] < kLowestK) {
+                const double part = s * x[i] * (1.0 - k[i] / kLowestK);
+                if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK))
+                    worst = i;
+                miss += part;
+            }
+        if (worst == k.size() ||
+            !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the routine's K-value of %s, %.3g, lies below the K-value type's lower "
+                      "bound 1e-14",
+                      system.components[worst].c_str(), k[worst]);
+        return text;
+    }
+    return "";
 }
 
 std::string OrganicLiquidOffEquilibrium(const System& system, const char* phases,

@@ -780,13 +780,14 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
-    // From a dew point, where the product of the liquids' factors moves the wide vapour fraction
-    // most, a split the K-values leave free is searched over by its stand-in (SmoothSplitOf);
-    // elsewhere the liquid present holds its factor near zero, and the caller's start beside the
+    // Where the first liquid is absent (at a dew point, or beside the second), the product of the
+    // liquids' factors, one of them that liquid's shortfall, moves the wide vapour fraction most,
+    // and a split the K-values leave free is searched over by its stand-in (SmoothSplitOf);
+    // elsewhere both liquids hold their factors near zero, and the caller's start beside the
     // routine's state is the smooth rows' to within their tolerance.
-    const bool dew = at.split.vf >= 1.0;
+    const bool firstAbsent = at.split.lf1() <= 0.0;
     const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
-        return dew ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
+        return firstAbsent ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
     };
     std::optional<SmoothSplit> split = smoothOf(at);
     if (!split || !(split->WideVapourFraction() > w)) return std::nullopt;

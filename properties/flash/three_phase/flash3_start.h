@@ -420,18 +420,14 @@ template <class H> bool LiquidsAtCorner(H& h) {
            (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV);
 }
 
-// Writes the routine's molar masses and densities of the phases the start `s` holds present
-// beside another into the model's members, which the rows of other objects read with those
-// phases' fractions (a stream's mass and volume flows). The rigorous liquids' stability check
-// reads them all, and its locks act on the K-values: they stand in one block with the flash,
-// which the start alone moves, and left at their defaults (a molar mass of 75 for water) a
-// stream's rows that share them out by the fractions stood so far off that its solve took a dozen
-// steps (heptane/water 0.9/0.1 at 10 bar, given a vapour fraction of 0.1). A phase alone has the
-// stream's own properties, which its first step meets.
+// Writes the routine's molar masses and densities of the phases the start `s` holds present into
+// the model's members, which the rows of other objects read with those phases' fractions (a
+// stream's mass and volume flows). The rigorous liquids' stability check reads them all, and its
+// locks act on the K-values: they stand in one block with the flash, which the start alone moves,
+// and left at their defaults (a molar mass of 75 for water) a stream's rows stood so far off that
+// its solve took a dozen steps (heptane/water 0.9/0.1 at 10 bar, given a vapour fraction of 0.1).
 template <class H> void StartPhaseProperties(H& h, const VapourTwoLiquidsStart& s) {
     const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
-    if (std::count_if(fraction.begin(), fraction.end(), [](double f) { return f > 0.0; }) < 2)
-        return;
     if (fraction[0] > 0.0) StartVapourDensity(h);
     const auto liquid = [&](double present, auto& x, RK_VarParam& mw, RK_VarParam& rho,
                             RK_VarParam& mass) {

@@ -776,17 +776,27 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
-    // Where the first liquid is absent (at a dew point, or beside the second), the product of the
-    // liquids' factors, one of them that liquid's shortfall, moves the wide vapour fraction most,
-    // and a split the K-values leave free is searched over by its stand-in (SmoothSplitOf);
-    // elsewhere both liquids hold their factors near zero, and the caller's start beside the
-    // routine's state is the smooth rows' to within their tolerance.
-    const bool firstAbsent = at.split.lf1() <= 0.0;
+    // Where the first liquid is absent (at a dew point, or beside the second) or within the smooth
+    // rows' reach of vanishing (a fraction below the square root of their tolerance, which they
+    // cannot tell from none), the product of the liquids' factors, one of them that liquid's
+    // shortfall, moves the wide vapour fraction most, and a split the K-values leave free is
+    // searched over by its stand-in (SmoothSplitOf); elsewhere both liquids hold their factors near
+    // zero, and the caller's start beside the routine's state is the smooth rows' to within their
+    // tolerance.
+    const bool firstAbsent = at.split.lf1() <= std::sqrt(smoothing);
     const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
         return firstAbsent ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
     };
     std::optional<SmoothSplit> split = smoothOf(at);
-    if (!split || !(split->WideVapourFraction() > w)) return std::nullopt;
+    if (!split) return std::nullopt;
+    // Where the first liquid is absent beside the vapour and the free water, the vapour fraction
+    // may stand flat over kelvins (methane or ethane at their dew point beside water, whose vapour
+    // pressure is some 1e-6 of P, given the share of the dry feed): the smooth rows meet the one
+    // given only through that liquid's shortfall in the product of the factors, where it reads
+    // short of w, above the routine's state.
+    const double wide = split->WideVapourFraction();
+    const bool up = firstAbsent && wide < w;
+    if (!(wide > w) && !up) return std::nullopt;
     const double standing = found.fv();
     const VapourTwoLiquidsStart routine = at;
     // Where no state is found, the start stays the routine's at w.
@@ -807,22 +817,27 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
         if (s) miss = s->WideVapourFraction() - w;
         return s;
     };
-    // A bracket stepped down from w, each step the last miss doubled, halved where the split
-    // fails (the three phases of fewer than three components coexisting at one temperature);
-    // then regula falsi, the end that stays halved in weight (Illinois).
-    double hi = at.split.vf, missHi = split->WideVapourFraction() - w, lo = hi, missLo = missHi;
-    for (double stride = missHi; missLo >= 0.0;) {
-        if (!(stride > 1e-12) || lo <= 0.0) return none();
-        const double trial = std::max(0.0, hi - stride);
-        if (!splitAt(trial, missLo)) {
+    // A bracket stepped from w away from it (down, or up where it reads short), each step the
+    // last miss doubled, halved where the split fails (the three phases of fewer than three
+    // components coexisting at one temperature); then regula falsi, the end that stays halved in
+    // weight (Illinois).
+    double hi = at.split.vf, missHi = wide - w, lo = hi, missLo = missHi;
+    double& near = up ? lo : hi;
+    double& nearMiss = up ? missLo : missHi;
+    double& far = up ? hi : lo;
+    double& farMiss = up ? missHi : missLo;
+    for (double stride = std::fabs(nearMiss); (farMiss < 0.0) == up;) {
+        if (!(stride > 1e-12) || (up ? far >= 1.0 : far <= 0.0)) return none();
+        const double trial = std::clamp(near + (up ? stride : -stride), 0.0, 1.0);
+        if (!splitAt(trial, farMiss)) {
             stride /= 2.0;
-            missLo = missHi;
+            farMiss = nearMiss;
             continue;
         }
-        lo = trial;
-        if (missLo >= 0.0) {
-            hi = lo;
-            missHi = missLo;
+        far = trial;
+        if ((farMiss < 0.0) == up) {
+            near = far;
+            nearMiss = farMiss;
             stride *= 2.0;
         }
     }

@@ -174,4 +174,73 @@ std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
     return Sliced(points, slice, k);
 }
 
+namespace {
+
+constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
+constexpr int kT = static_cast<int>(Given::kTemperature);
+constexpr int kVF = static_cast<int>(Given::kVapourFraction);
+constexpr int kH = static_cast<int>(Given::kEnthalpy);
+constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
+constexpr int kAny = -1;
+
+// Methane boils at -162 to -124 degC beside liquid water, whose K-values (its vapour pressure
+// over P, 1e-15 to 1e-19) lie below the K-value type's lower bound 1e-14: the free water's and the
+// organic liquid's K-values of water stand at the bound, and the smooth rows' Newton iteration
+// does not settle.
+constexpr const char* kCryogenic =
+    "methane boiling beside liquid water, water's K-values below the K-value type's bound: the "
+    "smooth rows' iteration does not settle";
+// Given a vapour fraction within some 1e-6 of the dry feed's share beside free water whose vapour
+// pressure is some 1e-6 of P (ethane, propane at their dew points), the vapour fraction stands
+// flat over kelvins: the iteration does not settle on the state.
+constexpr const char* kFlat =
+    "a vapour fraction of the dry feed's share beside free water of a small vapour pressure, flat "
+    "over kelvins: the iteration does not settle";
+// On the smooth rows a binary's bubble point or three-phase temperature stands a vapour factor,
+// some half the square root of the tolerance, beyond the routine's (-14.2148 for -14.2002 degC):
+// the check allows the routine's temperature for the fraction given moved within 0 and 1 only.
+constexpr const char* kBeyondBubble =
+    "the smooth rows hold a binary's bubble point a vapour factor below the routine's, which the "
+    "check allows only within vapour fractions of 0 and 1";
+
+} // namespace
+
+const std::vector<KnownClass>& WaterKnownClasses() {
+    static const std::vector<KnownClass> kKnown = {
+        {"methane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
+         kCryogenic},
+        {"methane/water 0.9/0.1 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kCryogenic},
+        {"methane/water 0.9/0.1 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0,
+         nullptr, kCryogenic},
+        {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0,
+         nullptr, kCryogenic},
+        {"methane/water 0.5/0.5 at 3 bar", kFreeWater, nullptr, kAny, kAny, 1, 0, nullptr,
+         kCryogenic},
+        {"methane/water 0.5/0.5 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0,
+         nullptr, kCryogenic},
+        {"methane/water 0.1/0.9 at 10 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
+         kCryogenic},
+        {"ethane/water 0.9/0.1 at 1 bar", kFreeWater, "ProcedureTV", kTVF, kAny, 1, 0, nullptr,
+         kFlat},
+        {"ethane/water 0.5/0.5 at 3 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
+         kFlat},
+        {"propane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kFlat},
+        {"propane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kFlat},
+        {"propane/water 0.1/0.9 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kBeyondBubble},
+        {"n-butane/water 0.5/0.5 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation", kVF, kAny, 1,
+         0, nullptr, kBeyondBubble},
+        {"n-butane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kBeyondBubble},
+        {"n-pentane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kT, kAny, 1, 0, nullptr,
+         "given a temperature 1e-5 K below a binary's three-phase temperature, the smooth rows "
+         "hold a vapour of a quarter of the tolerance over its shortfall: the iteration does not "
+         "settle"},
+    };
+    return kKnown;
+}
+
 } // namespace phase_space

@@ -27,4 +27,7 @@ std::vector<Point> WaterPointsOf(const System& system, bool slice);
 // The lone flashes' points of `system`; with `slice`, every tenth.
 std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice);
 
+// The classes of the water systems' points known not to solve yet, each with its cause.
+const std::vector<KnownClass>& WaterKnownClasses();
+
 } // namespace phase_space

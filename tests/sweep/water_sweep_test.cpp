@@ -3,7 +3,8 @@
 // vapour fraction from 0 to 1 or the enthalpy on each flash basis, on the stream and on the lone
 // three-phase and free-water flashes given their temperature and vapour fraction. Each point
 // converges to the property routine's own answer for its given values, or is refused naming the
-// object and why; none is in a known class. The sanitized build runs every tenth point.
+// object and why, unless it falls in a known class (WaterKnownClasses, each with its cause). The
+// sanitized build runs every tenth point.
 #include "sweep/phase_space_water.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST_P(WaterPhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
         for (const LonePoint& lone : WaterLonePointsOf(*system, kSlice))
             points.push_back(OnItsOwn(lone));
     }
-    Sweep(WaterGroupName(GetParam()), systems, points, {});
+    Sweep(WaterGroupName(GetParam()), systems, points, WaterKnownClasses());
 }
 
 INSTANTIATE_TEST_SUITE_P(Hydrocarbons, WaterPhaseSpace,

@@ -196,12 +196,6 @@ constexpr const char* kCryogenic =
 constexpr const char* kFlat =
     "a vapour fraction of the dry feed's share beside free water of a small vapour pressure, flat "
     "over kelvins: the iteration does not settle";
-// On the smooth rows a binary's bubble point or three-phase temperature stands a vapour factor,
-// some half the square root of the tolerance, beyond the routine's (-14.2148 for -14.2002 degC):
-// the check allows the routine's temperature for the fraction given moved within 0 and 1 only.
-constexpr const char* kBeyondBubble =
-    "the smooth rows hold a binary's bubble point a vapour factor below the routine's, which the "
-    "check allows only within vapour fractions of 0 and 1";
 
 } // namespace
 
@@ -211,14 +205,14 @@ const std::vector<KnownClass>& WaterKnownClasses() {
          kCryogenic},
         {"methane/water 0.9/0.1 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
          kCryogenic},
-        {"methane/water 0.9/0.1 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0,
-         nullptr, kCryogenic},
-        {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0,
-         nullptr, kCryogenic},
+        {"methane/water 0.9/0.1 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kCryogenic},
+        {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
+         kCryogenic},
         {"methane/water 0.5/0.5 at 3 bar", kFreeWater, nullptr, kAny, kAny, 1, 0, nullptr,
          kCryogenic},
-        {"methane/water 0.5/0.5 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0,
-         nullptr, kCryogenic},
+        {"methane/water 0.5/0.5 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
+         kCryogenic},
         {"methane/water 0.1/0.9 at 10 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
          kCryogenic},
         {"ethane/water 0.9/0.1 at 1 bar", kFreeWater, "ProcedureTV", kTVF, kAny, 1, 0, nullptr,
@@ -229,12 +223,11 @@ const std::vector<KnownClass>& WaterKnownClasses() {
          kFlat},
         {"propane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
          kFlat},
-        {"propane/water 0.1/0.9 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kBeyondBubble},
         {"n-butane/water 0.5/0.5 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation", kVF, kAny, 1,
-         0, nullptr, kBeyondBubble},
-        {"n-butane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kBeyondBubble},
+         0, nullptr,
+         "given a vapour fraction within the three phases of a binary, whose temperature the "
+         "routine holds flat over the fraction, the smooth rows hold 0.0023 K above it: the check "
+         "finds no fraction the routine moves there for"},
         {"n-pentane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kT, kAny, 1, 0, nullptr,
          "given a temperature 1e-5 K below a binary's three-phase temperature, the smooth rows "
          "hold a vapour of a quarter of the tolerance over its shortfall: the iteration does not "

@@ -636,8 +636,9 @@ inline double EnthalpyScale(const VapourLiquid& split) {
 // states on each of two liquids meet, of which the flash takes the last as the vapour grows; a
 // vapour beside the other of two liquids), no comparison at the converged temperature tells a
 // wrong state from the routine's. The model may stand as far from the routine's temperature as
-// its flash, `routine()`, moves it for what is given moved by `band` either way (a vapour
-// fraction within 0 and 1), beside a rounding.
+// its flash, `routine(moved)`, moves it for what is given moved by `band` either way, beside a
+// rounding: what is given is held at the move (a vapour fraction clamped within 0 and 1), which
+// `routine` is handed as it stands, for a flash that reads a vapour fraction beyond them.
 template <class H, class F>
 std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
                        const F& routine) {
@@ -655,7 +656,7 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
         if (off <= allowed + apart) return "";
         HeldValues held;
         held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
-        if (const std::optional<double> near = routine())
+        if (const std::optional<double> near = routine(moved))
             apart = std::max(apart, std::fabs(*near - reference));
     }
     if (off <= allowed + apart) return "";
@@ -679,7 +680,7 @@ template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
     const auto found = [&](const SplitAt& s) {
         return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
     };
-    return GivenApart(h, given, band, found(*reference), [&]() -> std::optional<double> {
+    return GivenApart(h, given, band, found(*reference), [&](double) -> std::optional<double> {
         const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
         if (!s) return std::nullopt;
         return found(*s);

@@ -912,6 +912,53 @@ inline double WideVapourFraction(const VapourTwoLiquidsStart& tp,
                SmoothedFactor(tp.factor[2], split.lf2, smoothing);
 }
 
+// How far the search for a wide vapour fraction beyond 0 and 1 steps first (in K, or a share of the
+// pressure), how often it doubles the step to pass it, and how often it halves the bracket.
+inline constexpr double kWideFirstStep = 1e-3;
+inline constexpr int kWideWidenings = 20;
+inline constexpr int kWideHalvings = 60;
+
+// What the flash of a vapour fraction `wide` beyond 0 and 1 finds (the temperature, given the
+// temperature the pressure): where the routine's T-P flash reads it in its wide form, an absent
+// phase's shortfall past 0 or 1 (WideVapourFraction without smoothing). The wide form grows with
+// the temperature and falls with the pressure; the search steps outward from `edge`, the routine's
+// answer at the nearer of 0 and 1, doubling its step until `wide` is passed, then halves the
+// bracket. None where the routine refuses a state on the way or `wide` is not passed.
+template <class H>
+std::optional<double> FoundAtWideVapourFraction(H& h, EquilibriumGiven given, double edge,
+                                                double wide) {
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    RK_VarParam& found = FoundByGiven(h, given);
+    const auto wideAt = [&](double value) -> std::optional<double> {
+        HeldValues held;
+        held.Hold({&found}, {value});
+        const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        if (!tp) return std::nullopt;
+        return WideVapourFraction(*tp, std::nullopt, 0.0);
+    };
+    // Outward: towards a lower wide form below 0, a higher one above 1.
+    const double sign = (wide < 0.0) == byPressure ? 1.0 : -1.0;
+    const auto at = [&](double step) {
+        return byPressure ? edge * std::exp(sign * step) : edge + sign * step;
+    };
+    double inner = 0.0, step = kWideFirstStep;
+    for (int k = 0; k < kWideWidenings; ++k, step *= 2.0) {
+        const std::optional<double> w = wideAt(at(step));
+        if (!w) return std::nullopt;
+        if ((wide < 0.0) == (*w <= wide)) break;
+        inner = step;
+        if (k + 1 == kWideWidenings) return std::nullopt;
+    }
+    double outer = step;
+    for (int k = 0; k < kWideHalvings; ++k) {
+        const double middle = 0.5 * (inner + outer);
+        const std::optional<double> w = wideAt(at(middle));
+        if (!w) return std::nullopt;
+        ((wide < 0.0) == (*w <= wide) ? outer : inner) = middle;
+    }
+    return at(0.5 * (inner + outer));
+}
+
 // Where the model's temperature (given its temperature and vapour fraction, its pressure) stands
 // apart from the three-phase routine's flash of what it is given in place of it (GivenApart), or
 // "". What is given moves by `tolerance` (given the enthalpy, by the enthalpy that fraction
@@ -920,6 +967,9 @@ inline double WideVapourFraction(const VapourTwoLiquidsStart& tp,
 // fraction w given they read w + D (WideVapourFraction; D is 0.075 at heptane/water's dew point at
 // 1 bar and the default smoothing), and the offset D grows as a phase nears forming, so the state
 // they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
+// At a bubble or dew point the move leaves 0 or 1 (the smooth rows hold a binary's bubble point
+// with free water some 0.015 K below the routine's): there the routine's T-P flash reads the
+// fraction moved in its wide form (FoundAtWideVapourFraction).
 template <class H>
 std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, double tolerance,
                                               double smoothing) {
@@ -938,10 +988,11 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, doub
             WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(h, given, band, reference->first, [&]() -> std::optional<double> {
+    return GivenApart(h, given, band, reference->first, [&](double moved) -> std::optional<double> {
         const auto s = RoutineThreePhaseSplitForGiven(h, given);
         if (!s) return std::nullopt;
-        return s->first;
+        if (given == EquilibriumGiven::kEnthalpy || (moved >= 0.0 && moved <= 1.0)) return s->first;
+        return FoundAtWideVapourFraction(h, given, s->first, moved);
     });
 }
 

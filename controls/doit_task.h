@@ -3,16 +3,22 @@
 // block runs when the host drives it through a dynamic run.
 #include "frame/container.h"
 
+#include <cstddef>
 #include <vector>
 
 class TOLVANE_EXPORT RK_DOIT : public RK_TaskTypeEx {
 public:
-    // The task's body: the output at time `seconds` on the piece of the table that starts at or
-    // before `pieceStart`, from the sample times (ascending) and their data. "Step" holds a
-    // point's value up to the next sample time, a ramp moves linearly to the next point; past
-    // the last point its value holds, and before the first the first's.
-    static double Output(const std::vector<double>& times, const std::vector<double>& data,
-                         bool ramp, double seconds, double pieceStart);
+    // What the task drives the output through over a run: the sample times in seconds
+    // (ascending) with their data, and whether the output ramps between them.
+    struct Table {
+        std::vector<double> times, data;
+        bool ramp = false;
+    };
+    // The task's body: the output at time `seconds` on piece `piece` of the table, the one that
+    // starts at sample time `piece`. "Step" holds the point's value up to the next sample time, a
+    // ramp moves linearly to the next point; on the last piece the last value holds, and before
+    // its sample time a piece's first.
+    static double Output(const Table& table, size_t piece, double seconds);
 
     TOLVANE_TYPE(RK_DOIT, RK_TaskTypeEx, "DOIT\t2006.5");
 };

@@ -70,20 +70,18 @@ void RK_TIMEDATA::Assignments(tolvane::Assignments& a) {
     if (reached.Contains(0)) a(OUTPUT_, X(ARRAY(0).Integer()).v());
 }
 
-int RK_TIMEDATA::Drive(double seconds, double pieceStart) {
-    std::vector<double> times, data;
+std::vector<double> RK_TIMEDATA::Start() {
+    m_run = {{}, {}, is(MODE, "Ramp")};
     EachElement(TIMESET.Value(), [&](int t) {
-        times.push_back(t);
-        data.push_back(X(t).v());
+        m_run.times.push_back(t);
+        m_run.data.push_back(X(t).v());
     });
-    *OUTPUT_.RealCell() = RK_DOIT::Output(times, data, is(MODE, "Ramp"), seconds, pieceStart);
-    return 0;
+    return m_run.times;
 }
 
-std::vector<double> RK_TIMEDATA::EventSeconds() const {
-    std::vector<double> times;
-    EachElement(TIMESET.Value(), [&](int t) { times.push_back(t); });
-    return times;
+int RK_TIMEDATA::Drive(double seconds, size_t piece) {
+    *OUTPUT_.RealCell() = RK_DOIT::Output(m_run, piece, seconds);
+    return 0;
 }
 
 void RK_TIMEDATA::Equations(Model& m) {

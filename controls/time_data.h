@@ -3,7 +3,7 @@
 // 2 SAMPLE_TIME, ... seconds), the choice between stepping and ramping between points, and the
 // output OUTPUT_, fixed, which starts at the first data point. During a dynamic run the host
 // drives the block as a timed task, and the task DOIT moves the output from point to point; every
-// sample time is an event of the run.
+// sample time is an event of the run, and the host tells the task which of them it has reached.
 #include "brenik/generic.h"
 #include "controls/doit_task.h"
 #include "frame/container.h"
@@ -14,8 +14,8 @@
 
 class TOLVANE_EXPORT RK_TIMEDATA : public RK_GENERICMODEL, public RK_TimedTask {
 public:
-    int Drive(double seconds, double pieceStart) override;
-    std::vector<double> EventSeconds() const override;
+    std::vector<double> Start() override;
+    int Drive(double seconds, size_t piece) override;
     // Whether NPTS and SAMPLE_TIME lie within their bounds, so that every sample time fits in an
     // integer.
     bool CountsInBounds() const;
@@ -30,6 +30,10 @@ public:
     RK_INTEGERSET TIMESET;
     RK_ARRAY_I<RK_REALPARAMETER, RK_REALPARAMETER> X;
     RK_REALVARIABLE DUMMY;
+
+private:
+    // The table as the run started: a run changes no parameter.
+    RK_DOIT::Table m_run;
 
     TOLVANE_TYPE(RK_TIMEDATA, RK_GENERICMODEL, "Model TIMEDATA\t2006.5", Members, Dims, IndexSets,
                  Assignments, Equations);

@@ -61,7 +61,8 @@ bool TemperatureControl(sim::Library& library) {
     std::printf("\n");
     for (size_t r = 0; r < run.table.times.size(); ++r) {
         std::printf("%10.5f", run.table.times[r]);
-        for (double v : run.table.values[r]) std::printf(" %12.3f", v);
+        // A value that rounds to zero in the printed digits prints as 0, not -0.
+        for (double v : run.table.values[r]) std::printf(" %12.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
         std::printf("\n");
     }
     std::printf("integration steps %ld, events %zu, reached t = %g h: %s\n", run.steps,

@@ -4,6 +4,7 @@
 #include "frame/vocabulary/options.h"
 #include "frame/vocabulary/sets.h"
 #include "kinetics/models/lookup_checks.h"
+#include "kinetics/submodels/equilibrium_constant.h"
 #include "properties/common/external_members.h"
 
 #include <initializer_list>
@@ -67,9 +68,9 @@ void RK_UVORXNBASEMODEL::Assignments(tolvane::Assignments& a) {
     a.each(phases, [&](const char* p) { a(CATEFF(p), 1.0); });
     a.each(reactions, [&](const char* r) { a(KREV(r), 0.0); });
     a.each(reactions, [&](const char* r) { a(KEQ(r).LOWER(), 0); });
-    a.each(reactions, [&](const char* r) { a(KEQ(r).UPPER(), 1e15); });
+    a.each(reactions, [&](const char* r) { a(KEQ(r).UPPER(), kinetics::kLargestConstant); });
     a.each(reactions, [&](const char* r) { a(LNKEQ(r).LOWER(), -35.0); });
-    a.each(reactions, [&](const char* r) { a(LNKEQ(r).UPPER(), 35.0); });
+    a.each(reactions, [&](const char* r) { a(LNKEQ(r).UPPER(), kinetics::LargestLnConstant()); });
     a.each(reactions, [&](const char* r) { a(DRVFORCETERMREV(r), 0.0); });
     a.each(reactions, [&](const char* r) { a(RATE(r), 0.0); });
     a.each(phases, [&](const char* p) {

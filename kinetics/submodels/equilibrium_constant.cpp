@@ -10,12 +10,11 @@
 #include <string>
 
 using namespace tolvane;
+using tolvane::kinetics::kLargestConstant;
 
 namespace {
 constexpr int kGibbsCall = 177150001;
 constexpr int kElectrolyteCall = 177150002;
-// The largest equilibrium constant the rate laws see.
-constexpr double kLargestConstant = 1e15;
 } // namespace
 
 void RK_CALCKEQ::Members(tolvane::Members& m) {

@@ -4,6 +4,18 @@
 // or, for a reaction with ions, from the electrolyte routine; capped at 1e15.
 #include "kinetics/submodels/class_dist_union.h"
 
+#include <cmath>
+
+namespace tolvane::kinetics {
+// The largest equilibrium constant the rate laws see. Its logarithm bounds LNKEQ, so that a
+// constant beyond the cap is refused as beyond that bound: the laws never hold with the cap in
+// place of the constant given.
+inline constexpr double kLargestConstant = 1e15;
+inline double LargestLnConstant() {
+    return std::log(kLargestConstant);
+}
+} // namespace tolvane::kinetics
+
 class TOLVANE_EXPORT RK_CALCKEQ : public RK_GENERICMODEL {
     TOLVANE_GLOBAL_LINKS(TOLVANE_CALCKEQ_LINKS)
 public:

@@ -3,29 +3,87 @@
 // routine answers for each output. The starts and checks of the equilibrium models read the
 // rigorous flash routine this way, through the same calls their equations make.
 #include "procedures/machinery/procedure_call_site.h"
+#include "zebexp/messages.h"
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace tolvane {
 
+// What the routine answers for a state: its values; or none where it refuses the state, with its
+// words in `refusal`. None without words: there was nothing to ask it (a model without
+// components, an array lacking an element, a declaration its class refuses), so no reference.
+template <class T> struct RoutineAnswer : std::optional<T> {
+    using std::optional<T>::optional;
+    RoutineAnswer(std::optional<T> value) : std::optional<T>(std::move(value)) {}
+    std::string refusal;
+};
+
+// None, with the refusal of `answer`: what follows from a state the routine refuses is refused
+// with it.
+template <class T, class U> RoutineAnswer<T> RefusalOf(const RoutineAnswer<U>& answer) {
+    RoutineAnswer<T> none;
+    none.refusal = answer.refusal;
+    return none;
+}
+
+// None, refused in the words `why`.
+template <class T> RoutineAnswer<T> Refusal(std::string why) {
+    RoutineAnswer<T> none;
+    none.refusal = std::move(why);
+    return none;
+}
+
+// The last error the routines report while it stands, each message passed on, as it was issued,
+// to the listener it found (or, without one, to standard error).
+class RoutineWords final : zeb::MessageListener {
+public:
+    RoutineWords() : m_outer(zeb::ListenToMessages(this)) {}
+    ~RoutineWords() { zeb::ListenToMessages(m_outer); }
+    RoutineWords(const RoutineWords&) = delete;
+    RoutineWords& operator=(const RoutineWords&) = delete;
+    const std::string& Words() const { return m_words; }
+
+private:
+    void Line(const char* text) override {
+        if (!m_text.empty()) m_text += '\n';
+        m_text += text;
+    }
+    void End(int severity) override {
+        if (severity < 0) m_words = m_text;
+        zeb::ListenToMessages(m_outer);
+        zeb::Message(severity, m_text);
+        zeb::ListenToMessages(this);
+        m_text.clear();
+    }
+    zeb::MessageListener* m_outer;
+    std::string m_text, m_words;
+};
+
 // The routine's value of each output (`outputs`, in the order of the call's rows): the call
 // declared and evaluated once, each residual (the output's value less the routine's) turned back
-// into the routine's value. None when the routine refuses the state or answers a value that is
-// not finite.
+// into the routine's value. None when the call cannot be declared; refused, in the routine's
+// words, when it refuses the state or answers a value that is not finite.
 template <class Proc>
-std::optional<std::vector<double>> RoutineValues(Proc& procedure, const ArgumentRecord& call,
+RoutineAnswer<std::vector<double>> RoutineValues(Proc& procedure, const ArgumentRecord& call,
                                                  const std::vector<RK_VarParam*>& outputs) {
     for (int pass = 0; pass < 2; ++pass)
         if (call.Replay(procedure) != 0 || procedure.LastArgument() < 0) return std::nullopt;
     std::vector<double> values(outputs.size());
     int row = 0;
-    if (procedure.Residuals(values.data(), row) < 0) return std::nullopt;
+    {
+        const RoutineWords words;
+        if (procedure.Residuals(values.data(), row) < 0)
+            return Refusal<std::vector<double>>(
+                words.Words().empty() ? "the routine refuses the state" : words.Words());
+    }
     for (size_t k = 0; k < outputs.size(); ++k) {
         values[k] = outputs[k]->fv() - values[k];
-        if (!std::isfinite(values[k])) return std::nullopt;
+        if (!std::isfinite(values[k]))
+            return Refusal<std::vector<double>>("the routine answers a value that is not finite");
     }
     return values;
 }

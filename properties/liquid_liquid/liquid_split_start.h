@@ -26,7 +26,7 @@ struct TwoLiquids {
 // vapour, its enthalpy and that pressure have no member in the model; they are read into
 // variables of their own.
 template <class H>
-std::optional<std::pair<double, TwoLiquids>> RoutineThreePhasesAt(H& h, bool boiling) {
+RoutineAnswer<std::pair<double, TwoLiquids>> RoutineThreePhasesAt(H& h, bool boiling) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> x1 = Elements(Own(h.X1), c);
     const std::vector<RK_VarParam*> x2 = Elements(Own(h.X2), c);
@@ -70,9 +70,9 @@ std::optional<std::pair<double, TwoLiquids>> RoutineThreePhasesAt(H& h, bool boi
     }
     using TP = std::conditional_t<kKeyed<H>, RKProc_PFLASH3KC, RKProc_PFLASH3>;
     using TV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3TVKC, RKProc_PFLASH3TV>;
-    const std::optional<std::vector<double>> values =
+    const RoutineAnswer<std::vector<double>> values =
         FlashValues<TV, TP>(boiling, h, call, outputs);
-    if (!values) return std::nullopt;
+    if (!values) return RefusalOf<std::pair<double, TwoLiquids>>(values);
     auto at = values->begin() + (boiling ? 1 : 0) + static_cast<long>(n);
     TwoLiquids split;
     split.x1.assign(at, at + static_cast<long>(n));
@@ -85,16 +85,16 @@ std::optional<std::pair<double, TwoLiquids>> RoutineThreePhasesAt(H& h, bool boi
     return std::pair{vapourFraction, split};
 }
 
-// The routine's split of the model's liquid; none when the model has no components, an array
-// lacks an element or the routine refuses the state.
-template <class H> std::optional<TwoLiquids> RoutineLiquidSplit(H& h) {
+// The routine's split of the model's liquid; none when the model has no components or an array
+// lacks an element, refused where the routine refuses the state.
+template <class H> RoutineAnswer<TwoLiquids> RoutineLiquidSplit(H& h) {
     const TXValue& c = Components(h);
     if (Elements(h.Z, c).empty() || Elements(Own(h.X1), c).empty() ||
         Elements(Own(h.X2), c).empty())
         return std::nullopt;
     auto split = RoutineThreePhasesAt(h, false);
     if (split && split->first > 0.0) split = RoutineThreePhasesAt(h, true);
-    if (!split) return std::nullopt;
+    if (!split) return RefusalOf<TwoLiquids>(split);
     return split->second;
 }
 
@@ -123,9 +123,10 @@ template <class H> std::optional<std::vector<double>> RoutineLiquidKValues(H& h)
 }
 
 // Starts the model at the routine's split of its liquid: 0, or -1 (nothing moved) when the
-// routine cannot take that state.
+// routine cannot take that state, the model keeping the refusal.
 template <class H> int StartTwoLiquids(H& h) {
-    const std::optional<TwoLiquids> split = RoutineLiquidSplit(h);
+    const RoutineAnswer<TwoLiquids> split = RoutineLiquidSplit(h);
+    h.Refuse(RefusalWords(StateWords(h), split));
     if (!split) return -1;
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> x1 = Elements(Own(h.X1), c);
@@ -194,12 +195,13 @@ inline std::string Figures(const std::vector<double>& x) {
 // "" when the model's liquids are the routine's at its T, P and Z within the basis's tolerance
 // (fractions and the compositions of the liquids present, taken in either order: the equations do
 // not name them), or when the model does not solve the routine's equilibrium (`routineAnswers`
-// false); otherwise both answers. Where the routine finds one liquid, two alike at its
-// composition are that liquid, however the model shares the feed between them.
+// false); otherwise both answers, or the routine's refusal of the state. Where the routine finds
+// one liquid, two alike at its composition are that liquid, however the model shares the feed
+// between them.
 template <class H> std::string TwoLiquidsDisagreement(H& h, bool routineAnswers) {
     if (!routineAnswers) return "";
-    const std::optional<TwoLiquids> split = RoutineLiquidSplit(h);
-    if (!split) return "";
+    const RoutineAnswer<TwoLiquids> split = RoutineLiquidSplit(h);
+    if (!split) return ConvergedWhere(h, RefusalWords("it", split));
     const TXValue& c = Components(h);
     std::vector<double> x1, x2;
     for (RK_VarParam* v : Elements(Own(h.X1), c)) x1.push_back(v->fv());

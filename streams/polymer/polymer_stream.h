@@ -16,6 +16,7 @@
 #include "streams/polymer/polymer_product_sums.h"
 #include "streams/polymer/polymer_site_sums.h"
 #include "streams/polymer/polymer_stream_members.h"
+#include "zebexp/row_start.h"
 
 // The sub-models of the material stream's table that the polymer stream holds: those whose kind
 // needs no electrolyte switch: TOLVANE_POLYMERSTREAM_PLAIN_<switch>(X, ...) expands X(...) for
@@ -31,7 +32,12 @@
 #define TOLVANE_POLYMERSTREAM_SUBMODEL_MEMBER(NAME, ARRAY, PHASE, SWITCH)                          \
     TOLVANE_POLYMERSTREAM_PLAIN_##SWITCH(TOLVANE_POLYMERSTREAM_SUBMODEL_MEMBER_, NAME, ARRAY)
 
-class TOLVANE_EXPORT RK_POLYMERSTREAM : public RK_GENERICSTREAM {
+// The driver starts the stream's rows one at a time: its moments and averages, quotients and
+// products of one another decades apart (a DPN of 1000 over chains of 0.03 kmol/h), then start at
+// their values for what the feed is given rather than at their defaults, from which a Newton step
+// overshoots a product such as PDI * DPN = DPW past its bound. Without a flash (liquid only)
+// nothing else would start them.
+class TOLVANE_EXPORT RK_POLYMERSTREAM : public RK_GENERICSTREAM, public RK_RowStartedModel {
     TOLVANE_GLOBAL_LINKS(TOLVANE_POLYMERSTREAM_LINKS)
 public:
     RK_MATERIALPORTRP IN_F;

@@ -127,23 +127,29 @@ TEST(TimeData, RefusesCountsBeyondTheirBounds) {
     }
 }
 
-// The task's body: a step holds each point to the next sample time, a ramp moves linearly; a
-// piece is chosen by where it starts, so that at a sample time the value to its left and the
-// one to its right can both be had; past the last point the last value holds.
+// The task's body: a step holds each point to the next sample time, a ramp moves linearly; the
+// host names the piece, so that at a sample time the value to its left and the one to its right
+// can both be had, and a piece taken a rounding before its time starts at its own point; past the
+// last point the last value holds.
 TEST(TimeData, TheTaskStepsOrRampsThroughItsTable) {
-    const std::vector<double> times = {0, 36, 72}, data = {1.5, 4, -2};
+    RK_DOIT::Table table{{0, 36, 72}, {1.5, 4, -2}};
     struct Case {
         bool ramp;
-        double seconds, pieceStart, output;
+        double seconds;
+        size_t piece;
+        double output;
     };
     const Case cases[] = {
-        {false, 0, 0, 1.5},   {false, 35.9, 0, 1.5}, {false, 36, 0, 1.5},  {false, 36, 36, 4},
-        {false, 100, 72, -2}, {true, 18, 0, 2.75},   {true, 36, 0, 4},     {true, 54, 36, 1},
-        {true, 1000, 72, -2}, {true, 1000, 999, -2}, {false, -5, -5, 1.5},
+        {false, 0, 0, 1.5},       {false, 35.9, 0, 1.5}, {false, 36, 0, 1.5}, {false, 36, 1, 4},
+        {false, 100, 2, -2},      {true, 18, 0, 2.75},   {true, 36, 0, 4},    {true, 54, 1, 1},
+        {true, 1000, 2, -2},      {true, 1000, 7, -2},   {false, -5, 0, 1.5}, {true, -5, 0, 1.5},
+        {true, 36 - 1e-11, 1, 4},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RK_DOIT::Output(times, data, c.ramp, c.seconds, c.pieceStart), c.output)
-            << c.ramp << " " << c.seconds << " " << c.pieceStart;
+    for (const Case& c : cases) {
+        table.ramp = c.ramp;
+        EXPECT_EQ(RK_DOIT::Output(table, c.piece, c.seconds), c.output)
+            << c.ramp << " " << c.seconds << " " << c.piece;
+    }
 }
 
 TEST(TimeData, TheTaskIsAnEmptyContainer) {

@@ -14,6 +14,7 @@
 using dynamic_test::DelayedGain;
 using dynamic_test::DelayedLag;
 using dynamic_test::Lag;
+using dynamic_test::Sine;
 using dynamic_test::Total;
 
 namespace {
@@ -39,6 +40,13 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedGain gain;
     support::Build(gain);
     support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
+    Sine sine;
+    support::Build(sine);
+    support::CheckEquations(sine, {[&] {
+                                Put(sine.S, 0.6);
+                                Put(sine.C, -0.8);
+                                Put(sine.S.DERIVATIVE(), -8.0);
+                            }});
 }
 
 template <class T> T* Add(sim::Flowsheet& sheet, const char* name) {
@@ -200,6 +208,12 @@ TEST(DynamicRuns, WhatARunCannotDoIsRefusedAndChangesNothing) {
              o.absoluteTolerance = -1e-8;
          },
          "tolerances must be positive"},
+        {"a relative tolerance below the floor",
+         [](sim::Flowsheet& s, sim::DynamicOptions& o) {
+             ASSERT_TRUE(s.Build());
+             o.relativeTolerance = 1e-14;
+         },
+         "the relative tolerance 1e-14 is below the floor 1e-13"},
         {"unknown path recorded",
          [](sim::Flowsheet& s, sim::DynamicOptions& o) {
              ASSERT_TRUE(s.Build());

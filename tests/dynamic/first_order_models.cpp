@@ -91,6 +91,27 @@ void Pulse::Equations(Model& m) {
     m.add(If(TIME >= ON && TIME < OFF, Eq(OUT, HIGH), Eq(OUT, LOW)));
 }
 
+void Sine::Members(tolvane::Members& m) {
+    TOLVANE_ADD(S, "Sine of the turning angle");
+    TOLVANE_ADD(C, "Cosine of the turning angle");
+    TOLVANE_ADD(OUT, "Signal");
+    TOLVANE_ADD(W, "Angular frequency");
+    TOLVANE_ADD(AMP, "Amplitude");
+}
+
+void Sine::Assignments(tolvane::Assignments& a) {
+    a(S, 0.0);
+    a(C, 1.0);
+    a(W, 10.0);
+    a(AMP, 1.0);
+}
+
+void Sine::Equations(Model& m) {
+    m.eq(der(S), W * C);
+    m.eq(der(C), -(W * S));
+    m.eq(OUT, AMP * S);
+}
+
 } // namespace dynamic_test
 
 TOLVANE_DEFINE(dynamic_test::Lag);
@@ -98,3 +119,4 @@ TOLVANE_DEFINE(dynamic_test::Total);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
 TOLVANE_DEFINE(dynamic_test::Pulse);
 TOLVANE_DEFINE(dynamic_test::DelayedGain);
+TOLVANE_DEFINE(dynamic_test::Sine);

@@ -53,4 +53,14 @@ public:
     TOLVANE_TYPE(Pulse, RK_GENERICMODEL, "Model PULSE\t1", Members, Assignments, Equations);
 };
 
+// OUT = AMP sin(W t): AMP times the sine S of the unit circle S, C that turns at W from S = 0,
+// C = 1 (dS/dt = W C, dC/dt = -W S).
+class Sine : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE S, C, OUT;
+    RK_REALPARAMETER W, AMP;
+
+    TOLVANE_TYPE(Sine, RK_GENERICMODEL, "Model SINE\t1", Members, Assignments, Equations);
+};
+
 } // namespace dynamic_test

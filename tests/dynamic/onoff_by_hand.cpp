@@ -1,5 +1,6 @@
 #include "onoff_by_hand.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dynamic_test {
@@ -39,12 +40,6 @@ Mode ModeOf(const Loop& loop, double e) {
     if (e < loop.dbLow && -e < loop.dbHigh) return Mode::Hold;
     return (e > 0 && !loop.reverse) || (e < 0 && loop.reverse) ? Mode::ToMin : Mode::ToMax;
 }
-
-struct Piece {
-    Exponentials output, temperature, filtered, setPoint;
-    double Error(double t) const { return setPoint(t) - filtered(t); }
-    LoopState At(double t) const { return {output(t), temperature(t), filtered(t), setPoint(t)}; }
-};
 
 Piece PieceFrom(const Loop& loop, const LoopState& s, Mode mode) {
     Piece p;
@@ -87,6 +82,12 @@ double NextSwitch(const Piece& p, const std::vector<double>& levels, double span
 
 } // namespace
 
+LoopState HandRun::At(double t) const {
+    const auto after = std::upper_bound(switches.begin(), switches.end(), t);
+    const size_t k = static_cast<size_t>(after - switches.begin());
+    return pieces[k].At(k == 0 ? t : t - switches[k - 1]);
+}
+
 double Exponentials::operator()(double t) const {
     double x = constant;
     for (const auto& [a, r] : terms) x += a * std::exp(-r * t);
@@ -100,7 +101,7 @@ HandRun ByHand(const Loop& loop, const LoopState& start, double endTime) {
     Mode mode = ModeOf(loop, s.setPoint - s.filtered);
     Mode end = mode; // the end of the range the output went to last
     for (double t = 0.0;;) {
-        const Piece p = PieceFrom(loop, s, mode);
+        const Piece& p = run.pieces.emplace_back(PieceFrom(loop, s, mode));
         const double dt = NextSwitch(p, levels, endTime - t);
         if (dt < 0) {
             run.end = p.At(endTime - t);

@@ -27,10 +27,20 @@ struct LoopState {
     double output, temperature, filtered, setPoint;
 };
 
+// The loop's course from one switch to the next.
+struct Piece {
+    Exponentials output, temperature, filtered, setPoint;
+    double Error(double t) const { return setPoint(t) - filtered(t); }
+    LoopState At(double t) const { return {output(t), temperature(t), filtered(t), setPoint(t)}; }
+};
+
 struct HandRun {
     std::vector<double> switches; // where a comparison of the controller changes its outcome
     int outputSwitches = 0;       // where the output turns to the other end of its range
     LoopState end;
+    std::vector<Piece> pieces; // from the start, then from each switch on
+    // The state at time t of the run (the state after a switch at t).
+    LoopState At(double t) const;
 };
 
 // The run from `start` to `endTime` hours.

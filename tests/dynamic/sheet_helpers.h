@@ -21,6 +21,17 @@ template <class T> void Adopt(sim::Flowsheet& sheet, const char* name) {
     ASSERT_TRUE(sheet.Adopt(model, name)) << sheet.Error();
 }
 
+// Whether the sweep runs its next point: every one, and in the sanitized build a fixed slice of
+// them, every fifth. `point` counts the points.
+inline bool Runs(int& point) {
+#ifdef TOLVANE_SANITIZED_SLICE
+    constexpr int kEvery = 5;
+#else
+    constexpr int kEvery = 1;
+#endif
+    return point++ % kEvery == 0;
+}
+
 inline void Set(sim::Flowsheet& sheet, std::initializer_list<Setting> settings) {
     for (const Setting& s : settings) ASSERT_TRUE(sheet.SetValue(s.path, s.value)) << s.path;
 }

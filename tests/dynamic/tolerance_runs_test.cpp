@@ -2,10 +2,11 @@
 // small flowsheet from the library's defaults, runs it at relative tolerances from 1e-6 to 1e-10
 // and compares its events with switching times worked out by hand. A run takes no more events
 // than it has switches, but for two: an event handled is never found again where the run goes on.
-#include "../../examples/heated_tank.h"
 #include "first_order_models.h"
 #include "onoff_by_hand.h"
 #include "sheet_helpers.h"
+#include "switch_events.h"
+#include "tank_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +21,17 @@ namespace {
 
 using dynamic_test::Adopt;
 using dynamic_test::ByHand;
+using dynamic_test::CheckEvents;
 using dynamic_test::Feed;
 using dynamic_test::HandRun;
 using dynamic_test::Loop;
 using dynamic_test::LoopState;
 using dynamic_test::Set;
-
-// Every switch worked by hand has an event within `within` hours of it, and the run took at most
-// two events beyond its switches.
-void CheckEvents(const sim::DynamicReport& r, const std::vector<double>& switches,
-                 double within = 1e-5) {
-    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
-    for (const double s : switches) {
-        double nearest = INFINITY;
-        for (const double e : r.eventTimes) nearest = std::fmin(nearest, std::fabs(e - s));
-        EXPECT_LE(nearest, within) << "no event near the switch at " << s << " h";
-    }
-}
+using dynamic_test::TankLoop;
 
 double Value(const sim::Flowsheet& sheet, const char* path) {
     const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
     return v ? v->fv() : NAN;
-}
-
-// The example's loop: the tank TANK under the on/off controller TC, set point 50.
-void TankLoop(sim::Flowsheet& s, const Loop& loop, double start) {
-    Adopt<HeatedTank>(s, "TANK");
-    ASSERT_TRUE(s.Add("ONOFFCONTROL", "TC")) << s.Error();
-    ASSERT_TRUE(s.ConnectSignal("TANK.T", "TC.PV")) << s.Error();
-    ASSERT_TRUE(s.ConnectSignal("TC.OP", "TANK.Q")) << s.Error();
-    ASSERT_TRUE(s.SetText("TC.ACTION", loop.reverse ? "Reverse" : "Direct"));
-    Set(s, {{"TC.SP", 50.0},
-            {"TANK.T", start},
-            {"TANK.TAMB", loop.ambient},
-            {"TANK.GAIN", loop.gain}});
-    ASSERT_TRUE(s.Build()) << s.Error();
 }
 
 sim::DynamicReport Run(sim::Flowsheet& s, sim::DynamicOptions options, double endTime) {

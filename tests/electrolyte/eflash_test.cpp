@@ -77,8 +77,8 @@ TEST(ElectrolyteFlash, RefusesASaltReactionMissingFromTheSaltList) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Assign(t.model), tolvane::kAssignmentFailed);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("reaction 2 of the chemistry is of type \"Salt\" but not in its salt "
-                           "reactions (NSRXN)"),
+    EXPECT_NE(printed.find("reaction 2 of the chemistry 'CHEM1' is of type \"Salt\" but not in "
+                           "its salt reactions (NSRXN)"),
               std::string::npos)
         << printed;
 }

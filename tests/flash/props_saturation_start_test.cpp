@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,45 @@ TEST(SaturationStart, AStateOffThePointIsToldWithBothAnswers) {
     RK_PROPS_BUB2 empty;
     EXPECT_LT(empty.StartFromRoutine(), 0);
     EXPECT_EQ(empty.DisagreementWithRoutine(), "");
+}
+
+// Above the critical pressure of each component the routine has no bubble or dew point, and says
+// so: the model's start refuses the solve in its words before any step, and where a converged
+// point's pressure is moved there, its check refuses it in the same words (no longer passed as a
+// state without a reference). The routine's own message is passed on to the solve's messages.
+TEST(SaturationStart, APointTheRoutineRefusesIsRefusedInItsWords) {
+    constexpr double kAboveCritical = 200.0;
+    const std::vector<std::string_view> names(kBenzeneToluene.begin(), kBenzeneToluene.end());
+    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    for (const SaturationCase& c : {kSaturationCases[0], kSaturationCases[2]}) {
+        SCOPED_TRACE(c.type);
+        const std::string words =
+            props::flash_pv(set, kAboveCritical, c.bubble ? 0.0 : 1.0, kHalfAndHalf).message();
+        ASSERT_NE(words.find("above the critical pressure"), std::string::npos) << words;
+        {
+            SaturationSheet s(c, "Rigorous");
+            s.Start("P", kAboveCritical);
+            const sim::SolveReport report = s.Report();
+            EXPECT_FALSE(report.converged);
+            EXPECT_EQ(report.iterations, 0);
+            EXPECT_NE(report.message.find("M: the flash routine refuses the " +
+                                          std::string(c.bubble ? "bubble" : "dew") + " point"),
+                      std::string::npos)
+                << report.message;
+            EXPECT_NE(report.message.find(words), std::string::npos) << report.message;
+            EXPECT_TRUE(std::any_of(report.messages.begin(), report.messages.end(),
+                                    [&](const sim::Message& m) {
+                                        return m.path == "M" && m.label == "RKProc_PFLASHPV" &&
+                                               m.text.find(words) != std::string::npos;
+                                    }));
+        }
+        SaturationSheet s(c, "Rigorous");
+        ASSERT_TRUE(s.Report().converged);
+        s.Start("P", kAboveCritical);
+        const std::string why = s.Model()->DisagreementWithRoutine();
+        EXPECT_NE(why.find("where the flash routine refuses"), std::string::npos) << why;
+        EXPECT_NE(why.find(words), std::string::npos) << why;
+    }
 }
 
 } // namespace

@@ -37,13 +37,14 @@ inline Setting Names(const std::string& path, std::vector<std::string> names) {
             }};
 }
 
-// The configuration CFG of the one reaction R1 in the vapour with these coefficients (reactants
-// negative), first order in each reactant with k = 2.5 exp(-1e4 / (R T)), its class's law `law`,
-// as a user enters it: the sets and counts first, then every element the structure derives from
-// them.
+// The configuration CFG of the one reaction R1 in the phase `phase` with these coefficients
+// (reactants negative), first order in each reactant with k = 2.5 exp(-1e4 / (R T)), its class's
+// law `law`, as a user enters it: the sets and counts first, then every element the structure
+// derives from them.
 inline std::vector<Setting>
 ConfigurationOf(const std::string& law,
-                const std::vector<std::pair<std::string, double>>& coefficients) {
+                const std::vector<std::pair<std::string, double>>& coefficients,
+                const std::string& phase = "Vapor") {
     std::vector<std::string> reactants, products;
     for (const auto& [c, nu] : coefficients) (nu < 0 ? reactants : products).push_back(c);
     std::vector<Setting> settings = {
@@ -54,11 +55,11 @@ ConfigurationOf(const std::string& law,
         Text("CFG.ACTIVECLS.1", law),
         Number("CFG.RXNCLS.R1,1", 1),
         Number("CFG.RXNCLS.R1,2", 1),
-        Text("CFG.ACTIVECONCTYPE.1,1", "Vapor"),
+        Text("CFG.ACTIVECONCTYPE.1,1", phase),
         Text("CFG.ACTIVECONCTYPE.1,2", "Molarity"),
         Number("CFG.RXNCONCTYPE.R1", 1),
         Number("CFG.CLSCONCTYPE.1", 1),
-        Text("CFG.RXNPARAM.R1.PHASE", "Vapor"),
+        Text("CFG.RXNPARAM.R1.PHASE", phase),
         Names("CFG.RXNPARAM.R1.REACTANTS", reactants),
         Names("CFG.RXNPARAM.R1.PRODUCTS", products),
         Names("CFG.RXNPARAM.R1.ACTIVECOMPS", reactants),
@@ -69,15 +70,17 @@ ConfigurationOf(const std::string& law,
     for (const std::string& c : reactants)
         settings.push_back(Number("CFG.RXNPARAM.R1.EXPONENT." + c, 1.0));
     for (const auto& [c, nu] : coefficients)
-        settings.push_back(Names("CFG.CSTOICH.Vapor," + c + ".ACTIVERXN", {"R1"}));
+        settings.push_back(Names("CFG.CSTOICH." + phase + "," + c + ".ACTIVERXN", {"R1"}));
     for (const auto& [c, nu] : coefficients)
-        settings.push_back(Number("CFG.CSTOICH.Vapor," + c + ".COEF.R1", nu));
+        settings.push_back(Number("CFG.CSTOICH." + phase + "," + c + ".COEF.R1", nu));
     return settings;
 }
 
 // R1 as 2 METHANOL -> ETHANOL + WATER.
+inline const std::vector<std::pair<std::string, double>> kMethanolCoupling = {
+    {"METHANOL", -2.0}, {"ETHANOL", 1.0}, {"WATER", 1.0}};
 inline std::vector<Setting> ConfigurationOfR1(const std::string& law) {
-    return ConfigurationOf(law, {{"METHANOL", -2.0}, {"ETHANOL", 1.0}, {"WATER", 1.0}});
+    return ConfigurationOf(law, kMethanolCoupling);
 }
 
 // A flowsheet with globals of its own, the configuration CFG among them.
@@ -92,13 +95,13 @@ public:
     void Make(const std::vector<Setting>& settings) {
         for (const Setting& s : settings) EXPECT_TRUE(s.make(sheet, s.path)) << sheet.Error();
     }
-    // The entry model E of type `type` over CFG, in the vapour.
-    void AddEntry(const std::string& type) {
+    // The entry model E of type `type` over CFG, in the phase `phase`.
+    void AddEntry(const std::string& type, const std::string& phase = "Vapor") {
         ASSERT_TRUE(sheet.Add(type, "E")) << sheet.Error();
         ASSERT_TRUE(sheet.SetComponents("E", components)) << sheet.Error();
         if (type == "UVORXNCONTAINER") return;
         ASSERT_TRUE(sheet.SetText("E.IRXNCFG", "CFG")) << sheet.Error();
-        ASSERT_TRUE(sheet.SetText("E.PHASE", "Vapor")) << sheet.Error();
+        ASSERT_TRUE(sheet.SetText("E.PHASE", phase)) << sheet.Error();
     }
     bool Has(const std::string& path) const { return sheet.Find(path) != nullptr; }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -169,6 +170,43 @@ TEST(EquilibriumGivenCheck, GivenItsTemperatureAndVapourFractionAPressureMovedOf
                 EXPECT_NE(why.find(expected), std::string::npos) << why;
                 EXPECT_NE(why.find("not an equilibrium state"), std::string::npos) << why;
             }
+}
+
+// A converged state the routine refuses is refused in the routine's words, no longer passed as a
+// state without a reference: its pressure moved to 0, the routine's flash at its temperature and
+// pressure; on two phases, moved beyond the critical pressure of each component, where there is
+// no bubble point, its flash of the vapour fraction given.
+TEST(EquilibriumGivenCheck, AStateTheRoutineRefusesIsRefusedInItsWords) {
+    constexpr double kAboveCritical = 300.0;
+    for (const Configuration& c : kConfigurations)
+        for (const double p : {0.0, kAboveCritical}) {
+            if (p > 0.0 && c.split) continue;
+            SCOPED_TRACE(std::string(c.feed.phases) + " at P = " + std::to_string(p));
+            const std::unique_ptr<Sheet> s = stream_start::GivenStream(c.feed, "Equation", "VFR");
+            sim::Flowsheet& sheet = s->sheet;
+            ASSERT_TRUE(sheet.SetValue("S.VFR", 0.0));
+            for (size_t i = 0; i < c.feed.components.size(); ++i)
+                ASSERT_TRUE(sheet.SetValue("S.ZR." + c.feed.components[i], c.feed.z[i]));
+            const sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            const double t = Value(sheet, "S.T");
+            const props::ComponentSet set = stream_start::SetOf(c.feed);
+            const std::string words =
+                p == 0.0 ? (c.split ? props::flash3_tp(set, t, p, c.feed.z, *c.split).message()
+                                    : props::flash_tp(set, t, p, c.feed.z).message())
+                         : props::flash_pv(set, p, 0.0, c.feed.z).message();
+            ASSERT_FALSE(words.empty());
+            auto* flash = dynamic_cast<RK_EquilibriumModel*>(sheet.Find(c.flash));
+            ASSERT_NE(flash, nullptr);
+            ASSERT_TRUE(sheet.SetValue(std::string(c.flash) + ".P", p));
+            const std::string why = flash->DisagreementWithRoutine();
+            EXPECT_NE(why.find(p == 0.0 ? "where the flash routine refuses it"
+                                        : "where the flash routine refuses the vapour fraction of "
+                                          "0 at P = 300"),
+                      std::string::npos)
+                << why;
+            EXPECT_NE(why.find(words), std::string::npos) << why;
+        }
 }
 
 } // namespace equilibrium_given_check

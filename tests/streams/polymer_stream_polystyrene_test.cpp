@@ -97,9 +97,8 @@ TEST_F(PolystyreneOnDriver, TheEnthalpyIsThePackagesLiquidEnthalpy) {
         EXPECT_NEAR(Value(sheet, s + ".H"), h, 1e-7 * std::fabs(h)) << s;
 }
 
-// Three streams at 30 % repeat units, each with its derived attributes: the whole iteration
-// stalls (the connected streams' DPN held near 2) and gives way to the blocks early enough for
-// them to finish within the default iteration limit.
+// Three streams at 30 % repeat units, each with its derived attributes, solve under the default
+// options to the feed's averages.
 TEST(PolystyreneChainOnDriver, SolvesUnderTheDefaultOptions) {
     sim::Library library{TOLVANE_LIBRARY_PATH};
     ASSERT_TRUE(library.IsOpen()) << library.Error();

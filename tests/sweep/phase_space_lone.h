@@ -4,6 +4,7 @@
 // enthalpy, or its feed, temperature and molar vapour fraction (the pressure found), as a user
 // gives them; everything else at the library's defaults. Each point is judged as the stream's
 // points are.
+#include "sweep/lone_flash.h"
 #include "sweep/phase_space_sweep.h"
 
 #include <cstddef>
@@ -18,11 +19,6 @@ struct LoneModel {
     const char* withEntropy;
 };
 const std::vector<LoneModel>& LoneModels();
-
-struct LonePoint {
-    Point point;
-    const char* type;
-};
 
 // The path of the n-th lone point: a fifth moved, a fifth moved in composition (a period prime
 // to the three or four bases of a value, so that each basis takes every path), a tenth re-solved

@@ -83,6 +83,12 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
+const std::vector<const char*>& Bases() {
+    static const std::vector<const char*> kBases = {"Equation",    "SmoothEquation", "Procedure",
+                                                    "ProcedurePH", "ProcedurePV",    "ProcedureTV"};
+    return kBases;
+}
+
 std::vector<const char*> BasesFor(const char* phases, Given given) {
     if (SinglePhase(phases)) return {"Equation"};
     std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};

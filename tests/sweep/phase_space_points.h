@@ -4,6 +4,7 @@
 // fraction molar and by mass, enthalpy in each region), the bases the feed's composition is given
 // on, the paths to a solved state and the tolerances a user may set (the smooth rows' and the
 // solve's), sampled from their product by a fixed rule so that every run holds the same points.
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ inline constexpr double kDefaultTolerance = 1e-9;
 inline constexpr double kTightTolerance = 1e-12;
 
 const std::vector<System>& Systems();
+// Every flash basis of the models with a vapour: their own equations, smooth or exact, and each
+// procedure basis.
 const std::vector<const char*>& Bases();
 
 // The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first
@@ -85,6 +88,22 @@ inline constexpr bool kSlice = true;
 #else
 inline constexpr bool kSlice = false;
 #endif
+
+// A point given `value` (a vapour fraction or an enthalpy, the temperature left to the solve) at
+// the library's default tolerances.
+inline Point AtDefaults(const System& system, const char* phases, const char* basis, Given given,
+                        double value, Path path) {
+    return {&system,           phases,           basis, given, value, std::nan(""), path,
+            kDefaultSmoothing, kDefaultTolerance};
+}
+
+// `points` as the build runs them: in the sanitized build, only every tenth.
+template <class T> std::vector<T> Sliced(std::vector<T> points) {
+    if (!kSlice) return points;
+    std::vector<T> every10th;
+    for (size_t k = 0; k < points.size(); k += 10) every10th.push_back(points[k]);
+    return every10th;
+}
 
 // The sampled points of `system`; with `slice`, only every tenth of them.
 std::vector<Point> PointsOf(const System& system, bool slice);

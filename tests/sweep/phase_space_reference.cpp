@@ -304,6 +304,98 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
     return Flash(system, kind, flash, *vf, why, t);
 }
 
+// A vapour fraction beyond 0 and 1: its wide form, which the rows read off the phase factors.
+bool Wide(double value) {
+    return value < 0.0 || value > 1.0;
+}
+
+// The wide vapour fraction of the routine's state `r` of `kind`, each absent phase at its
+// shortfall as the rows read it: beyond 1 the vapour alone, 1 plus the absent liquid's shortfall
+// 1 - sum y / K (of two liquids, 1000 times the product of theirs, free water's its water's
+// alone); below 0 the liquid alone, less the vapour's 1 - sum K x; else the vapour fraction.
+double WideOf(const System& system, Kind kind, const Reference& r) {
+    const double vf = r.fractions[0];
+    if (kind == Kind::kTwoPhase)
+        return vf >= 1.0 ? 1.0 + r.shortfall : vf <= 0.0 ? -r.shortfall : vf;
+    const props::ComponentSet set = SetOf(system);
+    std::vector<double> lnk(system.z.size());
+    // The shortfall of the phase `k` absent beside the present phase `from`.
+    const auto shortfall = [&](size_t k, size_t from) {
+        props::ln_k_values(set, r.t, r.p, r.phases[k == 0 ? from : k], lnk);
+        double sum = 0.0;
+        for (size_t i = 0; i < lnk.size(); ++i)
+            if (k == 0)
+                sum += std::exp(lnk[i]) * r.phases[from][i];
+            else if (r.phases[k][i] > 0.0)
+                sum += r.phases[0][i] / std::exp(lnk[i]);
+        return 1.0 - sum;
+    };
+    if (vf <= 0.0) return -shortfall(0, r.fractions[1] > 0.0 ? 1 : 2);
+    if (vf >= 1.0) return 1.0 + 1000.0 * shortfall(1, 0) * shortfall(2, 0);
+    return vf;
+}
+
+// The routine's state of `kind` at T and P (bar), the pressure and the least shortfall its own.
+std::optional<Reference> StateAt(const System& system, Kind kind, double t, double p,
+                                 std::string& why) {
+    System at = system;
+    at.p = p;
+    std::optional<Reference> r = Flash(at, kind, Given::kTemperature, t, why);
+    if (r && kind != Kind::kTwoPhase) r->shortfall = LeastShortfall(at, *r);
+    return r;
+}
+
+// The routine's state whose wide vapour fraction is `value`, beyond 0 and 1 (given the
+// temperature `t` with it, at the pressure that gives it): found by bisection over the
+// temperature (the logarithm of the pressure) from the routine's bubble or dew point outward,
+// along which the wide fraction rises (falls). None where the routine refuses that point or no
+// state between it and a factor of 1e4 away gives the fraction; a shortfall of 1 (beyond 1 by
+// 1, of two liquids by 1000, or below 0 by 1) is a sum of fractions of 0, which no state gives.
+std::optional<Reference> WideFlash(const System& system, Kind kind, Given given, double value,
+                                   std::string& why, double t) {
+    const double liquids = kind == Kind::kTwoPhase ? 1.0 : 1000.0;
+    if (value >= 1.0 + liquids || value <= -1.0) {
+        why = "no state gives a wide vapour fraction of " + std::to_string(value);
+        return std::nullopt;
+    }
+    const std::optional<Reference> end =
+        Flash(system, kind, given, std::clamp(value, 0.0, 1.0), why, t);
+    if (!end) return std::nullopt;
+    const bool byPressure = given == Given::kTemperatureVapourFraction;
+    const auto state = [&](double x) {
+        std::string ignored;
+        return byPressure ? StateAt(system, kind, t, std::exp(x), ignored)
+                          : StateAt(system, kind, x - 273.15, system.p, ignored);
+    };
+    // The miss, rising along x.
+    const std::function<std::optional<double>(double)> miss =
+        [&](double x) -> std::optional<double> {
+        const std::optional<Reference> r = state(x);
+        if (!r) return std::nullopt;
+        const double wide = WideOf(system, kind, *r);
+        return byPressure ? value - wide : wide - value;
+    };
+    const double from = byPressure ? std::log(end->p) : end->t + 273.15;
+    const bool up = (value > 1.0) != byPressure;
+    const double far =
+        byPressure ? from + (up ? 1.0 : -1.0) * std::log(1e4) : (up ? from * 1e4 : from / 1e4);
+    std::optional<double> x;
+    for (double reach = up ? 1.1 : 1.0 / 1.1; !x; reach *= reach) {
+        const double to = byPressure ? from + std::log(reach) : from * reach;
+        const bool past = up ? to >= far : to <= far;
+        const double lo = up ? from : (past ? far : to), hi = up ? (past ? far : to) : from;
+        x = Bisect(miss, lo, hi);
+        if (past) break;
+    }
+    if (!x) {
+        why = "no state gives a wide vapour fraction of " + std::to_string(value);
+        return std::nullopt;
+    }
+    std::optional<Reference> r = state(*x);
+    if (!r) why = "the routine refuses the state found";
+    return r;
+}
+
 // The state of a configuration that holds no vapour beside a liquid at T: its one phase, or the
 // organic liquid with its free water.
 std::optional<Reference> UnsplitState(const System& system, Kind kind, double t, std::string& why) {
@@ -358,6 +450,8 @@ std::optional<Reference> StateOf(const System& system, const char* phases, Given
     const bool byVapourFraction = given == Given::kVapourFraction ||
                                   given == Given::kMassVapourFraction ||
                                   given == Given::kTemperatureVapourFraction;
+    if (byVapourFraction && given != Given::kMassVapourFraction && Wide(value))
+        return WideFlash(system, kind, given, value, why, temperature);
     if (smoothing > 0.0 && byVapourFraction &&
         (kind == Kind::kThreePhase || kind == Kind::kFreeWater))
         return SmoothedByVapourFraction(system, kind, given, value, smoothing, why, temperature);

@@ -344,9 +344,11 @@ Before StateBefore(const Point& p) {
 
 namespace {
 
-// The message names the object `name`: a member, a row ("F equation ...") or the object itself.
+// The message names the object `name`: a member, a row ("F equation ...") or the object itself
+// (also as the driver names the object a message concerns, "F: ...").
 bool Names(const std::string& message, const std::string& name) {
     return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
+           message.rfind(name + ":", 0) == 0 ||
            message.find(" " + name + ".") != std::string::npos ||
            message.find(" " + name + " equation") != std::string::npos ||
            message.find("'" + name) != std::string::npos ||
@@ -361,11 +363,15 @@ bool StatesTheBound(const std::string& message) {
 
 // Whether the point's basis is a procedure that takes the vapour fraction ("ProcedurePV",
 // "ProcedureTV"), given a temperature or an enthalpy whose state lies strictly outside the
-// two-phase range: a vapour fraction of 0 or 1 there puts the state at the bubble or dew point,
-// so the rows have no state for what is given.
+// two-phase range, or a molar vapour fraction beyond 0 and 1 (its wide form): a vapour fraction
+// of 0 or 1 there puts the state at the bubble or dew point, so the rows have no state for what
+// is given.
 bool OutsideFixedFraction(const Point& p, const Reference& r) {
     const bool fractionTaken =
         std::strcmp(p.basis, "ProcedurePV") == 0 || std::strcmp(p.basis, "ProcedureTV") == 0;
+    const bool molar =
+        p.given == Given::kVapourFraction || p.given == Given::kTemperatureVapourFraction;
+    if (fractionTaken && molar && (p.value < 0.0 || p.value > 1.0)) return true;
     const bool fractionFound = p.given == Given::kTemperature || p.given == Given::kEnthalpy;
     const double vf = r.fractions.empty() ? 0.0 : r.fractions.front();
     return fractionTaken && fractionFound && r.firstIsVapour && (vf <= 0.0 || vf >= 1.0) &&

@@ -88,6 +88,9 @@ int RK_GlobalRegistry::Define(const char* name, RK_Containable* global) {
     std::unique_ptr<RK_Containable> owned(global);
     if (!owned || !name || !*name) return -1;
     if (!m_globals.try_emplace(name, owned.get()).second) return -1;
+    // A global a link created bears the name it is known by, so that whatever names a value
+    // (a refusal listing the operands of a row) names the global too.
+    if (!*owned->Name()) owned->Register(nullptr, name, nullptr, 0);
     owned.release();
     return 0;
 }

@@ -43,6 +43,14 @@ RK_ComponentConstants PackageConstants(const std::string& name) {
     return {none, none};
 }
 
+// Every setter refuses a path that names no object alike.
+constexpr const char* kNamesNothing = "the path names nothing";
+
+// Why a setter refuses `path`, where `found` is what it names: nothing, or no `kind`.
+std::string Unsettable(const RK_Containable* found, const char* kind) {
+    return found ? std::string("it is no ") + kind : kNamesNothing;
+}
+
 } // namespace
 
 Flowsheet::~Flowsheet() {
@@ -254,17 +262,18 @@ bool Flowsheet::SetValue(const std::string& path, double value) {
     m_error.clear();
     if (!Find(path) && ElementMayAppear(path))
         return Hold(path, [this, path, value] { return SetValue(path, value); });
-    auto* target = dynamic_cast<RK_VarParam*>(Find(path));
+    RK_Containable* found = Find(path);
+    auto* target = dynamic_cast<RK_VarParam*>(found);
     RK_Value v(value, RK_Value::kUserFlag);
+    const std::string setting = "cannot set " + path + " to " + Number(value) + ": ";
     if (!target)
-        m_error = "cannot set " + path + ": no variable or parameter has that path";
+        m_error = setting + Unsettable(found, "variable or parameter");
     else if (target->ValueKind() == RK_VarParamProp::Kind::Text)
         m_error = "cannot set " + path + " to a number: it holds a text";
     else if (target->Assign(&v) <= 0) {
         const auto* parameter = dynamic_cast<const RK_NumericParameter*>(target);
         const std::string why = parameter ? zeb::Refusal(*parameter, value) : "";
-        m_error = "cannot set " + path + " to " + Number(value) + ": " +
-                  (why.empty() ? "the value is refused" : why);
+        m_error = setting + (why.empty() ? "the value is refused" : why);
     }
     if (!m_error.empty()) return false;
     Keep(path, kKeptValue, [this, path, value] { return SetValue(path, value); });
@@ -277,10 +286,12 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
     m_error.clear();
     if (!Find(path) && ElementMayAppear(path))
         return Hold(path, [this, path, spec] { return SetSpec(path, spec); });
-    auto* target = dynamic_cast<RK_Variable*>(Find(path));
+    RK_Containable* found = Find(path);
+    auto* target = dynamic_cast<RK_Variable*>(found);
     RK_Value v(static_cast<RK_SpecType>(spec), RK_Value::kUserFlag);
     if (!target || target->SPEC().Assign(&v) <= 0) {
-        m_error = "cannot set SPEC of " + path;
+        m_error = "cannot set SPEC of " + path + " to " + std::to_string(spec) + ": " +
+                  (target ? "the specification is refused" : Unsettable(found, "variable"));
         return false;
     }
     Keep(path, kKeptSpec, [this, path, spec] { return SetSpec(path, spec); });
@@ -292,10 +303,13 @@ bool Flowsheet::SetText(const std::string& path, const std::string& text) {
     m_error.clear();
     if (!Find(path) && ElementMayAppear(path))
         return Hold(path, [this, path, text] { return SetText(path, text); });
-    auto* target = dynamic_cast<RK_VarParam*>(Find(path));
+    RK_Containable* found = Find(path);
+    auto* target = dynamic_cast<RK_VarParam*>(found);
+    if (target && target->ValueKind() != RK_VarParamProp::Kind::Text) target = nullptr;
     RK_Value v(text.c_str(), RK_Value::kUserFlag);
-    if (!target || target->ValueKind() != RK_VarParamProp::Kind::Text || target->Assign(&v) <= 0) {
-        m_error = "cannot set " + path + " to \"" + text + "\"";
+    if (!target || target->Assign(&v) <= 0) {
+        m_error = "cannot set " + path + " to \"" + text +
+                  "\": " + (target ? "the text is refused" : Unsettable(found, "text parameter"));
         return false;
     }
     Keep(path, kKeptValue, [this, path, text] { return SetText(path, text); });
@@ -307,10 +321,12 @@ bool Flowsheet::SetSet(const std::string& path, const TXValue& value) {
     m_error.clear();
     if (!Find(path) && ElementMayAppear(path))
         return Hold(path, [this, path, value] { return SetSet(path, value); });
-    auto* target = dynamic_cast<RK_SetBase*>(Find(path));
+    RK_Containable* found = Find(path);
+    auto* target = dynamic_cast<RK_SetBase*>(found);
     RK_Value v(value, RK_Value::kUserFlag);
     if (!target || target->Assign(&v) <= 0) {
-        m_error = "cannot set " + path + " to the set given";
+        m_error = "cannot set " + path + " to the set given: " +
+                  (target ? "the set is refused" : Unsettable(found, "set"));
         return false;
     }
     Keep(path, kKeptSet, [this, path, value] { return SetSet(path, value); });
@@ -326,7 +342,7 @@ bool Flowsheet::SetComponents(const std::string& path, const std::vector<std::st
     m_error.clear();
     RK_Containable* object = Find(path);
     if (!object) {
-        m_error = "cannot attach components to " + path + ": no such object";
+        m_error = "cannot attach components to " + path + ": " + kNamesNothing;
         return false;
     }
     // Component names are case-insensitive: two that differ only by case are one component.
@@ -363,8 +379,8 @@ bool Flowsheet::SetListOption(const std::string& path, const std::string& option
     auto own = std::find_if(m_lists.begin(), m_lists.end(),
                             [&](const auto& entry) { return object && entry.first == object; });
     if (own == m_lists.end()) {
-        m_error = "cannot set the list option " + option + " of " + path +
-                  ": no component list attached to it";
+        m_error = "cannot set the list option " + option + " of " + path + ": " +
+                  (object ? "no component list attached to it" : kNamesNothing);
         return false;
     }
     own->second->Options().Set(option.c_str(), value);

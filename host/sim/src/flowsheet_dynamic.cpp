@@ -2,7 +2,10 @@
 // initialisation solve at time 0, the integration, and the time table of the recorded values.
 #include "sim/flowsheet.h"
 
+#include "bounds.h"
+#include "consistent_values.h"
 #include "switching.h"
+#include "time_rounding.h"
 #include "timed_tasks.h"
 #include "tree.h"
 #include "zebexp/condition_hold.h"
@@ -41,6 +44,11 @@ std::string OptionsFault(const DynamicOptions& o) {
         return "the interval is too short for the end time (more than 1e7 rows in the time table)";
     if (!positive(o.relativeTolerance) || !positive(o.absoluteTolerance))
         return "the tolerances must be positive numbers";
+    if (o.relativeTolerance < kMinRelativeTolerance)
+        return "the relative tolerance " + Number(o.relativeTolerance) + " is below the floor " +
+               Number(kMinRelativeTolerance) +
+               ": the consistent values a run starts from, and after each switch, hold each row "
+               "only within that share of the sizes of its terms";
     if (o.maxStepsPerInterval < 1) return "the step limit must be at least 1";
     return "";
 }
@@ -184,20 +192,13 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // value, else y[c].
     std::vector<char> derivativeUnknown(n);
     for (int c = 0; c < n; ++c) derivativeUnknown[c] = isState[c] && !restsAtStart[c];
-    SparseSystem initial;
-    initial.rows = m_rows;
-    initial.unknowns = n;
     std::vector<int> initialUsed;
+    SparseSystem initial = ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
+                                             derivativeUnknown, initialUsed);
+    for (int& k : initialUsed) k = used[k];
     std::vector<std::string> initialNames = names;
     for (int c = 0; c < n; ++c)
         if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    for (size_t k = 0; k < used.size(); ++k) {
-        const int c = pattern.entryUnknown[k];
-        if (isState[c] && onDerivative[k] != derivativeUnknown[c]) continue;
-        initialUsed.push_back(used[k]);
-        initial.entryRow.push_back(pattern.entryRow[k]);
-        initial.entryUnknown.push_back(c);
-    }
     if (std::string fault = StructureFault(initial, initialNames); !fault.empty())
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);
@@ -316,8 +317,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {
             // An event within rounding of the time reached is behind it.
-            const double after = t + 1e-12 * std::max(1.0, std::fabs(t));
-            return std::min(tasks.NextEvent(after), zeb::NextDelayEvent(after));
+            return std::min(tasks.NextEvent(t), zeb::NextDelayEvent(PastRounding(t)));
         };
         if (!delayed.empty())
             dae.accepted = [&](double t, const double* values, const double* derivatives) {

@@ -57,21 +57,33 @@ void Flowsheet::Issue(int severity, const RK_Containable* object, std::string la
 }
 
 void Flowsheet::Blame(const RK_Containable* object, std::string label, std::string text) {
-    m_blamed = {object ? PathOf(object) : "", std::move(label), std::move(text), ""};
-    m_blamed.error = Message{"", -1, m_blamed.path, m_blamed.label, m_blamed.text}.Describe();
+    m_blamed = {};
+    BlameAlso(object, std::move(label), std::move(text));
+}
+
+void Flowsheet::BlameAlso(const RK_Containable* object, std::string label, std::string text) {
+    Message reason{"", -1, object ? PathOf(object) : "", std::move(label), std::move(text)};
+    m_blamed.error += (m_blamed.error.empty() ? "" : "; ") + reason.Describe();
+    m_blamed.reasons.push_back(std::move(reason));
     m_error = m_blamed.error;
 }
 
 void Flowsheet::IssueError() {
-    // What the driver says around a blamed reason (the time a run stopped, the rows it leaves
-    // open) stays with it.
+    // What the driver says around the blamed reasons (the time a run stopped, the rows it leaves
+    // open) stays with them.
     const size_t at = m_blamed.error.empty() ? std::string::npos : m_error.find(m_blamed.error);
     if (at == std::string::npos) {
         Collect(-1, "", "", m_error);
         return;
     }
-    Collect(-1, m_blamed.path, m_blamed.label,
-            m_error.substr(0, at) + m_blamed.text + m_error.substr(at + m_blamed.error.size()));
+    const std::string before = m_error.substr(0, at);
+    const std::string after = m_error.substr(at + m_blamed.error.size());
+    const size_t last = m_blamed.reasons.size() - 1;
+    for (size_t k = 0; k <= last; ++k) {
+        const Message& reason = m_blamed.reasons[k];
+        Collect(-1, reason.path, reason.label,
+                (k == 0 ? before : "") + reason.text + (k == last ? after : ""));
+    }
 }
 
 void Flowsheet::GatherErrors() {

@@ -38,6 +38,14 @@ std::string Fault(double x) {
     return Number(x) + ", beyond the range of real values (" + Number(kRealRange) + ")";
 }
 
+// The object a value belongs to, as messages name it: the nearest model above it (a global, the
+// value itself).
+const RK_Containable* Holder(const RK_VarParam& value) {
+    for (const RK_Containable* c = value.Owner(); c; c = c->Owner())
+        if (dynamic_cast<const RK_ModelType*>(c)) return c;
+    return &value;
+}
+
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
@@ -78,26 +86,35 @@ std::string Flowsheet::Refusal(bool run) {
 
     if (std::string mismatch = SignalMismatch(); !mismatch.empty()) return mismatch;
 
-    std::vector<std::string> unusable;
-    std::vector<std::string> outside;
+    // Each value the rows cannot take is a reason of its own, concerning the object that holds
+    // it. Given values come first, then those the options compute from them, then the starts of
+    // unknowns, and of each, values outside their bounds before values not usable at all: what
+    // follows from a given value (a constant computed from a temperature below absolute zero, a
+    // power of a concentration whose exponent is not a number) is unusable because of it.
+    struct Unusable {
+        const RK_VarParam* value;
+        int rank;
+        std::string text;
+    };
+    std::vector<Unusable> unusable;
     for (const Read& r : m_read) {
         const double x = r.value->fv();
+        const int source = r.unknown ? 2 : r.value->IsComputed() ? 1 : 0;
         if (std::string fault = Fault(x); !fault.empty())
-            unusable.push_back(PathOf(r.value) + " is " + fault);
+            unusable.push_back({r.value, 2 * source + 1, PathOf(r.value) + " is " + fault});
         else if (!r.unknown)
             // A fixed value or a parameter the solve may not move into its bounds.
             if (std::string where = Outside(x, BoundsOf(*r.value)); !where.empty())
-                outside.push_back(PathOf(r.value) + " is " + Number(x) + ", " + where);
+                unusable.push_back(
+                    {r.value, 2 * source, PathOf(r.value) + " is " + Number(x) + ", " + where});
     }
-    // A given value outside its bounds comes first: values that follow from it (a constant
-    // computed from a temperature below absolute zero) are unusable because of it.
-    std::vector<std::string> reasons;
-    if (!outside.empty())
-        reasons.push_back("fixed values and parameters outside their bounds: " +
-                          Joined(outside, "; "));
-    if (!unusable.empty())
-        reasons.push_back("values the equations read: " + Joined(unusable, "; "));
-    if (!reasons.empty()) return Joined(reasons, "; ");
+    std::stable_sort(unusable.begin(), unusable.end(),
+                     [](const Unusable& a, const Unusable& b) { return a.rank < b.rank; });
+    if (!unusable.empty()) {
+        m_blamed = {};
+        for (const Unusable& u : unusable) BlameAlso(Holder(*u.value), "", u.text);
+        return m_error;
+    }
     // What the objects' types take as given is checked before anything reads it.
     // Their refusals concern the object checked.
     for (const Driven& d : m_driven) {
@@ -300,6 +317,7 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
     m_beyond.clear();
+    m_beyondObject = nullptr;
     m_rowsOutOfDate.clear();
     // A converged state solved again as it stands, nothing it reads moved, is kept: the start
     // writes the routine's state, which the rows of a smoothed basis hold only beside it, and a
@@ -310,7 +328,8 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
         return Stop(m_rowsOutOfDate +
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
-    if (!m_beyond.empty()) return Stop(m_beyond);
+    if (!m_beyond.empty())
+        return m_beyondObject ? Stop(m_beyondObject, "", m_beyondText) : Stop(m_beyond);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());

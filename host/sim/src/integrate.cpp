@@ -2,6 +2,7 @@
 // dF/dy + cj dF/dy', assembled from the entries the system hands over.
 #include "sim/dynamic.h"
 
+#include "consistent_values.h"
 #include "sparse_layout.h"
 
 #include <ida/ida.h>
@@ -15,15 +16,17 @@
 namespace sim {
 namespace {
 
-// A switching function whose root the run has just handled, held on the side its crossing took
-// until it leaves zero by more than the tolerances resolve: where the integrator starts over, the
-// function still lies within rounding of zero, and the same root would be found again.
+// A switching function at zero after an event, held on the side its branch took while it lies
+// within the tolerances of zero: where the integrator starts over, the function still lies within
+// rounding of zero, and the same root would be found again. It is free once it leaves that band on
+// either side: on its own it has moved clear, on the other it has crossed back (an input that
+// touches its threshold and turns back), a crossing found as any other.
 struct Handled {
     double side = 0.0; // +1 or -1 while held, 0 once free
     double band = 0.0;
 };
 
-struct Callbacks {
+struct IdaCallbacks {
     const DaeSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
@@ -31,16 +34,16 @@ struct Callbacks {
     std::vector<Handled> handled; // per switching function
 };
 
-int residualFn(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
-    auto* cb = static_cast<Callbacks*>(data);
+int idaResidual(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status = cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                                              N_VGetArrayPointer(r));
     if (status < 0) cb->failure = status;
     return status < 0 ? -1 : 0;
 }
 
-int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
-    auto* cb = static_cast<Callbacks*>(data);
+int idaRoots(double t, N_Vector y, N_Vector yp, double* g, void* data) {
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status =
         cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g, nullptr);
     if (status < 0) {
@@ -50,7 +53,7 @@ int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
     for (size_t i = 0; i < cb->handled.size(); ++i) {
         Handled& h = cb->handled[i];
         if (h.side == 0.0) continue;
-        if (h.side * g[i] > h.band)
+        if (std::fabs(g[i]) > h.band)
             h.side = 0.0;
         else
             g[i] = h.side * h.band;
@@ -60,7 +63,7 @@ int rootFn(double t, N_Vector y, N_Vector yp, double* g, void* data) {
 
 int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix J, void* data,
                N_Vector, N_Vector, N_Vector) {
-    auto* cb = static_cast<Callbacks*>(data);
+    auto* cb = static_cast<IdaCallbacks*>(data);
     const int status = cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                                             cb->entryValues.data());
     if (status < 0) {
@@ -103,7 +106,7 @@ int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, do
     return test->errorFactor * norm <= tolerance ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
 }
 
-const char* describe(int flag) {
+const char* describeIda(int flag) {
     switch (flag) {
     case IDA_TOO_MUCH_WORK:
         return "the step limit of an output interval was reached";
@@ -116,15 +119,10 @@ const char* describe(int flag) {
         return "the Newton iteration failed repeatedly (the step size fell to its minimum)";
     case IDA_LSETUP_FAIL:
         return "the Jacobian could not be factored (singular matrix)";
-    case IDA_NO_RECOVERY:
-    case IDA_LINESEARCH_FAIL:
-    case IDA_CONSTR_FAIL:
-        return "the algebraic variables' Newton iteration found no consistent values";
     case IDA_LSOLVE_FAIL:
         return "the linear solve failed";
     case IDA_RES_FAIL:
     case IDA_REP_RES_ERR:
-    case IDA_FIRST_RES_FAIL:
         return "a residual evaluation failed";
     case IDA_MEM_FAIL:
     case IDA_LINIT_FAIL:
@@ -152,45 +150,44 @@ std::vector<double> OutputTimes(const DynamicOptions& options) {
 // the branches agree with them.
 constexpr int kChoicesPerEvent = 8;
 
-// At an event, holds each switching function that sits at zero on the side it moves to: the
-// side of its crossing where the integrator found its root, else the side the states take it to
-// a moment later (a function the states do not move is left free).
-int HoldAtZero(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
-               const double* y, const double* yp, bool root, Callbacks& cb) {
+// After the switch at an event, holds each switching function the event found, and each that lies
+// within the tolerances of zero and moves, on the side its branch took: the side it lies on a
+// moment later, where the branches were read. Every other function is free, on its branch's side.
+int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
+               const double* yp, const std::vector<int>& found, IdaCallbacks& cb) {
     const int n = system.switchingFunctions, size = system.size;
     if (n == 0) return 0;
-    std::vector<int> found(n, 0);
-    std::vector<double> g(n), scale(n), later(n), ahead(y, y + size);
-    if (root) IDAGetRootInfo(ida, found.data());
+    std::vector<double> g(n), scale(n), later(n), ahead(size);
     if (const int status = system.switching(t, y, yp, g.data(), scale.data()); status < 0)
         return status;
     const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
-    for (int c = 0; c < size; ++c)
-        if (system.differential[c]) ahead[c] += moment * yp[c];
+    for (int c = 0; c < size; ++c) ahead[c] = y[c] + moment * yp[c];
     if (const int status = system.switching(t, ahead.data(), yp, later.data(), nullptr); status < 0)
         return status;
     for (int i = 0; i < n; ++i) {
         const double band = options.relativeTolerance * scale[i] + options.absoluteTolerance;
-        const double side = found[i] != 0                                ? found[i]
-                            : std::fabs(g[i]) > band || later[i] == g[i] ? 0.0
-                            : later[i] > g[i]                            ? 1.0
-                                                                         : -1.0;
-        if (side != 0.0) cb.handled[i] = {side, band};
+        const bool held = found[i] != 0 || (std::fabs(g[i]) <= band && later[i] != g[i]);
+        cb.handled[i] = held ? Handled{later[i] > 0.0 ? 1.0 : -1.0, band} : Handled{};
     }
     return 0;
 }
 
-// At an event: the branches from here on, and values consistent with them.
-int SwitchBranches(void* ida, const DaeSystem& system, double t, double next, N_Vector y,
-                   N_Vector yp) {
-    double* v = N_VGetArrayPointer(y);
-    double* d = N_VGetArrayPointer(yp);
+// At an event: the branches from here on, and values consistent with them, found as at the start
+// of the run (the integrator's own calculation of them starts from the values before the switch:
+// it keeps the Jacobian there, and weighs each value by its size there). y and yp are the
+// integrator's vectors; `why` receives what kept them from consistent values.
+int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
+                   std::vector<double>& y, std::vector<double>& yp, N_Vector yv, N_Vector ypv,
+                   std::string& why) {
     for (int attempt = 0; attempt < kChoicesPerEvent; ++attempt) {
-        if (const int status = system.choose(t, v, d); status < 0) return status;
-        IDAReInit(ida, t, y, yp);
-        if (const int flag = IDACalcIC(ida, IDA_YA_YDP_INIT, next); flag < 0) return flag;
-        IDAGetConsistentIC(ida, y, yp);
-        if (!system.changed(t, v, d)) return 0;
+        if (const int status = system.choose(t, y.data(), yp.data()); status < 0) return status;
+        const SolveReport solved = SolveConsistent(system, t, y, yp, options.initialisation);
+        if (!solved.converged) {
+            why = solved.message;
+            return std::min(solved.status, -1);
+        }
+        IDAReInit(ida, t, yv, ypv);
+        if (!system.changed(t, y.data(), yp.data())) return 0;
     }
     return 0;
 }
@@ -208,7 +205,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     if (!output(0.0)) return report;
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
-    Callbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
+    IdaCallbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
                  std::vector<Handled>(system.switchingFunctions)};
 
     SUNContext ctx = nullptr;
@@ -219,7 +216,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(yv, J, ctx);
     void* ida = IDACreate(ctx);
-    IDAInit(ida, residualFn, 0.0, yv, ypv);
+    IDAInit(ida, idaResidual, 0.0, yv, ypv);
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
@@ -245,7 +242,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         // A branch's algebraic variables jump at its switch, and an iround jumps within a step:
         // the error test judges the states, which the algebraic variables follow.
         IDASetSuppressAlg(ida, SUNTRUE);
-        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, rootFn);
+        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, idaRoots);
     }
     // With conditions that change without a crossing, every step ends with a look at them.
     const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
@@ -285,6 +282,9 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
             if (flag < 0 || cb.failure < 0 || !events) break;
+            // A crossing within rounding of the start is at it: a comparison at zero there that
+            // leaves zero on the side its outcome at zero does not take.
+            if (flag == IDA_ROOT_RETURN && reached <= 1e-12) reached = 0.0;
             if (const int status = accept(); status < 0) {
                 flag = status;
                 break;
@@ -293,21 +293,22 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             if (flag == IDA_ROOT_RETURN || atTimeEvent ||
                 (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
                 report.eventTimes.push_back(reached);
-                if (const int status = HoldAtZero(ida, system, options, reached, y.data(),
-                                                  yp.data(), flag == IDA_ROOT_RETURN, cb);
-                    status < 0) {
-                    flag = status;
-                    break;
-                }
-                // The calculation takes its scale from the next time asked for.
-                const double next = reached + options.interval;
+                std::vector<int> found(system.switchingFunctions);
+                if (flag == IDA_ROOT_RETURN) IDAGetRootInfo(ida, found.data());
                 earlierSteps = steps();
-                if (const int status = SwitchBranches(ida, system, reached, next, yv, ypv);
+                std::string why;
+                if (const int status =
+                        SwitchBranches(ida, system, options, reached, y, yp, yv, ypv, why);
                     status < 0) {
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
-                                  " could not be made consistent" +
-                                  (describe(status) ? std::string(": ") + describe(status) : "");
+                                  " could not be made consistent" + (why.empty() ? "" : ": " + why);
+                    break;
+                }
+                if (const int status =
+                        HoldAtZero(system, options, reached, y.data(), yp.data(), found, cb);
+                    status < 0) {
+                    flag = status;
                     break;
                 }
                 if (const int status = accept(); status < 0) {
@@ -325,7 +326,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         report.message =
             cb.failure < 0 ? "a library object returned status " + std::to_string(cb.failure)
             : !switchFault.empty() ? switchFault
-            : describe(flag)       ? describe(flag)
+            : describeIda(flag)       ? describeIda(flag)
                                    : "the integrator failed with flag " + std::to_string(flag);
 
     IDAFree(&ida);

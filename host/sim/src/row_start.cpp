@@ -1,10 +1,10 @@
 // The models whose rows the start solves one at a time, as it does around an equilibrium model:
 // those that declare it of themselves, and every object below one of them, whose rows hand the
 // model's state down to its constants and rates. A block of one row is solved on the spot
-// (start.cpp); a larger one is swept, each row solved for the unknown the block's matching pairs
-// with it, the others at their values: the last row first, since a model's later rows read what
-// its earlier rows hand down, and a value found at the end of such a chain (a composition at
-// which a given rate holds) travels back up it by one row per sweep.
+// (start.cpp); a larger one is swept, each row solved for the unknown it defines where a pairing
+// allows, the others at their values, each row after the rows that find what it reads: a value
+// found at the start of a chain (an activity from the pressure) travels down it, and one found at
+// its end (a composition at which a given rate holds) back up it, within one sweep.
 #include "sim/flowsheet.h"
 
 #include "zebexp/container.h"
@@ -44,13 +44,8 @@ double Flowsheet::BlockResidual(const Block& block, std::vector<double>& residua
     return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
 }
 
-// A row written as an unknown less what it equals, or a procedure's row for one of its outputs,
-// has the slope 1 in that unknown: the row defines it. A pairing of the block's rows with its
-// unknowns that gives each row the unknown it defines wherever it can (the structural pairing is
-// any one, and may give the product of activities' row an activity, and the activity's row a
-// fugacity coefficient) lets a sweep carry a value along the chain that defines it: the
-// composition at which a given rate holds, from the rate back to the composition.
-std::vector<int> Flowsheet::DefinedUnknowns(const Block& block, std::vector<double>& all) {
+bool Flowsheet::BlockJacobian(const Block& block, std::vector<double>& all,
+                              std::vector<BlockEntry>& entries) {
     std::vector<int> localRow(m_rows, -1), localUnknown(m_unknowns.size(), -1);
     for (size_t k = 0; k < block.rows.size(); ++k) {
         localRow[block.rows[k]] = static_cast<int>(k);
@@ -58,36 +53,44 @@ std::vector<int> Flowsheet::DefinedUnknowns(const Block& block, std::vector<doub
     }
     std::set<int> owners;
     for (int r : block.rows) owners.insert(OwnerOfRow(r));
-    struct Candidate {
-        int row, unknown;
-        bool defined;
-    };
-    std::vector<Candidate> candidates;
+    entries.clear();
     for (int owner : owners) {
         const Driven& d = m_evaluated[owner];
         const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
         std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
-        if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return block.unknowns;
+        if (d.object->Jacobian(all.data(), 0, d.firstEntry) < 0) return false;
         for (int e = d.firstEntry; e < lastEntry; ++e) {
             const Entry& entry = m_entries[e];
             if (entry.unknown < 0 || localRow[entry.row] < 0 || localUnknown[entry.unknown] < 0)
                 continue;
-            candidates.push_back({localRow[entry.row], localUnknown[entry.unknown], all[e] == 1.0});
+            entries.push_back({localRow[entry.row], localUnknown[entry.unknown], all[e]});
         }
     }
+    return true;
+}
+
+namespace {
+
+// A row written as an unknown less what it equals, or a procedure's row for one of its outputs,
+// has the slope 1 in that unknown: the row defines it. A pairing of the block's rows with its
+// unknowns that gives each row the unknown it defines wherever it can (the structural pairing is
+// any one, and may give the product of activities' row an activity, and the activity's row a
+// fugacity coefficient) lets a sweep carry a value along the chain that defines it: the
+// composition at which a given rate holds, from the rate back to the composition. The unknown of
+// each of the `n` rows, by its place in the block; empty where no pairing was found.
+std::vector<int> DefinedUnknowns(int n, const std::vector<BlockEntry>& entries) {
     // Each row takes the unknown it defines where that is free; a row left over then takes the
     // nearest pairing: the shortest chain of rows that hand their unknowns on, so that as few rows
     // as may be give up the unknown they define.
-    const int n = static_cast<int>(block.rows.size());
     std::vector<std::vector<int>> ofRow(n);
     for (const bool defined : {true, false})
-        for (const Candidate& c : candidates)
-            if (c.defined == defined) ofRow[c.row].push_back(c.unknown);
+        for (const BlockEntry& e : entries)
+            if ((e.value == 1.0) == defined) ofRow[e.row].push_back(e.unknown);
     std::vector<int> rowOf(n, -1), unknownOf(n, -1);
-    for (const Candidate& c : candidates)
-        if (c.defined && unknownOf[c.row] < 0 && rowOf[c.unknown] < 0) {
-            unknownOf[c.row] = c.unknown;
-            rowOf[c.unknown] = c.row;
+    for (const BlockEntry& e : entries)
+        if (e.value == 1.0 && unknownOf[e.row] < 0 && rowOf[e.unknown] < 0) {
+            unknownOf[e.row] = e.unknown;
+            rowOf[e.unknown] = e.row;
         }
     for (int r = 0; r < n; ++r) {
         if (unknownOf[r] >= 0) continue;
@@ -103,7 +106,7 @@ std::vector<int> Flowsheet::DefinedUnknowns(const Block& block, std::vector<doub
                 }
                 queue.push_back(rowOf[u]);
             }
-        if (free < 0) return block.unknowns;
+        if (free < 0) return {};
         for (int u = free;;) {
             const int row = reachedFrom[u], before = unknownOf[row];
             unknownOf[row] = u;
@@ -112,30 +115,69 @@ std::vector<int> Flowsheet::DefinedUnknowns(const Block& block, std::vector<doub
             u = before;
         }
     }
-    std::vector<int> unknowns(n);
-    for (int k = 0; k < n; ++k) unknowns[k] = block.unknowns[unknownOf[k]];
-    return unknowns;
+    return unknownOf;
 }
 
-// A sweep that leaves the block's rows further from holding than it found them is undone, and
-// the sweeps end there: the solve then starts from the best state met.
+// The order in which a sweep solves the block's rows, by their places in it: each row after the
+// rows that find what it reads, as far as the rows do not read one another round in a cycle, so
+// that a value handed down a chain of rows (a fugacity coefficient to an activity, to the law's
+// concentration, to its power, to the driving force) reaches its end in one sweep, as a value
+// handed back up one (the composition at which a given rate holds) does. A row reads an unknown
+// where its slope in it is not zero at the start: a row that only might read it (a fugacity
+// coefficient of the ideal gas, in the composition) closes no cycle. The rows of a cycle that
+// remains come last row first, each sweep carrying a value one row further round it.
+std::vector<int> SweepOrder(int n, const std::vector<int>& unknownOf,
+                            const std::vector<BlockEntry>& entries) {
+    SparseSystem reads;
+    reads.rows = reads.unknowns = n;
+    for (const BlockEntry& e : entries)
+        if (e.value != 0.0 || e.unknown == unknownOf[e.row]) {
+            reads.entryRow.push_back(e.row);
+            reads.entryUnknown.push_back(e.unknown);
+        }
+    std::vector<int> order;
+    for (const Block& cycle : Blocks(reads))
+        order.insert(order.end(), cycle.rows.rbegin(), cycle.rows.rend());
+    return order;
+}
+
+} // namespace
+
+// The sweeps go on while each leaves the block's rows nearer holding than the sweep before it,
+// and the solve starts from the best state met. A sweep may first leave them further from holding
+// than the start: a row solved against values that rows of a cycle have yet to hand round, which
+// the next sweep then finds handed on.
 void Flowsheet::SweepBlock(const Block& block, std::vector<double>& residuals,
                            std::vector<double>& all) {
     double best = BlockResidual(block, residuals);
-    const std::vector<int> defined = DefinedUnknowns(block, all);
+    const int n = static_cast<int>(block.rows.size());
+    std::vector<BlockEntry> entries;
+    std::vector<int> unknownOf, order;
+    if (BlockJacobian(block, all, entries)) unknownOf = DefinedUnknowns(n, entries);
+    if (unknownOf.empty()) {
+        for (int k = 0; k < n; ++k) unknownOf.push_back(k);
+        for (int k = n; k-- > 0;) order.push_back(k);
+    } else {
+        order = SweepOrder(n, unknownOf, entries);
+    }
     std::vector<double> kept(block.unknowns.size());
-    for (size_t sweep = 0; sweep < block.rows.size() + kExtraSweeps && best > 0.0; ++sweep) {
+    const auto keep = [&] {
         for (size_t i = 0; i < kept.size(); ++i) kept[i] = *m_unknowns[block.unknowns[i]];
-        for (size_t i = block.rows.size(); i-- > 0;)
-            SolveSingleRow(block.rows[i], defined[i], residuals, all);
+    };
+    keep();
+    double last = std::numeric_limits<double>::infinity();
+    for (size_t sweep = 0; sweep < block.rows.size() + kExtraSweeps && best > 0.0; ++sweep) {
+        for (const int k : order)
+            SolveSingleRow(block.rows[k], block.unknowns[unknownOf[k]], residuals, all);
         const double now = BlockResidual(block, residuals);
         if (now < best) {
             best = now;
-            continue;
+            keep();
         }
-        for (size_t i = 0; i < kept.size(); ++i) *m_unknowns[block.unknowns[i]] = kept[i];
-        break;
+        if (!(now < last)) break;
+        last = now;
     }
+    for (size_t i = 0; i < kept.size(); ++i) *m_unknowns[block.unknowns[i]] = kept[i];
 }
 
 } // namespace sim

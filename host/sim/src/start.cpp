@@ -303,18 +303,22 @@ bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
     const Driven& d = m_evaluated[owner];
     const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
     std::string given, found;
+    // Each operand named once, however often the row reads it.
+    std::set<const RK_VarParam*> named;
+    const auto name = [&](std::string& list, const RK_VarParam* operand, double value) {
+        if (named.insert(operand).second)
+            list += (list.empty() ? "" : ", ") + PathOf(operand) + " = " + Number(value);
+    };
     for (int e = d.firstEntry; e < lastEntry; ++e) {
         const Entry& entry = m_entries[e];
         if (entry.row != row || entry.unknown == unknown) continue;
         if (entry.unknown >= 0 && static_cast<size_t>(entry.unknown) < m_settled.size() &&
             m_settled[entry.unknown]) {
-            found += (found.empty() ? "" : ", ") + PathOf(m_unknownVariables[entry.unknown]) +
-                     " = " + Number(*m_unknowns[entry.unknown]);
+            name(found, m_unknownVariables[entry.unknown], *m_unknowns[entry.unknown]);
             continue;
         }
         if (entry.unknown >= 0 || !entry.operand) return false;
-        given += (given.empty() ? "" : ", ") + PathOf(entry.operand) + " = " +
-                 Number(entry.operand->fv());
+        name(given, entry.operand, entry.operand->fv());
     }
     const RK_VarParam& variable = *m_unknownVariables[unknown];
     const Bounds bounds = BoundsOf(variable);
@@ -480,17 +484,29 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                        PathOf(t) + " = " + Number(at) + ", " + where;
         return true;
     };
-    if (chain.empty())
-        if (const std::optional<double> at = model->GivenTemperature(); at && beyond(*at)) return;
+    // Nor is what is given that the routine refuses, or that the basis's flash cannot take: the
+    // solve is refused in the routine's words.
+    if (chain.empty()) {
+        std::optional<double> at;
+        StartHanded(owner, *model, [&] {
+            at = model->GivenTemperature();
+            return 0;
+        });
+        if (!model->Refusal().empty() || (at && beyond(*at))) return;
+    }
     // Its temperature given with its vapour fraction, its pressure still to be found in its block
     // (a lone flash given T and VFR), the model starts from the routine's flash of the two: from
     // its T-P split at the pressure it holds, a Newton step in the pressure crosses the phase
     // boundaries as one in the temperature does.
     if (row < 0 && temperature < 0 && StartByPressure(owner, first, blockOfUnknown, *model)) return;
-    // A state the routine cannot take leaves the model as it stands: the solve reports what is
-    // wrong with it.
+    // A state the routine cannot take leaves the model as it stands: where it is the state the
+    // model is handed, its temperature known, the routine's refusal refuses the solve; otherwise
+    // the solve reports what is wrong with it.
     if (row < 0) {
-        model->StartFromRoutine();
+        if (temperature < 0)
+            StartHanded(owner, *model, [&] { return model->StartFromRoutine(); });
+        else
+            model->StartFromRoutine();
         return;
     }
     // The routine's start sets the model's every unknown, the one that holds what is given too:
@@ -705,8 +721,22 @@ bool Flowsheet::StartByPressure(int owner, int first, const std::vector<int>& bl
         }
     if (!read) return false;
     model.Give(EquilibriumGiven::kTemperatureVapourFraction);
-    if (model.StartFromGiven() < 0) model.StartFromRoutine();
+    if (StartHanded(owner, model, [&] { return model.StartFromGiven(); }) < 0 &&
+        model.Refusal().empty())
+        model.StartFromRoutine();
     return true;
+}
+
+int Flowsheet::StartHanded(int owner, RK_EquilibriumModel& model,
+                           const std::function<int()>& start) {
+    model.Refuse("");
+    const int status = start();
+    if (!model.Refusal().empty() && m_beyond.empty()) {
+        m_beyondObject = m_evaluated[owner].object;
+        m_beyondText = model.Refusal();
+        m_beyond = PathOf(m_beyondObject) + ": " + m_beyondText;
+    }
+    return status;
 }
 
 RK_EquilibriumModel* Flowsheet::EquilibriumOfRow(int row) const {
@@ -815,7 +845,8 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
                     m_calling = m_evaluated[OwnerOfRow(row)].object;
                     if (!StartByPressure(OwnerOfRow(row), static_cast<int>(b), blockOfUnknown,
                                          *model))
-                        model->StartFromRoutine();
+                        StartHanded(OwnerOfRow(row), *model,
+                                    [&] { return model->StartFromRoutine(); });
                 }
             }
             m_settled[blocks[b].unknowns[0]] =

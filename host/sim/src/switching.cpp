@@ -35,6 +35,16 @@ bool IsOrder(int op) {
     return op == EOp_Gt || op == EOp_Lt || op == EOp_Ge || op == EOp_Le;
 }
 
+// The magnitude of a function whose sides are equal: small beside any difference of two sides a
+// run meets, yet its products with the values the integrator compares it with (it tells a
+// crossing by the sign of such a product) stay normal numbers.
+const double kEqualSides = std::sqrt(std::numeric_limits<double>::min());
+
+// The sign of a - b on the side whose outcome the order gives where a = b.
+double EqualSide(int op) {
+    return op == EOp_Ge || op == EOp_Lt ? 1.0 : -1.0;
+}
+
 double Apply(int op, double a, double b) {
     switch (op) {
     case EOp_And:
@@ -150,7 +160,7 @@ bool Switching::Collect(int node) {
     for (int k = 0; k < n.count; ++k) sidesDiscrete |= Collect(m_operands[n.first + k]);
     // A comparison of sides that move continuously crosses where its outcome changes.
     if (IsOrder(t.code) && !sidesDiscrete)
-        m_functions.emplace_back(m_operands[n.first], m_operands[n.first + 1]);
+        m_functions.push_back({m_operands[n.first], m_operands[n.first + 1], EqualSide(t.code)});
     return discrete || sidesDiscrete;
 }
 
@@ -189,7 +199,7 @@ double Switching::Value(int node) const {
 void Switching::Evaluate(double* g, double* scale) const {
     for (size_t k = 0; k < m_functions.size(); ++k) {
         const double a = Value(m_functions[k].first), b = Value(m_functions[k].second);
-        g[k] = a - b;
+        g[k] = a == b ? m_functions[k].equal * kEqualSides : a - b;
         if (scale) scale[k] = std::max(std::fabs(a), std::fabs(b));
     }
     for (size_t k = 0; k < m_rounds.size(); ++k) {

@@ -5,7 +5,11 @@
 // condition whose outcome changes without a crossing (an equality, a rounding, a text) is
 // discrete: the run checks it after each step instead. A rounding in a row jumps where its operand
 // crosses a half: the cosine of pi times the operand is its function, so that the jump is an
-// event as well.
+// event as well. Where its two sides are equal a comparison's function is not zero, which the
+// integrator would set aside and never see leave zero: it lies on the side whose outcome the
+// comparison gives there (a > b fails at a = b, as where a < b), so that a function at zero, at
+// the start of a run or wherever the run meets it, crosses where it leaves zero on the other side,
+// and not where it stays.
 #include "zebexp/equations.h"
 
 #include <vector>
@@ -35,8 +39,13 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<int> m_operands;
-    std::vector<std::pair<int, int>> m_functions; // the sides of each comparison
-    std::vector<int> m_rounds;                    // the operand of each rounding in a row
+    // A comparison: its two sides, and the sign of its function where they are equal.
+    struct Function {
+        int first, second;
+        double equal;
+    };
+    std::vector<Function> m_functions;
+    std::vector<int> m_rounds; // the operand of each rounding in a row
     bool m_discrete = false;
 };
 

@@ -37,7 +37,7 @@ inline constexpr int kRoutineFlashMode = 100;
 // The values of a flash call by the procedure `First` when `first`, else by `Second`, each
 // constructed as the flash models construct their flash procedures.
 template <class First, class Second, class H>
-std::optional<std::vector<double>> FlashValues(bool first, H& h, const ArgumentRecord& call,
+RoutineAnswer<std::vector<double>> FlashValues(bool first, H& h, const ArgumentRecord& call,
                                                const std::vector<RK_VarParam*>& outputs) {
     if (first) {
         First flash(false, kRoutineFlashMode, h.ComponentList());
@@ -60,6 +60,32 @@ template <class A> std::vector<RK_VarParam*> Elements(A& array, const TXValue& c
     return made ? elements : std::vector<RK_VarParam*>{};
 }
 
+inline std::string Figure(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
+// What the routine was asked for and refused, `what`, in its words; "" where it answered, or
+// where there was nothing to ask it (no components, an array lacking an element).
+template <class T>
+std::string RefusalWords(const std::string& what, const RoutineAnswer<T>& answer) {
+    if (answer || answer.refusal.empty()) return "";
+    return "the flash routine refuses " + what + ": " + answer.refusal;
+}
+
+// The model's state at its temperature and pressure, in words.
+template <class H> std::string StateWords(H& h) {
+    return "the state at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv());
+}
+
+// A converged state the routine refuses, `refusal` in its words; "" where it did not refuse.
+template <class H> std::string ConvergedWhere(H& h, const std::string& refusal) {
+    if (refusal.empty()) return "";
+    return "converged to T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
+           " where " + refusal;
+}
+
 struct VapourLiquid {
     std::vector<double> y, x;
     double vf = 0.0, hv = 0.0, hl = 0.0;
@@ -77,9 +103,9 @@ inline void HoldPhasesAtFeed(const std::vector<RK_VarParam*>& z, const std::vect
 }
 
 // The rigorous flash routine's split of the model's T, P and the composition `zs`, of the feed
-// alone; none when the model has no components, an array lacks an element or the routine
-// refuses the state.
-template <class H, class Z> std::optional<VapourLiquid> RoutineSplitOf(H& h, Z& zs) {
+// alone; none when the model has no components or an array lacks an element, refused where the
+// routine refuses the state.
+template <class H, class Z> RoutineAnswer<VapourLiquid> RoutineSplitOf(H& h, Z& zs) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> z = Elements(zs, c);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
@@ -100,8 +126,8 @@ template <class H, class Z> std::optional<VapourLiquid> RoutineSplitOf(H& h, Z& 
     outputs.insert(outputs.end(), x.begin(), x.end());
     outputs.insert(outputs.end(), {&Own(h.VF), &Own(h.HV), &Own(h.HL)});
     RKProc_PFLASH flash(false, kRoutineFlashMode, h.ComponentList());
-    const std::optional<std::vector<double>> values = RoutineValues(flash, call, outputs);
-    if (!values) return std::nullopt;
+    const RoutineAnswer<std::vector<double>> values = RoutineValues(flash, call, outputs);
+    if (!values) return RefusalOf<VapourLiquid>(values);
     const size_t n = y.size();
     VapourLiquid split;
     split.y.assign(values->begin(), values->begin() + n);
@@ -113,7 +139,7 @@ template <class H, class Z> std::optional<VapourLiquid> RoutineSplitOf(H& h, Z& 
 }
 
 // The routine's split of the model's T, P and Z.
-template <class H> std::optional<VapourLiquid> RoutineSplit(H& h) {
+template <class H> RoutineAnswer<VapourLiquid> RoutineSplit(H& h) {
     return RoutineSplitOf(h, h.Z);
 }
 
@@ -287,12 +313,12 @@ struct VapourLiquidStart {
 };
 
 // The start of the model's split of the composition `z` at its T and P, the K-values read into
-// `k`'s order, the phases relaxed as the smooth rows hold them where `smooth`; none when the
-// routine cannot take that state.
+// `k`'s order, the phases relaxed as the smooth rows hold them where `smooth`; none when there is
+// nothing to ask the routine, refused where it refuses that state.
 template <class H, class Z, class K>
-std::optional<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smooth) {
-    const std::optional<VapourLiquid> split = RoutineSplitOf(h, z);
-    if (!split) return std::nullopt;
+RoutineAnswer<VapourLiquidStart> VapourLiquidStartOf(H& h, Z& z, K& k, bool smooth) {
+    const RoutineAnswer<VapourLiquid> split = RoutineSplitOf(h, z);
+    if (!split) return RefusalOf<VapourLiquidStart>(split);
     VapourLiquidStart s{split->y, split->x, {}, split->vf, 0.0, 0.0, split->hv, split->hl};
     // The K-values are the routine's at the split's compositions.
     if (const std::optional<std::vector<double>> kv = RoutineKValuesAt(h, k, split->y, split->x)) {
@@ -372,10 +398,11 @@ template <class H> void WriteVapourLiquidStart(H& h, const VapourLiquidStart& s)
 }
 
 // Starts the model at the routine's split of its state: 0, or -1 (nothing moved) when the
-// routine cannot take that state.
+// routine cannot take that state, whose refusal the model keeps.
 template <class H> int StartVapourLiquid(H& h) {
-    const std::optional<VapourLiquidStart> s = VapourLiquidStartOf(
+    const RoutineAnswer<VapourLiquidStart> s = VapourLiquidStartOf(
         h, h.Z, h.K, SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation);
+    h.Refuse(RefusalWords(StateWords(h), s));
     if (!s) return -1;
     WriteVapourLiquidStart(h, *s);
     return 0;
@@ -394,17 +421,12 @@ template <class H> double FractionTolerance(H& h) {
                : kExactFractionTolerance;
 }
 
-inline std::string Figure(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
-    return text;
-}
-
 // "" when the vapour fraction `vf` is the routine's for the model's T, P and the composition
-// `z` within the basis's tolerance; otherwise both answers.
+// `z` within the basis's tolerance, or when there is nothing to ask the routine; otherwise both
+// answers, or the routine's refusal of the state.
 template <class H, class Z> std::string VapourLiquidDisagreementOf(H& h, Z& z, double vf) {
-    const std::optional<VapourLiquid> split = RoutineSplitOf(h, z);
-    if (!split) return "";
+    const RoutineAnswer<VapourLiquid> split = RoutineSplitOf(h, z);
+    if (!split) return ConvergedWhere(h, RefusalWords("it", split));
     if (std::fabs(vf - split->vf) <= FractionTolerance(h)) return "";
     return "converged to a vapour fraction of " + Figure(vf) + " where the flash routine gives " +
            Figure(split->vf) + " at T = " + Figure(Own(h.T).fv()) +
@@ -536,8 +558,8 @@ void GivenOutputs(H& h, EquilibriumGiven given, ArgumentRecord& call,
 // The two-phase routine's split at the model's pressure and composition for what it is given in
 // place of its temperature (its molar vapour fraction by the P-VF flash, its enthalpy by the P-H
 // flash; at its temperature, its vapour fraction by the T-VF flash), of the feed alone; none when
-// the routine refuses.
-template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, EquilibriumGiven given) {
+// there is nothing to ask, refused where the routine refuses.
+template <class H> RoutineAnswer<SplitAt> RoutineSplitForGiven(H& h, EquilibriumGiven given) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> z = Elements(h.Z, c);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
@@ -558,10 +580,10 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     outputs.insert(outputs.end(), x.begin(), x.end());
     outputs.insert(outputs.end(), {&Own(h.HV), &Own(h.HL)});
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    const std::optional<std::vector<double>> values =
+    const RoutineAnswer<std::vector<double>> values =
         byPressure ? FlashValues<RKProc_PFLASHTV, RKProc_PFLASHTV>(true, h, call, outputs)
                    : FlashValues<RKProc_PFLASHPH, RKProc_PFLASHPV>(byEnthalpy, h, call, outputs);
-    if (!values) return std::nullopt;
+    if (!values) return RefusalOf<SplitAt>(values);
     const size_t n = y.size();
     const auto at = values->begin() + (byEnthalpy ? 2 : 1);
     SplitAt s;
@@ -573,6 +595,139 @@ template <class H> std::optional<SplitAt> RoutineSplitForGiven(H& h, Equilibrium
     s.split.hv = *(at + 2 * n);
     s.split.hl = *(at + 2 * n + 1);
     return s;
+}
+
+// What the model is given in place of its temperature (given it, in place of its pressure), as
+// its flash by the routine takes it, in words.
+template <class H> std::string GivenWords(H& h, EquilibriumGiven given) {
+    switch (given) {
+    case EquilibriumGiven::kEnthalpy:
+        return "the enthalpy of " + Figure(h.H.fv()) + " at P = " + Figure(Own(h.P).fv());
+    case EquilibriumGiven::kVapourFraction:
+        return "the vapour fraction of " + Figure(GivenVapourFraction(h)) +
+               " at P = " + Figure(Own(h.P).fv());
+    case EquilibriumGiven::kTemperatureVapourFraction:
+        return "the vapour fraction of " + Figure(GivenVapourFraction(h)) +
+               " at T = " + Figure(Own(h.T).fv());
+    case EquilibriumGiven::kTemperature:
+        break;
+    }
+    return StateWords(h);
+}
+
+// Whether the model is given a vapour fraction beyond 0 and 1 (by more than the basis's fraction
+// tolerance, within which the bubble or dew point holds it): its wide form, by which the rows put
+// a phase beyond its dew point (beyond its bubble point) by the absent phase's shortfall.
+template <class H> bool WideFractionGiven(H& h, EquilibriumGiven given) {
+    const double w = h.VFR.fv();
+    return VapourFractionGiven(given) &&
+           std::fabs(w - std::clamp(w, 0.0, 1.0)) > FractionTolerance(h);
+}
+
+// Why no state of the model's rows is the routine's for a wide vapour fraction given, or "".
+// Beyond 1 the vapour is alone and the absent liquid falls short of forming by w - 1 (of two
+// liquids, the product of their shortfalls, read 1000 times over by the rows, `liquids`); below
+// 0 the liquid is alone and the vapour falls short by -w. A shortfall of 1 is a sum of the
+// absent phase's fractions of 0, its K-values infinite (or 0), which no temperature gives. The
+// flashes of "ProcedurePV" and "ProcedureTV" take a vapour fraction within 0 and 1: their rows
+// hold a wide one only with a phase factor other than the absent phase's shortfall.
+template <class H> std::string WideFractionUnreached(H& h, EquilibriumGiven given, double liquids) {
+    if (!WideFractionGiven(h, given)) return "";
+    const double w = h.VFR.fv();
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    if (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV)
+        return "the vapour fraction of " + Figure(w) +
+               " given lies beyond 0 and 1, the bounds of " +
+               "the vapour fraction the flash of \"" + h.FLASHBASIS.String() +
+               "\" hands the routine: no state of its rows is the routine's";
+    const bool vapour = w > 1.0;
+    if ((vapour ? (w - 1.0) / liquids : -w) < 1.0) return "";
+    return "no temperature gives the vapour fraction of " + Figure(w) + " given: the absent " +
+           (!vapour          ? std::string("vapour's shortfall, 1 - sum K x,")
+            : liquids == 1.0 ? std::string("liquid's shortfall, 1 - sum y / K,")
+                             : std::string("liquids' shortfalls, 1 - sum y / K each,")) +
+           " would be 1, its K-values " + (vapour ? "infinite" : "0");
+}
+
+// The root of `miss` (increasing in x > 0; none where the routine refuses x) from `x`: steps of a
+// growing ratio toward its change of sign, then regula falsi on the bracket, the end that stays
+// halved in weight. None where no step within a factor of kWidestRatio either way brackets it.
+inline constexpr double kWidestRatio = 1e4;
+template <class F> std::optional<double> PositiveRoot(const F& miss, double x) {
+    const std::optional<double> first = miss(x);
+    if (!first) return std::nullopt;
+    double lo = x, hi = x, missLo = *first, missHi = *first;
+    const bool up = *first < 0.0;
+    for (double ratio = 1.01; up ? missHi < 0.0 : missLo > 0.0;
+         ratio = std::min(ratio * ratio, 2.0)) {
+        const double next = up ? hi * ratio : lo / ratio;
+        if (!(next < kWidestRatio * x && next > x / kWidestRatio)) return std::nullopt;
+        const std::optional<double> m = miss(next);
+        if (!m) return std::nullopt;
+        if (up) {
+            lo = hi;
+            missLo = missHi;
+            hi = next;
+            missHi = *m;
+        } else {
+            hi = lo;
+            missHi = missLo;
+            lo = next;
+            missLo = *m;
+        }
+    }
+    int side = 0;
+    for (int step = 0; step < 100 && missLo != 0.0 && missHi != 0.0; ++step) {
+        if (!(hi - lo > 1e-13 * hi)) break;
+        const double at = hi - missHi * (hi - lo) / (missHi - missLo);
+        const std::optional<double> m = miss(at);
+        if (!m) return std::nullopt;
+        if (*m > 0.0) {
+            hi = at;
+            missHi = *m;
+            if (side == 1) missLo /= 2.0;
+            side = 1;
+        } else {
+            lo = at;
+            missLo = *m;
+            if (side == -1) missHi /= 2.0;
+            side = -1;
+        }
+    }
+    return std::fabs(missLo) <= std::fabs(missHi) ? lo : hi;
+}
+
+// Kelvin less degrees Celsius.
+inline constexpr double kKelvin = 273.15;
+
+// The temperature (given the temperature, the pressure) where the routine's T-P state gives the
+// wide vapour fraction given (beyond 0 and 1), read by `wideAt` at the state held: from the
+// routine's bubble or dew point at what is given, `point`, upward in the temperature beyond 1
+// (downward in the pressure), the other way below 0. Refused where the routine refuses that point
+// or no state within kWidestRatio of it gives the fraction.
+template <class H, class Point, class Wide>
+RoutineAnswer<double> WideState(H& h, EquilibriumGiven given, const Point& point,
+                                const Wide& wideAt) {
+    const RoutineAnswer<double> from = point();
+    if (!from) return from;
+    const double w = h.VFR.fv();
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    RK_VarParam& found = FoundByGiven(h, given);
+    // The wide fraction's miss, increasing in the absolute temperature (in the pressure, as the
+    // fraction falls with it).
+    const auto miss = [&](double x) -> std::optional<double> {
+        HeldValues held;
+        held.Hold({&found}, {byPressure ? x : x - kKelvin});
+        const RoutineAnswer<double> wide = wideAt();
+        if (!wide) return std::nullopt;
+        return byPressure ? w - *wide : *wide - w;
+    };
+    const double x = byPressure ? *from : *from + kKelvin, shift = byPressure ? 0.0 : kKelvin;
+    if (const std::optional<double> root = PositiveRoot(miss, x)) return *root - shift;
+    return Refusal<double>(std::string("no ") + (byPressure ? "pressure" : "temperature") +
+                           " between " + Figure(x / kWidestRatio - shift) + " and " +
+                           Figure(x * kWidestRatio - shift) + " gives the vapour fraction of " +
+                           Figure(w) + " given");
 }
 
 // How far a converged phase fraction may stand from the routine's `split`. The smooth rows hold
@@ -636,9 +791,10 @@ inline double EnthalpyScale(const VapourLiquid& split) {
 // states on each of two liquids meet, of which the flash takes the last as the vapour grows; a
 // vapour beside the other of two liquids), no comparison at the converged temperature tells a
 // wrong state from the routine's. The model may stand as far from the routine's temperature as
-// its flash, `routine(moved)`, moves it for what is given moved by `band` either way, beside a
-// rounding: what is given is held at the move (a vapour fraction clamped within 0 and 1), which
-// `routine` is handed as it stands, for a flash that reads a vapour fraction beyond them.
+// its flash, `routine()`, moves it for what is given moved by `band` either way, beside a
+// rounding: what is given is held at the move, a vapour fraction beyond 0 and 1 too, which a flash
+// by vapour fraction takes within them (GivenVapourFraction) and one that reads the wide form
+// (WideState) takes as it stands.
 template <class H, class F>
 std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
                        const F& routine) {
@@ -655,8 +811,8 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
     for (const double moved : {value - band, value + band}) {
         if (off <= allowed + apart) return "";
         HeldValues held;
-        held.Hold({&quantity}, {byEnthalpy ? moved : std::clamp(moved, 0.0, 1.0)});
-        if (const std::optional<double> near = routine(moved))
+        held.Hold({&quantity}, {moved});
+        if (const std::optional<double> near = routine())
             apart = std::max(apart, std::fabs(*near - reference));
     }
     if (off <= allowed + apart) return "";
@@ -668,20 +824,19 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
            " given";
 }
 
-// The same against the two-phase routine, what is given moved by the fraction the basis allows
-// its split (given the enthalpy, the enthalpy that fraction carries between the phases).
-template <class H> std::string GivenDisagreement(H& h, EquilibriumGiven given) {
-    if (given == EquilibriumGiven::kTemperature) return "";
-    const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
-    if (!reference) return "";
-    const VapourLiquid& split = reference->split;
+// The same against the two-phase routine's flash of what is given, `reference`, what is given
+// moved by the fraction the basis allows its split (given the enthalpy, the enthalpy that
+// fraction carries between the phases).
+template <class H>
+std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& reference) {
+    const VapourLiquid& split = reference.split;
     const double band = SplitTolerance(h, split) *
                         (given == EquilibriumGiven::kEnthalpy ? EnthalpyScale(split) : 1.0);
     const auto found = [&](const SplitAt& s) {
         return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
     };
-    return GivenApart(h, given, band, found(*reference), [&](double) -> std::optional<double> {
-        const std::optional<SplitAt> s = RoutineSplitForGiven(h, given);
+    return GivenApart(h, given, band, found(reference), [&]() -> std::optional<double> {
+        const RoutineAnswer<SplitAt> s = RoutineSplitForGiven(h, given);
         if (!s) return std::nullopt;
         return found(*s);
     });
@@ -710,16 +865,52 @@ template <class H> bool BoilsAtOneTemperature(H& h) {
     return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature;
 }
 
+// The wide vapour fraction of the routine's T-P split of the model's feed at its state, its
+// absent phase at its shortfall: VF - VFACTOR + LFACTOR as the rows read it.
+template <class H> RoutineAnswer<double> RoutineWideVapourFraction(H& h) {
+    const RoutineAnswer<VapourLiquidStart> s = VapourLiquidStartOf(h, h.Z, h.K, false);
+    if (!s) return RefusalOf<double>(s);
+    return s->vf - s->vapourFactor + s->liquidFactor;
+}
+
+// The temperature (given the temperature, the pressure) of the two-phase routine's flash of what
+// the model is given in place of it; of a wide vapour fraction, where its T-P state gives it
+// (WideState). Refused, in words, where the routine refuses what is given or the basis's flash
+// cannot take it (WideFractionUnreached).
+template <class H> RoutineAnswer<double> VapourLiquidGivenState(H& h, EquilibriumGiven given) {
+    if (std::string why = WideFractionUnreached(h, given, 1.0); !why.empty())
+        return Refusal<double>(why);
+    const auto point = [&]() -> RoutineAnswer<double> {
+        const RoutineAnswer<SplitAt> s = RoutineSplitForGiven(h, given);
+        if (!s) return Refusal<double>(RefusalWords(GivenWords(h, given), s));
+        return given == EquilibriumGiven::kTemperatureVapourFraction ? s->p : s->t;
+    };
+    if (!WideFractionGiven(h, given)) return point();
+    return WideState(h, given, point, [&] { return RoutineWideVapourFraction(h); });
+}
+
 // Starts the model at the routine's flash of what it is given in place of its temperature where
 // that flash splits the feed into two phases: at its temperature and split, which the T-P flash
 // cannot make of a pure component at its boiling point. -1 where its temperature is given or the
-// routine refuses (nothing moved), or gives one phase: the driver's search then starts the model,
-// from the routine's temperature, where its row of what is given holds. From the temperature the
-// model stood at, the search can close on another: where the T-P flash steps from one liquid to
-// another, its vapour fraction touches 1 at the first liquid's dew point from below.
+// routine refuses (nothing moved; the model keeps the refusal), or gives one phase: the driver's
+// search then starts the model, from the routine's temperature, where its row of what is given
+// holds. From the temperature the model stood at, the search can close on another: where the T-P
+// flash steps from one liquid to another, its vapour fraction touches 1 at the first liquid's dew
+// point from below. A wide vapour fraction given starts at the temperature where the routine's
+// T-P state gives it; given the temperature with it, at that state at the pressure found, which
+// no search of the driver's moves.
 template <class H> int StartVapourLiquidFromGiven(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
-    const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
+    const EquilibriumGiven handed = GivenOf(h);
+    if (handed == EquilibriumGiven::kTemperature) return -1;
+    if (WideFractionGiven(h, handed)) {
+        const RoutineAnswer<double> at = VapourLiquidGivenState(h, handed);
+        h.Refuse(at.refusal);
+        if (!at) return -1;
+        StartAt(FoundByGiven(h, handed), *at);
+        return handed == EquilibriumGiven::kTemperatureVapourFraction ? StartVapourLiquid(h) : -1;
+    }
+    const RoutineAnswer<SplitAt> given = RoutineSplitForGiven(h, handed);
+    h.Refuse(RefusalWords(GivenWords(h, handed), given));
     if (!given) return -1;
     const VapourLiquid& split = given->split;
     // A feed that boils at one temperature given a vapour fraction of 0 or 1 stands at its boiling
@@ -762,17 +953,18 @@ template <class H> int VapourLiquidRowState(H& h) {
     return BoilsAtOneTemperature(h) ? kBoilsAtOneTemperature : 0;
 }
 
-// The temperature of the routine's flash of what the model is given in place of its temperature;
-// none where its temperature is given or the routine refuses.
+// The temperature of the routine's flash of what the model is given in place of its temperature
+// (VapourLiquidGivenState); none where its temperature is given or the routine refuses, the model
+// keeping the refusal.
 template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
     if (TemperatureGiven(GivenOf(h))) return std::nullopt;
-    const std::optional<SplitAt> given = RoutineSplitForGiven(h, GivenOf(h));
-    if (!given) return std::nullopt;
-    return given->t;
+    const RoutineAnswer<double> t = VapourLiquidGivenState(h, GivenOf(h));
+    h.Refuse(t.refusal);
+    return t;
 }
 
 // "" when the model's state is the routine's for what it is given, within the basis's
-// tolerance; otherwise where it stands apart, with both answers.
+// tolerance; otherwise where it stands apart, with both answers, or what the routine refuses.
 //
 // The routine's T-P flash at the converged temperature must split the feed as the model does,
 // in its vapour fraction and the compositions of the phases present, and close the component
@@ -782,26 +974,35 @@ template <class H> std::optional<double> VapourLiquidGivenTemperature(H& h) {
 // enthalpy (given, or found by its balance) must be the routine's there. Its temperature must be
 // that of the routine's flash of what it is given (GivenDisagreement): an enthalpy given is met
 // at the temperature of the routine's P-H flash (a vapour fraction, of its P-VF flash), which
-// takes one of the T-P states on two liquids that meet it. Where the T-P flash cannot
-// fix the split (a pure component at its boiling point), the state must be the routine's flash of
-// what is given, at its temperature.
+// takes one of the T-P states on two liquids that meet it. A wide vapour fraction given (beyond 0
+// and 1) is met where the T-P state gives it: its wide form, which rises with the temperature,
+// alone fixes the state. Where the T-P flash cannot fix the split (a pure component at its
+// boiling point), the state must be the routine's flash of what is given, at its temperature.
+// A state the routine refuses, T-P or of what is given, is refused in its words.
 template <class H> std::string VapourLiquidDisagreement(H& h) {
-    const std::optional<VapourLiquid> split = RoutineSplitOf(h, h.Z);
-    if (!split) return "";
-    const double tolerance = FractionTolerance(h);
+    const RoutineAnswer<VapourLiquid> split = RoutineSplitOf(h, h.Z);
+    if (!split) return ConvergedWhere(h, RefusalWords("it", split));
     const EquilibriumGiven given = GivenOf(h);
+    if (std::string why = WideFractionUnreached(h, given, 1.0); !why.empty())
+        return ConvergedWhere(h, why);
+    RoutineAnswer<SplitAt> reference;
+    if (given != EquilibriumGiven::kTemperature) {
+        reference = RoutineSplitForGiven(h, given);
+        if (std::string why = RefusalWords(GivenWords(h, given), reference); !why.empty())
+            return ConvergedWhere(h, why);
+    }
+    const bool wide = WideFractionGiven(h, given);
+    const double tolerance = FractionTolerance(h);
     const std::vector<double> z = Normalised(h, h.Z);
     std::string why = SplitBalance(z, *split);
-    if (why.empty()) why = GivenDisagreement(h, given);
+    if (why.empty() && reference && !wide) why = GivenDisagreement(h, given, *reference);
     if (why.empty()) why = SplitDisagreement(h, *split);
     if (why.empty() && VapourFractionGiven(given))
-        if (const std::optional<VapourLiquidStart> tp = VapourLiquidStartOf(h, h.Z, h.K, false)) {
-            const double wide = tp->vf - tp->vapourFactor + tp->liquidFactor;
-            if (!(std::fabs(wide - h.VFR.fv()) <= tolerance))
-                why = "converged where the flash routine gives a vapour fraction of " +
-                      Figure(wide) + " (beyond 0 and 1 by the absent phase's shortfall) for the " +
-                      Figure(h.VFR.fv()) + " given";
-        }
+        if (const RoutineAnswer<double> routine = RoutineWideVapourFraction(h);
+            routine && !(std::fabs(*routine - h.VFR.fv()) <= tolerance))
+            why = "converged where the flash routine gives a vapour fraction of " +
+                  Figure(*routine) + " (beyond 0 and 1 by the absent phase's shortfall) for the " +
+                  Figure(h.VFR.fv()) + " given";
     if (why.empty()) {
         const double enthalpy = split->vf * split->hv + (1.0 - split->vf) * split->hl;
         if (!(std::fabs(enthalpy - h.H.fv()) <= SplitTolerance(h, *split) * EnthalpyScale(*split)))
@@ -809,13 +1010,10 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
                   " where the flash routine gives " + Figure(enthalpy);
     }
     if (why.empty()) return "";
-    if (given != EquilibriumGiven::kTemperature)
-        if (const std::optional<SplitAt> reference = RoutineSplitForGiven(h, given);
-            reference && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
-            std::fabs(reference->p - Own(h.P).fv()) <= PressureTolerance(h) &&
-            SplitDisagreement(h, reference->split).empty() &&
-            SplitBalance(z, reference->split).empty())
-            return "";
+    if (reference && !wide && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
+        std::fabs(reference->p - Own(h.P).fv()) <= PressureTolerance(h) &&
+        SplitDisagreement(h, reference->split).empty() && SplitBalance(z, reference->split).empty())
+        return "";
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }
@@ -827,7 +1025,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
 // `liquid` less that times K / bound. (S is 1 with both phases present, 1 / sum K x with the
 // vapour absent, its incipient composition normalised, and sum Y / K with the liquid absent.)
 // Where that moves the factor, max(0, 1 - sum Y / K), beyond the check's tolerance, the rows
-// hold no state of the routine's: names the element of `k` that moves it most, or "".
+// hold no state of the routine's: names the element of `k` that moves it most, or "" (also where
+// the routine gives no K-values: the start's flash of the state tells why).
 template <class H, class X, class K>
 std::string KValueBelowItsBound(H& h, X& liquid, double liquidFraction, K& k, const char* array,
                                 const char* row) {

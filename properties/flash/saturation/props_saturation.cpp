@@ -107,6 +107,10 @@ template <class Point> int RK_PROPS_SATURATION<Point>::StartFromRoutine() {
     return flash::StartSaturation(*this, Point::kVapourCloses);
 }
 
+template <class Point> std::optional<double> RK_PROPS_SATURATION<Point>::GivenTemperature() {
+    return flash::SaturationTemperature(*this, Point::kVapourCloses);
+}
+
 template <class Point> std::string RK_PROPS_SATURATION<Point>::DisagreementWithRoutine() {
     return flash::SaturationDisagreement(*this, Point::kVapourCloses);
 }

@@ -35,6 +35,9 @@ public:
     RK_NOTYPE DSID;
 
     int StartFromRoutine() override;
+    // What the model is given is its point's own flash: the routine's temperature of it where
+    // the model solves for its temperature, and the routine's refusal of it.
+    std::optional<double> GivenTemperature() override;
     std::string DisagreementWithRoutine() override;
 
     TOLVANE_TYPE(RK_PROPS_SATURATION, RK_GENERICMODEL, Point::kContainerId, Members, Dims,

@@ -33,8 +33,8 @@ template <class H> RK_VarParam& GivenState(H& h) {
 
 // The routine's point for the model's given phase (the liquid at the bubble point, vapour
 // fraction 0; the vapour at the dew point, vapour fraction 1) at its given T or P; none when the
-// model has no components or the routine refuses the state.
-template <class H> std::optional<SaturationPoint> RoutineSaturation(H& h, bool bubble) {
+// model has no components, refused, in words, where the routine refuses the point.
+template <class H> RoutineAnswer<SaturationPoint> RoutineSaturation(H& h, bool bubble) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> y = Elements(h.Y, c);
     const std::vector<RK_VarParam*> x = Elements(h.X, c);
@@ -55,9 +55,13 @@ template <class H> std::optional<SaturationPoint> RoutineSaturation(H& h, bool b
     outputs.insert(outputs.end(), y.begin(), y.end());
     outputs.insert(outputs.end(), x.begin(), x.end());
     outputs.insert(outputs.end(), {&h.HV, &h.HL});
-    const std::optional<std::vector<double>> values =
+    const RoutineAnswer<std::vector<double>> values =
         FlashValues<RKProc_PFLASHTV, RKProc_PFLASHPV>(byPressure, h, call, outputs);
-    if (!values) return std::nullopt;
+    if (!values)
+        return Refusal<SaturationPoint>(
+            RefusalWords(std::string(bubble ? "the bubble point" : "the dew point") +
+                             (byPressure ? " at T = " : " at P = ") + Figure(given.fv()),
+                         values));
     const size_t n = y.size();
     SaturationPoint point;
     point.state = (*values)[0];
@@ -68,10 +72,20 @@ template <class H> std::optional<SaturationPoint> RoutineSaturation(H& h, bool b
     return point;
 }
 
+// The temperature of the routine's saturation point where the model solves for it; none where
+// its temperature is given or the routine refuses the point, the model keeping the refusal.
+template <class H> std::optional<double> SaturationTemperature(H& h, bool bubble) {
+    const RoutineAnswer<SaturationPoint> point = RoutineSaturation(h, bubble);
+    h.Refuse(point.refusal);
+    if (!point || SolvesForPressure(h)) return std::nullopt;
+    return point->state;
+}
+
 // Starts the model at the routine's saturation point: 0, or -1 (nothing moved) when the routine
-// cannot take its state.
+// cannot take its state, the model keeping the refusal.
 template <class H> int StartSaturation(H& h, bool bubble) {
-    const std::optional<SaturationPoint> point = RoutineSaturation(h, bubble);
+    const RoutineAnswer<SaturationPoint> point = RoutineSaturation(h, bubble);
+    h.Refuse(point.refusal);
     if (!point) return -1;
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> y = Elements(h.Y, c);
@@ -92,15 +106,19 @@ template <class H> int StartSaturation(H& h, bool bubble) {
 }
 
 // "" when the model's temperature (or pressure) is the routine's saturation point's within a
-// relative 1e-6; otherwise both answers.
+// relative 1e-6, or when the model has nothing to ask the routine; otherwise both answers, or the
+// routine's refusal of the point.
 template <class H> std::string SaturationDisagreement(H& h, bool bubble) {
-    const std::optional<SaturationPoint> point = RoutineSaturation(h, bubble);
-    if (!point) return "";
+    const RoutineAnswer<SaturationPoint> point = RoutineSaturation(h, bubble);
     const bool byPressure = SolvesForPressure(h);
-    const double state = SolvedState(h).fv();
-    if (std::fabs(state - point->state) <= 1e-6 * std::max(1.0, std::fabs(point->state))) return "";
     const std::string what =
         std::string(bubble ? "bubble" : "dew") + (byPressure ? " pressure" : " temperature");
+    const double state = SolvedState(h).fv();
+    if (!point)
+        return point.refusal.empty()
+                   ? ""
+                   : "converged to a " + what + " of " + Figure(state) + " where " + point.refusal;
+    if (std::fabs(state - point->state) <= 1e-6 * std::max(1.0, std::fabs(point->state))) return "";
     return "converged to a " + what + " of " + Figure(state) + " where the flash routine gives " +
            Figure(point->state) + " at " + (byPressure ? "T = " : "P = ") +
            Figure(GivenState(h).fv()) + ": not an equilibrium state";

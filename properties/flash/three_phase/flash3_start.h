@@ -22,13 +22,13 @@ struct VapourTwoLiquids {
 };
 
 // The three-phase flash routine's answer for the model's T, P and Z; none when the model has no
-// components, an array lacks an element or the routine refuses the state.
+// components or an array lacks an element, refused where the routine refuses the state.
 // A model with key components names its liquids by them; the free-water flash has none.
 template <class H> constexpr bool kKeyed = requires(H& h) {
     h.KEYCOMPS;
 };
 
-template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) {
+template <class H> RoutineAnswer<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
     const std::vector<RK_VarParam*> x1 = Elements(Own(h.X1), c);
@@ -54,8 +54,8 @@ template <class H> std::optional<VapourTwoLiquids> RoutineThreePhaseSplit(H& h) 
     }
     using Flash = std::conditional_t<kKeyed<H>, RKProc_PFLASH3KC, RKProc_PFLASH3>;
     Flash flash(false, kRoutineFlashMode, h.ComponentList());
-    const std::optional<std::vector<double>> values = RoutineValues(flash, call, outputs);
-    if (!values) return std::nullopt;
+    const RoutineAnswer<std::vector<double>> values = RoutineValues(flash, call, outputs);
+    if (!values) return RefusalOf<VapourTwoLiquids>(values);
     const size_t n = y.size();
     VapourTwoLiquids split;
     const auto at = values->begin();
@@ -247,9 +247,9 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
 }
 
 // The start of the routine's T-P split of the model's state.
-template <class H> std::optional<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(H& h) {
-    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
-    if (!split) return std::nullopt;
+template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(H& h) {
+    const RoutineAnswer<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
+    if (!split) return RefusalOf<VapourTwoLiquidsStart>(split);
     return VapourTwoLiquidsStartOf(h, *split);
 }
 
@@ -606,7 +606,8 @@ inline bool ShareOneLiquid(VapourTwoLiquidsStart& s) {
 // fraction of 0 led the stream's to its bound, where the line search stalled beside the smooth
 // rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
-    std::optional<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
+    RoutineAnswer<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
+    h.Refuse(RefusalWords(StateWords(h), s));
     if (!s) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
         !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) &&
@@ -674,9 +675,9 @@ inline std::string ThreePhaseBalance(const std::vector<double>& z, const VapourT
 // The three-phase routine's split at the model's pressure and composition for what it is given
 // in place of its temperature (its molar vapour fraction, its enthalpy), with the temperature it
 // puts the split at; at the model's temperature, given its vapour fraction, with the pressure it
-// puts it at. None when the routine refuses.
+// puts it at. None when there is nothing to ask, refused where the routine refuses.
 template <class H>
-std::optional<std::pair<double, VapourTwoLiquids>>
+RoutineAnswer<std::pair<double, VapourTwoLiquids>>
 RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     const TXValue& c = Components(h);
     const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c);
@@ -705,11 +706,11 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
     using PH = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PHKC, RKProc_PFLASH3PH>;
     using PV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3PVKC, RKProc_PFLASH3PV>;
     using TV = std::conditional_t<kKeyed<H>, RKProc_PFLASH3TVKC, RKProc_PFLASH3TV>;
-    const std::optional<std::vector<double>> values =
+    const RoutineAnswer<std::vector<double>> values =
         given == EquilibriumGiven::kTemperatureVapourFraction
             ? FlashValues<TV, TV>(true, h, call, outputs)
             : FlashValues<PH, PV>(byEnthalpy, h, call, outputs);
-    if (!values) return std::nullopt;
+    if (!values) return RefusalOf<std::pair<double, VapourTwoLiquids>>(values);
     const size_t n = y.size();
     const auto at = values->begin() + (byEnthalpy ? 2 : 1);
     VapourTwoLiquids split;
@@ -864,41 +865,6 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     return none();
 }
 
-// The temperature of the three-phase routine's flash of what the model is given in place of its
-// temperature; none where its temperature is given or the routine refuses.
-template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
-    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
-    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
-    if (!given) return std::nullopt;
-    return given->first;
-}
-
-// Starts the model at the three-phase routine's flash of what it is given in place of its
-// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
-// free water at its three-phase temperature, and which a search over T with the T-P flash meets
-// only as a step where a phase forms; given its temperature and vapour fraction, at the pressure
-// and split of the routine's flash of the two. -1 (nothing moved) where its temperature alone is
-// given or the routine refuses: the driver's search then starts the model.
-template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
-    if (GivenOf(h) == EquilibriumGiven::kTemperature) return -1;
-    const auto given = RoutineThreePhaseSplitForGiven(h, GivenOf(h));
-    if (!given) return -1;
-    RK_VarParam& found = FoundByGiven(h, GivenOf(h));
-    StartAt(found, given->first);
-    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
-    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
-    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
-    const bool smooth = smoothBasis && VapourFractionGiven(GivenOf(h));
-    const std::optional<SmoothSplit> onRows =
-        smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
-    if (onRows)
-        StandOn(s, *onRows);
-    else if ((smoothBasis && kKeyed<H> && ShareOneLiquid(s)) || smooth)
-        SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
-    WriteVapourTwoLiquidsStart(h, s);
-    return 0;
-}
-
 // The wide vapour fraction, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, that the rows of tolerance
 // `smoothing` read at the routine's state `tp`: the smooth rows' split of it (`smooth`) where that
 // is found, otherwise each factor read off the routine's state alone (SmoothedFactor; without
@@ -912,51 +878,73 @@ inline double WideVapourFraction(const VapourTwoLiquidsStart& tp,
                SmoothedFactor(tp.factor[2], split.lf2, smoothing);
 }
 
-// How far the search for a wide vapour fraction beyond 0 and 1 steps first (in K, or a share of the
-// pressure), how often it doubles the step to pass it, and how often it halves the bracket.
-inline constexpr double kWideFirstStep = 1e-3;
-inline constexpr int kWideWidenings = 20;
-inline constexpr int kWideHalvings = 60;
-
-// What the flash of a vapour fraction `wide` beyond 0 and 1 finds (the temperature, given the
-// temperature the pressure): where the routine's T-P flash reads it in its wide form, an absent
-// phase's shortfall past 0 or 1 (WideVapourFraction without smoothing). The wide form grows with
-// the temperature and falls with the pressure; the search steps outward from `edge`, the routine's
-// answer at the nearer of 0 and 1, doubling its step until `wide` is passed, then halves the
-// bracket. None where the routine refuses a state on the way or `wide` is not passed.
-template <class H>
-std::optional<double> FoundAtWideVapourFraction(H& h, EquilibriumGiven given, double edge,
-                                                double wide) {
-    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
-    RK_VarParam& found = FoundByGiven(h, given);
-    const auto wideAt = [&](double value) -> std::optional<double> {
-        HeldValues held;
-        held.Hold({&found}, {value});
-        const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
-        if (!tp) return std::nullopt;
+// The temperature (given the temperature, the pressure) of the three-phase routine's flash of
+// what the model is given in place of it; of a wide vapour fraction, where the routine's T-P
+// state gives it, each absent phase at its shortfall (WideState). Refused, in words, where the
+// routine refuses what is given or the basis's flash cannot take it (WideFractionUnreached).
+template <class H> RoutineAnswer<double> VapourTwoLiquidsGivenState(H& h, EquilibriumGiven given) {
+    if (std::string why = WideFractionUnreached(h, given, 1000.0); !why.empty())
+        return Refusal<double>(why);
+    const auto point = [&]() -> RoutineAnswer<double> {
+        const auto s = RoutineThreePhaseSplitForGiven(h, given);
+        if (!s) return Refusal<double>(RefusalWords(GivenWords(h, given), s));
+        return s->first;
+    };
+    if (!WideFractionGiven(h, given)) return point();
+    return WideState(h, given, point, [&]() -> RoutineAnswer<double> {
+        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        if (!tp) return RefusalOf<double>(tp);
         return WideVapourFraction(*tp, std::nullopt, 0.0);
-    };
-    // Outward: towards a lower wide form below 0, a higher one above 1.
-    const double sign = (wide < 0.0) == byPressure ? 1.0 : -1.0;
-    const auto at = [&](double step) {
-        return byPressure ? edge * std::exp(sign * step) : edge + sign * step;
-    };
-    double inner = 0.0, step = kWideFirstStep;
-    for (int k = 0; k < kWideWidenings; ++k, step *= 2.0) {
-        const std::optional<double> w = wideAt(at(step));
-        if (!w) return std::nullopt;
-        if ((wide < 0.0) == (*w <= wide)) break;
-        inner = step;
-        if (k + 1 == kWideWidenings) return std::nullopt;
+    });
+}
+
+// The temperature of the three-phase routine's flash of what the model is given in place of its
+// temperature (VapourTwoLiquidsGivenState); none where its temperature is given or the routine
+// refuses, the model keeping the refusal.
+template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
+    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
+    const RoutineAnswer<double> t = VapourTwoLiquidsGivenState(h, GivenOf(h));
+    h.Refuse(t.refusal);
+    return t;
+}
+
+// Starts the model at the three-phase routine's flash of what it is given in place of its
+// temperature: at its temperature and split, which the T-P flash cannot make of a binary with
+// free water at its three-phase temperature, and which a search over T with the T-P flash meets
+// only as a step where a phase forms; given its temperature and vapour fraction, at the pressure
+// and split of the routine's flash of the two. -1 (nothing moved) where its temperature alone is
+// given or the routine refuses, the model keeping the refusal: the driver's search then starts
+// the model. A wide vapour fraction given starts at the temperature where the routine's T-P
+// state gives it, the driver's search going on from there; given the temperature with it, at
+// that state at the pressure found.
+template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
+    const EquilibriumGiven handed = GivenOf(h);
+    if (handed == EquilibriumGiven::kTemperature) return -1;
+    RK_VarParam& found = FoundByGiven(h, handed);
+    if (WideFractionGiven(h, handed)) {
+        const RoutineAnswer<double> at = VapourTwoLiquidsGivenState(h, handed);
+        h.Refuse(at.refusal);
+        if (!at) return -1;
+        StartAt(found, *at);
+        return handed == EquilibriumGiven::kTemperatureVapourFraction ? StartVapourTwoLiquids(h)
+                                                                      : -1;
     }
-    double outer = step;
-    for (int k = 0; k < kWideHalvings; ++k) {
-        const double middle = 0.5 * (inner + outer);
-        const std::optional<double> w = wideAt(at(middle));
-        if (!w) return std::nullopt;
-        ((wide < 0.0) == (*w <= wide) ? outer : inner) = middle;
-    }
-    return at(0.5 * (inner + outer));
+    const auto given = RoutineThreePhaseSplitForGiven(h, handed);
+    h.Refuse(RefusalWords(GivenWords(h, handed), given));
+    if (!given) return -1;
+    StartAt(found, given->first);
+    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
+    // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
+    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
+    const bool smooth = smoothBasis && VapourFractionGiven(handed);
+    const std::optional<SmoothSplit> onRows =
+        smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
+    if (onRows)
+        StandOn(s, *onRows);
+    else if ((smoothBasis && kKeyed<H> && ShareOneLiquid(s)) || smooth)
+        SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
+    WriteVapourTwoLiquidsStart(h, s);
+    return 0;
 }
 
 // Where the model's temperature (given its temperature and vapour fraction, its pressure) stands
@@ -968,31 +956,27 @@ std::optional<double> FoundAtWideVapourFraction(H& h, EquilibriumGiven given, do
 // 1 bar and the default smoothing), and the offset D grows as a phase nears forming, so the state
 // they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
 // At a bubble or dew point the move leaves 0 or 1 (the smooth rows hold a binary's bubble point
-// with free water some 0.015 K below the routine's): there the routine's T-P flash reads the
-// fraction moved in its wide form (FoundAtWideVapourFraction).
+// with free water some 0.015 K below the routine's): there the fraction moved is met where the
+// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). `reference` is the
+// routine's flash of what is given, with the temperature (the pressure) it puts it at.
 template <class H>
-std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, double tolerance,
-                                              double smoothing) {
-    if (given == EquilibriumGiven::kTemperature) return "";
-    const auto reference = RoutineThreePhaseSplitForGiven(h, given);
-    if (!reference) return "";
-    const VapourTwoLiquids& split = reference->second;
+std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
+                                              const std::pair<double, VapourTwoLiquids>& reference,
+                                              double tolerance, double smoothing) {
+    const VapourTwoLiquids& split = reference.second;
     double band = tolerance;
     if (given == EquilibriumGiven::kEnthalpy)
         band *= EnthalpyScale(h.H.fv(), {split.hv, split.hl1, split.hl2});
     else if (smoothing > 0.0) {
         HeldValues held;
-        held.Hold({&FoundByGiven(h, given)}, {reference->first});
+        held.Hold({&FoundByGiven(h, given)}, {reference.first});
         const VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
         const double wide =
             WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(h, given, band, reference->first, [&](double moved) -> std::optional<double> {
-        const auto s = RoutineThreePhaseSplitForGiven(h, given);
-        if (!s) return std::nullopt;
-        if (given == EquilibriumGiven::kEnthalpy || (moved >= 0.0 && moved <= 1.0)) return s->first;
-        return FoundAtWideVapourFraction(h, given, s->first, moved);
+    return GivenApart(h, given, band, reference.first, [&]() -> std::optional<double> {
+        return VapourTwoLiquidsGivenState(h, given);
     });
 }
 
@@ -1005,13 +989,24 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given, doub
 // liquids' factors as the smooth rows hold them), the model's enthalpy the routine's there; where
 // the T-P flash cannot fix the split (a binary with free water at its three-phase temperature),
 // the state is the routine's flash of what is given (of the model's enthalpy where that is its
-// temperature), at its temperature.
+// temperature), at its temperature. A wide vapour fraction given (beyond 0 and 1) is met where
+// the T-P state gives it, its wide form alone fixing the state. A state the routine refuses, T-P
+// or of what is given, is refused in its words.
 template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double tolerance) {
-    const std::optional<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
-    if (!tp) return "";
+    const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+    if (!tp) return ConvergedWhere(h, RefusalWords("it", tp));
+    const EquilibriumGiven given = GivenOf(h);
+    if (std::string why = WideFractionUnreached(h, given, 1000.0); !why.empty())
+        return ConvergedWhere(h, why);
+    RoutineAnswer<std::pair<double, VapourTwoLiquids>> reference;
+    if (given != EquilibriumGiven::kTemperature) {
+        reference = RoutineThreePhaseSplitForGiven(h, given);
+        if (std::string why = RefusalWords(GivenWords(h, given), reference); !why.empty())
+            return ConvergedWhere(h, why);
+    }
+    const bool wide = WideFractionGiven(h, given);
     const VapourTwoLiquids& split = tp->split;
     const std::vector<double> z = Normalised(h, h.Z);
-    const EquilibriumGiven given = GivenOf(h);
     // On "SmoothEquation" the model is judged against the routine's state as the smooth rows
     // hold it, where that split is found.
     const double smoothing =
@@ -1030,7 +1025,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         }
     }
     std::string why = ThreePhaseBalance(z, split);
-    if (why.empty()) why = VapourTwoLiquidsGivenDisagreement(h, given, tolerance, smoothing);
+    if (why.empty() && reference && !wide)
+        why = VapourTwoLiquidsGivenDisagreement(h, given, *reference, tolerance, smoothing);
     if (why.empty()) why = ThreePhaseSplitDisagreement(h, smoothed, tolerance);
     if (why.empty() && VapourFractionGiven(given)) {
         const double wide = WideVapourFraction(*tp, smooth, smoothing);
@@ -1056,8 +1052,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     const EquilibriumGiven judged =
         given == EquilibriumGiven::kTemperature ? EquilibriumGiven::kEnthalpy : given;
     const double found = FoundByGiven(h, judged).fv();
-    if (const auto reference = RoutineThreePhaseSplitForGiven(h, judged);
-        reference &&
+    if (judged != given) reference = RoutineThreePhaseSplitForGiven(h, judged);
+    if (reference && !wide &&
         std::fabs(reference->first - found) <= tolerance * std::max(1.0, std::fabs(found)) &&
         ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
         ThreePhaseBalance(z, reference->second).empty())
@@ -1067,10 +1063,11 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
 }
 
 // "" when the model's phase fractions alone are the routine's at its T, P and Z within
-// `tolerance`; otherwise both answers.
+// `tolerance`, or when there is nothing to ask the routine; otherwise both answers, or the
+// routine's refusal of the state.
 template <class H> std::string VapourTwoLiquidsFractionDisagreement(H& h, double tolerance) {
-    const std::optional<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
-    if (!split) return "";
+    const RoutineAnswer<VapourTwoLiquids> split = RoutineThreePhaseSplit(h);
+    if (!split) return ConvergedWhere(h, RefusalWords("it", split));
     const std::string why = ThreePhaseFractionDisagreement(h, *split, tolerance);
     return why.empty() ? ""
                        : why + " at T = " + Figure(Own(h.T).fv()) +

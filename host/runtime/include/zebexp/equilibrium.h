@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 // What a model is handed in place of its temperature, as the driver finds it in the system: its
 // temperature itself (given, or found before the model is met), its enthalpy or its vapour
@@ -38,6 +39,13 @@ public:
     // routine's beyond the bounds of the variable that holds it, by which a row divides), in
     // words, or "": the driver then refuses the solve.
     virtual std::string RowsCannotHold() { return ""; }
+    // Why the model has no state for what its last start asked the routine for (StartFromRoutine:
+    // its state at its temperature; StartFromGiven and GivenTemperature: the flash of what it is
+    // given), or "" where it answered or was not asked: the routine refuses that state (in the
+    // routine's words), or the basis's flash cannot take it. The driver clears it before a start
+    // of the state the model is handed and, where that start leaves it, refuses the solve.
+    const std::string& Refusal() const { return m_refusal; }
+    void Refuse(std::string why) { m_refusal = std::move(why); }
     // What the driver found the model handed before its last solve; its temperature until told.
     void Give(EquilibriumGiven given) { m_given = given; }
     EquilibriumGiven Given() const { return m_given; }
@@ -60,6 +68,7 @@ protected:
 private:
     EquilibriumGiven m_given = EquilibriumGiven::kTemperature;
     int m_foundRowState = 0, m_declaredRowState = 0;
+    std::string m_refusal;
 };
 
 #pragma GCC visibility pop

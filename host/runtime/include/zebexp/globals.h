@@ -90,8 +90,8 @@ public:
 
     static RK_GlobalRegistry& Current();
 
-    // Adds `global` under `name` and takes it over. Negative, and the object deleted, when the
-    // object is null or the name empty or taken.
+    // Adds `global` under `name` and takes it over; a global without a name takes that one.
+    // Negative, and the object deleted, when the object is null or the name empty or taken.
     int Define(const char* name, RK_Containable* global);
     // The global of that name (compared without regard to case), or null.
     RK_Containable* Find(const char* name) const;

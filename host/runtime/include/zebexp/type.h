@@ -45,6 +45,8 @@ public:
     int Depth() const;
 
 protected:
+    // A registry names the globals it defines, as an owner names its properties.
+    friend class RK_GlobalRegistry;
     // Registers `this` as property `name` of `owner`.
     RK_Containable* Register(RK_Containable* owner, const char* name, const char* description,
                              RK_Direction direction);

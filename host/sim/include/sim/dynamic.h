@@ -11,14 +11,20 @@
 
 namespace sim {
 
+// The tightest relative tolerance a run takes: the values it starts from, and starts again from
+// after each switch, are consistent with the rows as a solve judges them, each row within this
+// share of the sizes of its terms; an integrator asked for more would judge their rounding.
+inline constexpr double kMinRelativeTolerance = kRowRelativeTolerance;
+
 struct DynamicOptions {
     double endTime = 1.0;  // model time units; the run starts at 0
     double interval = 0.1; // between the rows of the time table, and the integrator's longest step
     std::vector<std::string> record; // paths of the variables and parameters in the time table
-    double relativeTolerance = 1e-6;
+    double relativeTolerance = 1e-6; // at least kMinRelativeTolerance
     double absoluteTolerance = 1e-8;
     long maxStepsPerInterval = 100000;
-    SolveOptions initialisation; // the solve at time 0
+    // The solves of consistent values: at time 0, and after each switch.
+    SolveOptions initialisation;
 };
 
 // One row per recorded time, one column per recorded path.

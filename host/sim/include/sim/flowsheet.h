@@ -244,8 +244,11 @@ private:
     void Issue(int severity, const RK_Containable* object, std::string label, std::string text);
     // m_error as the reason concerning `object`: its path and label (where known), then the text.
     void Blame(const RK_Containable* object, std::string label, std::string text);
-    // The reason of a failed call as its error message, concerning the object Blame named when
-    // m_error is still what Blame made it.
+    // Another reason of the same failure, concerning an object of its own: m_error lists it after
+    // those blamed before.
+    void BlameAlso(const RK_Containable* object, std::string label, std::string text);
+    // The reason of a failed call as its error message, or one message for each reason blamed,
+    // each concerning its object, when m_error is still what the blame made it.
     void IssueError();
     // Error() after a failed call: every error message of the call, each once, in the order
     // issued, the reason the driver failed it last.
@@ -407,6 +410,10 @@ private:
     // done, otherwise.
     bool StartByPressure(int owner, int first, const std::vector<int>& blockOfUnknown,
                          RK_EquilibriumModel& model);
+    // Starts the equilibrium model m_evaluated[owner] by `start`, one of its starts at the state
+    // it is handed; where the model has no state for it (the routine refuses it, in its words, or
+    // its basis's flash cannot take it), says so in m_beyond. Answers the start's status.
+    int StartHanded(int owner, RK_EquilibriumModel& model, const std::function<int()>& start);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
     // The equilibrium model whose rows hold `row`, or null.
@@ -415,13 +422,15 @@ private:
     // (row_start.cpp).
     std::vector<bool> RowStartedOwners() const;
     // A larger block of such models and no equilibrium model, swept one row at a time for the
-    // unknown the block pairs with it while its rows come closer to holding (row_start.cpp).
+    // unknown the row defines where a pairing allows, each row after those that find what it
+    // reads, while its rows come closer to holding (row_start.cpp).
     void SweepBlock(const Block& block, std::vector<double>& residuals, std::vector<double>& all);
     // The sum of the squares of the block's residuals, or infinity where a row cannot be evaluated.
     double BlockResidual(const Block& block, std::vector<double>& residuals);
-    // The unknown of the block that each of its rows is solved for in a sweep: where a pairing
-    // allows, the unknown the row defines (row_start.cpp).
-    std::vector<int> DefinedUnknowns(const Block& block, std::vector<double>& all);
+    // The entries of the block's Jacobian at the unknowns as they stand, by their places in the
+    // block; false where the Jacobian cannot be evaluated (row_start.cpp).
+    bool BlockJacobian(const Block& block, std::vector<double>& all,
+                       std::vector<BlockEntry>& entries);
     // After a converged solve: the first equilibrium model whose state the flash routine does
     // not give at its temperature, pressure and composition, named with both answers, or "".
     std::string EquilibriumDisagreement() const;
@@ -487,6 +496,10 @@ private:
     std::vector<std::string> m_componentDifferences;
     // What the start found a given value would take an unknown to beyond its bound, or "".
     std::string m_beyond;
+    // Where the start refuses for an object of its own (an equilibrium model without a state for
+    // what it is handed): that object, and m_beyond without its path.
+    const RK_Containable* m_beyondObject = nullptr;
+    std::string m_beyondText;
     // How far past a bound of 1 the solve lets an unknown go (SmoothingSlack).
     double m_unitSlack = 0.0;
     // The unknowns the start has found by one-row blocks so far, which the check of a later
@@ -498,12 +511,10 @@ private:
     std::vector<const RK_VarParam*> m_unknownVariables;
     int m_rows = 0;
     std::string m_error;
-    // What Blame made m_error of: the message that tells the failure carries it while m_error
-    // holds `error`.
+    // What Blame and BlameAlso made m_error of: the messages that tell the failure carry its
+    // reasons while m_error holds `error`.
     struct Blamed {
-        std::string path;
-        std::string label;
-        std::string text;
+        std::vector<Message> reasons;
         std::string error;
     } m_blamed;
     std::vector<Message> m_messages;

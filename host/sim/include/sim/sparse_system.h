@@ -71,6 +71,12 @@ struct Block {
     std::vector<int> rows;     // ascending
     std::vector<int> unknowns; // the unknown matched to each row
 };
+// One entry of a block's Jacobian: its row's and its unknown's places in the block, and its value.
+struct BlockEntry {
+    int row;
+    int unknown;
+    double value;
+};
 // The blocks of a structurally nonsingular square system, in an order in which the rows of each
 // read only unknowns of that block and of the blocks before it; any other system is one block.
 std::vector<Block> Blocks(const SparseSystem& system);

@@ -1,0 +1,25 @@
+#pragma once
+// Values consistent with a dynamic run's rows at one time, at its start and after each switch:
+// the driver's Newton solve in the algebraic variables and, of each state, its derivative (or,
+// for a state that starts at rest, its value), the rest held. A fresh Jacobian at every step and
+// each row judged by the size of its own terms: the values before a switch tell nothing of the
+// scale of those after it (an output that jumps from 0 to 1), and the Jacobian there may not see
+// the variable that moves (a minimum and a maximum at a tie).
+#include "sim/dynamic.h"
+
+namespace sim {
+
+// The pattern of the rows in those unknowns: unknown c stands for yp[c] where
+// derivativeUnknown[c], else for y[c], and keeps the entries on what it stands for. `kept`
+// receives the entry of the whole pattern behind each of its entries.
+SparseSystem ConsistentPattern(const std::vector<int>& entryRow,
+                               const std::vector<int>& entryUnknown,
+                               const std::vector<char>& entryOnDerivative,
+                               const std::vector<char>& derivativeUnknown, std::vector<int>& kept);
+
+// Makes y and yp consistent with the rows at time t, each state held at its value in y: the
+// algebraic variables and the states' derivatives are found.
+SolveReport SolveConsistent(const DaeSystem& system, double t, std::vector<double>& y,
+                            std::vector<double>& yp, const SolveOptions& options);
+
+} // namespace sim

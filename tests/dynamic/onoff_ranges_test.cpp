@@ -1,0 +1,142 @@
+// The example's on/off loop over every output range, in dynamic runs from the library's defaults:
+// a heater under reverse action and a cooler under direct action, each with its output range
+// 0..100, 20..80, 10..110, -40..60 or -100..0, its dead band even or uneven, at relative
+// tolerances from 1e-6 to the floor the driver takes. The tank's gain spreads the output range
+// over 20..80 degC either way, so that every loop swings through its band. Each row is compared
+// with the loop worked by hand, each switch with its closed-form time.
+#include "onoff_by_hand.h"
+#include "sheet_helpers.h"
+#include "switch_events.h"
+#include "tank_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace onoff_ranges {
+
+using dynamic_test::Allowance;
+using dynamic_test::ByHand;
+using dynamic_test::CheckEvents;
+using dynamic_test::HandRun;
+using dynamic_test::Loop;
+using dynamic_test::LoopState;
+using dynamic_test::Runs;
+using dynamic_test::TankLoop;
+using dynamic_test::WithinWindow;
+
+const double kTolerances[] = {1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, sim::kMinRelativeTolerance};
+
+struct Range {
+    double low, high;
+};
+
+const Range kRanges[] = {{0, 100}, {20, 80}, {10, 110}, {-40, 60}, {-100, 0}};
+
+struct Band {
+    double low, high;
+};
+
+const Band kBands[] = {{1.0, 1.0}, {0.5, 2.0}};
+
+constexpr double kStart = 40.0, kEnd = 0.2, kInterval = 0.005;
+
+// The heater (reverse) warms the tank toward 80 degC at the top of its range and 20 at the
+// bottom; the cooler (direct), the other way round.
+Loop LoopOf(bool reverse, const Range& range, const Band& band) {
+    Loop loop;
+    loop.reverse = reverse;
+    loop.opMin = range.low;
+    loop.opMax = range.high;
+    loop.dbLow = band.low;
+    loop.dbHigh = band.high;
+    loop.gain = (reverse ? 60.0 : -60.0) / (range.high - range.low);
+    loop.ambient = (reverse ? 20.0 : 80.0) - loop.gain * range.low;
+    return loop;
+}
+
+// The output starts mid-range, the tank at kStart and its filtered measurement at rest on it.
+LoopState Start(const Loop& loop) {
+    return {(loop.opMin + loop.opMax) / 2, kStart, kStart, 50.0};
+}
+
+void RunLoop(sim::Library& library, const Loop& loop, const HandRun& hand, double rtol) {
+    sim::Flowsheet s{&library};
+    ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
+    ASSERT_TRUE(s.SetValue("TC.OPMAN", Start(loop).output));
+    sim::DynamicOptions o;
+    o.endTime = kEnd;
+    o.interval = kInterval;
+    o.relativeTolerance = rtol;
+    o.absoluteTolerance = rtol / 100;
+    o.record = {"TANK.T", "TC.PVSF", "TC.OP"};
+    const sim::DynamicReport r = s.RunDynamic(o);
+    ASSERT_TRUE(r.completed) << r.message;
+    EXPECT_EQ(r.reachedTime, kEnd);
+    const auto allowance = [=](double t) { return Allowance(rtol, t); };
+    CheckEvents(r, hand.switches, allowance);
+    // The values to 100 rtol of the spans they move over, the PV's and the output's 100 alike.
+    const double tolerance = 100 * rtol * 100;
+    const auto T = [&](double t) { return hand.At(t).temperature; };
+    const auto filtered = [&](double t) { return hand.At(t).filtered; };
+    const auto output = [&](double t) { return hand.At(t).output; };
+    for (size_t k = 0; k < r.table.times.size(); ++k) {
+        const double t = r.table.times[k], window = allowance(t);
+        const std::vector<double>& v = r.table.values[k];
+        EXPECT_TRUE(WithinWindow(v[0], t, window, T, hand.switches, tolerance)) << "TANK.T";
+        EXPECT_TRUE(WithinWindow(v[1], t, window, filtered, hand.switches, tolerance)) << "PVSF";
+        EXPECT_TRUE(WithinWindow(v[2], t, window, output, hand.switches, tolerance)) << "OP";
+    }
+}
+
+struct Case {
+    bool reverse;
+    Range range;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const bool reverse : {true, false})
+        for (const Range& range : kRanges) cases.push_back({reverse, range});
+    return cases;
+}
+
+std::string Name(double x) {
+    return (x < 0 ? "minus" : "") + std::to_string(static_cast<int>(std::abs(x)));
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << (c.reverse ? "reverse" : "direct") << ", " << c.range.low << ".." << c.range.high;
+}
+
+class OnOffRanges : public testing::TestWithParam<Case> {};
+
+TEST_P(OnOffRanges, SwitchWhereWorkedByHandAtEveryTolerance) {
+    const Case& c = GetParam();
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    int point = 0;
+    for (const Band& band : kBands) {
+        const Loop loop = LoopOf(c.reverse, c.range, band);
+        const HandRun hand = ByHand(loop, Start(loop), kEnd);
+        EXPECT_GE(hand.outputSwitches, 10);
+        for (const double rtol : kTolerances) {
+            if (!Runs(point)) continue;
+            SCOPED_TRACE(testing::Message() << "band " << band.low << " below, " << band.high
+                                            << " above; rtol " << rtol);
+            RunLoop(library, loop, hand, rtol);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnOffControl, OnOffRanges, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             const Case& c = info.param;
+                             return std::string(c.reverse ? "HeaterReverse" : "CoolerDirect") +
+                                    "_" + Name(c.range.low) + "_" + Name(c.range.high);
+                         });
+
+} // namespace onoff_ranges

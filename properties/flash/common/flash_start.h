@@ -824,22 +824,23 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
            " given";
 }
 
+template <class H> RoutineAnswer<double> VapourLiquidGivenState(H& h, EquilibriumGiven given);
+
 // The same against the two-phase routine's flash of what is given, `reference`, what is given
 // moved by the fraction the basis allows its split (given the enthalpy, the enthalpy that
-// fraction carries between the phases).
+// fraction carries between the phases). At a bubble or dew point on "SmoothEquation" the move
+// leaves 0 or 1 (the smooth rows hold the absent phase short of forming by some half the square
+// root of their tolerance, 0.019 K beyond carbon-dioxide/ethane's bubble point at 30 bar): there
+// the fraction moved is met where the routine's T-P state reads it in its wide form.
 template <class H>
 std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& reference) {
     const VapourLiquid& split = reference.split;
     const double band = SplitTolerance(h, split) *
                         (given == EquilibriumGiven::kEnthalpy ? EnthalpyScale(split) : 1.0);
-    const auto found = [&](const SplitAt& s) {
-        return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
-    };
-    return GivenApart(h, given, band, found(reference), [&]() -> std::optional<double> {
-        const RoutineAnswer<SplitAt> s = RoutineSplitForGiven(h, given);
-        if (!s) return std::nullopt;
-        return found(*s);
-    });
+    const double found =
+        given == EquilibriumGiven::kTemperatureVapourFraction ? reference.p : reference.t;
+    return GivenApart(h, given, band, found,
+                      [&]() -> std::optional<double> { return VapourLiquidGivenState(h, given); });
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of

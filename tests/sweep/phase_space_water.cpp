@@ -183,13 +183,14 @@ constexpr int kH = static_cast<int>(Given::kEnthalpy);
 constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
 constexpr int kAny = -1;
 
-// Methane boils at -162 to -124 degC beside liquid water, whose K-values (its vapour pressure
-// over P, 1e-15 to 1e-19) lie below the K-value type's lower bound 1e-14: the free water's and the
-// organic liquid's K-values of water stand at the bound, and the smooth rows' Newton iteration
-// does not settle.
+// Methane boils at -162 to -124 degC beside liquid water: the routine holds water's K-values at
+// 1e-7 to 4e-5 in the organic liquid and at its vapour pressure over P, 2e-15 to 4e-11, in the free
+// water (below the K-value type's lower bound 1e-14 at 1 bar only, which moves the organic
+// liquid's water by 1e-7), but the Newton iteration (mostly on the smooth rows) drives the
+// organic liquid's to that bound and does not settle.
 constexpr const char* kCryogenic =
-    "methane boiling beside liquid water, water's K-values below the K-value type's bound: the "
-    "smooth rows' iteration does not settle";
+    "methane boiling beside liquid water: the iteration drives water's K-value in the "
+    "organic liquid to the K-value type's bound and does not settle";
 // Given a vapour fraction within some 1e-6 of the dry feed's share beside free water whose vapour
 // pressure is some 1e-6 of P (ethane, propane at their dew points), the vapour fraction stands
 // flat over kelvins: the iteration does not settle on the state.

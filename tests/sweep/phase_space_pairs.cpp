@@ -70,11 +70,7 @@ size_t PairGroupCount() {
 }
 
 std::vector<const System*> PairGroup(size_t group) {
-    std::vector<const System*> of;
-    const Pairs& pairs = ThePairs();
-    for (size_t k = 0; k < pairs.systems.size(); ++k)
-        if (pairs.first[k] == group) of.push_back(&pairs.systems[k]);
-    return of;
+    return SystemsOfGroup(ThePairs().systems, ThePairs().first, group);
 }
 
 std::string PairGroupName(size_t group) {

@@ -351,6 +351,14 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
     return nullptr;
 }
 
+std::vector<const System*> SystemsOfGroup(const std::vector<System>& systems,
+                                          const std::vector<size_t>& groups, size_t group) {
+    std::vector<const System*> of;
+    for (size_t k = 0; k < systems.size() && k < groups.size(); ++k)
+        if (groups[k] == group) of.push_back(&systems[k]);
+    return of;
+}
+
 std::vector<const KnownClass*> KnownClassesOf(const System& system,
                                               const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;

@@ -134,6 +134,10 @@ const std::vector<KnownClass>& KnownClasses();
 // The class of `classes` that `point`, failed as `detail` tells, falls in, or null.
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
                                const std::vector<KnownClass>& classes = KnownClasses());
+// The systems of `systems` in `group`, `groups` holding each system's group.
+std::vector<const System*> SystemsOfGroup(const std::vector<System>& systems,
+                                          const std::vector<size_t>& groups, size_t group);
+
 // The classes of `classes` of `system`: each names the one system its points are of.
 std::vector<const KnownClass*>
 KnownClassesOf(const System& system, const std::vector<KnownClass>& classes = KnownClasses());

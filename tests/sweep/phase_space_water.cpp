@@ -104,11 +104,7 @@ size_t WaterGroupCount() {
 }
 
 std::vector<const System*> WaterGroup(size_t group) {
-    std::vector<const System*> of;
-    const WaterPairs& pairs = TheWaterPairs();
-    for (size_t k = 0; k < pairs.systems.size(); ++k)
-        if (pairs.group[k] == group) of.push_back(&pairs.systems[k]);
-    return of;
+    return SystemsOfGroup(TheWaterPairs().systems, TheWaterPairs().group, group);
 }
 
 std::string WaterGroupName(size_t group) {

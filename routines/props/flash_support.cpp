@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace props::flash {
@@ -80,6 +81,28 @@ double vf_residual(std::span<const double> z, double vf, std::span<const double>
     ln_liquid_weights(z, vf, lnk, w);
     for (std::size_t i = 0; i < z.size(); ++i) wy[i] = w[i] + lnk[i];
     return ln_sum_exp(wy) - ln_sum_exp(w);
+}
+
+// Above the critical pressure of every volatile component of the feed the mixture has no two
+// phases, though the vapour pressures, continued past their critical points, would still give
+// it a bubble and a dew point: why at p there is no vapour fraction vf, or "".
+std::string above_critical(const ComponentSet& set, double p, double vf,
+                           std::span<const double> z) {
+    std::string critical;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (!(z[i] > 0.0) || set[i].condensed) continue;
+        if (!(set[i].pc < p)) return "";
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %.4g bar", std::string(set[i].name).c_str(),
+                      set[i].pc);
+        critical += (critical.empty() ? "" : ", ") + std::string(text);
+    }
+    if (critical.empty()) return "";
+    const char* what = vf == 0.0 ? "bubble point" : vf == 1.0 ? "dew point" : "two phases";
+    char at[64];
+    std::snprintf(at, sizeof at, "%.6g bar", p);
+    return std::string("the mixture has no ") + what + " at " + at +
+           ", above the critical pressure of each of its components (" + critical + ")";
 }
 
 } // namespace props::flash

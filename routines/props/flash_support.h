@@ -43,4 +43,9 @@ bool converge_liquid(const ComponentSet& set, double t, double p, std::span<cons
 // temperature or pressure of that vapour fraction, increasing with K.
 double vf_residual(std::span<const double> z, double vf, std::span<const double> lnk);
 
+// Above the critical pressure of every volatile component of the feed the mixture has no two
+// phases, though the vapour pressures, continued past their critical points, would still give
+// it a bubble and a dew point: why at p there is no vapour fraction vf, or "".
+std::string above_critical(const ComponentSet& set, double p, double vf, std::span<const double> z);
+
 } // namespace props::flash

@@ -745,6 +745,7 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
                                   std::optional<double> t_guess) {
     std::string e = input_error(set, 25.0, p, zin, split);
     if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     return solve_for(set, split, at_pressure(p), z, vf, 0.0,

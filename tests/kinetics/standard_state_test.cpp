@@ -124,7 +124,7 @@ TEST(EquilibriumStandardState, DrivingForceLawsReachTheSynthesisEquilibriumOnEac
                                  .value);
          }},
     };
-    for (const char* law : {"PowerLaw"})
+    for (const char* law : kDrivingForceLaws)
         for (const ConcentrationBasis& basis : bases)
             for (const double celsius : {150.0, 250.0})
                 for (const double p : {1.0, 10.0, 50.0}) {

@@ -154,6 +154,31 @@ TEST(ThreePhaseFlash, WaterAndHexaneSplitAsPublished) {
     }
 }
 
+// Above every critical pressure (water 220.6, hexane 30.25, toluene 41.08 bar) hexane, water and
+// toluene have no bubble or dew point on any second liquid's rule, as the two-phase routine says;
+// at 20 bar, below all of them, both exist.
+TEST(ThreePhaseFlash, NoBubbleOrDewPointAboveEveryCriticalPressure) {
+    const std::vector<std::string_view> names{"N-HEXANE", "WATER", "TOLUENE"};
+    const ComponentSet set = ComponentSet::resolve(names).value();
+    const std::vector<double> z{0.4, 0.4, 0.2};
+    for (const LiquidSplit& split : splits(set)) {
+        for (const auto& [vf, what] : {std::pair{0.0, "no bubble point at 300 bar"},
+                                       std::pair{1.0, "no dew point at 300 bar"}}) {
+            const auto r = flash3_pv(set, 300.0, vf, z, split);
+            ASSERT_FALSE(r) << vf;
+            EXPECT_NE(r.message().find(what), std::string::npos) << r.message();
+            EXPECT_NE(r.message().find("above the critical pressure of each of its components "
+                                       "(N-HEXANE 30.25 bar, WATER 220.6 bar, TOLUENE 41.08 bar)"),
+                      std::string::npos)
+                << r.message();
+        }
+        for (const double vf : {0.0, 1.0}) {
+            const auto r = flash3_pv(set, 20.0, vf, z, split);
+            EXPECT_TRUE(r) << vf << ": " << r.message();
+        }
+    }
+}
+
 // A binary's three phases stand at one point: the temperature, for the pressure, where the vapour
 // in equilibrium with the two coexisting liquids sums to one. The flashes by vapour fraction and
 // by enthalpy, from its bubble point to just and well inside the range, and by vapour fraction or

@@ -123,7 +123,7 @@ TEST(RefusalMessages, SayWhatIsRefusedAndWhereEachReasonLies) {
                                                  Number("CFG.RXNPARAM.R1.KEQCOEF.1,1", 40.0)});
                      },
                      {"E.IRXNMODEL.LNKEQ.R1 would be 40", "KEQCOEF.1,2 = 0, C_TO_K = 273.15, "},
-                     {},
+                     {"E.IRXNMODEL"},
                      {"C_TO_K", "EQUILCALC.TEQ = 150"}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

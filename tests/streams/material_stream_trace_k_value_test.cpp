@@ -116,7 +116,7 @@ TEST(MaterialStreamProcedureTraceK, AKValueBelowItsTypesBoundIsRefusedNamingIt) 
         const sim::SolveReport report = s.sheet.Solve({});
         EXPECT_FALSE(report.converged);
         EXPECT_EQ(report.iterations, 0);
-        EXPECT_EQ(report.message.rfind("S.PFLASH2.1 K." + c.components[1] +
+        EXPECT_EQ(report.message.rfind("S.PFLASH2.1: K." + c.components[1] +
                                            ": the flash routine gives a K-value of ",
                                        0),
                   0u)
@@ -147,7 +147,7 @@ TEST(MaterialStreamProcedureTraceK, AFreeWaterStreamsK1BelowItsTypesBoundIsRefus
     const sim::SolveReport report = sheet.Solve({});
     EXPECT_FALSE(report.converged);
     EXPECT_EQ(
-        report.message.rfind("S.PFLASH2W.1 K1.TOLUENE: the flash routine gives a K-value of ", 0),
+        report.message.rfind("S.PFLASH2W.1: K1.TOLUENE: the flash routine gives a K-value of ", 0),
         0u)
         << report.message;
     EXPECT_NE(report.message.find("below its lower bound 1e-14"), std::string::npos)

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,7 +37,9 @@ TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
         {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 1.0},
         {{{"CARBON-DIOXIDE", "N-PENTANE"}, {0.5, 0.5}, "Vapor-Liquid", 10.0}, "VFR", 0.0},
         {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 0.0},
-        {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0}};
+        {{{"WATER", "BENZENE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0},
+        {{{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 0.0},
+        {{{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, "Vapor-Liquid", kP}, "VFR", 1.0}};
     constexpr double kAtm = 1.01325;
     for (const stream_start::Feed& boilsAtOneTemperature :
          {stream_start::Feed{{"WATER"}, {1.0}, "Vapor-Liquid", kAtm},
@@ -79,45 +80,6 @@ TEST(MaterialStreamVapourFractionAtAnEnd, IsTheBubbleOrDewPointOfTheRoutine) {
                 }
             }
     }
-}
-
-// On "SmoothEquation" the rows hold a phase at its vanishing point short of forming by some half
-// the square root of their tolerance: carbon-dioxide/ethane, boiling over 1.45 K at 30 bar, given
-// a vapour fraction of 0 stands some 0.02 K below the routine's bubble point, where the routine's
-// T-P flash has the liquid alone. That is the state the rows give for the fraction given, fresh
-// and re-solved, not one the check refuses.
-TEST(MaterialStreamVapourFractionAtAnEnd, OnTheSmoothRowsStandsWhereTheirAbsentPhaseFallsShort) {
-    const stream_start::Feed feed{{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, "Vapor-Liquid", 30.0};
-    const props::ComponentSet set = stream_start::SetOf(feed);
-    // The smooth rows' default tolerance, and how far beyond the end its root moves the state.
-    constexpr double kSmoothing = 1e-6, kBeyond = 0.05;
-    for (const double vf : {0.0, 1.0})
-        for (const std::optional<double> from : {std::optional<double>(), {0.5}}) {
-            SCOPED_TRACE(std::string(from ? "from 0.5" : "fresh") + " to " + std::to_string(vf));
-            const auto s = stream_start::GivenStream(feed, "SmoothEquation", "VFR");
-            sim::Flowsheet& sheet = s->sheet;
-            for (size_t i = 0; i < feed.components.size(); ++i)
-                ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
-            if (from) {
-                ASSERT_TRUE(sheet.SetValue("S.VFR", *from));
-                const sim::SolveReport first = sheet.Solve({});
-                ASSERT_TRUE(first.converged) << first.message;
-            }
-            ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
-            const sim::SolveReport report = sheet.Solve({});
-            ASSERT_TRUE(report.converged) << report.message;
-            EXPECT_FALSE(report.byBlocks);
-            EXPECT_LE(report.iterations, from ? kAtAnEndResolveSteps : kAtAnEndFreshSteps);
-
-            const double t = stream_start::Value(sheet, "S.T");
-            const props::TwoPhaseState end = props::flash_pv(set, feed.p, vf, feed.z).value();
-            EXPECT_NEAR(t, end.t, kBeyond);
-            // Beyond the end, the routine's state at the model's temperature is the one phase
-            // given, the other short of forming by no more than the root of the tolerance.
-            const props::TwoPhaseState at = props::flash_tp(set, t, feed.p, feed.z).value();
-            EXPECT_EQ(at.vf, vf);
-            EXPECT_LE(1.0 - at.incipient_sum, std::sqrt(kSmoothing));
-        }
 }
 
 } // namespace

@@ -172,6 +172,16 @@ int Flowsheet::Stop(const RK_Containable* object, std::string label, std::string
     return -1;
 }
 
+void Flowsheet::RefuseStart(const RK_Containable* object, std::string why) {
+    if (m_beyondObject) return;
+    m_beyondObject = object;
+    m_beyondText = std::move(why);
+}
+
+void Flowsheet::RefuseStart(const RK_VarParam& value, std::string why) {
+    RefuseStart(Holder(value), std::move(why));
+}
+
 int Flowsheet::Check(double x, const RK_VarParam* variable, bool derivative) {
     if (Usable(x)) return 0;
     return Stop(std::string("the iteration took ") + (derivative ? "the derivative of " : "") +
@@ -316,7 +326,6 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
-    m_beyond.clear();
     m_beyondObject = nullptr;
     m_rowsOutOfDate.clear();
     // A converged state solved again as it stands, nothing it reads moved, is kept: the start
@@ -328,8 +337,7 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
         return Stop(m_rowsOutOfDate +
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
-    if (!m_beyond.empty())
-        return m_beyondObject ? Stop(m_beyondObject, "", m_beyondText) : Stop(m_beyond);
+    if (m_beyondObject) return Stop(m_beyondObject, "", m_beyondText);
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());

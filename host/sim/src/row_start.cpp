@@ -77,15 +77,17 @@ namespace {
 // any one, and may give the product of activities' row an activity, and the activity's row a
 // fugacity coefficient) lets a sweep carry a value along the chain that defines it: the
 // composition at which a given rate holds, from the rate back to the composition. The unknown of
-// each of the `n` rows, by its place in the block; empty where no pairing was found.
-std::vector<int> DefinedUnknowns(int n, const std::vector<BlockEntry>& entries) {
+// each of the `n` rows, by its place in the block, through the entries whose slope at the start is
+// not zero unless `zeroSlopes`; empty where no pairing was found.
+std::vector<int> Paired(int n, const std::vector<BlockEntry>& entries, bool zeroSlopes) {
     // Each row takes the unknown it defines where that is free; a row left over then takes the
     // nearest pairing: the shortest chain of rows that hand their unknowns on, so that as few rows
     // as may be give up the unknown they define.
     std::vector<std::vector<int>> ofRow(n);
     for (const bool defined : {true, false})
         for (const BlockEntry& e : entries)
-            if ((e.value == 1.0) == defined) ofRow[e.row].push_back(e.unknown);
+            if ((e.value == 1.0) == defined && (zeroSlopes || e.value != 0.0))
+                ofRow[e.row].push_back(e.unknown);
     std::vector<int> rowOf(n, -1), unknownOf(n, -1);
     for (const BlockEntry& e : entries)
         if (e.value == 1.0 && unknownOf[e.row] < 0 && rowOf[e.unknown] < 0) {
@@ -116,6 +118,15 @@ std::vector<int> DefinedUnknowns(int n, const std::vector<BlockEntry>& entries) 
         }
     }
     return unknownOf;
+}
+
+// A row is solved for its unknown by its slope in it: a row whose slope in an unknown is zero at
+// the start (a rate row times an adsorption expression, the rate given as 0) cannot find that
+// unknown, and the row it leaves (the expression's own) finds nothing either, so the pairing goes
+// through the entries of slopes not zero where one does, through any where none does.
+std::vector<int> DefinedUnknowns(int n, const std::vector<BlockEntry>& entries) {
+    std::vector<int> unknownOf = Paired(n, entries, false);
+    return unknownOf.empty() ? Paired(n, entries, true) : unknownOf;
 }
 
 // The order in which a sweep solves the block's rows, by their places in it: each row after the

@@ -353,11 +353,10 @@ bool Flowsheet::BeyondBound(int row, int unknown, double value, double slope,
     }
     x = at;
     if (!beyond) return false;
-    if (m_beyond.empty())
-        m_beyond = PathOf(&variable) + " would be " + Number(value) + ", " +
-                   Outside(value, bounds) + ", for " + RowName(row) + " to hold" +
-                   (given.empty() ? "" : " with the given " + given) +
-                   (found.empty() ? "" : (given.empty() ? " with " : " and ") + found);
+    RefuseStart(variable, PathOf(&variable) + " would be " + Number(value) + ", " +
+                              Outside(value, bounds) + ", for " + RowName(row) + " to hold" +
+                              (given.empty() ? "" : " with the given " + given) +
+                              (found.empty() ? "" : (given.empty() ? " with " : " and ") + found));
     return true;
 }
 
@@ -479,9 +478,9 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     const auto beyond = [&](double at) {
         const std::string where = Outside(at, BoundsOf(*t));
         if (where.empty() || !givenVariable) return false;
-        if (m_beyond.empty())
-            m_beyond = PathOf(givenVariable) + " = " + Number(givenVariable->fv()) + " lies at " +
-                       PathOf(t) + " = " + Number(at) + ", " + where;
+        RefuseStart(*givenVariable, PathOf(givenVariable) + " = " + Number(givenVariable->fv()) +
+                                        " lies at " + PathOf(t) + " = " + Number(at) + ", " +
+                                        where);
         return true;
     };
     // Nor is what is given that the routine refuses, or that the basis's flash cannot take: the
@@ -731,11 +730,7 @@ int Flowsheet::StartHanded(int owner, RK_EquilibriumModel& model,
                            const std::function<int()>& start) {
     model.Refuse("");
     const int status = start();
-    if (!model.Refusal().empty() && m_beyond.empty()) {
-        m_beyondObject = m_evaluated[owner].object;
-        m_beyondText = model.Refusal();
-        m_beyond = PathOf(m_beyondObject) + ": " + m_beyondText;
-    }
+    if (!model.Refusal().empty()) RefuseStart(m_evaluated[owner].object, model.Refusal());
     return status;
 }
 
@@ -877,10 +872,10 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, std::vector<double>& a
     // A model whose rows cannot hold the routine's state its start found refuses the solve.
     for (const Driven& d : m_evaluated)
         if (auto* model = dynamic_cast<RK_EquilibriumModel*>(d.object);
-            model && started.count(model) && m_beyond.empty()) {
+            model && started.count(model) && !m_beyondObject) {
             m_calling = d.object;
             if (std::string why = model->RowsCannotHold(); !why.empty())
-                m_beyond = PathOf(d.object) + " " + why;
+                RefuseStart(d.object, std::move(why));
         }
     m_settled.clear();
     m_calling = nullptr;

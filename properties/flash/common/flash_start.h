@@ -791,13 +791,13 @@ inline double EnthalpyScale(const VapourLiquid& split) {
 // states on each of two liquids meet, of which the flash takes the last as the vapour grows; a
 // vapour beside the other of two liquids), no comparison at the converged temperature tells a
 // wrong state from the routine's. The model may stand as far from the routine's temperature as
-// its flash, `routine()`, moves it for what is given moved by `band` either way, beside a
-// rounding: what is given is held at the move, a vapour fraction beyond 0 and 1 too, which a flash
-// by vapour fraction takes within them (GivenVapourFraction) and one that reads the wide form
-// (WideState) takes as it stands.
+// its flash, `routine()`, moves it for what is given moved by `band` either way (a vapour
+// fraction within 0 and 1, or beyond them where `wide`: the routine's flash of a wide vapour
+// fraction, by which smooth rows given 0 or 1 stand on the side where the phase is absent),
+// beside a rounding.
 template <class H, class F>
 std::string GivenApart(H& h, EquilibriumGiven given, double band, double reference,
-                       const F& routine) {
+                       const F& routine, bool wide = false) {
     const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
     const bool byEnthalpy = given == EquilibriumGiven::kEnthalpy;
     const double converged = FoundByGiven(h, given).fv();
@@ -811,7 +811,7 @@ std::string GivenApart(H& h, EquilibriumGiven given, double band, double referen
     for (const double moved : {value - band, value + band}) {
         if (off <= allowed + apart) return "";
         HeldValues held;
-        held.Hold({&quantity}, {moved});
+        held.Hold({&quantity}, {byEnthalpy || wide ? moved : std::clamp(moved, 0.0, 1.0)});
         if (const std::optional<double> near = routine())
             apart = std::max(apart, std::fabs(*near - reference));
     }
@@ -828,19 +828,23 @@ template <class H> RoutineAnswer<double> VapourLiquidGivenState(H& h, Equilibriu
 
 // The same against the two-phase routine's flash of what is given, `reference`, what is given
 // moved by the fraction the basis allows its split (given the enthalpy, the enthalpy that
-// fraction carries between the phases). At a bubble or dew point on "SmoothEquation" the move
-// leaves 0 or 1 (the smooth rows hold the absent phase short of forming by some half the square
-// root of their tolerance, 0.019 K beyond carbon-dioxide/ethane's bubble point at 30 bar): there
-// the fraction moved is met where the routine's T-P state reads it in its wide form.
+// fraction carries between the phases), a vapour fraction beyond 0 and 1 too (its wide form).
 template <class H>
 std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& reference) {
     const VapourLiquid& split = reference.split;
     const double band = SplitTolerance(h, split) *
                         (given == EquilibriumGiven::kEnthalpy ? EnthalpyScale(split) : 1.0);
-    const double found =
-        given == EquilibriumGiven::kTemperatureVapourFraction ? reference.p : reference.t;
-    return GivenApart(h, given, band, found,
-                      [&]() -> std::optional<double> { return VapourLiquidGivenState(h, given); });
+    const auto found = [&](const SplitAt& s) {
+        return given == EquilibriumGiven::kTemperatureVapourFraction ? s.p : s.t;
+    };
+    return GivenApart(
+        h, given, band, found(reference),
+        [&]() -> std::optional<double> {
+            const RoutineAnswer<double> at = VapourLiquidGivenState(h, given);
+            if (!at) return std::nullopt;
+            return *at;
+        },
+        true);
 }
 
 // Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of

@@ -975,9 +975,9 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
             WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(h, given, band, reference.first, [&]() -> std::optional<double> {
-        return VapourTwoLiquidsGivenState(h, given);
-    });
+    return GivenApart(
+        h, given, band, reference.first,
+        [&]() -> std::optional<double> { return VapourTwoLiquidsGivenState(h, given); }, true);
 }
 
 // "" when the model's state is the routine's for what it is given within `tolerance`;

@@ -341,6 +341,10 @@ private:
     // with Error() saying why (the first reason kept).
     int Stop(std::string why);
     int Stop(const RK_Containable* object, std::string label, std::string why);
+    // The start's refusal of the solve, for the object it concerns (a value's, the model above
+    // it), unless the start has refused already (flowsheet_solve.cpp).
+    void RefuseStart(const RK_Containable* object, std::string why);
+    void RefuseStart(const RK_VarParam& value, std::string why);
     // Stop for a reason that concerns the row `row` of the system: its object and equation.
     int StopAtRow(int row, std::string why);
     // After an evaluation of the steady residuals that answered `status`, `told` the messages
@@ -385,8 +389,8 @@ private:
     using Evaluation = std::function<bool(double& residual, double& slope)>;
     // Whether the Newton step of SolveSingleRow took `unknown` to `value` beyond its bound from a
     // row of slope `slope` with every other operand given or settled, in which it stands linearly
-    // or which holds only beyond the bound (then at the value named); if so, says so in m_beyond.
-    // The unknown is left where it was.
+    // or which holds only beyond the bound (then at the value named); if so, refuses the start
+    // (RefuseStart). The unknown is left where it was.
     bool BeyondBound(int row, int unknown, double value, double slope, const Evaluation& evaluate);
     // Starts the equilibrium model m_evaluated[owner], first met in block `first`, at the flash
     // routine's state: at its temperature, or where that is still to be found while its enthalpy
@@ -412,7 +416,8 @@ private:
                          RK_EquilibriumModel& model);
     // Starts the equilibrium model m_evaluated[owner] by `start`, one of its starts at the state
     // it is handed; where the model has no state for it (the routine refuses it, in its words, or
-    // its basis's flash cannot take it), says so in m_beyond. Answers the start's status.
+    // its basis's flash cannot take it), refuses the start (RefuseStart). Answers the start's
+    // status.
     int StartHanded(int owner, RK_EquilibriumModel& model, const std::function<int()>& start);
     // The index in m_evaluated of the object whose rows hold `row`, or -1.
     int OwnerOfRow(int row) const;
@@ -494,10 +499,9 @@ private:
     // empty otherwise, and after a build.
     std::vector<double> m_solved;
     std::vector<std::string> m_componentDifferences;
-    // What the start found a given value would take an unknown to beyond its bound, or "".
-    std::string m_beyond;
-    // Where the start refuses for an object of its own (an equilibrium model without a state for
-    // what it is handed): that object, and m_beyond without its path.
+    // Where the start refuses the solve (a given value would take an unknown beyond its bound, an
+    // equilibrium model has no state for what it is handed): the object it concerns, or null, and
+    // why.
     const RK_Containable* m_beyondObject = nullptr;
     std::string m_beyondText;
     // How far past a bound of 1 the solve lets an unknown go (SmoothingSlack).

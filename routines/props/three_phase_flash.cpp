@@ -51,40 +51,105 @@ ThreePhaseState from_two_phase(const ComponentSet& set, const TwoPhaseState& s,
     return r;
 }
 
-// The first liquid to form from the vapour s.y, x = y / K(x) normalised by substitution from
-// s.x1, its fractions' sum before normalising kept as the incipient sum.
-bool first_liquid_to_form(const ComponentSet& set, ThreePhaseState& s) {
-    std::vector<double> lnk;
-    if (!converge_liquid(set, s.t, s.p, s.y, 1.0, s.x1, lnk)) return false;
-    s.incipient_sum = 0.0;
-    for (std::size_t i = 0; i < s.y.size(); ++i) s.incipient_sum += s.y[i] / std::exp(lnk[i]);
+// How far apart two liquids must stand to be two, in any fraction.
+constexpr double kDistinctLiquids = 1e-4;
+
+double incipient_sum(const std::vector<double>& y, const std::vector<double>& lnk) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) sum += y[i] / std::exp(lnk[i]);
+    return sum;
+}
+
+// The organic liquid holding the water that the vapour y puts in it, x_w = y_w / K_w(x), its
+// other components in the shares of y / K(x), by substitution from the dry liquid x (so that it
+// holds the least such water, as the free-water flash's organic liquid does); false where it
+// does not converge.
+bool organic_holding_water(const ComponentSet& set, double t, double p,
+                           const std::vector<double>& y, std::size_t w, std::vector<double>& x,
+                           std::vector<double>& lnk) {
+    const std::size_t n = y.size();
+    lnk.resize(n);
+    for (int iter = 0; iter < kMaxIterations; ++iter) {
+        ln_k_values(set, t, p, x, lnk);
+        const double water = y[w] / std::exp(lnk[w]);
+        double dry = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (i != w) dry += y[i] / std::exp(lnk[i]);
+        if (!(water < 1.0 && dry > 0.0)) return false;
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double next = i == w ? water : (1.0 - water) * y[i] / std::exp(lnk[i]) / dry;
+            change = std::max(change, std::abs(next - x[i]));
+            x[i] = next;
+        }
+        if (change <= kTolerance * 1e-2) {
+            ln_k_values(set, t, p, x, lnk);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the liquid x, reached by substitution from the dry side, is the water-rich one: mostly
+// water, and the liquid substitution reaches from water too.
+bool water_rich(const ComponentSet& set, const ThreePhaseState& s, std::size_t w,
+                const std::vector<double>& x) {
+    if (!(x[w] > 0.5)) return false;
+    std::vector<double> watery(x.size(), 1e-6), lnk;
+    watery[w] = 1.0;
+    return converge_liquid(set, s.t, s.p, s.y, 1.0, watery, lnk) &&
+           std::abs(watery[w] - x[w]) <= kDistinctLiquids;
+}
+
+// The organic liquid to form from the vapour s.y, into s.x1 with its fractions' sum before
+// normalising (sum y / K(x)) as the incipient sum: the liquid x = y / K(x) normalised that
+// substitution reaches from `dry` (the dry feed's composition). Where that is the water-rich one
+// and free water forms beside the organic liquid (`decants`), the vapour is too lean in the
+// organic components for a liquid rich in them to stand in equilibrium with it (benzene/water
+// 0.1/0.9 at 1 bar above some 90 degC): the water-rich liquid is the free water, and the organic
+// liquid is the one holding the water the vapour puts in it (organic_holding_water), short of
+// forming by one less its sum. False where none converges.
+bool organic_liquid_to_form(const ComponentSet& set, std::size_t w, const std::vector<double>& dry,
+                            bool decants, ThreePhaseState& s) {
+    std::vector<double> x = dry, lnk;
+    if (converge_liquid(set, s.t, s.p, s.y, 1.0, x, lnk) &&
+        !(decants && water_rich(set, s, w, x))) {
+        s.x1 = x;
+        s.incipient_sum = incipient_sum(s.y, lnk);
+        return true;
+    }
+    if (!decants) return false;
+    x = dry;
+    if (!organic_holding_water(set, s.t, s.p, s.y, w, x, lnk)) return false;
+    s.x1 = x;
+    s.incipient_sum = incipient_sum(s.y, lnk);
     return true;
 }
 
+// The dry feed's composition.
+std::vector<double> dry_feed(const std::vector<double>& z, std::size_t w) {
+    std::vector<double> x(z.size());
+    for (std::size_t i = 0; i < z.size(); ++i) x[i] = i == w ? 0.0 : z[i] / (1.0 - z[w]);
+    return x;
+}
+
 // Vapour and free water without the first liquid: the vapour holds the whole dry feed, with
-// water at its vapour pressure (y_w = b), and the first liquid is the one to form from it.
+// water at its vapour pressure (y_w = b), and the first liquid is the organic one to form from
+// it.
 bool vapour_beside_free_water(const ComponentSet& set, const std::vector<double>& z, std::size_t w,
                               double b, ThreePhaseState& s) {
     const double dry = 1.0 - z[w];
     for (std::size_t i = 0; i < z.size(); ++i) s.y[i] = i == w ? b : z[i] * (1.0 - b) / dry;
-    return first_liquid_to_form(set, s);
+    return organic_liquid_to_form(set, w, dry_feed(z, w), true, s);
 }
 
 // The vapour alone beside free water: its first liquid is the organic one, the liquid to form
 // continuous with the dry feed, and the state forms a liquid where either it or the free water
 // (y_w > b) does. The two-phase flash reports whichever liquid forms first, which may be one rich
-// in water: here that one is the free water.
+// in water: here that one is the free water, where it `decants` from the organic liquid.
 void vapour_alone(const ComponentSet& set, const std::vector<double>& z, std::size_t w, double b,
-                  ThreePhaseState& s) {
-    const double dry = 1.0 - z[w];
-    if (dry > 0.0) {
-        ThreePhaseState organic = s;
-        for (std::size_t i = 0; i < z.size(); ++i) organic.x1[i] = i == w ? 0.0 : z[i] / dry;
-        if (first_liquid_to_form(set, organic)) {
-            s.x1 = organic.x1;
-            s.incipient_sum = organic.incipient_sum;
-        }
-    }
+                  bool decants, ThreePhaseState& s) {
+    if (z[w] < 1.0) organic_liquid_to_form(set, w, dry_feed(z, w), decants, s);
     s.incipient_sum = std::max(s.incipient_sum, z[w] / b);
 }
 
@@ -111,7 +176,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
         const bool watery = r.vf > 0.0 && r.vf < 1.0 && s->x[w] > saturated;
         if (r.vf < 1.0 && !watery) return r;
         ThreePhaseState vapour{t, p, 1.0, 0.0, z, r.x1, water};
-        vapour_alone(set, z, w, b, vapour);
+        vapour_alone(set, z, w, b, saturated < 1.0, vapour);
         if (watery && vapour.incipient_sum > 1.0) return r;
         add_enthalpies(set, vapour);
         return vapour;
@@ -129,8 +194,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     // back below one and rises again (heptane/toluene below some -60 degC), the iteration from
     // below settles on the least root, the water the liquid holds before it decants; the others
     // lie past water's activity above one, water the liquid would already have decanted.
-    std::vector<double> x1(n), lnk(n), zd, kd;
-    for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? 0.0 : z[i] / dry;
+    std::vector<double> x1 = dry_feed(z, w), lnk(n), zd, kd;
     double a = 0.0, beta = 0.0;
     for (int iter = 0;; ++iter) {
         if (iter == kMaxIterations)
@@ -273,9 +337,6 @@ Result<ThreePhaseState> converge_three_phases(const ComponentSet& set, double t,
     add_enthalpies(set, s);
     return s;
 }
-
-// How far apart two liquids must stand to be two, in any fraction.
-constexpr double kDistinctLiquids = 1e-4;
 
 // The liquid to form from the vapour y other than `present`: x = y / K(x) normalised, by
 // substitution from a trial rich in each component in turn; of those that converge apart from

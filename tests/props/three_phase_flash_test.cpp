@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -543,6 +544,80 @@ double incipient_sum(const ComponentSet& set, double t, double p, const std::vec
     double sum = 0.0;
     for (std::size_t i = 0; i < y.size(); ++i) sum += y[i] / std::exp(lnk[i]);
     return sum;
+}
+
+// The liquid that successive substitution on x = y / K(x), normalised, reaches from a trial of
+// the organic components alone (x_w 0), by hand.
+std::vector<double> substituted_from_dry(const ComponentSet& set, double t, double p,
+                                         const std::vector<double>& y, std::size_t w) {
+    std::vector<double> x(y.size()), lnk(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) x[i] = i == w ? 0.0 : y[i] / (1.0 - y[w]);
+    for (int iter = 0; iter < 5000; ++iter) {
+        ln_k_values(set, t, p, x, lnk);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < y.size(); ++i) sum += y[i] / std::exp(lnk[i]);
+        for (std::size_t i = 0; i < y.size(); ++i) x[i] = y[i] / std::exp(lnk[i]) / sum;
+    }
+    return x;
+}
+
+// A water-rich feed of a hydrocarbon given a vapour fraction beside its free water, and heated
+// to its vapour alone: the vapour holds the whole dry feed, and the free-water flash reports the
+// absent organic liquid rich in the organic components, short of forming (its y / K summing
+// below one), never the water-rich liquid, which is the free water. Where a liquid rich in the
+// hydrocarbon stands in equilibrium with the vapour (toluene and n-hexane at a vapour fraction of
+// 0.5) the organic liquid is that one, x = y / K(x) normalised; where the vapour is too lean in it
+// for any to (benzene and n-pentane, whose substitution from the dry side runs to the water-rich
+// liquid, with y / K summing above one: it would form), it is the one holding the water the vapour
+// puts in it, x_w = y_w / K_w(x), its hydrocarbon the rest.
+TEST(ThreePhaseFlash, AnAbsentOrganicLiquidIsNeverTheWaterRichOne) {
+    const struct {
+        std::string_view hydrocarbon;
+        double p;
+        bool rooted; // a liquid rich in the hydrocarbon stands in equilibrium with the vapour
+    } cases[] = {{"BENZENE", 1.0, false},   {"BENZENE", 3.0, false}, {"N-PENTANE", 1.0, false},
+                 {"N-PENTANE", 3.0, false}, {"TOLUENE", 1.0, true},  {"N-HEXANE", 3.0, true}};
+    const LiquidSplit split{SecondLiquid::FreeWater, {}};
+    for (const auto& c : cases) {
+        const Mixture m{{c.hydrocarbon, "WATER"}, {0.1, 0.9}, 0.0, c.p};
+        const ComponentSet set = set_of(m);
+        const std::size_t w = *set.water();
+        const auto pv = flash3_pv(set, m.p, 0.5, m.z, split);
+        ASSERT_TRUE(pv) << pv.message();
+        const auto dew = flash3_pv(set, m.p, 1.0, m.z, split);
+        ASSERT_TRUE(dew) << dew.message();
+        const auto above = flash3_tp(set, dew->t + 1.0, m.p, m.z, split);
+        ASSERT_TRUE(above) << above.message();
+        for (const bool beside : {true, false}) {
+            const ThreePhaseState& s = beside ? *pv : *above;
+            SCOPED_TRACE(std::string(c.hydrocarbon) + " at " + std::to_string(s.p) + " bar and " +
+                         std::to_string(s.t) + " C");
+            EXPECT_EQ(s.lf1(), 0.0);
+            EXPECT_LT(s.x1[w], 0.5);
+            const double sum = incipient_sum(set, s.t, s.p, s.y, s.x1);
+            EXPECT_LT(sum, 1.0);
+            std::vector<double> lnk(s.y.size());
+            ln_k_values(set, s.t, s.p, s.x1, lnk);
+            const bool rooted = substituted_from_dry(set, s.t, s.p, s.y, w)[w] < 0.5;
+            if (beside) {
+                EXPECT_EQ(rooted, c.rooted);
+            }
+            for (std::size_t i = 0; i < s.y.size(); ++i) {
+                const double held = s.y[i] / std::exp(lnk[i]);
+                if (rooted) {
+                    EXPECT_NEAR(s.x1[i], held / sum, 1e-9) << set[i].name;
+                } else if (i == w) {
+                    EXPECT_NEAR(s.x1[i], held, 1e-9) << set[i].name;
+                }
+            }
+            if (beside) {
+                EXPECT_NEAR(s.incipient_sum, sum, 1e-9);
+            } else {
+                const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(s.t)).value) / s.p;
+                EXPECT_NEAR(s.incipient_sum, std::max(sum, m.z[w] / b), 1e-9);
+            }
+        }
+    }
 }
 
 // Heptane and water at 1 bar, rigorously split, heated through two liquids, vapour beside the

@@ -5,9 +5,8 @@
 // as it stands; the plain models and their variants with entropy in turn. Each point is judged as
 // the stream's points are: it converges to the property routine's own answer for its given values,
 // or is refused naming the model and why. The sanitized build runs every tenth point.
-#include "sweep/lone_flash.h"
+#include "sweep/phase_space_lone.h"
 #include "sweep/phase_space_reference.h"
-#include "sweep/phase_space_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +19,6 @@
 namespace phase_space {
 namespace {
 
-// A lone flash model of each configuration a stream can hold, plain and with entropy.
-struct LoneModel {
-    const char* phases;
-    const char* plain;
-    const char* withEntropy;
-};
-constexpr LoneModel kLoneModels[] = {
-    {"Vapor-Liquid", "PROPS_FLASH2", "PROPS_FLASH2_ENTR"},
-    {"Vapor-Liquid-FreeWater", "PROPS_FLASH2W", "PROPS_FLASH2W_ENTR"},
-    {"Vapor-Liquid-Liquid", "PROPS_FLASH3", "PROPS_FLASH3_ENTR"},
-};
-
 // How many of each given quantity a model and basis take.
 constexpr size_t kLoneTemperaturePoints = 6;
 constexpr size_t kLoneEnthalpyPoints = 3;
@@ -40,39 +27,28 @@ constexpr double kVapourFractions[] = {0.0, 0.2, 0.5, 1.0};
 constexpr double kTemperatureVapourFractions[] = {0.0, 0.5, 1.0};
 constexpr double kTemperaturesAbove[] = {0.0, 10.0};
 
-// Whether the routine has the state a moved point is first solved at: a move from a state that no
-// flash of the configuration holds (a vapour fraction that no pressure gives at the temperature
-// given) is no re-solve, and such a point is solved fresh.
-bool HasStateBefore(const Point& p) {
-    const Before before = StateBefore(p);
-    System moved = *p.system;
-    moved.z = before.z;
-    std::string why;
-    return ReferenceOf(moved, p.phases, p.given, before.value, why, 0.0, p.temperature).has_value();
-}
-
 // The points of `system` on each lone model of the configurations it can occupy: the paths
-// rotate through the points, a fifth of them moved, a fifth moved in composition (a period prime
-// to the three or four bases of a value, so that each basis takes every path), a tenth re-solved
-// as it stands, and the models through the values given, plain and with entropy.
+// rotate through the points, and the models through the values given, plain and with entropy.
 std::vector<LonePoint> LonePointsOf(const System& system, bool slice) {
     std::vector<LonePoint> points;
     size_t offset = 0, values = 0;
     const auto add = [&](const LoneModel& m, Given given, double value, double t) {
         const char* type = values++ % 2 ? m.withEntropy : m.plain;
         for (const char* basis : BasesFor(m.phases, given)) {
-            const size_t n = points.size();
-            const Path path = n % 5 == 1    ? Path::kMoved
-                              : n % 5 == 3  ? Path::kMovedComposition
-                              : n % 10 == 4 ? Path::kReSolved
-                                            : Path::kFresh;
-            Point point{&system,           m.phases,         basis, given, value, t, path,
-                        kDefaultSmoothing, kDefaultTolerance};
-            if (path != Path::kFresh && !HasStateBefore(point)) point.path = Path::kFresh;
+            Point point{&system,
+                        m.phases,
+                        basis,
+                        given,
+                        value,
+                        t,
+                        LonePathOf(points.size()),
+                        kDefaultSmoothing,
+                        kDefaultTolerance};
+            if (point.path != Path::kFresh && !HasStateBefore(point)) point.path = Path::kFresh;
             points.push_back({point, type});
         }
     };
-    for (const LoneModel& m : kLoneModels) {
+    for (const LoneModel& m : LoneModels()) {
         if (std::none_of(system.phases.begin(), system.phases.end(),
                          [&](const char* p) { return std::strcmp(p, m.phases) == 0; }))
             continue;
@@ -107,8 +83,7 @@ class LoneFlash : public ::testing::TestWithParam<size_t> {};
 TEST_P(LoneFlash, EachPointSolvesToTheRoutinesStateOrIsRefused) {
     const System& system = Systems()[GetParam()];
     std::vector<Swept> points;
-    for (const LonePoint& lone : LonePointsOf(system, kSlice))
-        points.push_back({lone.point, lone.type, [lone](const Point&) { return RunLone(lone); }});
+    for (const LonePoint& lone : LonePointsOf(system, kSlice)) points.push_back(OnItsOwn(lone));
     // Every lone point solves or is refused: none is in a known class.
     Sweep(system.name, {&system}, points, {});
 }

@@ -4,7 +4,6 @@
 
 #include "props/component_data.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,12 +25,6 @@ constexpr double kMassFractions[] = {0.5, 1.0, 0.2, 0.0};
 // The slice keeps one point of every this many.
 constexpr size_t kSliceEvery = 10;
 
-std::string Lower(std::string_view name) {
-    std::string s(name);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The pairs with the names they are known by, built together so that each name outlives them.
 struct Pairs {
     std::vector<std::string> names;
@@ -47,7 +40,7 @@ struct Pairs {
             const auto [i, j] = of[k];
             char p[32];
             std::snprintf(p, sizeof p, " at %g bar", kPairPressures[k % std::size(kPairPressures)]);
-            names.push_back(Lower(table[i].name) + "/" + Lower(table[j].name) + p);
+            names.push_back(LowerCase(table[i].name) + "/" + LowerCase(table[j].name) + p);
             first.push_back(i);
         }
         for (size_t k = 0; k < of.size(); ++k) {
@@ -77,15 +70,11 @@ size_t PairGroupCount() {
 }
 
 std::vector<const System*> PairGroup(size_t group) {
-    std::vector<const System*> of;
-    const Pairs& pairs = ThePairs();
-    for (size_t k = 0; k < pairs.systems.size(); ++k)
-        if (pairs.first[k] == group) of.push_back(&pairs.systems[k]);
-    return of;
+    return SystemsOfGroup(ThePairs().systems, ThePairs().first, group);
 }
 
 std::string PairGroupName(size_t group) {
-    return "the pairs of " + Lower(props::component_table()[group].name);
+    return "the pairs of " + LowerCase(props::component_table()[group].name);
 }
 
 std::vector<Point> PairPointsOf(const System& pair, bool slice) {

@@ -4,6 +4,7 @@
 #include "sweep/phase_space_reference.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -302,6 +303,12 @@ const char* GivenName(Given given) {
     return "?";
 }
 
+std::string LowerCase(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 const char* PathName(Path path) {
     switch (path) {
     case Path::kFresh:
@@ -342,6 +349,14 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
         return &k;
     }
     return nullptr;
+}
+
+std::vector<const System*> SystemsOfGroup(const std::vector<System>& systems,
+                                          const std::vector<size_t>& groups, size_t group) {
+    std::vector<const System*> of;
+    for (size_t k = 0; k < systems.size() && k < groups.size(); ++k)
+        if (groups[k] == group) of.push_back(&systems[k]);
+    return of;
 }
 
 std::vector<const KnownClass*> KnownClassesOf(const System& system,

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace phase_space {
@@ -111,6 +112,8 @@ std::vector<Point> PointsOf(const System& system, bool slice);
 Path PathOf(size_t n);
 
 const char* GivenName(Given given);
+// A component's name as a system's name writes it.
+std::string LowerCase(std::string_view name);
 const char* PathName(Path path);
 
 // A class of points known not to solve yet, with its cause: of one system, which it names; any
@@ -131,6 +134,10 @@ const std::vector<KnownClass>& KnownClasses();
 // The class of `classes` that `point`, failed as `detail` tells, falls in, or null.
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
                                const std::vector<KnownClass>& classes = KnownClasses());
+// The systems of `systems` in `group`, `groups` holding each system's group.
+std::vector<const System*> SystemsOfGroup(const std::vector<System>& systems,
+                                          const std::vector<size_t>& groups, size_t group);
+
 // The classes of `classes` of `system`: each names the one system its points are of.
 std::vector<const KnownClass*>
 KnownClassesOf(const System& system, const std::vector<KnownClass>& classes = KnownClasses());

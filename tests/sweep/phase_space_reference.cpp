@@ -110,18 +110,30 @@ std::optional<Reference> Flash(const System& system, Kind kind, Given given, dou
         }
         return FromTwoPhase(*r);
     }
+    // The searches over a vapour fraction (SmoothedByVapourFraction, by mass) meet the same
+    // fractions again for neighbouring values given: each three-phase flash is made once.
+    using Key = std::tuple<std::vector<std::string>, std::vector<double>, double, Kind, Given,
+                           double, double>;
+    static std::map<Key, std::pair<std::optional<Reference>, std::string>> made;
+    const Key key{system.components, z, p, kind, given, value, t};
+    if (const auto at = made.find(key); at != made.end()) {
+        if (!at->second.first) why = at->second.second;
+        return at->second.first;
+    }
     const props::LiquidSplit split = SplitOf(kind);
     const props::Result<props::ThreePhaseState> r =
         given == Given::kTemperature                 ? props::flash3_tp(set, value, p, z, split)
         : given == Given::kEnthalpy                  ? props::flash3_ph(set, p, value, z, split)
         : given == Given::kTemperatureVapourFraction ? props::flash3_tv(set, t, value, z, split)
                                                      : props::flash3_pv(set, p, value, z, split);
-    if (!r) {
+    std::optional<Reference> reference;
+    if (r) {
+        reference = FromThreePhase(*r);
+        reference->shortfall = LeastShortfall(system, *reference);
+    } else {
         why = r.message();
-        return std::nullopt;
     }
-    Reference reference = FromThreePhase(*r);
-    reference.shortfall = LeastShortfall(system, reference);
+    made.emplace(key, std::make_pair(reference, r ? std::string() : r.message()));
     return reference;
 }
 
@@ -158,13 +170,13 @@ std::optional<Reference> LiquidFreeWater(const System& system, double t, std::st
                      {r->hv, hl1, hl2}};
 }
 
-// The temperature in [lo, hi] where f (increasing) is zero, by bisection; none without a sign
-// change.
+// The temperature in [lo, hi] where f (increasing) is zero, by bisection to within `width`; none
+// without a sign change.
 std::optional<double> Bisect(const std::function<std::optional<double>(double)>& f, double lo,
-                             double hi) {
+                             double hi, double width = 1e-10) {
     std::optional<double> flo = f(lo), fhi = f(hi);
     if (!flo || !fhi || *flo > 0.0 || *fhi < 0.0) return std::nullopt;
-    for (int i = 0; i < 100 && hi - lo > 1e-10; ++i) {
+    for (int i = 0; i < 100 && hi - lo > width; ++i) {
         const double mid = 0.5 * (lo + hi);
         const std::optional<double> fm = f(mid);
         if (!fm) return std::nullopt;
@@ -280,8 +292,10 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
             given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r->phases[0]) : value;
         return SmoothedWideVapourFraction(system, *r, smoothing) - wide;
     };
+    // The molar vapour fraction to within 1e-8, a millionth of the least fraction tolerance of
+    // the smooth rows the sweep judges by.
     const std::optional<double> atBubble = miss(0.0);
-    std::optional<double> vf = atBubble && *atBubble >= 0.0 ? 0.0 : Bisect(miss, 0.0, 1.0);
+    std::optional<double> vf = atBubble && *atBubble >= 0.0 ? 0.0 : Bisect(miss, 0.0, 1.0, 1e-8);
     // Where the split between the liquids is free (a binary beside its free water at its
     // three-phase temperature) the stand-in for the smooth rows jumps, and near the ends may
     // reach no state of the value given: the smooth rows' own state then lies within their
@@ -558,41 +572,70 @@ std::string OpenBalance(const System& system, const Reference& r) {
 }
 
 std::string KValueBelowItsType(const System& system, const Reference& r) {
-    // The K-value type's lower bound, and how far the liquid's factor may move by it: the
-    // model's check's tolerance on a fraction.
+    // The K-value type's lower bound, and how far a liquid's factor may move by it: the model's
+    // check's tolerance on a fraction.
     constexpr double kLowestK = 1e-14, kFactor = 1e-6;
-    if (r.phases.size() != 2 || !r.firstIsVapour) return "";
+    if (r.phases.size() < 2 || !r.firstIsVapour) return "";
     const std::vector<double>& y = r.phases[0];
-    const std::vector<double>& x = r.phases[1];
-    const std::vector<double> k =
-        props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
-    // sum y / K at the routine's K-values: 1 with both phases present, 1 / sum K x with the
-    // vapour absent (its incipient composition normalised), sum y / K with the liquid absent.
-    double s = 1.0, kx = 0.0, yk = 0.0;
-    for (size_t i = 0; i < k.size(); ++i) {
-        kx += k[i] * x[i];
-        yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
-    }
-    if (r.fractions[0] >= 1.0)
-        s = yk;
-    else if (r.fractions[0] <= 0.0 && kx > 0.0)
-        s = 1.0 / kx;
-    double miss = 0.0;
-    size_t worst = k.size();
-    for (size_t i = 0; i < k.size(); ++i)
-        if (k[i] < kLowestK) {
-            const double part = s * x[i] * (1.0 - k[i] / kLowestK);
-            if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK)) worst = i;
-            miss += part;
+    for (size_t l = 1; l < r.phases.size(); ++l) {
+        const std::vector<double>& x = r.phases[l];
+        const std::vector<double> k =
+            props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
+        // sum y / K at the routine's K-values: of two phases, 1 with both present, 1 / sum K x
+        // with the vapour absent (its incipient composition normalised) and sum y / K with the
+        // liquid absent; with two liquids sum y / K, the vapour's incipient composition being
+        // that of both liquids.
+        double s = 1.0, kx = 0.0, yk = 0.0;
+        for (size_t i = 0; i < k.size(); ++i) {
+            kx += k[i] * x[i];
+            yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
         }
-    if (worst == k.size() || !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
-        return "";
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the routine's K-value of %s, %.3g, lies below the K-value type's lower bound "
-                  "1e-14",
-                  system.components[worst].c_str(), k[worst]);
-    return text;
+        if (r.fractions[l] <= 0.0 || r.phases.size() > 2)
+            s = yk;
+        else if (r.fractions[0] <= 0.0 && kx > 0.0)
+            s = 1.0 / kx;
+        double miss = 0.0;
+        size_t worst = k.size();
+        for (size_t i = 0; i < k.size(); ++i)
+            if (k[i] < kLowestK) {
+                const double part = s * x[i] * (1.0 - k[i] / kLowestK);
+                if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK))
+                    worst = i;
+                miss += part;
+            }
+        if (worst == k.size() ||
+            !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
+            continue;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the routine's K-value of %s, %.3g, lies below the K-value type's lower "
+                      "bound 1e-14",
+                      system.components[worst].c_str(), k[worst]);
+        return text;
+    }
+    return "";
+}
+
+std::string OrganicLiquidOffEquilibrium(const System& system, const char* phases,
+                                        const Reference& r) {
+    constexpr double kOff = 1e-4;
+    if (KindOf(phases) != Kind::kFreeWater || !(r.fractions[0] > 0.0)) return "";
+    const std::vector<double>& y = r.phases[0];
+    const std::vector<double>& x1 = r.phases[1];
+    const std::vector<double> lnk = props::ln_k_values(SetOf(system), r.t, r.p, x1).value;
+    std::vector<double> held(x1.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < x1.size(); ++i) sum += held[i] = y[i] / std::exp(lnk[i]);
+    for (size_t i = 0; i < x1.size(); ++i)
+        if (std::fabs(held[i] / sum - x1[i]) > kOff) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "the routine's organic liquid holds %.6g %s where y / K holds %.6g: "
+                          "none stands in equilibrium with the vapour",
+                          x1[i], system.components[i].c_str(), held[i] / sum);
+            return text;
+        }
+    return "";
 }
 
 } // namespace phase_space

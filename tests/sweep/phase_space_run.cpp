@@ -268,10 +268,21 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     return "";
 }
 
+// Whether the point's basis states the flash by the model's own equations.
+bool ByEquations(const Point& p) {
+    return std::strcmp(p.basis, "Equation") == 0 || Smooth(p);
+}
+
 // Whether the point's models need a state's K-values within the K-value type's bounds: on
-// "Procedure" the two-phase models' liquid closure divides by them.
+// "Procedure" the liquids' closures of the flashes with a vapour divide by them, with two liquids
+// on "ProcedurePH" too, which the stream's sensor flashes on.
 bool KValuesBounded(const Point& p) {
-    return std::strcmp(p.basis, "Procedure") == 0 && std::strcmp(p.phases, "Vapor-Liquid") == 0;
+    const bool twoLiquids = std::strcmp(p.phases, "Vapor-Liquid-Liquid") == 0 ||
+                            std::strcmp(p.phases, "Vapor-Liquid-FreeWater") == 0;
+    const bool sensor = p.path == Path::kSensor || p.path == Path::kFromSplitWithSensor;
+    return (std::strcmp(p.basis, "Procedure") == 0 &&
+            (twoLiquids || std::strcmp(p.phases, "Vapor-Liquid") == 0)) ||
+           (twoLiquids && (std::strcmp(p.basis, "ProcedurePH") == 0 || sensor));
 }
 
 } // namespace
@@ -367,6 +378,21 @@ bool OutsideFixedFraction(const Point& p, const Reference& r) {
            r.shortfall > 0.0;
 }
 
+// Whether the routine has the state a moved point is first solved at and the rows of its basis
+// hold it: a move from a state the routine has none for (an enthalpy that no temperature gives at
+// the composition moved from), or that the rows cannot hold (on the equation bases an organic
+// liquid off its equilibrium with the vapour, where a liquid's closure divides by it a K-value
+// below its type's bound), is no re-solve, and such a point is solved fresh.
+bool HoldsStateBefore(const Point& p, const Before& before) {
+    System moved = *p.system;
+    moved.z = before.z;
+    std::string ignored;
+    const std::optional<Reference> r =
+        ReferenceOf(moved, p.phases, p.given, before.value, ignored, SmoothingOf(p), p.temperature);
+    return r && (!ByEquations(p) || OrganicLiquidOffEquilibrium(moved, p.phases, *r).empty()) &&
+           (!KValuesBounded(p) || KValueBelowItsType(moved, *r).empty());
+}
+
 } // namespace
 
 std::string GivenMember(const std::string& name, Given given) {
@@ -412,6 +438,12 @@ Outcome Judge(const Point& p, const Subject& subject) {
             why = below;
             reference.reset();
         }
+    if (reference && ByEquations(p))
+        if (std::string off = OrganicLiquidOffEquilibrium(*p.system, p.phases, *reference);
+            !off.empty()) {
+            why = off;
+            reference.reset();
+        }
     if (reference && OutsideFixedFraction(p, *reference)) {
         why = "the basis's procedure takes a vapour fraction within 0 and 1, where the state " +
               std::string("lies outside the two-phase range");
@@ -425,8 +457,11 @@ Outcome Judge(const Point& p, const Subject& subject) {
         }
     }
     const bool standing = p.path == Path::kReSolved;
-    const bool moved = p.path != Path::kFresh && p.path != Path::kSensor && !standing;
-    const Before before = StateBefore(p);
+    Before before = StateBefore(p);
+    const bool holdsBefore = HoldsStateBefore(p, before);
+    if (!holdsBefore) before = {p.value, p.system->z};
+    const bool moved =
+        p.path != Path::kFresh && p.path != Path::kSensor && !standing && holdsBefore;
     std::string setUp;
     std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
     if (!s) {

@@ -342,31 +342,39 @@ template <class H, class A> void StartEach(H& h, A& array, const std::vector<dou
         StartAt(*elements[i], values[i]);
 }
 
-// Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
-// objects that read the model's state (a vapour fraction by mass, through the vapour's molar
-// mass) then meet the start's vapour, not the one before it. Left as it stands where the routine
-// refuses.
-template <class H> void StartVapourMolarMass(H& h) {
-    RK_VarParam& mw = Own(h.MWV);
+// Writes the routine's molar mass of the model's phase of composition `x` into its member `mw`;
+// left as it stands where the routine refuses.
+template <class H, class X> void StartMolarMass(H& h, X& x, RK_VarParam& mw) {
     ArgumentRecord call;
-    ArrayArgument(call, Own(h.Y), Components(h));
+    ArrayArgument(call, x, Components(h));
     call.Argument(mw);
     RKProc_PMOLWEIGHT weight(false, PhaseMolWeightMode(h), h.ComponentList());
     if (const std::optional<std::vector<double>> v = RoutineValues(weight, call, {&mw}))
         StartAt(mw, v->front());
 }
 
-// Writes the routine's molar density of the model's vapour into its member RHOV, which the rows
-// of other objects read with the vapour's fraction (a stream's mixture density); left as it
-// stands where the routine refuses.
-template <class H> void StartVapourDensity(H& h) {
-    RK_VarParam& rho = Own(h.RHOV);
+// Writes the routine's molar density (by the procedure `Density`) of the model's phase of
+// composition `x` into its member `rho`; left as it stands where the routine refuses.
+template <class Density, class H, class X> void StartMolarDensity(H& h, X& x, RK_VarParam& rho) {
     ArgumentRecord call;
-    StateArguments(call, h, Own(h.Y));
+    StateArguments(call, h, x);
     call.Argument(rho);
-    RKProc_PDENS_MOL_VAP density(false, 0, h.ComponentList());
+    Density density(false, 0, h.ComponentList());
     if (const std::optional<std::vector<double>> v = RoutineValues(density, call, {&rho}))
         StartAt(rho, v->front());
+}
+
+// Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
+// objects that read the model's state (a vapour fraction by mass, through the vapour's molar
+// mass) then meet the start's vapour, not the one before it.
+template <class H> void StartVapourMolarMass(H& h) {
+    StartMolarMass(h, Own(h.Y), Own(h.MWV));
+}
+
+// Writes the routine's molar density of the model's vapour into its member RHOV, which the rows
+// of other objects read with the vapour's fraction (a stream's mixture density).
+template <class H> void StartVapourDensity(H& h) {
+    StartMolarDensity<RKProc_PDENS_MOL_VAP>(h, Own(h.Y), Own(h.RHOV));
 }
 
 // Writes the start `s` into the model's unknowns.

@@ -41,11 +41,11 @@ void RK_PROPS_FLASH2W::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH2W::DisagreementWithRoutine() {
-    return flash::VapourTwoLiquidsDisagreement(*this);
+    return flash::VapourTwoLiquidsDisagreement(*this, flash::FreeWaterRowsCannotHold(*this));
 }
 
 std::string RK_PROPS_FLASH2W::RowsCannotHold() {
-    return flash::FreeWaterKValueBelowItsBound(*this);
+    return flash::FreeWaterRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W);

@@ -156,11 +156,13 @@ void RK_PROPS_FLASH2W_EXT::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH2W_EXT::DisagreementWithRoutine() {
-    return flash2w::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
+    return flash2w::Bound(*this)
+               ? flash::VapourTwoLiquidsDisagreement(*this, flash::FreeWaterRowsCannotHold(*this))
+               : "";
 }
 
 std::string RK_PROPS_FLASH2W_EXT::RowsCannotHold() {
-    return flash2w::Bound(*this) ? flash::FreeWaterKValueBelowItsBound(*this) : "";
+    return flash2w::Bound(*this) ? flash::FreeWaterRowsCannotHold(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2W_EXT);

@@ -420,6 +420,50 @@ template <class H> bool LiquidsAtCorner(H& h) {
            (basis == FlashBasis::kProcedurePV || basis == FlashBasis::kProcedureTV);
 }
 
+// Writes the routine's molar masses and densities of the phases the start `s` holds present into
+// the model's members, which the rows of other objects read with those phases' fractions (a
+// stream's mass and volume flows). The rigorous liquids' stability check reads them all, and its
+// locks act on the K-values: they stand in one block with the flash, which the start alone moves,
+// and left at their defaults (a molar mass of 75 for water) a stream's rows stood so far off that
+// its solve took a dozen steps (heptane/water 0.9/0.1 at 10 bar, given a vapour fraction of 0.1).
+template <class H> void StartPhaseProperties(H& h, const VapourTwoLiquidsStart& s) {
+    const std::array<double, 3> fraction = {s.split.vf, s.split.lf1(), s.split.lf2};
+    if (fraction[0] > 0.0) StartVapourDensity(h);
+    const auto liquid = [&](double present, auto& x, RK_VarParam& mw, RK_VarParam& rho,
+                            RK_VarParam& mass) {
+        if (!(present > 0.0)) return;
+        StartMolarMass(h, x, mw);
+        StartMolarDensity<RKProc_PDENS_MOL_LIQ>(h, x, rho);
+        StartAt(mass, rho.fv() * mw.fv());
+    };
+    liquid(fraction[1], Own(h.X1), Own(h.MWL1), Own(h.RHOL1), Own(h.RHOML1));
+    liquid(fraction[2], Own(h.X2), Own(h.MWL2), Own(h.RHOL2), Own(h.RHOML2));
+}
+
+// Given its temperature and vapour fraction, a model whose vapour stands at its corner (its
+// factor `factor`) finds its pressure where the vapour closes against the first liquid, its sum
+// plus its factor that liquid's: at the routine's bubble point it sums to one, the factor short.
+// The K-values being inversely proportional to the pressure, the pressure that scales them by what
+// the closure asks of the vapour's sum over what it holds closes it, the liquids unmoved; a start
+// left the factor short held the iteration's line search there, the rows of K-values of 2e5 (a
+// hydrocarbon's in water) missing by the rounding of their curvature over the step.
+template <class H> void CloseVapourByPressure(H& h, double factor) {
+    const TXValue& c = Components(h);
+    const std::vector<RK_VarParam*> y = Elements(Own(h.Y), c), x1 = Elements(Own(h.X1), c);
+    double vapour = 0.0, liquid = h.L1FACTOR.fv();
+    for (const RK_VarParam* v : y) vapour += v->fv();
+    for (const RK_VarParam* v : x1) liquid += v->fv();
+    if (!(vapour > 0.0 && liquid - factor > 0.0)) return;
+    const double scale = (liquid - factor) / vapour;
+    StartAt(Own(h.P), Own(h.P).fv() / scale);
+    for (RK_VarParam* v : y) StartAt(*v, v->fv() * scale);
+    for (RK_VarParam* v : Elements(h.K1, c)) StartAt(*v, v->fv() * scale);
+    if constexpr (requires { h.K2; })
+        for (RK_VarParam* v : Elements(h.K2, c)) StartAt(*v, v->fv() * scale);
+    if constexpr (requires { h.K2W; })
+        for (RK_VarParam* v : {&h.K1W, &h.K2W}) StartAt(*v, v->fv() * scale);
+}
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
 // procedure's, normalised also where a phase is absent (its factor tells how far it falls short
 // of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
@@ -444,6 +488,7 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         StartAt(h.LOCK1, 0.0);
         StartAt(h.LOCK2, 0.0);
         if (!s.k2.empty()) StartEach(h, h.K2, s.k2);
+        StartPhaseProperties(h, s);
     }
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
     // The free water's K-values on the procedure bases, rows of their own call: on "Procedure"
@@ -482,6 +527,8 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         StartAt(Own(h.LF1), s.split.lf1() * liquids);
         StartAt(Own(h.LF2), s.split.lf2 * liquids);
         StartAt(h.VFACTOR, vapour->factor);
+        if (GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction)
+            CloseVapourByPressure(h, vapour->factor);
         StartVapourDensity(h);
     }
 }
@@ -533,6 +580,22 @@ inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& 
     return onRows.has_value();
 }
 
+// Where the routine's split holds one liquid and gives the absent one its composition (no other
+// liquid stands apart from it in equilibrium with the vapour), the smooth rows hold the two alike,
+// each at half of it, their factors alike: the start `s` shares it so (true), its factors still
+// to be put on the smooth rows (SmoothFactors). False, nothing moved, elsewhere.
+inline bool ShareOneLiquid(VapourTwoLiquidsStart& s) {
+    const double liquids = s.split.lf1() + s.split.lf2;
+    if (!(s.split.lf2 <= 0.0 || s.split.lf1() <= 0.0) || !(liquids > 0.0) ||
+        Distance(s.split.x1, s.split.x2) > kDistinctLiquids)
+        return false;
+    s.split.lf2 = 0.5 * liquids;
+    s.factor[1] = s.factor[2] = 0.0;
+    s.x[2] = s.x[1];
+    s.k2 = s.k1;
+    return true;
+}
+
 // On "SmoothEquation" the model starts on the smooth rows where their split beside the routine's
 // K-values is found: a start at the routine's own factors, where the smooth rows hold each at a
 // quarter of their tolerance over its phase's fraction, stood so far from them beside a small
@@ -547,10 +610,22 @@ template <class H> int StartVapourTwoLiquids(H& h) {
     h.Refuse(RefusalWords(StateWords(h), s));
     if (!s) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
-        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
+        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) &&
+        (!kKeyed<H> || ShareOneLiquid(*s)))
+        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), !kKeyed<H>);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
+}
+
+// Whether the model's two liquids stand alike within `tolerance` where the routine's `split` holds
+// one liquid and gives the absent one its composition (where no other liquid stands apart from it
+// in equilibrium with the vapour): the two are then that one liquid, however the model shares it
+// between them. The smooth rows cannot hold one of two alike liquids at zero beside the other,
+// their factors being alike too, and share it evenly.
+template <class H> bool OneLiquidAlike(H& h, const VapourTwoLiquids& split, double tolerance) {
+    const bool one = split.lf2 <= tolerance || split.lf1() <= tolerance;
+    return one && Distance(split.x1, split.x2) <= kDistinctLiquids &&
+           Distance(Normalised(h, Own(h.X1)), Normalised(h, Own(h.X2))) <= tolerance;
 }
 
 // Where the model's phase fractions, or the compositions of the phases the routine finds
@@ -560,8 +635,10 @@ template <class H>
 std::string ThreePhaseFractionDisagreement(H& h, const VapourTwoLiquids& split, double tolerance) {
     const double vf = Own(h.VF).fv(), lf1 = Own(h.LF1).fv(), lf2 = Own(h.LF2).fv();
     const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
-    const bool liquids = (near(lf1, split.lf1()) && near(lf2, split.lf2)) ||
-                         (near(lf1, split.lf2) && near(lf2, split.lf1()));
+    const bool liquids =
+        (near(lf1, split.lf1()) && near(lf2, split.lf2)) ||
+        (near(lf1, split.lf2) && near(lf2, split.lf1())) ||
+        (near(lf1 + lf2, split.lf1() + split.lf2) && OneLiquidAlike(h, split, tolerance));
     if (near(vf, split.vf) && liquids) return "";
     return "converged to phase fractions " + Figure(vf) + " (vapour), " + Figure(lf1) + ", " +
            Figure(lf2) + " (liquids) where the flash routine gives " + Figure(split.vf) + ", " +
@@ -579,11 +656,13 @@ std::string ThreePhaseSplitDisagreement(H& h, const VapourTwoLiquids& split, dou
                               x2 = Normalised(h, Own(h.X2));
     std::string why;
     if (split.vf > 0.0) why = CompositionDisagreement("vapour", y, split.y, tolerance);
+    // Two alike liquids are the routine's one, each compared with it.
+    const bool alike = OneLiquidAlike(h, split, tolerance);
     const std::vector<double>& first = inOrder ? split.x1 : split.x2;
     const std::vector<double>& second = inOrder ? split.x2 : split.x1;
-    if (why.empty() && (inOrder ? split.lf1() : split.lf2) > 0.0)
+    if (why.empty() && (alike || (inOrder ? split.lf1() : split.lf2) > 0.0))
         why = CompositionDisagreement("first liquid", x1, first, tolerance);
-    if (why.empty() && (inOrder ? split.lf2 : split.lf1()) > 0.0)
+    if (why.empty() && (alike || (inOrder ? split.lf2 : split.lf1()) > 0.0))
         why = CompositionDisagreement("second liquid", x2, second, tolerance);
     return why.empty() ? "" : "converged to " + why;
 }
@@ -673,6 +752,19 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
     return above && !bothLiquids(*above) ? kBoilsAtOneTemperature : 0;
 }
 
+// The smooth rows' split of the routine's state `s` of the feed `z`: SmoothRowsSplit where the
+// K-values fix it; where they leave it free (fewer than three components), each phase's factor as
+// the smooth rows hold it beside the routine's fraction, an absent phase at the fraction they hold
+// it at (SmoothFactors), as the wide vapour fraction reads them.
+inline std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
+                                                const VapourTwoLiquidsStart& s, double smoothing) {
+    if (std::optional<SmoothSplit> split = SmoothRowsSplit(z, s, smoothing)) return split;
+    VapourTwoLiquidsStart standIn = s;
+    SmoothFactors(standIn, smoothing, true);
+    return SmoothSplit{
+        {standIn.split.vf, standIn.split.lf1(), standIn.split.lf2}, standIn.factor, standIn.x};
+}
+
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
 // fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
 // (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
@@ -685,8 +777,27 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
-    std::optional<SmoothSplit> split = SmoothRowsSplit(z, at, smoothing);
-    if (!split || !(split->WideVapourFraction() > w)) return std::nullopt;
+    // Where the first liquid is absent (at a dew point, or beside the second) or within the smooth
+    // rows' reach of vanishing (a fraction below the square root of their tolerance, which they
+    // cannot tell from none), the product of the liquids' factors, one of them that liquid's
+    // shortfall, moves the wide vapour fraction most, and a split the K-values leave free is
+    // searched over by its stand-in (SmoothSplitOf); elsewhere both liquids hold their factors near
+    // zero, and the caller's start beside the routine's state is the smooth rows' to within their
+    // tolerance.
+    const bool firstAbsent = at.split.lf1() <= std::sqrt(smoothing);
+    const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
+        return firstAbsent ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
+    };
+    std::optional<SmoothSplit> split = smoothOf(at);
+    if (!split) return std::nullopt;
+    // Where the first liquid is absent beside the vapour and the free water, the vapour fraction
+    // may stand flat over kelvins (methane or ethane at their dew point beside water, whose vapour
+    // pressure is some 1e-6 of P, given the share of the dry feed): the smooth rows meet the one
+    // given only through that liquid's shortfall in the product of the factors, where it reads
+    // short of w, above the routine's state.
+    const double wide = split->WideVapourFraction();
+    const bool up = firstAbsent && wide < w;
+    if (!(wide > w) && !up) return std::nullopt;
     const double standing = found.fv();
     const VapourTwoLiquidsStart routine = at;
     // Where no state is found, the start stays the routine's at w.
@@ -703,26 +814,31 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
         if (!flash) return std::nullopt;
         StartAt(found, flash->first);
         at = VapourTwoLiquidsStartOf(h, flash->second);
-        std::optional<SmoothSplit> s = SmoothRowsSplit(z, at, smoothing);
+        std::optional<SmoothSplit> s = smoothOf(at);
         if (s) miss = s->WideVapourFraction() - w;
         return s;
     };
-    // A bracket stepped down from w, each step the last miss doubled, halved where the split
-    // fails (the three phases of fewer than three components coexisting at one temperature);
-    // then regula falsi, the end that stays halved in weight (Illinois).
-    double hi = at.split.vf, missHi = split->WideVapourFraction() - w, lo = hi, missLo = missHi;
-    for (double stride = missHi; missLo >= 0.0;) {
-        if (!(stride > 1e-12) || lo <= 0.0) return none();
-        const double trial = std::max(0.0, hi - stride);
-        if (!splitAt(trial, missLo)) {
+    // A bracket stepped from w away from it (down, or up where it reads short), each step the
+    // last miss doubled, halved where the split fails (the three phases of fewer than three
+    // components coexisting at one temperature); then regula falsi, the end that stays halved in
+    // weight (Illinois).
+    double hi = at.split.vf, missHi = wide - w, lo = hi, missLo = missHi;
+    double& near = up ? lo : hi;
+    double& nearMiss = up ? missLo : missHi;
+    double& far = up ? hi : lo;
+    double& farMiss = up ? missHi : missLo;
+    for (double stride = std::fabs(nearMiss); (farMiss < 0.0) == up;) {
+        if (!(stride > 1e-12) || (up ? far >= 1.0 : far <= 0.0)) return none();
+        const double trial = std::clamp(near + (up ? stride : -stride), 0.0, 1.0);
+        if (!splitAt(trial, farMiss)) {
             stride /= 2.0;
-            missLo = missHi;
+            farMiss = nearMiss;
             continue;
         }
-        lo = trial;
-        if (missLo >= 0.0) {
-            hi = lo;
-            missHi = missLo;
+        far = trial;
+        if ((farMiss < 0.0) == up) {
+            near = far;
+            nearMiss = farMiss;
             stride *= 2.0;
         }
     }
@@ -819,13 +935,13 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     StartAt(found, given->first);
     VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
-    const bool smooth =
-        SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation && VapourFractionGiven(handed);
+    const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
+    const bool smooth = smoothBasis && VapourFractionGiven(handed);
     const std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
     if (onRows)
         StandOn(s, *onRows);
-    else if (smooth)
+    else if ((smoothBasis && kKeyed<H> && ShareOneLiquid(s)) || smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
@@ -839,8 +955,10 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // fraction w given they read w + D (WideVapourFraction; D is 0.075 at heptane/water's dew point at
 // 1 bar and the default smoothing), and the offset D grows as a phase nears forming, so the state
 // they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
-// `reference` is the routine's flash of what is given, with the temperature (the pressure) it
-// puts it at.
+// At a bubble or dew point the move leaves 0 or 1 (the smooth rows hold a binary's bubble point
+// with free water some 0.015 K below the routine's): there the fraction moved is met where the
+// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). `reference` is the
+// routine's flash of what is given, with the temperature (the pressure) it puts it at.
 template <class H>
 std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
                                               const std::pair<double, VapourTwoLiquids>& reference,
@@ -857,11 +975,9 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
             WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(h, given, band, reference.first, [&]() -> std::optional<double> {
-        const auto s = RoutineThreePhaseSplitForGiven(h, given);
-        if (!s) return std::nullopt;
-        return s->first;
-    });
+    return GivenApart(
+        h, given, band, reference.first,
+        [&]() -> std::optional<double> { return VapourTwoLiquidsGivenState(h, given); }, true);
 }
 
 // "" when the model's state is the routine's for what it is given within `tolerance`;
@@ -958,17 +1074,101 @@ template <class H> std::string VapourTwoLiquidsFractionDisagreement(H& h, double
                              ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
-// The same within the tolerance of the model's flash basis.
-template <class H> std::string VapourTwoLiquidsDisagreement(H& h) {
+// The same within the tolerance of the model's flash basis; first what the model's rows cannot
+// hold of the routine's state (`unheld`, as RowsCannotHold finds it), which a converged state
+// whose temperature the driver found from its enthalpy, each of its rows solved alone, meets only
+// here: a K-value held at its bound then stands in a factor of the state's.
+template <class H> std::string VapourTwoLiquidsDisagreement(H& h, const std::string& unheld) {
+    if (!unheld.empty()) return unheld;
     return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
-// The free-water models' check of KValueBelowItsBound: liquid 1's closure divides the vapour by
-// K1 on the bases that take the phase factors as their phases' shortfalls.
-template <class H> std::string FreeWaterKValueBelowItsBound(H& h) {
-    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (basis != FlashBasis::kProcedure && basis != FlashBasis::kProcedurePH) return "";
-    return KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+// How far the organic liquid the free-water models start at may stand from its equilibrium with
+// the vapour, in any fraction, and their rows still hold it.
+inline constexpr double kOffEquilibrium = 1e-4;
+
+// On the equation bases the free-water models hold their first liquid, the organic one, at its
+// composition in equilibrium with the vapour, y = K1(x1) x1, present or absent. The routine gives
+// it so wherever a liquid rich in the organic components stands in equilibrium with the vapour;
+// where the vapour is too lean in them for any to (a water-rich feed beside its free water well
+// above where the organic liquid forms: benzene/water 0.1/0.9 at 1 bar given a vapour fraction
+// of 0.5), only a liquid rich in water does, which the free-water flash takes as its free water,
+// and the routine's absent organic liquid is the one holding the water the vapour puts in it. The
+// rows cannot hold that state: they would take the water-rich liquid for the organic one. What
+// is wrong with the start, in words, or "".
+template <class H> std::string OrganicLiquidOffEquilibrium(H& h) {
+    if (!ByEquations(SelectedBasis(h.FLASHBASIS))) return "";
+    const TXValue& c = Components(h);
+    const std::vector<double> x1 = Normalised(h, Own(h.X1)), y = Normalised(h, Own(h.Y));
+    const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X1), h.K1);
+    if (!k || k->size() != x1.size() || y.size() != x1.size()) return "";
+    std::vector<double> held(x1.size());
+    double sum = 0.0;
+    for (size_t i = 0; i < held.size(); ++i) sum += held[i] = (*k)[i] > 0.0 ? y[i] / (*k)[i] : 0.0;
+    if (!(sum > 0.0)) return "";
+    size_t worst = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i] /= sum;
+        if (std::fabs(held[i] - x1[i]) > std::fabs(held[worst] - x1[worst])) worst = i;
+    }
+    if (!(std::fabs(held[worst] - x1[worst]) > kOffEquilibrium)) return "";
+    std::string name;
+    size_t i = 0;
+    EachElement(c, [&](const char* e) {
+        if (i++ == worst) name = e;
+    });
+    return "X1: the flash routine's state has no organic liquid in equilibrium with the vapour, " +
+           std::string(
+               "where the rows (Rig_Equilibrium1a) hold one: only a liquid rich in water ") +
+           "is, which is the free water (y / K1 normalised holds " + Figure(held[worst]) + " " +
+           name + " where the organic liquid holds " + Figure(x1[worst]) + ")";
+}
+
+// On the bases that take the phase factors as their phases' shortfalls the free water's closure
+// divides the vapour's water by its K-value K2W, the water's vapour pressure over P: far below
+// water's freezing point (methane/water boiling at -162 degC, 1.5e-15 at 1 bar) the routine puts
+// it below the K-value type's lower bound, and held there the free water's factor,
+// max(0, 1 - Y_w / K2W), stands off the routine's by one less their ratio. Beyond the check's
+// tolerance its rows hold no state of the routine's: what is wrong, in words, or "".
+template <class H> std::string FreeWaterKBelowItsBound(H& h) {
+    const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X2), h.K1);
+    const std::vector<double> x2 = Normalised(h, Own(h.X2)), y = Normalised(h, Own(h.Y));
+    if (!k || k->size() != x2.size() || y.size() != x2.size()) return "";
+    const size_t w = std::max_element(x2.begin(), x2.end()) - x2.begin();
+    const double lower = zeb::LowerBound(h.K2W), kw = (*k)[w];
+    if (!(kw < lower && kw > 0.0)) return "";
+    const double factor = std::max(0.0, 1.0 - y[w] / kw), held = std::max(0.0, 1.0 - y[w] / lower);
+    if (!(std::fabs(held - factor) > kExactFractionTolerance)) return "";
+    return "K2W: the flash routine gives a K-value of " + Figure(kw) + ", below its lower bound " +
+           Figure(lower) + ", by which the free water's closure (Equilibrium6) divides on \"" +
+           h.FLASHBASIS.String() + "\": no state of its rows";
+}
+
+// What the free-water models' rows cannot hold of the routine's state: on the equation bases an
+// organic liquid off its equilibrium with the vapour (OrganicLiquidOffEquilibrium); on the bases
+// that take the phase factors as their phases' shortfalls a K-value below its bound, by which a
+// liquid's closure divides the vapour (KValueBelowItsBound for the organic liquid,
+// FreeWaterKBelowItsBound for the free water).
+template <class H> std::string FreeWaterRowsCannotHold(H& h) {
+    if (std::string why = OrganicLiquidOffEquilibrium(h); !why.empty()) return why;
+    if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
+    if (std::string why =
+            KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+        !why.empty())
+        return why;
+    return FreeWaterKBelowItsBound(h);
+}
+
+// What the three-phase models' rows cannot hold of the routine's state: on the bases that take
+// the phase factors as their phases' shortfalls a K-value below its bound, by which either
+// liquid's closure divides the vapour (KValueBelowItsBound).
+template <class H> std::string ThreePhaseRowsCannotHold(H& h) {
+    if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
+    if (std::string why =
+            KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
+        !why.empty())
+        return why;
+    return KValueBelowItsBound(h, Own(h.X2), Own(h.LF2).fv(), h.K2, "K2", "Equilibrium6");
 }
 
 } // namespace tolvane::flash

@@ -44,7 +44,11 @@ void RK_PROPS_FLASH3::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH3::DisagreementWithRoutine() {
-    return flash::VapourTwoLiquidsDisagreement(*this);
+    return flash::VapourTwoLiquidsDisagreement(*this, flash::ThreePhaseRowsCannotHold(*this));
+}
+
+std::string RK_PROPS_FLASH3::RowsCannotHold() {
+    return flash::ThreePhaseRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3);

@@ -75,6 +75,7 @@ public:
     std::optional<double> GivenTemperature() override;
     void FindRowState() override;
     std::string DisagreementWithRoutine() override;
+    std::string RowsCannotHold() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3, RK_GENERICMODEL, "Model PROPS_FLASH3\t2006.5", Members, Dims,
                  IndexSets, Assignments, Equations);

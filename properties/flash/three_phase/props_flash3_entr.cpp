@@ -44,7 +44,11 @@ void RK_PROPS_FLASH3_ENTR::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH3_ENTR::DisagreementWithRoutine() {
-    return flash::VapourTwoLiquidsDisagreement(*this);
+    return flash::VapourTwoLiquidsDisagreement(*this, flash::ThreePhaseRowsCannotHold(*this));
+}
+
+std::string RK_PROPS_FLASH3_ENTR::RowsCannotHold() {
+    return flash::ThreePhaseRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3_ENTR);

@@ -81,6 +81,7 @@ public:
     std::optional<double> GivenTemperature() override;
     void FindRowState() override;
     std::string DisagreementWithRoutine() override;
+    std::string RowsCannotHold() override;
 
     TOLVANE_TYPE(RK_PROPS_FLASH3_ENTR, RK_GENERICMODEL, "Model PROPS_FLASH3_ENTR\t2006.5", Members,
                  Dims, IndexSets, Assignments, Equations);

@@ -118,7 +118,13 @@ void RK_PROPS_FLASH3_EXT::FindRowState() {
 }
 
 std::string RK_PROPS_FLASH3_EXT::DisagreementWithRoutine() {
-    return flash3::Bound(*this) ? flash::VapourTwoLiquidsDisagreement(*this) : "";
+    return flash3::Bound(*this)
+               ? flash::VapourTwoLiquidsDisagreement(*this, flash::ThreePhaseRowsCannotHold(*this))
+               : "";
+}
+
+std::string RK_PROPS_FLASH3_EXT::RowsCannotHold() {
+    return flash3::Bound(*this) ? flash::ThreePhaseRowsCannotHold(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH3_EXT);

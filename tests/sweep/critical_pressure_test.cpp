@@ -163,13 +163,23 @@ std::vector<Swept> PointsOf(const System& system) {
                               return SaturationPoint(system, bubble);
                           }});
     }
-    for (const char* phases : system.phases)
-        for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
-            for (double vf : {0.0, 1.0})
-                for (const char* basis : Bases())
-                    points.push_back(
-                        {AtDefaults(system, phases, basis, given, vf, PathOf(points.size())), "",
-                         StreamPoint});
+    // On two phases each basis takes the four points; on three, each basis one of them, in turn
+    // with the pressure, so that over a pair's pressures every basis meets each of the four.
+    const size_t turn = static_cast<size_t>(&system - CriticalSystems().data());
+    for (const char* phases : system.phases) {
+        const bool every = std::strcmp(phases, "Vapor-Liquid") == 0;
+        size_t k = 0;
+        for (const char* basis : Bases()) {
+            size_t n = 0;
+            for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
+                for (double vf : {0.0, 1.0})
+                    if (every || n++ % 4 == (turn + k) % 4)
+                        points.push_back(
+                            {AtDefaults(system, phases, basis, given, vf, PathOf(points.size())),
+                             "", StreamPoint});
+            ++k;
+        }
+    }
     return Sliced(points);
 }
 

@@ -30,11 +30,13 @@ namespace {
 struct Pair {
     const char* name;
     std::vector<std::string> components;
+    std::vector<const char*> phases; // the stream's configurations for it
 };
 const Pair kPairs[] = {
-    {"benzene/toluene", {"BENZENE", "TOLUENE"}},
-    {"methanol/water", {"METHANOL", "WATER"}},
-    {"propane/n-butane", {"PROPANE", "N-BUTANE"}},
+    {"benzene/toluene", {"BENZENE", "TOLUENE"}, {"Vapor-Liquid", "Vapor-Liquid-Liquid"}},
+    {"methanol/water", {"METHANOL", "WATER"}, {"Vapor-Liquid"}},
+    {"propane/n-butane", {"PROPANE", "N-BUTANE"}, {"Vapor-Liquid"}},
+    {"hexane/water", {"N-HEXANE", "WATER"}, {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"}},
 };
 
 // The pressures (bar) of a pair whose critical pressures are `lo` and `hi`: below both, just
@@ -63,7 +65,7 @@ const std::vector<System>& CriticalSystems() {
                 std::snprintf(at, sizeof at, " at %.4g bar", p);
                 names.push_back(pair.name + std::string(at));
                 systems.push_back(
-                    {names.back().c_str(), pair.components, {0.5, 0.5}, p, {"Vapor-Liquid"}});
+                    {names.back().c_str(), pair.components, {0.5, 0.5}, p, pair.phases});
             }
         }
         return systems;
@@ -161,13 +163,23 @@ std::vector<Swept> PointsOf(const System& system) {
                               return SaturationPoint(system, bubble);
                           }});
     }
-    for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
-        for (double vf : {0.0, 1.0})
-            for (const char* basis : Bases()) {
-                points.push_back(
-                    {AtDefaults(system, "Vapor-Liquid", basis, given, vf, PathOf(points.size())),
-                     "", StreamPoint});
-            }
+    // On two phases each basis takes the four points; on three, each basis one of them, in turn
+    // with the pressure, so that over a pair's pressures every basis meets each of the four.
+    const size_t turn = static_cast<size_t>(&system - CriticalSystems().data());
+    for (const char* phases : system.phases) {
+        const bool every = std::strcmp(phases, "Vapor-Liquid") == 0;
+        size_t k = 0;
+        for (const char* basis : Bases()) {
+            size_t n = 0;
+            for (Given given : {Given::kVapourFraction, Given::kMassVapourFraction})
+                for (double vf : {0.0, 1.0})
+                    if (every || n++ % 4 == (turn + k) % 4)
+                        points.push_back(
+                            {AtDefaults(system, phases, basis, given, vf, PathOf(points.size())),
+                             "", StreamPoint});
+            ++k;
+        }
+    }
     return Sliced(points);
 }
 

@@ -6,6 +6,7 @@
 // two events beyond its switches. The sanitized build runs a fixed slice of the points.
 #include "first_order_models.h"
 #include "sheet_helpers.h"
+#include "switch_events.h"
 
 #include <gtest/gtest.h>
 
@@ -130,13 +131,8 @@ void RunPoint(const Operation& op, Input input, double threshold, double toleran
     sim::Flowsheet s{&library};
     BuildPoint(s, op, input, threshold);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    sim::DynamicOptions options;
-    options.endTime = kEnd;
-    options.interval = kInterval;
-    options.relativeTolerance = tolerance;
-    options.absoluteTolerance = tolerance / 100;
-    options.record = {"C.OUTPUT_"};
-    const sim::DynamicReport r = s.RunDynamic(options);
+    const sim::DynamicReport r =
+        s.RunDynamic(dynamic_test::RunOptions(kEnd, kInterval, tolerance, {"C.OUTPUT_"}));
     ASSERT_TRUE(r.completed) << r.message;
     EXPECT_EQ(r.reachedTime, kEnd);
 

@@ -22,6 +22,7 @@ using dynamic_test::Adopt;
 using dynamic_test::Allowance;
 using dynamic_test::CheckEvents;
 using dynamic_test::Feed;
+using dynamic_test::RunOptions;
 using dynamic_test::Runs;
 using dynamic_test::Set;
 using dynamic_test::WithinWindow;
@@ -54,13 +55,7 @@ void Comparator(sim::Flowsheet& s, const std::string& name, int from, int to) {
 }
 
 sim::DynamicReport Run(sim::Flowsheet& s, double rtol, std::vector<std::string> record) {
-    sim::DynamicOptions o;
-    o.endTime = kEnd;
-    o.interval = kInterval;
-    o.relativeTolerance = rtol;
-    o.absoluteTolerance = rtol / 100;
-    o.record = std::move(record);
-    return s.RunDynamic(o);
+    return s.RunDynamic(RunOptions(kEnd, kInterval, rtol, std::move(record)));
 }
 
 // The gate G on the comparators A and B (A alone for NOT), which go from `from` to `to`.
@@ -181,13 +176,8 @@ void Latch(sim::Library& library, double rtol) {
                                     {"ENABLE.HIGH", 0.0},
                                     {"G.DEFAULT", 0.0}}));
     ASSERT_TRUE(s.Build()) << s.Error();
-    sim::DynamicOptions o;
-    o.endTime = kLatchEnd;
-    o.interval = 0.05;
-    o.relativeTolerance = rtol;
-    o.absoluteTolerance = rtol / 100;
-    o.record = {"G.OUTPUT_", "G.DEFAULT"};
-    const sim::DynamicReport r = s.RunDynamic(o);
+    const sim::DynamicReport r =
+        s.RunDynamic(RunOptions(kLatchEnd, 0.05, rtol, {"G.OUTPUT_", "G.DEFAULT"}));
     ASSERT_TRUE(r.completed) << r.message;
     EXPECT_EQ(r.reachedTime, kLatchEnd);
     const auto allowance = [=](double t) { return Allowance(rtol, t); };

@@ -24,6 +24,7 @@ using dynamic_test::CheckEvents;
 using dynamic_test::HandRun;
 using dynamic_test::Loop;
 using dynamic_test::LoopState;
+using dynamic_test::RunOptions;
 using dynamic_test::Runs;
 using dynamic_test::TankLoop;
 using dynamic_test::WithinWindow;
@@ -67,13 +68,8 @@ void RunLoop(sim::Library& library, const Loop& loop, const HandRun& hand, doubl
     sim::Flowsheet s{&library};
     ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
     ASSERT_TRUE(s.SetValue("TC.OPMAN", Start(loop).output));
-    sim::DynamicOptions o;
-    o.endTime = kEnd;
-    o.interval = kInterval;
-    o.relativeTolerance = rtol;
-    o.absoluteTolerance = rtol / 100;
-    o.record = {"TANK.T", "TC.PVSF", "TC.OP"};
-    const sim::DynamicReport r = s.RunDynamic(o);
+    const sim::DynamicReport r =
+        s.RunDynamic(RunOptions(kEnd, kInterval, rtol, {"TANK.T", "TC.PVSF", "TC.OP"}));
     ASSERT_TRUE(r.completed) << r.message;
     EXPECT_EQ(r.reachedTime, kEnd);
     const auto allowance = [=](double t) { return Allowance(rtol, t); };

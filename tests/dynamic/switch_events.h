@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dynamic_test {
@@ -17,6 +19,19 @@ namespace dynamic_test {
 // 100 rtol max(1 h, t).
 inline double Allowance(double rtol, double t) {
     return 100 * rtol * std::fmax(1.0, t);
+}
+
+// A run to `end` hours, a row every `interval`, at the relative tolerance `rtol` and an absolute
+// one a hundredth of it, recording `record`.
+inline sim::DynamicOptions RunOptions(double end, double interval, double rtol,
+                                      std::vector<std::string> record) {
+    sim::DynamicOptions options;
+    options.endTime = end;
+    options.interval = interval;
+    options.relativeTolerance = rtol;
+    options.absoluteTolerance = rtol / 100;
+    options.record = std::move(record);
+    return options;
 }
 
 // Every switch has an event within `within(t)` hours of its time t.

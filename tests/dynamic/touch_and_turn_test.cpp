@@ -12,6 +12,7 @@
 // fixed slice of the points.
 #include "first_order_models.h"
 #include "sheet_helpers.h"
+#include "switch_events.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +49,10 @@ double Band(double tolerance) {
     return tolerance * kThreshold + tolerance / 100;
 }
 
-double Within(double tolerance, double t) {
-    return 100 * tolerance * std::max(1.0, t);
-}
+using dynamic_test::Allowance;
 
 sim::DynamicReport Run(sim::Flowsheet& s, double tolerance, std::vector<std::string> record) {
-    sim::DynamicOptions options;
-    options.endTime = kEnd;
-    options.interval = kInterval;
-    options.relativeTolerance = tolerance;
-    options.absoluteTolerance = tolerance / 100;
-    options.record = std::move(record);
-    return s.RunDynamic(options);
+    return s.RunDynamic(dynamic_test::RunOptions(kEnd, kInterval, tolerance, std::move(record)));
 }
 
 // Each switch has its event, the run at most two events beyond its switches, and each row of the
@@ -73,7 +66,7 @@ void Check(const sim::DynamicReport& r, double tolerance, const std::vector<doub
     for (const double t : switches) {
         double nearest = INFINITY;
         for (const double e : r.eventTimes) nearest = std::fmin(nearest, std::fabs(e - t));
-        EXPECT_LE(nearest, Within(tolerance, t)) << "no event near the switch at " << t << " h";
+        EXPECT_LE(nearest, Allowance(tolerance, t)) << "no event near the switch at " << t << " h";
     }
     const std::vector<double> out = r.table.Column(path);
     ASSERT_EQ(out.size(), r.table.times.size());
@@ -81,7 +74,7 @@ void Check(const sim::DynamicReport& r, double tolerance, const std::vector<doub
         const double t = r.table.times[k];
         // The rows lie clear of the switches, so that each row has one answer.
         for (const double s : switches)
-            ASSERT_GT(std::fabs(t - s), Within(tolerance, s)) << "the row at " << t << " h";
+            ASSERT_GT(std::fabs(t - s), Allowance(tolerance, s)) << "the row at " << t << " h";
         EXPECT_EQ(out[k], op.holds(input(t), threshold) ? 1.0 : 0.0) << path << " at " << t;
     }
 }

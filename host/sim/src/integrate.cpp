@@ -206,7 +206,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     if (!output(0.0)) return report;
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
     IdaCallbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
-                 std::vector<Handled>(system.switchingFunctions)};
+                    std::vector<Handled>(system.switchingFunctions)};
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -326,7 +326,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         report.message =
             cb.failure < 0 ? "a library object returned status " + std::to_string(cb.failure)
             : !switchFault.empty() ? switchFault
-            : describeIda(flag)       ? describeIda(flag)
+            : describeIda(flag)    ? describeIda(flag)
                                    : "the integrator failed with flag " + std::to_string(flag);
 
     IDAFree(&ida);

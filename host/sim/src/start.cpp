@@ -60,9 +60,6 @@ constexpr double kFractionInside = 1e-9;
 constexpr double kJumpShare = 1e-3;
 // How closely the row of a fraction given at its end holds at the routine's state of that end.
 constexpr double kEndResidual = 1e-6;
-// Within this (K) of each other a feed's bubble and dew points are one temperature, where the
-// routine's T-P flash steps from one phase to the other (a 1e-9 trace boils over some 5e-8 K).
-constexpr double kOneBoilingTemperature = 1e-6;
 
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
@@ -663,7 +660,8 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
     // over the molar fraction the row is continuous and bounded, where over the temperature it
     // steps at a pure component's boiling point. The search keeps inside the two-phase range,
     // where that flash starts the model: a fraction at its end (0 or 1 by mass is 0 or 1 molar)
-    // is met first where the model's start refuses that flash.
+    // is met before it where the model's start refuses that flash, and after it where the start
+    // takes it.
     if (!chain.empty() && handed == EquilibriumGiven::kVapourFraction) {
         // Where the search finds nothing, the block is put back as it stood.
         std::vector<std::pair<int, double>> standing;
@@ -722,22 +720,15 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             beyond(x);
             return;
         }
-        // A feed that boils at one temperature (the routine's flashes of both ends within
-        // kOneBoilingTemperature), given a fraction at its end (0 or 1 by mass is 0 or 1 molar),
-        // starts at the model's flash of that end, in the phase given, where the row of what is
-        // given holds there: the search over T below meets a step there.
-        const auto endTemperature = [&](double end) {
-            molar = end;
-            m_calling = d.object;
-            return model->GivenTemperature();
-        };
-        const std::optional<double> bubble = endTemperature(0.0), dew = endTemperature(1.0);
-        if (bubble && dew && std::fabs(*dew - *bubble) <= kOneBoilingTemperature)
-            for (const double end : {0.0, 1.0})
-                if (byFraction(end, residual) && std::fabs(residual) <= kEndResidual) {
-                    beyond(x);
-                    return;
-                }
+        // A fraction at its end whose flash the model's start takes (a feed that boils at one
+        // temperature, or a model that starts at the routine's flash of either end) starts there,
+        // in the phase given, where the row of what is given holds: the search over the molar
+        // fraction keeps 1e-9 inside the end, and the one over T meets a step there.
+        for (const double end : {0.0, 1.0})
+            if (byFraction(end, residual) && std::fabs(residual) <= kEndResidual) {
+                beyond(x);
+                return;
+            }
         // A fraction at its end, whose state the routine puts beyond the bounds of T, where the
         // model's row of what is given holds there, refuses the solve.
         for (const double end : {0.0, 1.0}) {

@@ -183,26 +183,11 @@ std::vector<Swept> PointsOf(const System& system) {
     return Sliced(points);
 }
 
-// The classes still known not to solve, each with its cause.
-constexpr int kMassVF = static_cast<int>(Given::kMassVapourFraction);
-constexpr const char* kMassDew =
-    "given a vapour fraction of 1 by mass on two liquids, whose molar fraction the solve finds, "
-    "the three-phase and free-water models' start reaches no state near the dew point: the molar "
-    "vapour fraction stays at 0 or the iteration does not settle";
-const std::vector<KnownClass>& CriticalKnownClasses() {
-    static const std::vector<KnownClass> kKnown = {
-        {"hexane/water at 15.12 bar", nullptr, nullptr, kMassVF, -1, 1, 0, nullptr, kMassDew},
-        {"hexane/water at 29.64 bar", nullptr, nullptr, kMassVF, -1, 1, 0, nullptr, kMassDew},
-        {"hexane/water at 125.4 bar", nullptr, nullptr, kMassVF, -1, 1, 0, nullptr, kMassDew},
-    };
-    return kKnown;
-}
-
 class CriticalPressures : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(CriticalPressures, EachPointSolvesToTheRoutinesPointOrIsRefusedInItsWords) {
     const System& system = CriticalSystems()[GetParam()];
-    Sweep(system.name, {&system}, PointsOf(system), CriticalKnownClasses());
+    Sweep(system.name, {&system}, PointsOf(system), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, CriticalPressures,

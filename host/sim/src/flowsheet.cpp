@@ -291,7 +291,7 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
     RK_Value v(static_cast<RK_SpecType>(spec), RK_Value::kUserFlag);
     if (!target || target->SPEC().Assign(&v) <= 0) {
         m_error = "cannot set SPEC of " + path + " to " + std::to_string(spec) + ": " +
-                  (target ? "the specification is refused" : Unsettable(found, "variable"));
+                  (target ? "the variable refuses that SPEC" : Unsettable(found, "variable"));
         return false;
     }
     Keep(path, kKeptSpec, [this, path, spec] { return SetSpec(path, spec); });

@@ -433,3 +433,53 @@ TEST(SparseSolver, ATrialPointWhoseRowsHoldEndsTheSolve) {
     EXPECT_EQ(report.iterations, 1);
     EXPECT_NEAR(x[1], 1.0, 1e-15);
 }
+
+// x1 = 2 and x0 = 1 - k (x1 - 2)^2, x0 declared within 0 and 1 but let a little past 1 (as a
+// smoothed row's answer may lie), and refused by its routine past 1 (a procedure flash given a
+// vapour fraction beyond 1). From x0 at its bound the Newton step's linearisation puts it 1e-12
+// past 1: held within its declared bound, that point holds. An unknown past its declared bound at
+// a point refused for another unknown (x1 within a band, from the start 0.5 of the first case of
+// ARefusalAtATrialPointShortensTheStep) is not held, and its answer just past 1 is reached.
+TEST(SparseSolver, AnUnknownRefusedPastItsDeclaredBoundIsHeldWithinIt) {
+    struct Case {
+        const char* name;
+        double answer; // of x0
+        std::vector<double> start;
+        bool refusedPastOne; // x0 > 1 refused, or x1 within 3 and 5
+        long steps;          // at most
+    };
+    const double k = 1e-8, d = 1e-2; // the step's overshoot k d^2
+    for (const Case& c : {Case{"refused past its bound", 1.0, {1.0, 2.0 + d}, true, 1},
+                          Case{"refused for another", 1.0 + 1e-7, {1.0 + 5e-7, 0.5}, false, 20}}) {
+        SCOPED_TRACE(c.name);
+        sim::SparseSystem s;
+        s.rows = s.unknowns = 2;
+        s.entryRow = {0, 0, 1};
+        s.entryUnknown = {0, 1, 1};
+        int refused = 0;
+        s.residuals = [&](const double* x, double* r) {
+            if (c.refusedPastOne ? x[0] > 1.0 : x[1] > 3.0 && x[1] < 5.0) return ++refused, -7;
+            r[0] = x[0] - c.answer + (c.refusedPastOne ? k * (x[1] - 2) * (x[1] - 2) : 0.0);
+            r[1] = c.refusedPastOne ? x[1] - 2 : x[1] * x[1] - 4;
+            return 0;
+        };
+        s.jacobian = [&](const double* x, double* v) {
+            v[0] = 1;
+            v[1] = c.refusedPastOne ? 2 * k * (x[1] - 2) : 0.0;
+            v[2] = c.refusedPastOne ? 1 : 2 * x[1];
+            return 0;
+        };
+        s.lower = {0.0, -10.0};
+        s.upper = {1.0 + 1e-6, 10.0};
+        s.declaredLower = {0.0, -10.0};
+        s.declaredUpper = {1.0, 10.0};
+        std::vector<double> x = c.start;
+        const sim::SolveReport report = sim::Solve(s, x, {1e-12, 200});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, c.steps);
+        EXPECT_GE(refused, 1);
+        EXPECT_NEAR(x[0], c.answer, 1e-13);
+        EXPECT_NEAR(x[1], 2.0, 1e-12);
+    }
+}

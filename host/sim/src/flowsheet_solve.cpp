@@ -368,11 +368,15 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());
+    system.declaredLower.resize(steady.x.size());
+    system.declaredUpper.resize(steady.x.size());
     for (size_t i = 0; i < steady.x.size(); ++i) {
         const Bounds declared{m_unknownBounds[2 * i], m_unknownBounds[2 * i + 1]};
         const Bounds bounds = Relaxed(declared, m_unitSlack);
         system.lower[i] = bounds.lower;
         system.upper[i] = std::max(bounds.lower, bounds.upper);
+        system.declaredLower[i] = declared.lower;
+        system.declaredUpper[i] = std::max(declared.lower, declared.upper);
         steady.x[i] = StartWithin(*m_unknowns[i], *m_unknownVariables[i], declared);
     }
     return 0;

@@ -21,7 +21,7 @@ namespace {
 class Projection {
 public:
     Projection(const SparseSystem& system, const std::vector<double>& base)
-        : m_system(system), m_base(base) {
+        : m_system(system), m_base(base), m_lower(system.lower), m_upper(system.upper) {
         if (!system.lower.empty()) m_inside.resize(system.unknowns);
     }
     // The values the callbacks receive for the trial point `u`.
@@ -35,19 +35,46 @@ public:
         if (m_inside.empty()) return;
         std::copy_n(Inside(u), m_inside.size(), u);
     }
+    // Holds within its declared bounds each unknown that the point last handed to the callbacks
+    // put past them; whether there was any. Release() undoes it.
+    bool HoldDeclared() {
+        if (m_inside.empty() || m_system.declaredLower.empty()) return false;
+        m_held.clear();
+        for (int j = 0; j < m_system.unknowns; ++j)
+            if (m_inside[j] < m_system.declaredLower[j] ||
+                m_inside[j] > m_system.declaredUpper[j]) {
+                m_held.push_back({j, m_lower[j], m_upper[j]});
+                m_lower[j] = m_system.declaredLower[j];
+                m_upper[j] = m_system.declaredUpper[j];
+            }
+        return !m_held.empty();
+    }
+    void Release() {
+        for (const Held& h : m_held) {
+            m_lower[h.unknown] = h.lower;
+            m_upper[h.unknown] = h.upper;
+        }
+        m_held.clear();
+    }
 
 private:
     static constexpr double kShortOfBound = 0.01;
     double Moved(double x, int j) const {
-        const double lower = m_system.lower[j];
-        const double upper = std::max(lower, m_system.upper[j]);
+        const double lower = m_lower[j];
+        const double upper = std::max(lower, m_upper[j]);
         if (!(x < lower || x > upper)) return x; // within, or not a number for the checks to name
         const double bound = x < lower ? lower : upper;
         return std::clamp(bound + kShortOfBound * (m_base[j] - bound), lower, upper);
     }
+    struct Held {
+        int unknown;
+        double lower, upper; // its bounds before it was held
+    };
     const SparseSystem& m_system;
     const std::vector<double>& m_base; // where the Newton step started
+    std::vector<double> m_lower, m_upper;
     std::vector<double> m_inside;
+    std::vector<Held> m_held; // by the last HoldDeclared
 };
 
 struct Callbacks {
@@ -88,7 +115,14 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
     double* r = N_VGetArrayPointer(f);
     const double* x = cb->projection.Inside(N_VGetArrayPointer(u));
-    const int status = cb->system->residuals(x, r);
+    int status = cb->system->residuals(x, r);
+    // A point refused with unknowns past their declared bounds is evaluated with them held within
+    // those bounds; where that point is not refused, they stay held for the rest of the solve.
+    if (status < 0 && cb->projection.HoldDeclared()) {
+        x = cb->projection.Inside(N_VGetArrayPointer(u));
+        status = cb->system->residuals(x, r);
+        if (status < 0) cb->projection.Release();
+    }
     const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
                                                    [](double v) { return std::isfinite(v); });
     cb->failure = std::min(status, 0);
@@ -303,6 +337,11 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
             for (int u : b.unknowns) {
                 part.lower.push_back(system.lower[u]);
                 part.upper.push_back(system.upper[u]);
+            }
+        if (!system.declaredLower.empty())
+            for (int u : b.unknowns) {
+                part.declaredLower.push_back(system.declaredLower[u]);
+                part.declaredUpper.push_back(system.declaredUpper[u]);
             }
         bool stalled = false;
         const long before = report.iterations;

@@ -25,6 +25,13 @@ struct SparseSystem {
     // Empty, or each unknown's bounds: the callbacks are only ever handed values within them.
     std::vector<double> lower;
     std::vector<double> upper;
+    // Empty, or each unknown's bounds as its type declares them, within `lower` and `upper` (which
+    // may stand a little past them, where a smoothed row's answer lies). A point refused with
+    // unknowns past their declared bounds, and evaluated within them, holds those unknowns within
+    // them for the rest of the solve: a routine takes no vapour fraction beyond 1, though a
+    // Newton step may round to one.
+    std::vector<double> declaredLower;
+    std::vector<double> declaredUpper;
 };
 
 struct SolveOptions {

@@ -51,25 +51,11 @@ std::vector<Swept> EndPointsOf(const System& system) {
     return Sliced(points);
 }
 
-// Above heptane's critical pressure the procedures by T or P given a vapour fraction of 1 by
-// mass, fresh or re-solved as it stands, solve to the routine's dew point only by the blocks
-// after some 22 steps (the points here fall on "ProcedurePV").
-std::vector<KnownClass> Known() {
-    std::vector<KnownClass> known;
-    for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
-        known.push_back({"n-heptane/water at 30 bar", phases, "ProcedurePV",
-                         static_cast<int>(Given::kMassVapourFraction), -1, 1.0, 0.0,
-                         "by the blocks",
-                         "the dew point above the hydrocarbon's critical pressure, started "
-                         "from the routine's flash, is met only by the blocks (not traced)"});
-    return known;
-}
-
 class MassFractionAtAnEnd : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MassFractionAtAnEnd, EachPointSolvesToTheRoutinesBubbleOrDewPointOrIsRefused) {
     const System& system = EndSystems()[GetParam()];
-    Sweep(system.name, {&system}, EndPointsOf(system), Known());
+    Sweep(system.name, {&system}, EndPointsOf(system), {});
 }
 
 INSTANTIATE_TEST_SUITE_P(HydrocarbonWater, MassFractionAtAnEnd,

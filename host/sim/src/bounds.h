@@ -26,7 +26,8 @@ double Inside(double x, const Bounds& b);
 // exact form would hold (the smooth flash basis at its default tolerance of 1e-6 puts a pure free
 // water at 1 + 2.5e-7 of water), and a bound held exactly would leave that answer out of reach.
 // A bound at zero is a sign and is held exactly: routines refuse a negative moment or fraction,
-// and the smooth rows keep their vanishing sides above zero.
+// and the smooth rows keep their vanishing sides above zero. An unknown that a routine refuses past
+// its declared bound is held within it (SparseSystem's declared bounds).
 constexpr double kBoundSlack = 1e-6;
 // `b` widened by the slack, and an upper bound of 1 (a fraction's or a factor's) by at least
 // `unitSlack`.

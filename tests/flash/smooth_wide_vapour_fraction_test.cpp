@@ -41,6 +41,26 @@ std::vector<double> FeedOf(const tolvane::flash::VapourTwoLiquidsStart& s) {
     return z;
 }
 
+// Each phase's fraction times its factor a quarter of the tolerance, the fractions summing to one,
+// the phases balancing the feed `z` and closing against each other.
+void ExpectHeldByTheSmoothRows(const tolvane::flash::SmoothSplit& split,
+                               const std::vector<double>& z, double tolerance) {
+    for (size_t p = 0; p < 3; ++p)
+        EXPECT_NEAR(split.fraction[p] * split.factor[p], tolerance / 4.0, 1e-12 * tolerance);
+    EXPECT_NEAR(split.fraction[0] + split.fraction[1] + split.fraction[2], 1.0, 1e-14);
+    double sums[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < z.size(); ++i) {
+        double feed = 0.0;
+        for (size_t p = 0; p < 3; ++p) {
+            sums[p] += split.x[p][i];
+            feed += split.fraction[p] * split.x[p][i];
+        }
+        EXPECT_NEAR(feed, z[i], 1e-12);
+    }
+    EXPECT_NEAR(sums[0] + split.factor[0], sums[1] + split.factor[1], 1e-12);
+    EXPECT_NEAR(sums[2] + split.factor[2], sums[1] + split.factor[1], 1e-12);
+}
+
 TEST(SmoothWideVapourFraction, TheSmoothSplitTendsToTheRoutinesStateAsTheToleranceVanishes) {
     const tolvane::flash::VapourTwoLiquidsStart s = VapourBesideOneLiquid();
     const std::vector<double> z = FeedOf(s);
@@ -53,21 +73,7 @@ TEST(SmoothWideVapourFraction, TheSmoothSplitTendsToTheRoutinesStateAsTheToleran
         EXPECT_NEAR(split->fraction[1], 0.1, off);
         EXPECT_NEAR(split->fraction[2], 0.0, off);
         EXPECT_NEAR(split->factor[2], 0.2, off);
-        for (size_t p = 0; p < 3; ++p)
-            EXPECT_NEAR(split->fraction[p] * split->factor[p], tolerance / 4.0, 1e-12 * tolerance);
-        EXPECT_NEAR(split->fraction[0] + split->fraction[1] + split->fraction[2], 1.0, 1e-14);
-        // The phases close against each other and balance the feed.
-        double sums[3] = {0.0, 0.0, 0.0};
-        for (size_t i = 0; i < 3; ++i) {
-            double feed = 0.0;
-            for (size_t p = 0; p < 3; ++p) {
-                sums[p] += split->x[p][i];
-                feed += split->fraction[p] * split->x[p][i];
-            }
-            EXPECT_NEAR(feed, z[i], 1e-12);
-        }
-        EXPECT_NEAR(sums[0] + split->factor[0], sums[1] + split->factor[1], 1e-12);
-        EXPECT_NEAR(sums[2] + split->factor[2], sums[1] + split->factor[1], 1e-12);
+        ExpectHeldByTheSmoothRows(*split, z, tolerance);
     }
 }
 
@@ -104,21 +110,8 @@ TEST(SmoothWideVapourFraction, TwoAlikeLiquidsAreHeldInEvenHalves) {
         ASSERT_TRUE(split.has_value());
         EXPECT_EQ(split->fraction[1], split->fraction[2]);
         EXPECT_NEAR(split->fraction[0], 0.6, 10.0 * std::sqrt(tolerance));
-        for (size_t p = 0; p < 3; ++p)
-            EXPECT_NEAR(split->fraction[p] * split->factor[p], tolerance / 4.0, 1e-12 * tolerance);
-        EXPECT_NEAR(split->fraction[0] + split->fraction[1] + split->fraction[2], 1.0, 1e-14);
-        double sums[3] = {0.0, 0.0, 0.0};
-        for (size_t i = 0; i < 2; ++i) {
-            double feed = 0.0;
-            for (size_t p = 0; p < 3; ++p) {
-                sums[p] += split->x[p][i];
-                feed += split->fraction[p] * split->x[p][i];
-            }
-            EXPECT_NEAR(feed, z[i], 1e-12);
-            EXPECT_NEAR(split->x[0][i], k[i] * split->x[1][i], 1e-15);
-        }
-        EXPECT_NEAR(sums[0] + split->factor[0], sums[1] + split->factor[1], 1e-12);
-        EXPECT_NEAR(sums[2] + split->factor[2], sums[1] + split->factor[1], 1e-12);
+        ExpectHeldByTheSmoothRows(*split, z, tolerance);
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(split->x[0][i], k[i] * split->x[1][i], 1e-15);
     }
 }
 

@@ -2,8 +2,8 @@
 // L2FACTOR, with each phase's factor F and fraction L held at F L = tol / 4:
 // - the factor beside the routine's pair keeps F - L = d: F = (d + sqrt(d^2 + tol)) / 2, 0.35 for
 //   d = 0.3 and tol = 0.07 (sqrt(0.09 + 0.07) = 0.4), the routine's factor with no tolerance;
-// - the routine's state as the smooth rows hold it, its K-values held (SmoothRowsSplit), which a
-//   vapour fraction given is judged by.
+// - the routine's state as the smooth rows hold it, its K-values held (SmoothRowsSplit; of two
+//   alike liquids, AlikeRowsSplit), which a vapour fraction given is judged by.
 #include "properties/flash/three_phase/flash3_start.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,26 @@ std::vector<double> FeedOf(const tolvane::flash::VapourTwoLiquidsStart& s) {
     return z;
 }
 
+// Each phase's fraction times its factor a quarter of the tolerance, the fractions summing to one,
+// the phases balancing the feed `z` and closing against each other.
+void ExpectHeldByTheSmoothRows(const tolvane::flash::SmoothSplit& split,
+                               const std::vector<double>& z, double tolerance) {
+    for (size_t p = 0; p < 3; ++p)
+        EXPECT_NEAR(split.fraction[p] * split.factor[p], tolerance / 4.0, 1e-12 * tolerance);
+    EXPECT_NEAR(split.fraction[0] + split.fraction[1] + split.fraction[2], 1.0, 1e-14);
+    double sums[3] = {0.0, 0.0, 0.0};
+    for (size_t i = 0; i < z.size(); ++i) {
+        double feed = 0.0;
+        for (size_t p = 0; p < 3; ++p) {
+            sums[p] += split.x[p][i];
+            feed += split.fraction[p] * split.x[p][i];
+        }
+        EXPECT_NEAR(feed, z[i], 1e-12);
+    }
+    EXPECT_NEAR(sums[0] + split.factor[0], sums[1] + split.factor[1], 1e-12);
+    EXPECT_NEAR(sums[2] + split.factor[2], sums[1] + split.factor[1], 1e-12);
+}
+
 TEST(SmoothWideVapourFraction, TheSmoothSplitTendsToTheRoutinesStateAsTheToleranceVanishes) {
     const tolvane::flash::VapourTwoLiquidsStart s = VapourBesideOneLiquid();
     const std::vector<double> z = FeedOf(s);
@@ -53,21 +73,7 @@ TEST(SmoothWideVapourFraction, TheSmoothSplitTendsToTheRoutinesStateAsTheToleran
         EXPECT_NEAR(split->fraction[1], 0.1, off);
         EXPECT_NEAR(split->fraction[2], 0.0, off);
         EXPECT_NEAR(split->factor[2], 0.2, off);
-        for (size_t p = 0; p < 3; ++p)
-            EXPECT_NEAR(split->fraction[p] * split->factor[p], tolerance / 4.0, 1e-12 * tolerance);
-        EXPECT_NEAR(split->fraction[0] + split->fraction[1] + split->fraction[2], 1.0, 1e-14);
-        // The phases close against each other and balance the feed.
-        double sums[3] = {0.0, 0.0, 0.0};
-        for (size_t i = 0; i < 3; ++i) {
-            double feed = 0.0;
-            for (size_t p = 0; p < 3; ++p) {
-                sums[p] += split->x[p][i];
-                feed += split->fraction[p] * split->x[p][i];
-            }
-            EXPECT_NEAR(feed, z[i], 1e-12);
-        }
-        EXPECT_NEAR(sums[0] + split->factor[0], sums[1] + split->factor[1], 1e-12);
-        EXPECT_NEAR(sums[2] + split->factor[2], sums[1] + split->factor[1], 1e-12);
+        ExpectHeldByTheSmoothRows(*split, z, tolerance);
     }
 }
 
@@ -82,6 +88,31 @@ TEST(SmoothWideVapourFraction, NoSplitWhereTheKValuesLeaveItFree) {
     std::vector<double> z(2);
     for (size_t i = 0; i < 2; ++i) z[i] = 0.5 * s.x[0][i] + 0.25 * s.x[1][i] + 0.25 * s.x[2][i];
     EXPECT_FALSE(tolvane::flash::SmoothRowsSplit(z, s, 1e-6).has_value());
+}
+
+// Two alike liquids: the routine's vapour (0.6) beside one liquid (0.4) of a binary with K-values
+// 2 and 1/2, the absent liquid at its composition. Their rows alike, the smooth rows hold them in
+// even halves whose factors are alike, each phase's fraction times its factor a quarter of the
+// tolerance, the phases closing against each other and balancing the feed; as the tolerance
+// vanishes the split tends to the routine's. The split of distinct liquids finds none there.
+TEST(SmoothWideVapourFraction, TwoAlikeLiquidsAreHeldInEvenHalves) {
+    tolvane::flash::VapourTwoLiquidsStart s;
+    s.split.vf = 0.6;
+    s.split.lf2 = 0.0;
+    const std::vector<double> x = {1.0 / 3.0, 2.0 / 3.0}, k = {2.0, 0.5};
+    s.x = {std::vector<double>{k[0] * x[0], k[1] * x[1]}, x, x};
+    std::vector<double> z(2);
+    for (size_t i = 0; i < 2; ++i) z[i] = 0.6 * s.x[0][i] + 0.4 * x[i];
+    EXPECT_FALSE(tolvane::flash::SmoothRowsSplit(z, s, 1e-6).has_value());
+    for (double tolerance : {1e-4, 1e-8, 1e-12}) {
+        SCOPED_TRACE(tolerance);
+        const auto split = tolvane::flash::AlikeRowsSplit(z, s, tolerance);
+        ASSERT_TRUE(split.has_value());
+        EXPECT_EQ(split->fraction[1], split->fraction[2]);
+        EXPECT_NEAR(split->fraction[0], 0.6, 10.0 * std::sqrt(tolerance));
+        ExpectHeldByTheSmoothRows(*split, z, tolerance);
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(split->x[0][i], k[i] * split->x[1][i], 1e-15);
+    }
 }
 
 } // namespace

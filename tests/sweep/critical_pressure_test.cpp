@@ -33,7 +33,8 @@ struct Pair {
     std::vector<const char*> phases; // the stream's configurations for it
 };
 const Pair kPairs[] = {
-    {"benzene/toluene", {"BENZENE", "TOLUENE"}, {"Vapor-Liquid"}},
+    // Miscible: on two liquids they are alike, which the smooth rows hold in even halves.
+    {"benzene/toluene", {"BENZENE", "TOLUENE"}, {"Vapor-Liquid", "Vapor-Liquid-Liquid"}},
     {"methanol/water", {"METHANOL", "WATER"}, {"Vapor-Liquid"}},
     {"propane/n-butane", {"PROPANE", "N-BUTANE"}, {"Vapor-Liquid"}},
     {"hexane/water", {"N-HEXANE", "WATER"}, {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"}},

@@ -189,6 +189,22 @@ double MolarMass(const props::ComponentSet& set, const std::vector<double>& x) {
     return props::molecular_weight(set, x).value;
 }
 
+// Whether the reference `r` of `kind` holds two alike liquids: of two liquids by their key
+// components, at most one present, the other at its composition (a miscible feed, where no second
+// liquid stands apart). Free water holds water alone.
+bool AlikeLiquids(Kind kind, const Reference& r) {
+    if (kind != Kind::kThreePhase || (r.fractions[1] > 0.0 && r.fractions[2] > 0.0)) return false;
+    const std::vector<double>&a = r.phases[1], &b = r.phases[2];
+    double sa = 0.0, sb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sa += a[i];
+        sb += b[i];
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] / sa - b[i] / sb) > 1e-4) return false;
+    return true;
+}
+
 // The wide vapour fraction of a three-phase state, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, as the
 // smooth rows (tolerance `smoothing`) hold the routine's state `r`: the feed split by the
 // routine's K-values (each phase's unnormalised composition against the first liquid's: an
@@ -209,11 +225,35 @@ double MolarMass(const props::ComponentSet& set, const std::vector<double>& x) {
 // leave the split free (fewer than three components, or a trace beside two, whose three phases
 // coexist at one temperature: the residuals without the factors' terms hold along a line), each
 // factor is read off the routine's state alone, F - L the routine's (an absent liquid's
-// shortfall, a present one's fraction negated), the vapour's fraction the routine's.
-double SmoothedWideVapourFraction(const System& system, const Reference& r, double smoothing) {
+// shortfall, a present one's fraction negated), the vapour's fraction the routine's. Two alike
+// liquids (AlikeLiquids) are alike in the rows too, their compositions, K-values and closures: the
+// rows hold their factors alike and their fractions in even halves of the liquid L, each half's
+// factor smoothing / (2 L), so V closes smoothing / (4 V) + sum K x = smoothing / (2 L) + sum x
+// with x = z / (L + V K), and the wide vapour fraction is
+// V - smoothing / (4 V) + 1000 (smoothing / (2 L))^2.
+double SmoothedWideVapourFraction(const System& system, Kind kind, const Reference& r,
+                                  double smoothing) {
     const double q = smoothing / 4.0;
     const props::ComponentSet set = SetOf(system);
     const size_t n = system.z.size();
+    if (AlikeLiquids(kind, r)) {
+        std::vector<double> lnk(n);
+        props::ln_k_values(set, r.t, r.p, r.phases[1], lnk);
+        const std::function<std::optional<double>(double)> closure =
+            [&](double v) -> std::optional<double> {
+            const double l = 1.0 - v;
+            double g = 2.0 * q / l - q / v;
+            for (size_t i = 0; i < n; ++i)
+                if (system.z[i] > 0.0) {
+                    const double k = std::exp(lnk[i]);
+                    g -= (k - 1.0) * system.z[i] / (l + v * k);
+                }
+            return g;
+        };
+        const double v = Bisect(closure, 0.0, 1.0, 1e-15).value_or(r.fractions[0]);
+        const double factor = 2.0 * q / (1.0 - v);
+        return v - q / v + 1000.0 * factor * factor;
+    }
     std::vector<std::vector<double>> x = r.phases;
     for (size_t k = 1; k < 3; ++k)
         if (r.fractions[k] <= 0.0 && r.fractions[0] > 0.0) {
@@ -277,21 +317,44 @@ double SmoothedWideVapourFraction(const System& system, const Reference& r, doub
 // The routine's state at the molar vapour fraction whose wide one, as the smooth rows hold it,
 // is the one given (`value` molar, or by mass through the stream's VFMR MW = VFR MWV), by
 // bisection over the P-VF flash's vapour fraction (given the temperature `t` with it, the T-VF
-// flash's); the bubble point where even that exceeds it.
+// flash's); the bubble point where even that exceeds it. A feed whose liquids are alike at its
+// bubble and dew points (a miscible one) the rows hold beyond those points by their smoothing
+// (0.066 K above the dew point of benzene/toluene at 45 bar and 1e-6), where no flash by vapour
+// fraction reaches: its state is found over the temperature with the T-P flash, within 10 K of
+// them.
 std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kind, Given given,
                                                   double value, double smoothing, std::string& why,
                                                   double t) {
     const props::ComponentSet set = SetOf(system);
     const double mw = MolarMass(set, system.z);
     const Given flash = given == Given::kTemperatureVapourFraction ? given : Given::kVapourFraction;
+    // The wide vapour fraction the rows read at the routine's state `r` less the one given.
+    const auto missOf = [&](const Reference& r) {
+        const double wide =
+            given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r.phases[0]) : value;
+        return SmoothedWideVapourFraction(system, kind, r, smoothing) - wide;
+    };
     const auto miss = [&](double vf) -> std::optional<double> {
         std::string ignored;
         const auto r = Flash(system, kind, flash, vf, ignored, t);
         if (!r) return std::nullopt;
-        const double wide =
-            given == Given::kMassVapourFraction ? value * mw / MolarMass(set, r->phases[0]) : value;
-        return SmoothedWideVapourFraction(system, *r, smoothing) - wide;
+        return missOf(*r);
     };
+    if (given != Given::kTemperatureVapourFraction) {
+        std::string ignored;
+        const std::optional<Reference> bubble = Flash(system, kind, flash, 0.0, ignored);
+        const std::optional<Reference> dew = Flash(system, kind, flash, 1.0, ignored);
+        const std::function<std::optional<double>(double)> byTemperature =
+            [&](double at) -> std::optional<double> {
+            const auto r = Flash(system, kind, Given::kTemperature, at, ignored);
+            if (!r) return std::nullopt;
+            return missOf(*r);
+        };
+        if (bubble && dew && AlikeLiquids(kind, *bubble) && AlikeLiquids(kind, *dew))
+            if (const std::optional<double> at =
+                    Bisect(byTemperature, bubble->t - 10.0, dew->t + 10.0))
+                return Flash(system, kind, Given::kTemperature, *at, why);
+    }
     // The molar vapour fraction to within 1e-8, a millionth of the least fraction tolerance of
     // the smooth rows the sweep judges by.
     const std::optional<double> atBubble = miss(0.0);

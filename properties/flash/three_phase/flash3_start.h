@@ -294,6 +294,7 @@ inline constexpr double kFreeSplit = 1e-6;
 struct SmoothSplit {
     std::array<double, 3> fraction, factor;
     std::array<std::vector<double>, 3> x;
+    bool alike = false; // the liquids alike (AlikeRowsSplit)
     double WideVapourFraction() const {
         return fraction[0] - factor[0] + 1000.0 * factor[1] * factor[2];
     }
@@ -379,6 +380,61 @@ SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, do
         split.x[2][i] = k2[i] * split.x[1][i];
     }
     return split;
+}
+
+// The smooth rows' split (tolerance `smoothing` > 0) of the routine's state `s` of the feed `z`
+// where that state holds at most one liquid and gives an absent one its composition (no other
+// liquid stands apart from it in equilibrium with the vapour): the two liquids' compositions,
+// K-values and closures are then alike, so their factors are alike and their fractions, a quarter
+// of the tolerance over the factor, even halves of the liquid L. The split is one of two phases
+// whose liquid's factor is smoothing / (2 L): the vapour's fraction V closes
+// smoothing / (4 V) + sum K x = smoothing / (2 L) + sum x with x = z / (L + V K), which falls in
+// V. Beyond the dew point the half liquids' product of factors, 1000 (smoothing / (2 L))^2 in the
+// wide vapour fraction, holds L^3 near 250 smoothing^2 where a wide vapour fraction of 1 is given.
+// None where the liquids stand apart.
+inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
+                                                 const VapourTwoLiquidsStart& s, double smoothing) {
+    const bool one = s.split.lf2 <= 0.0 || s.split.lf1() <= 0.0;
+    if (!(smoothing > 0.0) || !one || Distance(s.x[1], s.x[2]) > kDistinctLiquids)
+        return std::nullopt;
+    const size_t n = z.size();
+    std::vector<double> k(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        if (z[i] <= 0.0) continue;
+        if (!(s.x[1][i] > 0.0)) return std::nullopt;
+        k[i] = s.x[0][i] / s.x[1][i];
+    }
+    const double q = smoothing / 4.0;
+    const auto closure = [&](double v) {
+        const double l = 1.0 - v;
+        double g = q / v - 2.0 * q / l;
+        for (size_t i = 0; i < n; ++i)
+            if (z[i] > 0.0) g += (k[i] - 1.0) * z[i] / (l + v * k[i]);
+        return g;
+    };
+    double lo = 0.0, hi = 1.0;
+    for (double v = 0.5; v > lo && v < hi; v = 0.5 * (lo + hi)) (closure(v) > 0.0 ? lo : hi) = v;
+    const double v = 0.5 * (lo + hi), l = 1.0 - v;
+    SmoothSplit split{{v, 0.5 * l, 0.5 * l}, {q / v, 2.0 * q / l, 2.0 * q / l}, s.x, true};
+    for (size_t i = 0; i < n; ++i) {
+        if (z[i] <= 0.0) continue;
+        split.x[1][i] = split.x[2][i] = z[i] / (l + v * k[i]);
+        split.x[0][i] = k[i] * split.x[1][i];
+    }
+    return split;
+}
+
+// The smooth rows' split (tolerance `smoothing`) of the routine's state `s` of the model's feed
+// `z`: on a model with key components, whose two liquids' rows are alike, AlikeRowsSplit where the
+// routine holds one liquid; otherwise SmoothRowsSplit. None where it is not found, or without
+// smoothing.
+template <class H>
+std::optional<SmoothSplit> RowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s,
+                                     double smoothing) {
+    if (!(smoothing > 0.0)) return std::nullopt;
+    if constexpr (kKeyed<H>)
+        if (std::optional<SmoothSplit> alike = AlikeRowsSplit(z, s, smoothing)) return alike;
+    return SmoothRowsSplit(z, s, smoothing);
 }
 
 // On "SmoothEquation" the smooth rows hold a phase's fraction times its factor at a quarter of
@@ -562,57 +618,40 @@ inline void SmoothFactors(VapourTwoLiquidsStart& s, double smoothing, bool fract
     }
 }
 
-// Puts the start `s` on the smooth rows' `split`: fractions, factors and compositions alike.
+// Puts the start `s` on the smooth rows' `split`: fractions, factors and compositions alike, and
+// two alike liquids' K-values.
 inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
     s.split.vf = split.fraction[0];
     s.split.lf2 = split.fraction[2];
     s.factor = split.factor;
     s.x = split.x;
+    if (split.alike) s.k2 = s.k1;
 }
-// Moves the start `s` of the feed `z` onto the routine's split as the smooth rows (tolerance
-// `smoothing`) hold it beside its K-values (SmoothRowsSplit). False, nothing moved, where that
-// split is not found.
-inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z,
-                           double smoothing) {
-    const std::optional<SmoothSplit> onRows =
-        smoothing > 0.0 ? SmoothRowsSplit(z, s, smoothing) : std::nullopt;
+// Moves the start `s` of the feed `z` onto the routine's split as the model's smooth rows
+// (tolerance `smoothing`) hold it (RowsSplit). False, nothing moved, where that split is not found.
+template <class H>
+bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z, double smoothing) {
+    const std::optional<SmoothSplit> onRows = RowsSplit<H>(z, s, smoothing);
     if (onRows) StandOn(s, *onRows);
     return onRows.has_value();
 }
 
-// Where the routine's split holds one liquid and gives the absent one its composition (no other
-// liquid stands apart from it in equilibrium with the vapour), the smooth rows hold the two alike,
-// each at half of it, their factors alike: the start `s` shares it so (true), its factors still
-// to be put on the smooth rows (SmoothFactors). False, nothing moved, elsewhere.
-inline bool ShareOneLiquid(VapourTwoLiquidsStart& s) {
-    const double liquids = s.split.lf1() + s.split.lf2;
-    if (!(s.split.lf2 <= 0.0 || s.split.lf1() <= 0.0) || !(liquids > 0.0) ||
-        Distance(s.split.x1, s.split.x2) > kDistinctLiquids)
-        return false;
-    s.split.lf2 = 0.5 * liquids;
-    s.factor[1] = s.factor[2] = 0.0;
-    s.x[2] = s.x[1];
-    s.k2 = s.k1;
-    return true;
-}
-
 // On "SmoothEquation" the model starts on the smooth rows where their split beside the routine's
-// K-values is found: a start at the routine's own factors, where the smooth rows hold each at a
-// quarter of their tolerance over its phase's fraction, stood so far from them beside a small
-// phase (a vapour fraction of 0.006 near a bubble point, its factor 4e-5 at 1e-6) that a
-// converged state re-solved as it stands took 17 steps, and at a smoothing of 1e-4 fell to the
-// blocks. Otherwise the free-water model starts with its factors as the smooth rows hold them, an
-// absent phase off its bound: re-solved as it stands with the vapour absent, a start at a vapour
-// fraction of 0 led the stream's to its bound, where the line search stalled beside the smooth
-// rows' 5e-6.
+// K-values is found (RowsSplit: two alike liquids in even halves): a start at the routine's own
+// factors, where the smooth rows hold each at a quarter of their tolerance over its phase's
+// fraction, stood so far from them beside a small phase (a vapour fraction of 0.006 near a bubble
+// point, its factor 4e-5 at 1e-6) that a converged state re-solved as it stands took 17 steps, and
+// at a smoothing of 1e-4 fell to the blocks. Otherwise the free-water model starts with its factors
+// as the smooth rows hold them, an absent phase off its bound: re-solved as it stands with the
+// vapour absent, a start at a vapour fraction of 0 led the stream's to its bound, where the line
+// search stalled beside the smooth rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
     RoutineAnswer<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
     h.Refuse(RefusalWords(StateWords(h), s));
     if (!s) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) &&
-        (!kKeyed<H> || ShareOneLiquid(*s)))
-        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), !kKeyed<H>);
+        !OntoSmoothRows<H>(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
+        SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
 }
@@ -752,13 +791,14 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
     return above && !bothLiquids(*above) ? kBoilsAtOneTemperature : 0;
 }
 
-// The smooth rows' split of the routine's state `s` of the feed `z`: SmoothRowsSplit where the
-// K-values fix it; where they leave it free (fewer than three components), each phase's factor as
-// the smooth rows hold it beside the routine's fraction, an absent phase at the fraction they hold
-// it at (SmoothFactors), as the wide vapour fraction reads them.
-inline std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
-                                                const VapourTwoLiquidsStart& s, double smoothing) {
-    if (std::optional<SmoothSplit> split = SmoothRowsSplit(z, s, smoothing)) return split;
+// The smooth rows' split of the routine's state `s` of the model's feed `z`: RowsSplit where the
+// K-values fix it or the liquids are alike; where they leave it free (fewer than three components),
+// each phase's factor as the smooth rows hold it beside the routine's fraction, an absent phase at
+// the fraction they hold it at (SmoothFactors), as the wide vapour fraction reads them.
+template <class H>
+std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
+                                         const VapourTwoLiquidsStart& s, double smoothing) {
+    if (std::optional<SmoothSplit> split = RowsSplit<H>(z, s, smoothing)) return split;
     VapourTwoLiquidsStart standIn = s;
     SmoothFactors(standIn, smoothing, true);
     return SmoothSplit{
@@ -786,7 +826,7 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     // tolerance.
     const bool firstAbsent = at.split.lf1() <= std::sqrt(smoothing);
     const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
-        return firstAbsent ? SmoothSplitOf(z, s, smoothing) : SmoothRowsSplit(z, s, smoothing);
+        return firstAbsent ? SmoothSplitOf<H>(z, s, smoothing) : RowsSplit<H>(z, s, smoothing);
     };
     std::optional<SmoothSplit> split = smoothOf(at);
     if (!split) return std::nullopt;
@@ -937,11 +977,14 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
     const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
     const bool smooth = smoothBasis && VapourFractionGiven(handed);
-    const std::optional<SmoothSplit> onRows =
+    std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
+    // Two alike liquids stand in even halves whatever is given.
+    if (!onRows && smoothBasis && kKeyed<H>)
+        onRows = AlikeRowsSplit(Normalised(h, h.Z), s, h.FLASHSMOOTHTOL.v());
     if (onRows)
         StandOn(s, *onRows);
-    else if ((smoothBasis && kKeyed<H> && ShareOneLiquid(s)) || smooth)
+    else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
@@ -972,7 +1015,7 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
         held.Hold({&FoundByGiven(h, given)}, {reference.first});
         const VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
         const double wide =
-            WideVapourFraction(at, SmoothRowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
+            WideVapourFraction(at, RowsSplit<H>(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
     return GivenApart(
@@ -1011,8 +1054,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     // hold it, where that split is found.
     const double smoothing =
         SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
-    const std::optional<SmoothSplit> smooth =
-        smoothing > 0.0 ? SmoothRowsSplit(z, *tp, smoothing) : std::nullopt;
+    const std::optional<SmoothSplit> smooth = RowsSplit<H>(z, *tp, smoothing);
     VapourTwoLiquids smoothed = split;
     if (smooth) {
         smoothed.vf = smooth->fraction[0];

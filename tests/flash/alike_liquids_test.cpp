@@ -1,0 +1,151 @@
+// Two alike liquids on the smooth rows: benzene and toluene mix in every share, so a stream of
+// them on "Vapor-Liquid-Liquid" holds one liquid, which the rows of its two liquids, alike in
+// composition, K-values and closure, share in even halves. At 45 bar, between the two components'
+// critical pressures, the routine still gives a bubble and a dew point. Given a vapour fraction of
+// 0 or 1 (molar or by mass) on "SmoothEquation", the stream converges to the rows' own state,
+// worked out here from the rows with the routine's K-values called directly:
+// - each phase's fraction times its factor is a quarter of the tolerance s: the vapour's factor
+//   s / (4 V), each half liquid's s / (2 L) with L = 1 - V;
+// - the balances with y = K x put the liquid at x = z / (L + V K), and the phases close against
+//   each other: s / (4 V) + sum K x = s / (2 L) + sum x;
+// - the wide vapour fraction is V - s / (4 V) + 1000 (s / (2 L))^2; given by mass, it is the mass
+//   fraction times the feed's molar mass over the vapour's, of its fractions as the rows hold them.
+// Beyond the dew point the half liquids' product of factors holds L^3 near 250 s^2, their closure
+// short of the vapour's by s / (2 L): 0.066 K above the routine's dew point at s = 1e-6; beyond the
+// bubble point the vapour stands at some sqrt(s) / 2, short by its factor.
+#include "sim/flowsheet.h"
+#include "zebexp/globals.h"
+#include "zebexp/variables.h"
+
+#include "props/component_set.h"
+#include "props/phase_properties.h"
+#include "props/two_phase_flash.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace alike_liquids {
+namespace {
+
+const std::vector<std::string> kBenzeneToluene = {"BENZENE", "TOLUENE"};
+const std::vector<double> kEquimolar = {0.5, 0.5};
+constexpr double kBetweenCriticalPressures = 45.0; // bar: toluene's 41.08, benzene's 48.95
+
+props::ComponentSet BenzeneToluene() {
+    const std::vector<std::string_view> names(kBenzeneToluene.begin(), kBenzeneToluene.end());
+    return *props::ComponentSet::resolve(names);
+}
+
+// The root of the decreasing `f` between `lo` and `hi`, by bisection to the last bit.
+double DecreasingRoot(const std::function<double(double)>& f, double lo, double hi) {
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (mid <= lo || mid >= hi) break;
+        (f(mid) > 0.0 ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// The state the smooth rows of tolerance `s` hold the feed at, two alike liquids sharing its
+// liquid evenly, given a wide vapour fraction `given` (by mass where `byMass`).
+struct RowsState {
+    double t = 0.0, v = 0.0;
+};
+RowsState AlikeRowsState(double given, bool byMass, double s) {
+    const props::ComponentSet set = BenzeneToluene();
+    const double p = kBetweenCriticalPressures, q = s / 4.0;
+    const std::vector<double>& z = kEquimolar;
+    double feedMass = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) feedMass += z[i] * set[i].mw;
+    struct Phases {
+        double closure = 0.0, vapourMass = 0.0;
+    };
+    // The closure of the vapour against a half liquid, and the vapour's molar mass, at T and V.
+    // Benzene and toluene mix ideally: their K-values do not depend on the liquid's composition.
+    const auto phases = [&](double t, double v) {
+        const std::vector<double> lnk = props::ln_k_values(set, t, p, z).value;
+        const double l = 1.0 - v;
+        Phases at{q / v - 2.0 * q / l, 0.0};
+        for (size_t i = 0; i < z.size(); ++i) {
+            const double k = std::exp(lnk[i]), x = z[i] / (l + v * k);
+            at.closure += (k - 1.0) * x;
+            at.vapourMass += k * x * set[i].mw;
+        }
+        return at;
+    };
+    const auto fractionAt = [&](double t) {
+        return DecreasingRoot([&](double v) { return phases(t, v).closure; }, 0.0, 1.0);
+    };
+    // The wide vapour fraction the rows read at T less the one given; it rises with T.
+    const auto miss = [&](double t) {
+        const double v = fractionAt(t), l = 1.0 - v;
+        const double wide = v - q / v + 1000.0 * (2.0 * q / l) * (2.0 * q / l);
+        return wide - (byMass ? given * feedMass / phases(t, v).vapourMass : given);
+    };
+    const double bubble = props::flash_pv(set, p, 0.0, z)->t,
+                 dew = props::flash_pv(set, p, 1.0, z)->t;
+    const double t = DecreasingRoot([&](double t) { return -miss(t); }, bubble - 5.0, dew + 5.0);
+    return {t, fractionAt(t)};
+}
+
+struct Sheet {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals; // the smoothing is the simulation's: each case has its own
+    sim::Flowsheet sheet{&library};
+    double operator[](const std::string& path) const {
+        const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+        return v ? v->fv() : std::nan("");
+    }
+};
+
+TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
+    const props::ComponentSet set = BenzeneToluene();
+    const double bubble = props::flash_pv(set, kBetweenCriticalPressures, 0.0, kEquimolar)->t;
+    const double dew = props::flash_pv(set, kBetweenCriticalPressures, 1.0, kEquimolar)->t;
+    for (double smoothing : {1e-8, 1e-7, 1e-6, 1e-5, 1e-4})
+        for (double vf : {0.0, 1.0})
+            for (bool byMass : {false, true}) {
+                char trace[64];
+                std::snprintf(trace, sizeof trace, "%s %g at a smoothing of %g",
+                              byMass ? "by mass" : "molar", vf, smoothing);
+                SCOPED_TRACE(trace);
+                const RowsState rows = AlikeRowsState(vf, byMass, smoothing);
+                // Beyond the routine's point by the rows' own offset.
+                if (vf == 0.0)
+                    EXPECT_LT(rows.t, bubble - 1e-3);
+                else
+                    EXPECT_GT(rows.t, dew + 1e-3);
+                Sheet s;
+                sim::Flowsheet& sheet = s.sheet;
+                const std::string given = byMass ? "S.VFMR" : "S.VFR";
+                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S") &&
+                            sheet.SetComponents("S", kBenzeneToluene) &&
+                            sheet.SetText("S.VALIDPHASES", "Vapor-Liquid-Liquid") &&
+                            sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+                            sheet.SetText("S.COMPBASIS", "Mole-Frac") &&
+                            sheet.SetValue("S.P", kBetweenCriticalPressures) &&
+                            sheet.SetSpec("S.P", RK_FIXED) && sheet.SetValue("S.FR", 100.0) &&
+                            sheet.SetSpec(given, RK_FIXED) && sheet.SetSpec("S.T", RK_FREE) &&
+                            sheet.SetValue(given, vf) && sheet.Build() &&
+                            sheet.SetValue("S.PFLASH3.1.GLOBALFLASHSMOOTHTOL", smoothing) &&
+                            sheet.Build() && sheet.SetValue("S.ZR.BENZENE", kEquimolar[0]) &&
+                            sheet.SetValue("S.ZR.TOLUENE", kEquimolar[1]))
+                    << sheet.Error();
+                const sim::SolveReport report = sheet.Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_NEAR(s["S.T"], rows.t, 1e-5);
+                EXPECT_NEAR(s["S.VF"], rows.v, 1e-7);
+                const double half = 0.5 * (1.0 - rows.v);
+                EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
+                EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
+            }
+}
+
+} // namespace
+} // namespace alike_liquids

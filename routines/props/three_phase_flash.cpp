@@ -744,7 +744,7 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
                                   std::span<const double> zin, const LiquidSplit& split,
                                   std::optional<double> t_guess) {
     std::string e = input_error(set, 25.0, p, zin, split);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
@@ -759,7 +759,7 @@ Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
                                   std::span<const double> zin, const LiquidSplit& split,
                                   std::optional<double> p_guess) {
     std::string e = input_error(set, t, 1.0, zin, split);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);

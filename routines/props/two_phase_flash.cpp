@@ -592,7 +592,7 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
 Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
                                std::span<const double> zin, std::optional<double> t_guess) {
     std::string e = state_error(set, 25.0, p, zin);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
@@ -608,7 +608,7 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
 Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
                                std::span<const double> zin, std::optional<double> p_guess) {
     std::string e = state_error(set, t, 1.0, zin);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);

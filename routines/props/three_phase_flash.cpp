@@ -404,8 +404,11 @@ Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
         }
     }
     if (x1.empty()) {
+        // Where the two-phase flash refuses, so does this one, in its words, unless a second
+        // liquid found from the feed's converges.
         const Result<TwoPhaseState> s2 = flash_tp(set, t, p, z);
-        if (s2) s = from_two_phase(set, *s2, s2->x);
+        s = s2 ? Result<ThreePhaseState>(from_two_phase(set, *s2, s2->x))
+               : Result<ThreePhaseState>::failure(s2.message());
         x1 = s2 ? s2->x : z;
     }
     for (int restart = 0; restart < kRestarts; ++restart) {

@@ -21,10 +21,38 @@ std::vector<double> normalised(std::span<const double> z) {
     return out;
 }
 
+std::string vapour_fraction_error(const ComponentSet& set, double vf, std::span<const double> z) {
+    if (std::string e = fraction_error(vf, "vapour fraction"); !e.empty()) return e;
+    double total = 0.0, share = 0.0;
+    std::string condensed;
+    int count = 0;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        total += z[i];
+        if (!set[i].condensed) {
+            share += z[i];
+        } else if (z[i] > 0.0) {
+            condensed += (condensed.empty() ? "" : ", ") + std::string(set[i].name);
+            ++count;
+        }
+    }
+    share /= total;
+    if (condensed.empty() || vf < share) return {};
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "vapour fraction %.6g is not below %.6g, the share of the feed with a vapour "
+                  "pressure: ",
+                  vf, share);
+    return text + condensed + (count == 1 ? " has" : " have") + " no vapour pressure";
+}
+
 double boiling_estimate(const ComponentSet& set, std::span<const double> z) {
-    double t = 0.0;
-    for (std::size_t i = 0; i < set.size(); ++i) t += z[i] * set[i].tb;
-    return t - kKelvinOffset;
+    double t = 0.0, share = 0.0;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (!std::isfinite(set[i].tb)) continue;
+        t += z[i] * set[i].tb;
+        share += z[i];
+    }
+    return share > 0.0 ? t / share - kKelvinOffset : 25.0;
 }
 
 void ln_liquid_weights(std::span<const double> z, double vf, std::span<const double> lnk,

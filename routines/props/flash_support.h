@@ -20,9 +20,16 @@ inline constexpr double kMaxPressure = 1e4;
 // Empty when the fraction lies in [0, 1]; otherwise what is wrong with it.
 std::string fraction_error(double fraction, const char* what);
 
+// Empty when a vapour of fraction vf can form from the feed z: vf lies in [0, 1] and, where the
+// feed holds a species that stays condensed, below the share of the others (the vapour reaches
+// that share only where the liquid is the condensed species alone, at no finite temperature);
+// otherwise why not.
+std::string vapour_fraction_error(const ComponentSet& set, double vf, std::span<const double> z);
+
 std::vector<double> normalised(std::span<const double> z);
 
-// A starting temperature for the searches: the feed's mole-average normal boiling point.
+// A starting temperature for the searches: the mole-average normal boiling point of the feed's
+// components that have one (a polymer has none; 25 C where none has).
 double boiling_estimate(const ComponentSet& set, std::span<const double> z);
 
 // ln(z_i / (1 + vf (K_i - 1))), the logarithm of the unnormalised liquid of vapour fraction vf,

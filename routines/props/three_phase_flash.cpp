@@ -404,8 +404,11 @@ Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
         }
     }
     if (x1.empty()) {
+        // Where the two-phase flash refuses, so does this one, in its words, unless a second
+        // liquid found from the feed's converges.
         const Result<TwoPhaseState> s2 = flash_tp(set, t, p, z);
-        if (s2) s = from_two_phase(set, *s2, s2->x);
+        s = s2 ? Result<ThreePhaseState>(from_two_phase(set, *s2, s2->x))
+               : Result<ThreePhaseState>::failure(s2.message());
         x1 = s2 ? s2->x : z;
     }
     for (int restart = 0; restart < kRestarts; ++restart) {
@@ -744,7 +747,7 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
                                   std::span<const double> zin, const LiquidSplit& split,
                                   std::optional<double> t_guess) {
     std::string e = input_error(set, 25.0, p, zin, split);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
@@ -759,7 +762,7 @@ Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
                                   std::span<const double> zin, const LiquidSplit& split,
                                   std::optional<double> p_guess) {
     std::string e = input_error(set, t, 1.0, zin, split);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);

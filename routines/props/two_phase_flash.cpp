@@ -555,10 +555,16 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
+    // The state on near's liquid is the answer only where the T-P flash at its temperature splits
+    // the feed too, and then that split is: just outside a bubble or dew point that liquid's rows
+    // still close at a vapour fraction of some 1e-10, where the T-P flash finds one phase, and the
+    // search below finds the temperature of h on it.
     if (near)
         if (auto s = on_liquid_of(set, p, z, *near, near->t, {Fixed::Kind::kEnthalpy, h});
             s && meets_enthalpy(*s, h))
-            return highest_of_enthalpy(set, p, h, z, *std::move(s));
+            if (Result<TwoPhaseState> at = flash_tp(set, s->t, p, z, near);
+                at && at->vf > 0.0 && at->vf < 1.0 && meets_enthalpy(*at, h))
+                return highest_of_enthalpy(set, p, h, z, std::move(at.value()));
     std::string failure;
     auto residual = [&](double t) {
         const Result<TwoPhaseState> s = tp_state(set, t, p, z);
@@ -586,7 +592,7 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
 Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
                                std::span<const double> zin, std::optional<double> t_guess) {
     std::string e = state_error(set, 25.0, p, zin);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
@@ -602,7 +608,7 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
 Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
                                std::span<const double> zin, std::optional<double> p_guess) {
     std::string e = state_error(set, t, 1.0, zin);
-    if (e.empty()) e = fraction_error(vf, "vapour fraction");
+    if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);

@@ -2,6 +2,7 @@
 #include "props/phase_properties.h"
 #include "props/pure_component.h"
 #include "props/three_phase_flash.h"
+#include "props/two_phase_flash.h"
 #include "props/units.h"
 
 #include "mixture.h"
@@ -724,6 +725,28 @@ TEST(ThreePhaseFlash, TheSecondLiquidIsTheKeyRichOrTheDenserOne) {
     EXPECT_GT(by_hexane.x2[1], 0.3);
     EXPECT_EQ(by_hexane.x1, by_density.x2);
     EXPECT_NEAR(by_hexane.lf2, by_density.lf1(), 1e-15);
+}
+
+// The package knows titanium tetrachloride by its formula weight only, so the two-phase flash
+// that the rigorous flash starts its liquids from refuses it beside benzene: the rigorous flash
+// refuses in the same words, by key components and by density, given T or a vapour fraction.
+TEST(ThreePhaseFlash, ARefusalOfTheTwoPhaseFlashBeneathIsGivenInItsWords) {
+    const Mixture m{{"BENZENE", "TICL4"}, {0.5, 0.5}, 80.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const auto two = flash_tp(set, m.t, m.p, m.z);
+    ASSERT_FALSE(two);
+    // What the two-phase flash says, without where it says it: the search by vapour fraction
+    // meets it at a temperature of its own.
+    const std::string refusal = two.message().substr(0, two.message().find(" at "));
+    for (const LiquidSplit& split :
+         {LiquidSplit{SecondLiquid::KeyComponents, {0}}, LiquidSplit{SecondLiquid::Density, {}}}) {
+        const auto three = flash3_tp(set, m.t, m.p, m.z, split);
+        EXPECT_FALSE(three);
+        EXPECT_EQ(three.message(), two.message());
+        const auto by_fraction = flash3_pv(set, m.p, 0.5, m.z, split, m.t);
+        EXPECT_FALSE(by_fraction);
+        EXPECT_EQ(by_fraction.message().rfind(refusal, 0), 0) << by_fraction.message();
+    }
 }
 
 TEST(ThreePhaseFlash, BadInputFailsWithAMessage) {

@@ -71,11 +71,11 @@ double balanced_fraction(std::span<const double> z, std::span<const double> k) {
     return 0.5 * (lo + hi);
 }
 
-// A T-P flash started from a split just inside the two-phase region, within a few nanokelvin of
-// the bubble or dew point on either side: wholly one phase beyond that point, else the fraction
-// the balance gives at the K-values of its liquid (a start's fraction held near 0 or 1 would
-// stand some 3e-9 off it).
-TEST(TwoPhaseFlash, ATpFlashStartedNearABubbleOrDewPointHasTheBalancedFraction) {
+// Feeds each with a start just inside the two-phase region, a few nanokelvin from its bubble or
+// dew point: `body` is handed the feed, the end (0 or 1), a T-P state started that far in, and a
+// temperature within a few nanokelvin on either side of the point (`offset` of it inward, towards
+// two phases), with the feed's name and where as the trace.
+template <class Body> void ForEachStartNearABubbleOrDewPoint(const Body& body) {
     std::vector<Mixture> mixtures(std::begin(kTwoPhaseMixtures), std::end(kTwoPhaseMixtures));
     mixtures.push_back({{"CARBON-DIOXIDE", "ETHANE"}, {0.5, 0.5}, 0.0, 30.0});
     mixtures.push_back({{"TOLUENE", "ETHANOL"}, {0.5, 0.5}, 0.0, 30.0});
@@ -93,17 +93,50 @@ TEST(TwoPhaseFlash, ATpFlashStartedNearABubbleOrDewPointHasTheBalancedFraction) 
                     SCOPED_TRACE(std::string(m.names[0]) + where);
                     const TwoPhaseState start =
                         flash_tp(set, point.t + inward * startOffset, m.p, m.z).value();
-                    const TwoPhaseState s =
-                        flash_tp(set, point.t + inward * offset, m.p, m.z, start).value();
-                    if (offset < 0.0) {
-                        EXPECT_EQ(s.vf, end);
-                        continue;
-                    }
-                    const VectorProperty k = exponential(ln_k_values(set, s.t, s.p, s.x));
-                    EXPECT_NEAR(s.vf, balanced_fraction(m.z, k.value), 1e-13);
+                    body(set, m, end, start, point.t + inward * offset, offset);
                 }
         }
     }
+}
+
+// Wholly one phase beyond the bubble or dew point (a negative offset), else the fraction the
+// balance gives at the K-values of the state's liquid.
+void ExpectBalancedFraction(const ComponentSet& set, const Mixture& m, double end, double offset,
+                            const TwoPhaseState& s) {
+    if (offset < 0.0) {
+        EXPECT_EQ(s.vf, end);
+        return;
+    }
+    const VectorProperty k = exponential(ln_k_values(set, s.t, s.p, s.x));
+    EXPECT_NEAR(s.vf, balanced_fraction(m.z, k.value), 1e-13);
+}
+
+// A T-P flash started from a split just inside the two-phase region, within a few nanokelvin of
+// the bubble or dew point on either side: wholly one phase beyond that point, else the fraction
+// the balance gives at the K-values of its liquid (a start's fraction held near 0 or 1 would
+// stand some 3e-9 off it).
+TEST(TwoPhaseFlash, ATpFlashStartedNearABubbleOrDewPointHasTheBalancedFraction) {
+    ForEachStartNearABubbleOrDewPoint([](const ComponentSet& set, const Mixture& m, double end,
+                                         const TwoPhaseState& start, double t, double offset) {
+        ExpectBalancedFraction(set, m, end, offset, flash_tp(set, t, m.p, m.z, start).value());
+    });
+}
+
+// The P-H flash handed the same starts, given the enthalpy of the T-P state at each temperature:
+// that enthalpy, to the search's tolerance (which near a bubble point, where the enthalpy climbs
+// steeply, leaves T within some 2e-8 K), and the T-P state at the temperature found, one phase
+// beyond the point (where the start's liquid still closes at a vapour fraction of some 6e-11).
+TEST(TwoPhaseFlash, APhFlashStartedNearABubbleOrDewPointIsTheTpState) {
+    ForEachStartNearABubbleOrDewPoint([](const ComponentSet& set, const Mixture& m, double end,
+                                         const TwoPhaseState& start, double t, double offset) {
+        const TwoPhaseState tp = flash_tp(set, t, m.p, m.z, start).value();
+        const auto ph = flash_ph(set, m.p, tp.enthalpy(), m.z, {}, start);
+        ASSERT_TRUE(ph) << ph.message();
+        EXPECT_NEAR(ph->t, t, 1e-7);
+        EXPECT_NEAR(ph->enthalpy(), tp.enthalpy(), 1e-9 * (1.0 + std::fabs(tp.enthalpy())));
+        ExpectBalancedFraction(set, m, end, offset, *ph);
+        EXPECT_NEAR(ph->vf, flash_tp(set, ph->t, m.p, m.z, start)->vf, 1e-13);
+    });
 }
 
 TEST(TwoPhaseFlash, PhVfAndTvFlashesReturnTheTpState) {

@@ -4,7 +4,9 @@
 // where the option has a vapour beside a liquid the vapour fraction). Each solves from the
 // library's defaults within a few Newton steps, without the blocks, at the state of the routine
 // called directly (the phase's enthalpy alone, or the two-phase flash), or is refused, saying
-// why, where the option cannot take the components (the free-water options, without water).
+// why, where the option cannot take the components: the free-water options, without water, at
+// the build; "Vapor-Liquid-Liquid" on the bases of its own equations before the solve, where the
+// polymer's K-values of 0 leave its share of each liquid free.
 #include "stream_start_fixture.h"
 
 #include "props/phase_properties.h"
@@ -48,21 +50,28 @@ State TwoPhases(const props::ComponentSet& s, double t, double p, const std::vec
 }
 
 // A phase option, the routine of its state at T and P, whether it takes a vapour fraction (a
-// vapour beside a liquid), and, where it cannot take the components, what its refusal names.
+// vapour beside a liquid), and, where it cannot take the components, what its refusal names: at
+// the build, or before the solve.
 struct Option {
     const char* phases;
     Routine routine;
     bool vapourFraction;
     const char* refusal;
+    const char* solveRefusal = nullptr;
 };
 
-// The free-water options need water among the components.
+// The free-water options need water among the components. The two liquids' rows of the
+// three-phase flash on the bases of its own equations both hold only that the vapour has no
+// polymer, where its share of each liquid is left free.
 const Option kOptions[] = {
     {"Vapor-Only", Vapour, false, nullptr},
     {"Liquid-Only", Liquid, false, nullptr},
     {"Vapor-Liquid", TwoPhases, true, nullptr},
     {"Liquid-FreeWater", nullptr, false, "WATERID \"Water\" names no component of the list"},
     {"Vapor-Liquid-FreeWater", nullptr, true, "WATERID \"Water\" names no component of the list"},
+    {"Vapor-Liquid-Liquid", nullptr, true, nullptr,
+     "S.PFLASH3.1: K1.PS and K2.PS: the flash routine gives PS (which has no vapour pressure) a "
+     "K-value of 0 in both liquids"},
 };
 
 const double kPolymer[] = {0.05, 0.3, 0.6};
@@ -72,14 +81,18 @@ struct Condition {
 // A liquid below its bubble point, and the solution in part boiled, above styrene's boiling point.
 const Condition kConditions[] = {{60.0, 1.2}, {160.0, 1.0}};
 
-// Stream "S" of `feed` on the library's default flash basis, given its pressure, flow and
-// `value` of `given` ("T", or "H", "VFR" with T free), built, then its mole fractions; whether it
-// was built (the build's error where not).
-bool Built(Sheet& s, const Feed& feed, const std::string& given, double value, std::string& error) {
+// Stream "S" of `feed` on the flash basis named (the library's default where none is), given
+// its pressure, flow and `value` of `given` ("T", or "H", "VFR" with T free), built, then its
+// mole fractions; whether it was built (the build's error where not).
+bool Built(Sheet& s, const Feed& feed, const std::string& given, double value, std::string& error,
+           const char* basis = nullptr) {
     sim::Flowsheet& sheet = s.sheet;
     EXPECT_TRUE(sheet.Add("MATERIALSTREAM", "S")) << sheet.Error();
     EXPECT_TRUE(sheet.SetComponents("S", feed.components));
     EXPECT_TRUE(sheet.SetText("S.VALIDPHASES", feed.phases));
+    if (basis) {
+        EXPECT_TRUE(sheet.SetText("S.FLASHBASIS", basis)) << sheet.Error();
+    }
     EXPECT_TRUE(sheet.SetText("S.COMPBASIS", "Mole-Frac"));
     if (given != "T") {
         EXPECT_TRUE(sheet.SetSpec("S." + given, RK_FIXED)) << sheet.Error();
@@ -102,14 +115,32 @@ bool Built(Sheet& s, const Feed& feed, const std::string& given, double value, s
 // the routine's T-P flash gives that fraction (at 0 the vapour about to form): at T itself
 // inside the two-phase region, at the bubble point below it.
 void ExpectSolved(const Option& o, const Feed& feed, const Condition& c, const std::string& given) {
-    Sheet s;
+    const props::ComponentSet set = stream_start::SetOf(feed);
     std::string error;
+    if (o.solveRefusal) {
+        // Given as the two-phase flash gives the state (the one liquid holds the polymer), on each
+        // basis of the model's own equations.
+        const State at = TwoPhases(set, c.t, c.p, feed.z);
+        const double value = given == "T" ? c.t : given == "H" ? at.h : at.vf;
+        for (const char* basis : {"Equation", "SmoothEquation"}) {
+            SCOPED_TRACE(basis);
+            Sheet on;
+            ASSERT_TRUE(Built(on, feed, given, value, error, basis)) << error;
+            const sim::SolveReport report = on.sheet.Solve();
+            EXPECT_FALSE(report.converged);
+            EXPECT_EQ(report.iterations, 0);
+            EXPECT_EQ(report.message.rfind(o.solveRefusal, 0), 0) << report.message;
+            EXPECT_NE(report.message.find(std::string("on \"") + basis + "\""), std::string::npos)
+                << report.message;
+        }
+        return;
+    }
+    Sheet s;
     if (o.refusal) {
         EXPECT_FALSE(Built(s, feed, given, c.t, error));
         EXPECT_NE(error.find(o.refusal), std::string::npos) << error;
         return;
     }
-    const props::ComponentSet set = stream_start::SetOf(feed);
     const State at = o.routine(set, c.t, c.p, feed.z);
     const double value = given == "T" ? c.t : given == "H" ? at.h : at.vf;
     ASSERT_TRUE(Built(s, feed, given, value, error)) << error;

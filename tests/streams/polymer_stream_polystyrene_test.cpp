@@ -28,11 +28,12 @@ double Value(const sim::Flowsheet& sheet, const std::string& path) {
     return v ? v->fv() : std::nan("");
 }
 
-// The streams named, each after the one before it, on liquid only; the first (FEED) is fed the
-// solution of `polymer` mole fraction of repeat units, and the derived attributes are asked for
-// on those named in `derived`.
+// The streams named, each after the one before it, on `phases` (liquid only unless named); the
+// first (FEED) is fed the solution of `polymer` mole fraction of repeat units, and the derived
+// attributes are asked for on those named in `derived`.
 void PolystyreneChain(sim::Flowsheet& sheet, const std::vector<std::string>& streams,
-                      const std::vector<std::string>& derived, double polymer) {
+                      const std::vector<std::string>& derived, double polymer,
+                      const char* phases = "Liquid-Only") {
     for (size_t k = 0; k < streams.size(); ++k) {
         const std::string& s = streams[k];
         ASSERT_TRUE(sheet.Add("POLYMERSTREAM", s)) << sheet.Error();
@@ -41,7 +42,7 @@ void PolystyreneChain(sim::Flowsheet& sheet, const std::vector<std::string>& str
         ASSERT_TRUE(sheet.SetListOption(s, "Segments", TXValue::StringSet({"STY"})));
         ASSERT_TRUE(
             sheet.SetListOption(s, "POLY-ATT", TXValue::StringSet({"ZMOM", "SFLOW", "SMOM"})));
-        ASSERT_TRUE(sheet.SetText(s + ".VALIDPHASES", "Liquid-Only"));
+        ASSERT_TRUE(sheet.SetText(s + ".VALIDPHASES", phases));
         if (k > 0) {
             ASSERT_TRUE(sheet.Connect(streams[k - 1] + ".OUT_P", s + ".IN_F")) << sheet.Error();
         }
@@ -110,6 +111,27 @@ TEST(PolystyreneChainOnDriver, SolvesUnderTheDefaultOptions) {
     for (const std::string& s : streams) {
         EXPECT_NEAR(Value(sheet, s + ".DPN"), kDpn, 1e-7 * kDpn) << s;
         EXPECT_NEAR(Value(sheet, s + ".PDI"), kPdi, 1e-7 * kPdi) << s;
+    }
+}
+
+// On "Vapor-Liquid-Liquid" the polymer stream's three-phase flash keeps its rows, where the
+// polymer's K-values of 0 leave its share of each liquid free (a plain stream is refused there):
+// a liquid feed, which its start meets at once, solves at the package's liquid state.
+TEST(PolystyreneChainOnDriver, ALiquidFeedOnThreePhasesIsNotRefused) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    sim::Flowsheet sheet{&library};
+    const std::vector<std::string> streams{"FEED", "S2"};
+    PolystyreneChain(sheet, streams, {}, kPolystyreneFraction, "Vapor-Liquid-Liquid");
+    const sim::SolveReport report = sheet.Solve();
+    ASSERT_TRUE(report.converged) << report.message;
+    const std::vector<std::string_view> names(kSolution.begin(), kSolution.end());
+    const props::ComponentSet set = props::ComponentSet::resolve(names).value();
+    const std::vector<double> x{1 - kPolystyreneFraction, kPolystyreneFraction};
+    const double h = props::liquid_enthalpy(set, kT, kP, x).value;
+    for (const std::string& s : streams) {
+        EXPECT_NEAR(Value(sheet, s + ".T"), kT, 1e-7 * kT) << s;
+        EXPECT_NEAR(Value(sheet, s + ".H"), h, 1e-7 * std::fabs(h)) << s;
     }
 }
 

@@ -1201,10 +1201,42 @@ template <class H> std::string FreeWaterRowsCannotHold(H& h) {
     return FreeWaterKBelowItsBound(h);
 }
 
-// What the three-phase models' rows cannot hold of the routine's state: on the bases that take
-// the phase factors as their phases' shortfalls a K-value below its bound, by which either
-// liquid's closure divides the vapour (KValueBelowItsBound).
+// On the equation bases the K-value rows tie each liquid to the vapour, Y = K1 X1 and Y = K2 X2.
+// A component of the feed that the routine gives a K-value of 0 in both liquids (it has no
+// vapour pressure: a polymer) is held by both only as absent from the vapour, and nothing else
+// shares it between the two liquids: its rows are singular. Names the first such component, or
+// "". The polymer properties' flash of a polymer stream is left to its rows: its chains solve on
+// them where their start needs no step.
+template <class H> std::string NoVapourPressureInEitherLiquid(H& h) {
+    if (!ByEquations(SelectedBasis(h.FLASHBASIS))) return "";
+    if constexpr (requires { h.POLYMERPROP; })
+        if (is(h.POLYMERPROP, "yes")) return "";
+    const TXValue& c = Components(h);
+    const std::vector<double> z = Normalised(h, h.Z);
+    const std::optional<std::vector<double>> k1 = RoutineKValuesOf(h, Own(h.X1), h.K1);
+    const std::optional<std::vector<double>> k2 = RoutineKValuesOf(h, Own(h.X2), h.K2);
+    if (!k1 || !k2 || k1->size() != z.size() || k2->size() != z.size()) return "";
+    std::string name;
+    size_t i = 0;
+    EachElement(c, [&](const char* e) {
+        if (name.empty() && z[i] > 0.0 && (*k1)[i] == 0.0 && (*k2)[i] == 0.0) name = e;
+        ++i;
+    });
+    if (name.empty()) return "";
+    return "K1." + name + " and K2." + name + ": the flash routine gives " + name +
+           " (which has no vapour pressure) a K-value of 0 in both liquids, so on \"" +
+           h.FLASHBASIS.String() +
+           "\" the rows that tie each liquid to the vapour hold only that "
+           "the vapour has none of it, and leave its share of each liquid free: no single state "
+           "of its rows";
+}
+
+// What the three-phase models' rows cannot hold of the routine's state: on the equation bases a
+// component with no vapour pressure (NoVapourPressureInEitherLiquid); on the bases that take the
+// phase factors as their phases' shortfalls a K-value below its bound, by which either liquid's
+// closure divides the vapour (KValueBelowItsBound).
 template <class H> std::string ThreePhaseRowsCannotHold(H& h) {
+    if (std::string why = NoVapourPressureInEitherLiquid(h); !why.empty()) return why;
     if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
     if (std::string why =
             KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");

@@ -346,3 +346,43 @@ TEST(MaterialStreamThreePhaseStart, GivenItsTemperatureOnTheVapourFractionsProce
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Methane boiling beside liquid water on "Vapor-Liquid-FreeWater" (-162 to -124 degC from 1 to
+// 10 bar), given the enthalpy of the routine's state with its three phases (at half the dry
+// feed's share as vapour) and of its vapour beside the free water (5 K above): water's K-value
+// from the free water, its vapour pressure over P, stands at 2e-15 to 4e-11 there, below the
+// K-value type's bound of 1e-14 at 1 bar. On the equation bases the stream solves from the
+// defaults in a few steps, without the blocks, at the state of the routine's flash called
+// directly.
+TEST(MaterialStreamThreePhaseStart, MethaneBoilingBesideFreeWaterGivenItsEnthalpySolves) {
+    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
+    for (double zw : {0.1, 0.5, 0.9})
+        for (double p : {1.0, 3.0, 10.0}) {
+            const Feed feed{{"METHANE", "WATER"}, {1.0 - zw, zw}, "Vapor-Liquid-FreeWater", p};
+            const props::ComponentSet set = SetOf(feed);
+            const props::Result<props::ThreePhaseState> three =
+                props::flash3_pv(set, p, 0.5 * (1.0 - zw), feed.z, freeWater);
+            ASSERT_TRUE(three.ok()) << three.message();
+            const props::Result<props::ThreePhaseState> above =
+                props::flash3_tp(set, three->t + 5.0, p, feed.z, freeWater);
+            ASSERT_TRUE(above.ok()) << above.message();
+            ASSERT_EQ(above->lf1(), 0.0);
+            for (const props::ThreePhaseState* r : {&*three, &*above})
+                for (const Basis& basis : {kBases[0], kBases[1]}) {
+                    const char* name = basis.name ? basis.name : "Equation";
+                    SCOPED_TRACE("methane/water " + std::to_string(1.0 - zw) + "/" +
+                                 std::to_string(zw) + " at " + std::to_string(p) + " bar on " +
+                                 name + " given the enthalpy at " + std::to_string(r->t));
+                    const std::unique_ptr<Sheet> s = FeedGiven(feed, name, "H", r->enthalpy());
+                    ASSERT_TRUE(SolvedWithin(s->sheet, 10));
+                    // The smooth rows hold a binary's three phases some 0.004 K off the
+                    // routine's temperature.
+                    EXPECT_NEAR(Value(s->sheet, "S.T"), r->t, basis.name ? 0.01 : 1e-6);
+                    EXPECT_NEAR(Value(s->sheet, "S.VF"), r->vf, basis.tolerance);
+                }
+        }
+}
+
+} // namespace stream_start

@@ -175,43 +175,35 @@ namespace {
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
 constexpr int kT = static_cast<int>(Given::kTemperature);
 constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-constexpr int kH = static_cast<int>(Given::kEnthalpy);
 constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
 constexpr int kAny = -1;
 
-// Methane boils at -162 to -124 degC beside liquid water: the routine holds water's K-values at
-// 1e-7 to 4e-5 in the organic liquid and at its vapour pressure over P, 2e-15 to 4e-11, in the free
-// water (below the K-value type's lower bound 1e-14 at 1 bar only, which moves the organic
-// liquid's water by 1e-7), but the Newton iteration (mostly on the smooth rows) drives the
-// organic liquid's to that bound and does not settle.
-constexpr const char* kCryogenic =
-    "methane boiling beside liquid water: the iteration drives water's K-value in the "
-    "organic liquid to the K-value type's bound and does not settle";
 // Given a vapour fraction within some 1e-6 of the dry feed's share beside free water whose vapour
-// pressure is some 1e-6 of P (ethane, propane at their dew points), the vapour fraction stands
-// flat over kelvins: the iteration does not settle on the state.
+// pressure is some 1e-6 of P or less (methane, ethane, propane at their dew points), the vapour
+// fraction stands flat over kelvins: the iteration does not settle on the state.
 constexpr const char* kFlat =
     "a vapour fraction of the dry feed's share beside free water of a small vapour pressure, flat "
     "over kelvins: the iteration does not settle";
+// On "Procedure" a binary beside free water is flashed by its enthalpy. Given the dry feed's share
+// (methane/water 0.5/0.5 at 3 bar), the fraction is met exactly at the kink where the organic
+// liquid vanishes: below it the fraction rises at one over the latent heat, above it it stands
+// flat within 1e-9 over 30 K. The start stands at the kink's temperature, but the free water's
+// shortfall row (Equilibrium6) reads -1e-4 there: the vapour's water that the start takes from
+// the routine's flash, called through its procedure (2.11886e-13), is 1e-4 below K2W, which the
+// flash by vapour fraction called directly returns at that temperature (2.11906e-13). The first
+// Newton step crosses the kink, and the line search stalls.
+constexpr const char* kKink =
+    "the dry feed's share given on \"Procedure\", met at the kink where the organic liquid "
+    "vanishes: the first step crosses it and the line search stalls";
 
 } // namespace
 
 const std::vector<KnownClass>& WaterKnownClasses() {
     static const std::vector<KnownClass> kKnown = {
-        {"methane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.9/0.1 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.9/0.1 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kCryogenic},
         {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.5/0.5 at 3 bar", kFreeWater, nullptr, kAny, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.5/0.5 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.1/0.9 at 10 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
-         kCryogenic},
+         kFlat},
+        {"methane/water 0.5/0.5 at 3 bar", kFreeWater, "Procedure", kVF, kAny, 1, 0, nullptr,
+         kKink},
         {"ethane/water 0.9/0.1 at 1 bar", kFreeWater, "ProcedureTV", kTVF, kAny, 1, 0, nullptr,
          kFlat},
         {"ethane/water 0.5/0.5 at 3 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,

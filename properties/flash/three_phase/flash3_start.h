@@ -547,11 +547,14 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         StartPhaseProperties(h, s);
     }
     if (!s.k1.empty() && !Elements(h.K1, c).empty()) StartEach(h, h.K1, s.k1);
-    // The free water's K-values on the procedure bases, rows of their own call: on "Procedure"
-    // its factor is its shortfall by them, which turns at zero where the free water forms (a dew
-    // point), so that a K-value left where it stood puts the row on the wrong side of the turn.
+    // The free water's K-values, rows of their own call on every basis. On "Procedure" its factor
+    // is its shortfall by them, which turns at zero where the free water forms (a dew point), so
+    // that a K-value left where it stood puts the row on the wrong side of the turn. On the
+    // equation bases the vapour's water is K2W times the free water's: left at its default of 1
+    // beside methane boiling at -160 degC (the routine's 1e-15 to 1e-11), the first step moved
+    // that water 1e4 times too far and drove the organic liquid's K-value to its bound.
     if constexpr (requires { h.K2W; })
-        if (s.waterK && !ByEquations(SelectedBasis(h.FLASHBASIS))) {
+        if (s.waterK) {
             StartAt(h.K1W, s.waterK->first);
             StartAt(h.K2W, s.waterK->second);
         }

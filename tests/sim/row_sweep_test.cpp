@@ -9,8 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace row_sweep {
@@ -69,6 +75,148 @@ TEST(RowSweep, AGivenRateFindsItsStateDownTheChainWhoseSlopeIsNotZero) {
     }
 }
 
+// F = exp(C), F given: from the default C = 1 a Newton step toward an F of 1e15 goes to
+// C = 4e14, where the exponential overflows, and its line search passes points where it does not
+// (C = 368, a residual of -1.6e160) but its square does.
+class ExponentialModel : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE C, F;
+
+    TOLVANE_TYPE(ExponentialModel, RK_GENERICMODEL, "Model EXPONENTIAL\t2006.5", Members,
+                 Equations);
+};
+
+void ExponentialModel::Members(tolvane::Members& m) {
+    m.add(C, "C");
+    m.add(F, "F");
+}
+
+void ExponentialModel::Equations(Model& m) {
+    m.eq("Growth", F, exp(C));
+}
+
+// The same row, which the start solves one row at a time.
+class StartedExponentialModel : public ExponentialModel, public RK_RowStartedModel {};
+
+// Fails the test program where it is still running `limit` after it was made: a solve that
+// never ends fails the run that waits on it, not blocks it.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::seconds limit)
+        : m_watch([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (m_ended.wait_for(lock, limit, [this] { return m_done; })) return;
+              std::fprintf(stderr, "Failure: the solve did not end within %lld s\n",
+                           static_cast<long long>(limit.count()));
+              std::fflush(nullptr);
+              std::_Exit(EXIT_FAILURE);
+          }) {}
+    ~Deadline() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_watch.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_watch;
+};
+
+// Each solve takes milliseconds; a loaded machine may take many times that.
+constexpr std::chrono::seconds kSolveLimit{120};
+
+// A flowsheet of one exponential model, F given as `f`, C at the library's default.
+struct Exponential {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals;
+    sim::Flowsheet sheet{&library};
+    ExponentialModel* model = nullptr;
+
+    Exponential(ExponentialModel* made, double f) : model(made) {
+        model->AddRef();
+        EXPECT_TRUE(sheet.Adopt(model, "N")) << sheet.Error();
+        EXPECT_TRUE(sheet.SetSpec("N.F", RK_FIXED)) << sheet.Error();
+        EXPECT_TRUE(sheet.SetValue("N.F", f)) << sheet.Error();
+        EXPECT_TRUE(sheet.Build()) << sheet.Error();
+    }
+};
+
+// The decades of F from 1e-3 to 1e20, the host's range of real values.
+constexpr int kFirstDecade = -3, kLastDecade = 20;
+
+// How far from ln F the row lets C stand where it holds: within 1e-9, or 1e-13 of its terms
+// F ln F, in F = exp(C), twice over for the rounding.
+double Missed(double f) {
+    return 2.0 * std::max(1e-9, 1e-13 * f * std::fabs(std::log(f))) / f;
+}
+
+// From every decade of F the solve ends, at C = ln F, with no error left from the trial points
+// it stepped back from.
+TEST(RowSweep, AnExponentialFarFromItsRootEndsAtItsRootFromEveryDecade) {
+    const Deadline deadline(kSolveLimit);
+    for (int decade = kFirstDecade; decade <= kLastDecade; ++decade) {
+        const double f = std::pow(10.0, decade);
+        SCOPED_TRACE(f);
+        Exponential t(new ExponentialModel, f);
+        if (HasFailure()) return;
+        const sim::SolveReport report = t.sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_NEAR(t.model->C.fv(), std::log(f), Missed(f));
+        for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+    }
+}
+
+// A residual whose square overflows, where the solve starts, cannot be measured: the solve is
+// refused, naming the row and its residual, where it used to search its line for ever.
+TEST(RowSweep, AStartWhoseResidualIsBeyondMeasureIsRefused) {
+    const Deadline deadline(kSolveLimit);
+    for (const double c : {116.0, 368.0, 700.0}) {
+        SCOPED_TRACE(c);
+        Exponential t(new ExponentialModel, 1e15);
+        if (HasFailure()) return;
+        ASSERT_TRUE(t.sheet.SetValue("N.C", c)) << t.sheet.Error();
+        const sim::SolveReport report = t.sheet.Solve();
+        EXPECT_FALSE(report.converged);
+        char residual[64];
+        std::snprintf(residual, sizeof residual, "N (Growth): the residual is %.6g",
+                      1e15 - std::exp(c));
+        EXPECT_NE(report.message.find(residual), std::string::npos) << report.message;
+        EXPECT_NE(report.message.find("beyond the largest the solve measures (1e+50)"),
+                  std::string::npos)
+            << report.message;
+    }
+}
+
+// The start alone finds C = ln F for every decade of F (its row is solved one at a time), the
+// solve takes it as it stands, and the start's own refused trials leave no message behind.
+TEST(RowSweep, AnUnknownInAnExponentialFarFromItsRootIsFoundByTheStart) {
+    const Deadline deadline(kSolveLimit);
+    for (int decade = kFirstDecade; decade <= kLastDecade; ++decade) {
+        const double f = std::pow(10.0, decade);
+        SCOPED_TRACE(f);
+        Exponential t(new StartedExponentialModel, f);
+        if (HasFailure()) return;
+        sim::Flowsheet::SteadySystem steady;
+        ASSERT_EQ(t.sheet.Steady(steady), 0) << t.sheet.Error();
+        const auto unknown = std::find(steady.names.begin(), steady.names.end(), "N.C");
+        ASSERT_NE(unknown, steady.names.end());
+        EXPECT_NEAR(steady.x[unknown - steady.names.begin()], std::log(f), Missed(f));
+        const sim::SolveReport report = t.sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_EQ(report.iterations, 0);
+        EXPECT_NEAR(t.model->C.fv(), std::log(f), Missed(f));
+        for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+    }
+}
+
 } // namespace row_sweep
 
 TOLVANE_DEFINE(row_sweep::ChainModel);
+TOLVANE_DEFINE(row_sweep::ExponentialModel);

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -157,24 +158,36 @@ double Missed(double f) {
     return 2.0 * std::max(1e-9, 1e-13 * f * std::fabs(std::log(f))) / f;
 }
 
-// From every decade of F the solve ends, at C = ln F, with no error left from the trial points
-// it stepped back from.
-TEST(RowSweep, AnExponentialFarFromItsRootEndsAtItsRootFromEveryDecade) {
+// `check` of a fresh flowsheet of a `Made` model at each decade of F, one after the other while
+// none fails.
+template <class Made> void EachDecade(const std::function<void(Exponential&, double f)>& check) {
     const Deadline deadline(kSolveLimit);
-    for (int decade = kFirstDecade; decade <= kLastDecade; ++decade) {
+    for (int decade = kFirstDecade; decade <= kLastDecade && !testing::Test::HasFailure();
+         ++decade) {
         const double f = std::pow(10.0, decade);
         SCOPED_TRACE(f);
-        Exponential t(new ExponentialModel, f);
-        if (HasFailure()) return;
-        const sim::SolveReport report = t.sheet.Solve();
-        ASSERT_TRUE(report.converged) << report.message;
-        EXPECT_NEAR(t.model->C.fv(), std::log(f), Missed(f));
-        for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+        Exponential t(new Made, f);
+        if (!testing::Test::HasFailure()) check(t, f);
     }
 }
 
-// A residual whose square overflows, where the solve starts, cannot be measured: the solve is
-// refused, naming the row and its residual, where it used to search its line for ever.
+// A converged solve reports no error: none is left from the trials it stepped back from.
+void NoError(const sim::SolveReport& report) {
+    for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
+}
+
+// From every decade of F the solve ends, at C = ln F.
+TEST(RowSweep, AnExponentialFarFromItsRootEndsAtItsRootFromEveryDecade) {
+    EachDecade<ExponentialModel>([](Exponential& t, double f) {
+        const sim::SolveReport report = t.sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_NEAR(t.model->C.fv(), std::log(f), Missed(f));
+        NoError(report);
+    });
+}
+
+// A residual whose square would overflow the solver's norm, where the solve starts, cannot be
+// measured: the solve is refused before its first step, naming the row and its residual.
 TEST(RowSweep, AStartWhoseResidualIsBeyondMeasureIsRefused) {
     const Deadline deadline(kSolveLimit);
     for (const double c : {116.0, 368.0, 700.0}) {
@@ -194,15 +207,10 @@ TEST(RowSweep, AStartWhoseResidualIsBeyondMeasureIsRefused) {
     }
 }
 
-// The start alone finds C = ln F for every decade of F (its row is solved one at a time), the
-// solve takes it as it stands, and the start's own refused trials leave no message behind.
+// The start alone finds C = ln F for every decade of F (its row is solved one at a time), and
+// the solve takes it as it stands.
 TEST(RowSweep, AnUnknownInAnExponentialFarFromItsRootIsFoundByTheStart) {
-    const Deadline deadline(kSolveLimit);
-    for (int decade = kFirstDecade; decade <= kLastDecade; ++decade) {
-        const double f = std::pow(10.0, decade);
-        SCOPED_TRACE(f);
-        Exponential t(new StartedExponentialModel, f);
-        if (HasFailure()) return;
+    EachDecade<StartedExponentialModel>([](Exponential& t, double f) {
         sim::Flowsheet::SteadySystem steady;
         ASSERT_EQ(t.sheet.Steady(steady), 0) << t.sheet.Error();
         const auto unknown = std::find(steady.names.begin(), steady.names.end(), "N.C");
@@ -212,8 +220,8 @@ TEST(RowSweep, AnUnknownInAnExponentialFarFromItsRootIsFoundByTheStart) {
         ASSERT_TRUE(report.converged) << report.message;
         EXPECT_EQ(report.iterations, 0);
         EXPECT_NEAR(t.model->C.fv(), std::log(f), Missed(f));
-        for (const sim::Message& m : report.messages) EXPECT_GE(m.severity, 0) << m.Describe();
-    }
+        NoError(report);
+    });
 }
 
 } // namespace row_sweep

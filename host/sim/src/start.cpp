@@ -341,7 +341,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
             if (entry.unknown == unknown) slope += all[e];
             terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
         }
-        return Measurable(r) && std::isfinite(slope);
+        return std::isfinite(r) && std::isfinite(slope);
     };
     // A step that leaves the row no nearer holding, or where it cannot be evaluated, is taken
     // back and halved: a steep row (an exponential of its unknown) overshoots its root by decades
@@ -353,9 +353,9 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         for (int k = 0; k <= kStepHalvings; ++k, step *= 0.5) {
             x = from + step;
             if (x == from) break;
-            if (GroupResiduals(group, residuals) < 0) continue;
-            const double there = residuals[row];
-            if (Measurable(there) && std::fabs(there) < std::fabs(r)) return true;
+            // A residual not finite there is no nearer (NaN compares false).
+            if (GroupResiduals(group, residuals) >= 0 && std::fabs(residuals[row]) < std::fabs(r))
+                return true;
         }
         return false;
     };

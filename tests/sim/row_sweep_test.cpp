@@ -3,6 +3,7 @@
 // rows reaches the other in one sweep.
 #include "frame/container.h"
 #include "sim/flowsheet.h"
+#include "support/deadline.h"
 #include "zebexp/globals.h"
 #include "zebexp/row_start.h"
 
@@ -11,13 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace row_sweep {
@@ -98,37 +95,6 @@ void ExponentialModel::Equations(Model& m) {
 
 // The same row, which the start solves one row at a time.
 class StartedExponentialModel : public ExponentialModel, public RK_RowStartedModel {};
-
-// Fails the test program where it is still running `limit` after it was made: a solve that
-// never ends fails the run that waits on it, not blocks it.
-class Deadline {
-public:
-    explicit Deadline(std::chrono::seconds limit)
-        : m_watch([this, limit] {
-              std::unique_lock lock(m_mutex);
-              if (m_ended.wait_for(lock, limit, [this] { return m_done; })) return;
-              std::fprintf(stderr, "Failure: the solve did not end within %lld s\n",
-                           static_cast<long long>(limit.count()));
-              std::fflush(nullptr);
-              std::_Exit(EXIT_FAILURE);
-          }) {}
-    ~Deadline() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_ended.notify_one();
-        m_watch.join();
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_watch;
-};
 
 // Each solve takes milliseconds; a loaded machine may take many times that.
 constexpr std::chrono::seconds kSolveLimit{120};

@@ -1,6 +1,8 @@
 #include "sim/sparse_system.h"
+#include "support/deadline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -231,6 +233,30 @@ TEST(SparseSolver, AResidualBeyondTheRangeOfRealsEndsTheSolve) {
     EXPECT_FALSE(report.converged);
     EXPECT_FALSE(report.message.empty());
     EXPECT_TRUE(std::isfinite(x[0]) && std::isfinite(x[1]));
+}
+
+// x = ln 1e15 from x = 1: the Newton step goes to x = 4e14, where exp overflows, and the line
+// search comes back through points (x = 368) where exp does not overflow but its square does,
+// which took the solver's norm to infinity and its line search on for ever. A residual beyond
+// 1e50 is refused as one not finite is: the step shortens, and the solve ends at the root.
+TEST(SparseSolver, AResidualWhoseSquareOverflowsShortensTheStep) {
+    const Deadline deadline(std::chrono::seconds{120});
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 1;
+    s.entryRow = {0};
+    s.entryUnknown = {0};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = 1e15 - std::exp(x[0]);
+        return 0;
+    };
+    s.jacobian = [](const double* x, double* v) {
+        v[0] = -std::exp(x[0]);
+        return 0;
+    };
+    std::vector<double> x{1.0};
+    const auto report = sim::Solve(s, x);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_NEAR(x[0], std::log(1e15), 1e-12);
 }
 
 // A block that cannot be solved ends the solve: the block before it keeps its solution, the

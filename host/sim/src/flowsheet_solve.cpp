@@ -199,8 +199,8 @@ template <class T> void FetchAhead(const std::vector<T>& evaluated, size_t i) {
 
 } // namespace
 
-// Each object's residuals are tested while they are still in the cache; the first row that is
-// not finite is reported once every object has answered.
+// Each object's residuals are tested while they are still in the cache; the first row that
+// cannot be measured is reported once every object has answered.
 int Flowsheet::EvaluateResiduals(double* r) {
     int bad = -1;
     for (size_t i = 0; i < m_evaluated.size(); ++i) {
@@ -217,10 +217,13 @@ int Flowsheet::EvaluateResiduals(double* r) {
             return Stop(d.object, "",
                         "Residuals did not end after its " + std::to_string(rows) + " rows");
         for (int k = d.firstRow; k < end && bad < 0; ++k)
-            if (!std::isfinite(r[k])) bad = k;
+            if (!Measurable(r[k])) bad = k;
     }
-    if (bad >= 0) return StopAtRow(bad, "the residual is " + Number(r[bad]));
-    return 0;
+    if (bad < 0) return 0;
+    std::string why = "the residual is " + Number(r[bad]);
+    if (std::isfinite(r[bad]))
+        why += ", beyond the largest the solve measures (" + Number(kMeasurableResidual) + ")";
+    return StopAtRow(bad, std::move(why));
 }
 
 int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used,
@@ -263,15 +266,18 @@ std::string Flowsheet::StructureFault(const SparseSystem& system, const std::vec
     return msg.str();
 }
 
+void Flowsheet::Withdraw(size_t from) {
+    m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(from), m_messages.end());
+    std::erase_if(m_told, [&](const auto& entry) { return entry.second >= from; });
+}
+
 void Flowsheet::WithdrawRefusals(int status, size_t told) {
     if (status < 0) {
         if (!m_refusedFrom) m_refusedFrom = told;
         return;
     }
     if (!m_refusedFrom) return;
-    m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(*m_refusedFrom),
-                     m_messages.end());
-    std::erase_if(m_told, [&](const auto& entry) { return entry.second >= *m_refusedFrom; });
+    Withdraw(*m_refusedFrom);
     m_error.clear();
     m_blamed = {};
     m_refusedFrom.reset();

@@ -12,6 +12,10 @@
 
 namespace sim {
 
+bool Measurable(double residual) {
+    return std::fabs(residual) <= kMeasurableResidual; // a NaN fails the comparison
+}
+
 bool RowHolds(double residual, double terms, double tolerance) {
     return std::isfinite(residual) &&
            std::fabs(residual) <= std::max(tolerance, kRowRelativeTolerance * terms);

@@ -99,11 +99,11 @@ struct Callbacks {
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
-// state there) or are not finite is answered as one far worse than any the iteration accepts, so
-// that the line search shortens the step. (The solver itself recovers from a failure only at a
-// step's first trial, not while it backtracks.) Only a failure at the start ends the solve; one
-// at a trial point stays the last evaluation's failure until an evaluation succeeds.
-constexpr double kRefusedResidual = 1e50;
+// state there) or measured (Measurable) is answered as one far worse than any the iteration
+// accepts, so that the line search shortens the step. (The solver itself recovers from a failure
+// only at a step's first trial, not while it backtracks.) Only a failure at the start ends the
+// solve; one at a trial point stays the last evaluation's failure until an evaluation succeeds.
+constexpr double kRefusedResidual = kMeasurableResidual;
 
 // A row of large terms stands at their rounding (1e-9 in a K-value of 1e5), which moves at
 // random from one trial point to the next and would swamp, in the line search's norm, a row of
@@ -123,17 +123,16 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
         status = cb->system->residuals(x, r);
         if (status < 0) cb->projection.Release();
     }
-    const bool finite = status >= 0 && std::all_of(r, r + cb->system->rows,
-                                                   [](double v) { return std::isfinite(v); });
+    const bool measured = status >= 0 && std::all_of(r, r + cb->system->rows, Measurable);
     cb->failure = std::min(status, 0);
     const bool hold =
-        finite && cb->jacobian &&
+        measured && cb->jacobian &&
         DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance, cb->terms);
     if (!cb->started) {
         cb->started = true;
-        return status < 0 ? -1 : finite ? 0 : 1;
+        return status < 0 ? -1 : measured ? 0 : 1;
     }
-    if (!finite) std::fill(r, r + cb->system->rows, kRefusedResidual);
+    if (!measured) std::fill(r, r + cb->system->rows, kRefusedResidual);
     // A trial point whose rows hold, as the solve judges its answer (its terms' sizes taken from
     // the Jacobian of the step), ends the iteration there: beside a row of large terms standing
     // at their rounding the line search would refuse it for that rounding, though the step

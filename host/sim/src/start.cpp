@@ -38,6 +38,8 @@ constexpr int kSingleRowSteps = 40;
 // What is left of the distance to a bound after a step that would pass it.
 constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
+// How often a step that leaves the row no nearer holding is halved at most: to 1e-30 of itself.
+constexpr int kStepHalvings = 100;
 // How closely, relative to itself, a row that holds is to fix its unknown.
 constexpr double kRefinedUnknown = 1e-13;
 // Within this relative difference a row's slope is the same at two points.
@@ -258,24 +260,32 @@ int Flowsheet::OwnerOfRow(int row) const {
     return row >= 0 && row < static_cast<int>(m_rowGroups.size()) ? m_rowGroups[row].owner : -1;
 }
 
+// The start's evaluations of a row are its trials, as the line search's are the solve's: what a
+// refused one issued (a residual not finite after a step too long) is withdrawn at once, before
+// any other object speaks. The solve says what is wrong with the state it starts from itself.
 int Flowsheet::GroupResiduals(const RowGroup& g, std::vector<double>& residuals) {
     const Driven& d = m_evaluated[g.owner];
-    const int status =
-        d.object->EvaluateGroup(g.group, residuals.data(), d.firstRow, g.firstRow, false);
-    if (status != RK_ModelType::kNoGroupOffer) return status;
-    return std::min(0, d.object->Residuals(residuals.data(), 0, d.firstRow));
+    const size_t told = m_messages.size();
+    int status = d.object->EvaluateGroup(g.group, residuals.data(), d.firstRow, g.firstRow, false);
+    if (status == RK_ModelType::kNoGroupOffer)
+        status = std::min(0, d.object->Residuals(residuals.data(), 0, d.firstRow));
+    if (status < 0) Withdraw(told);
+    return status;
 }
 
 int Flowsheet::GroupJacobian(const RowGroup& g, std::vector<double>& all) {
     const Driven& d = m_evaluated[g.owner];
+    const size_t told = m_messages.size();
     // A branch not in force keeps what its entries held: the entries read start from 0.
     std::fill(all.begin() + g.firstEntry, all.begin() + g.endEntry, 0.0);
-    const int status =
-        d.object->EvaluateGroup(g.group, all.data(), d.firstEntry, g.firstEntry, true);
-    if (status != RK_ModelType::kNoGroupOffer) return status;
-    const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
-    std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
-    return std::min(0, d.object->Jacobian(all.data(), 0, d.firstEntry));
+    int status = d.object->EvaluateGroup(g.group, all.data(), d.firstEntry, g.firstEntry, true);
+    if (status == RK_ModelType::kNoGroupOffer) {
+        const int lastEntry = d.firstEntry + static_cast<int>(d.object->Book().entries.size());
+        std::fill(all.begin() + d.firstEntry, all.begin() + lastEntry, 0.0);
+        status = std::min(0, d.object->Jacobian(all.data(), 0, d.firstEntry));
+    }
+    if (status < 0) Withdraw(told);
+    return status;
 }
 
 // A row that holds within the absolute tolerance may still leave a small unknown uncertain in
@@ -333,6 +343,22 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         }
         return std::isfinite(r) && std::isfinite(slope);
     };
+    // A step that leaves the row no nearer holding, or where it cannot be evaluated, is taken
+    // back and halved: a steep row (an exponential of its unknown) overshoots its root by decades
+    // from below, where the next step would crawl back one unit at a time. The Newton step is a
+    // way down |r| in one unknown, so a short enough step along it is nearer, unless the slope
+    // is wrong; then the row is given up. Whether x is now nearer.
+    const auto nearer = [&](double r, double step) {
+        const double from = x;
+        for (int k = 0; k <= kStepHalvings; ++k, step *= 0.5) {
+            x = from + step;
+            if (x == from) break;
+            // A residual not finite there is no nearer (NaN compares false).
+            if (GroupResiduals(group, residuals) >= 0 && std::fabs(residuals[row]) < std::fabs(r))
+                return true;
+        }
+        return false;
+    };
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
@@ -353,7 +379,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         // its start (a power of a concentration) gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
         if (next > upper) next = upper - kToBound * (upper - x);
-        x = next;
+        if (!nearer(r, next - x)) break;
     }
     x = start;
     return false;

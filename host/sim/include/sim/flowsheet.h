@@ -350,6 +350,8 @@ private:
     void RefuseStart(const RK_VarParam& value, std::string why);
     // Stop for a reason that concerns the row `row` of the system: its object and equation.
     int StopAtRow(int row, std::string why);
+    // Withdraws the messages from the `from`th on, issued by evaluations at trial points.
+    void Withdraw(size_t from);
     // After an evaluation of the steady residuals that answered `status`, `told` the messages
     // before it: a refusal at a trial point that the solver steps back from is no error of the
     // solve, so once an evaluation succeeds again the refusals' messages and error are withdrawn.

@@ -143,6 +143,14 @@ private:
 // difference that stands for a quantity.
 inline constexpr double kRowRelativeTolerance = 1e-13;
 
+// The largest residual the solve measures. The solver's norm sums the residuals' squares, which
+// overflow beyond 1e154, and a line search that compares norms that are not numbers never ends: a
+// residual beyond it is refused, as one that is not finite is.
+inline constexpr double kMeasurableResidual = 1e50;
+
+// Whether a residual is finite and within kMeasurableResidual.
+bool Measurable(double residual);
+
 // Whether a row of this residual holds: within `tolerance`, or within kRowRelativeTolerance of
 // `terms`, the size of its terms (the sum over its operand occurrences of |dr/dx| |x|), where
 // that is larger.

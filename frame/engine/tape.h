@@ -230,8 +230,8 @@ private:
     }
     // A quicker screen of a long run of values, which a value that is not finite never passes:
     // such a value makes their sum not finite, as does a sum of finite values beyond the range of
-    // reals, which Finite then tells apart. Eight at a time, in four vector registers: the loop's
-    // own steps cost as much again as its additions at four.
+    // reals, which Finite then tells apart. Eight at a time, in four vector registers: at four the
+    // loop's own steps cost nearly as much as its additions.
     static bool SumFinite(const double* v, int n) {
         using Pair = double __attribute__((vector_size(16)));
         Pair a = {0, 0}, b = {0, 0}, c = {0, 0}, d = {0, 0};

@@ -126,12 +126,12 @@ struct Compiler {
     }
 
     struct Shape {
-        int constBegin, constEnd, termBegin, termEnd;
+        int constBegin, constEnd, termBegin, termEnd, spanBegin;
     };
     std::vector<Shape> shapes; // per row, until the slots are placed
 
     int Row(const ChoiceRecord& c) {
-        Shape shape{static_cast<int>(constants.size()), 0, static_cast<int>(terms.size()), 0};
+        Shape shape{static_cast<int>(constants.size()), 0, static_cast<int>(terms.size()), 0, 0};
         RowCode r{};
         r.insBegin = static_cast<int>(ins.size());
         r.leafBegin = static_cast<int>(pattern.size());
@@ -149,9 +149,8 @@ struct Compiler {
         for (int i = r.insBegin; i < r.insEnd; ++i)
             own = own || HasRule(ins[i].op) || ins[i].op == EOp_Delay;
         r.solo = r.solo || own;
-        r.constantBegin = shape.constBegin;
-        r.spanBegin = static_cast<int>(spans.size());
-        r.kernel = own ? nullptr : MatchKernel(c.root, c.kernel, r.spanBegin);
+        shape.spanBegin = static_cast<int>(spans.size());
+        r.kernel = own ? nullptr : MatchKernel(c.root, c.kernel, shape.spanBegin);
         rows.push_back(r);
         shape.constEnd = static_cast<int>(constants.size());
         shape.termEnd = static_cast<int>(terms.size());
@@ -418,7 +417,11 @@ struct Compiler {
         }
         for (auto& t : terms) place(t);
         for (auto& r : rows) place(r.root);
-        for (auto& c : conditions) place(c.root);
+        for (auto& c : conditions) {
+            place(c.root);
+            c.operandBegin += base[kCondition];
+            c.operandEnd += base[kCondition];
+        }
     }
 
     // The array elements the operands lie in, outer arrays first.
@@ -601,13 +604,30 @@ Tape* Tape::Compile(Builder& declaration) {
     Compiler c(declaration);
     c.Compile();
     c.Place();
-    for (ItemCode& item : c.items)
-        if (item.kind == ItemCode::Kernels) {
+    std::vector<Operand> operands = c.pattern;
+    operands.insert(operands.end(), c.condition.begin(), c.condition.end());
+    std::vector<RuleCode> rules;
+    for (const auto& [op, rule] : declaration.rules) rules.push_back({op, rule});
+    const CodeCounts counts = CountsOf(c, rules, static_cast<int>(operands.size()));
+    // Where a row's constants and spans lie from a record at `self` in the shared code.
+    const CodeLayout at(counts);
+    const auto place = [&](auto& record, size_t self, int row) {
+        const auto from = [self](size_t to) {
+            return static_cast<std::int32_t>(static_cast<std::int64_t>(to) -
+                                             static_cast<std::int64_t>(self));
+        };
+        record.constantAt = from(at.value + c.shapes[row].constBegin * sizeof(double));
+        record.spanAt = from(at.span + c.shapes[row].spanBegin * sizeof(std::int32_t));
+    };
+    for (size_t r = 0; r < c.rows.size(); ++r)
+        place(c.rows[r], at.row + r * sizeof(RowCode), static_cast<int>(r));
+    for (size_t i = 0; i < c.items.size(); ++i)
+        if (ItemCode& item = c.items[i]; item.kind == ItemCode::Kernels) {
             const RowCode& first = c.rows[item.index];
             item.kernel = first.kernel;
+            item.residuals = first.kernel->residuals;
             item.leafBegin = first.leafBegin;
-            item.constantBegin = first.constantBegin;
-            item.spanBegin = first.spanBegin;
+            place(item, at.item + i * sizeof(ItemCode), item.index);
             item.entries = c.rows[item.index + item.count - 1].leafEnd - first.leafBegin;
         } else if (item.kind == ItemCode::Choice) {
             const ChoiceCode& test = c.choices[item.index];
@@ -621,14 +641,18 @@ Tape* Tape::Compile(Builder& declaration) {
                 item.branch[1] = otherwise.index;
             }
         }
+    // Each item's chain: itself and the chained items that follow it, in each kind of evaluation.
+    for (size_t i = c.items.size(); i-- > 0;)
+        for (int free = 0; free < 2; ++free) {
+            ItemCode& item = c.items[i];
+            const bool chained =
+                item.kind == ItemCode::Kernels || (free && item.kind == ItemCode::Switch);
+            const int next = i + 1 < c.items.size() ? c.items[i + 1].chain[free] : 0;
+            item.chain[free] = chained ? 1 + next : 0;
+        }
     const size_t slots = c.pattern.size() + c.condition.size() + c.constants.size() + c.ins.size();
-    std::vector<Operand> operands = c.pattern;
-    operands.insert(operands.end(), c.condition.begin(), c.condition.end());
     const std::vector<ArrayWatch> watches = c.Watches();
-    std::vector<RuleCode> rules;
-    for (const auto& [op, rule] : declaration.rules) rules.push_back({op, rule});
 
-    const CodeCounts counts = CountsOf(c, rules, static_cast<int>(operands.size()));
     SharedCode* fresh = WriteCode(c, rules, counts);
     if (!fresh) return nullptr;
     SharedCode* code = SharedCode::Share(fresh);
@@ -652,7 +676,6 @@ Tape* Tape::Compile(Builder& declaration) {
     }
     Tape* t = new (memory + self) Tape;
     const char* shared = reinterpret_cast<const char*>(code);
-    const CodeLayout at(counts);
     t->m_groups = static_cast<int>(c.groups.size());
     t->m_entries = static_cast<int>(c.pattern.size());
     t->m_conditionEnd = static_cast<int>(operands.size());
@@ -1004,7 +1027,7 @@ void Tape::Conditions(const ItemCode& item, zeb::ConditionHold hold) {
 
 void Tape::Condition(const ConditionCode& cc) {
     if (cc.compare) {
-        Compare(cc);
+        Compare(cc, m_cell);
         return;
     }
     if (cc.kernel) {
@@ -1012,13 +1035,13 @@ void Tape::Condition(const ConditionCode& cc) {
         return;
     }
     // The interpreter reads the condition's operands from their slots.
-    LoadLeaves(m_entries + cc.operandBegin, m_entries + cc.operandEnd);
+    LoadLeaves(cc.operandBegin, cc.operandEnd);
     Run(cc.insBegin, cc.insEnd);
 }
 
 // The operands are the condition's first two, in order; the value is the operator's rule's.
-void Tape::Compare(const ConditionCode& cc) {
-    const double* const* const operands = m_cell + m_entries + cc.operandBegin;
+void Tape::Compare(const ConditionCode& cc, const double* const* cells) {
+    const double* const* const operands = cells + cc.operandBegin;
     const double a = *operands[0], b = *operands[1];
     double& outcome = m_value[cc.root];
     switch (cc.compare) {
@@ -1052,7 +1075,7 @@ void Tape::KeptConditions(const ItemCode& item, zeb::ConditionHold hold) {
 // A conditional row's residual, written at `out` and tested.
 void Tape::RowResidual(const RowCode& row, double* out) {
     if (row.kernel) {
-        KernelResiduals(row.kernel, At(row), 1, out);
+        KernelResiduals(row.kernel, At(row, m_cell), 1, out);
     } else {
         Interpret(row);
         *out = m_value[row.root];
@@ -1121,7 +1144,7 @@ int Tape::SweepRow(const RowCode& row, double* out) {
 // One row's derivative values, tested (by its kernel, or here); answers how many.
 int Tape::WriteRow(const RowCode& row, double* out) {
     const int n = row.leafEnd - row.leafBegin;
-    if (!row.kernel || KernelJacobian(row.kernel, At(row), 1, out) != 1) {
+    if (!row.kernel || KernelJacobian(row.kernel, At(row, m_cell), 1, out) != 1) {
         Interpret(row);
         SweepRow(row, out);
         CheckFinite(&row, out, n, true);
@@ -1135,7 +1158,7 @@ int Tape::WriteRow(const RowCode& row, double* out) {
 void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
     for (int r = item.index, end = item.index + item.count; r < end;) {
         const RowCode& row = m_row[r];
-        if (r > item.index) written = KernelJacobian(item.kernel, At(row), end - r, out);
+        if (r > item.index) written = KernelJacobian(item.kernel, At(row, m_cell), end - r, out);
         if (written > 0) {
             out += m_row[r + written - 1].leafEnd - row.leafBegin;
             r += written;
@@ -1154,34 +1177,36 @@ void Tape::JacobianKernels(const ItemCode& item, int written, double* out) {
 // The evaluations take the row in force by a branch on the answer rather than by an index
 // computed from it: the branch is predicted, and the row's kernel need not wait for the
 // condition's.
-bool Tape::SwitchHolds(const ItemCode& run) {
+bool Tape::SwitchHolds(const ItemCode& run, const double* const* cells) {
     const ConditionCode& cc = m_condition[run.conditionBegin];
     if (cc.compare)
-        Compare(cc);
+        Compare(cc, cells);
     else
         KernelResiduals(cc.kernel, At(cc), 1, &m_value[cc.root]);
     return m_value[cc.root] != 0.0;
 }
 
-// The chained items from `run` on, up to `stop`: runs of kernel rows, and switches. A kernel may
-// write anywhere, for all the compiler knows, so that whatever is held across its call is held
-// in a register or read again: the loop holds few values. Their residuals are written from `out`
-// on, which moves past them; answers the last item run.
-const ItemCode* Tape::ResidualRuns(const ItemCode* run, const ItemCode* stop, unsigned chained,
-                                   double*& out) {
+// The chained items from `run` to `last`: runs of kernel rows, and switches. A kernel may write
+// anywhere, for all the compiler knows, so that whatever is held across its call is held in a
+// register or read again: the loop holds few values, and a run reads where its constants lie from
+// its own record. Their residuals are written from `out` on, which moves past them; answers the
+// last item run.
+const ItemCode* Tape::ResidualRuns(const ItemCode* run, const ItemCode* last, double*& out) {
+    const double* const* const cells = m_cell;
     double* o = out;
     for (;; ++run) {
         if (run->kind == ItemCode::Kernels) {
-            KernelResiduals(run->kernel, At(*run), run->count, o);
-        } else if (SwitchHolds(*run)) {
+            const KernelRows at = At(*run, cells);
+            run->residuals(at.cells, at.constants, at.spans, run->count, o);
+        } else if (SwitchHolds(*run, cells)) {
             const RowCode& then = m_row[run->branch[0]];
-            KernelResiduals(then.kernel, At(then), 1, o);
+            KernelResiduals(then.kernel, At(then, cells), 1, o);
         } else {
             const RowCode& otherwise = m_row[run->branch[1]];
-            KernelResiduals(otherwise.kernel, At(otherwise), 1, o);
+            KernelResiduals(otherwise.kernel, At(otherwise, cells), 1, o);
         }
         o += run->count;
-        if (run + 1 == stop || !((chained >> run[1].kind) & 1)) break;
+        if (run == last) break;
     }
     out = o;
     return run;
@@ -1189,16 +1214,17 @@ const ItemCode* Tape::ResidualRuns(const ItemCode* run, const ItemCode* stop, un
 
 // The same items' derivative values, written at `values` from `offset` on, which moves past
 // them. Only a switch's branch in force writes; each of its branch ends tells the host.
-const ItemCode* Tape::JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* stop,
-                                   unsigned chained, double* values, int& offset) {
+const ItemCode* Tape::JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* last,
+                                   double* values, int& offset) {
+    const double* const* const cells = m_cell;
     int o = offset;
     for (;; ++run) {
         if (run->kind == ItemCode::Kernels) {
-            if (const int w = KernelJacobian(run->kernel, At(*run), run->count, values + o);
+            if (const int w = KernelJacobian(run->kernel, At(*run, cells), run->count, values + o);
                 w < run->count)
                 JacobianKernels(*run, w, values + o);
             o += run->entries;
-        } else if (SwitchHolds(*run)) {
+        } else if (SwitchHolds(*run, cells)) {
             o += WriteRow(m_row[run->branch[0]], values + o);
             o = BranchEnd(model, values, o);
             o = BranchEnd(model, values, o);
@@ -1207,7 +1233,7 @@ const ItemCode* Tape::JacobianRuns(RK_ModelType& model, const ItemCode* run, con
             o += WriteRow(m_row[run->branch[1]], values + o);
             o = BranchEnd(model, values, o);
         }
-        if (run + 1 == stop || !((chained >> run[1].kind) & 1)) break;
+        if (run == last) break;
     }
     offset = o;
     return run;
@@ -1275,17 +1301,18 @@ int Tape::NonFinite(RK_ModelType& model, const char* what) {
 int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals, int& offset) {
     int o = offset;
     const zeb::ConditionHold hold = zeb::CurrentConditionHold();
-    const unsigned chained = Chained(hold == zeb::ConditionHold::Free);
+    const bool free = hold == zeb::ConditionHold::Free;
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
-        if ((chained >> item.kind) & 1) {
+        if (const int chain = item.chain[free]) {
             // Consecutive runs of kernel rows and switches, the most common items, in a loop of
-            // their own; the values they write are screened together, in one pass, and each run
-            // tested only where the screen fails.
+            // their own, cut where the groups asked for end; the values they write are screened
+            // together, in one pass, and each run tested only where the screen fails.
             double* const from = residuals + o;
             double* to = from;
-            const ItemCode* const lastRun = ResidualRuns(&item, m_item + end, chained, to);
+            const ItemCode* const lastRun =
+                ResidualRuns(&item, &item + std::min(chain, end - i) - 1, to);
             o += static_cast<int>(to - from);
             if (!SumFinite(from, static_cast<int>(to - from))) MarkRuns(&item, lastRun, from);
             i = static_cast<int>(lastRun - m_item);
@@ -1342,16 +1369,16 @@ int Tape::Residuals(RK_ModelType& model, int first, int last, double* residuals,
 int Tape::Jacobian(RK_ModelType& model, int first, int last, double* values, int& offset) {
     int o = offset;
     const zeb::ConditionHold hold = zeb::CurrentConditionHold();
-    const unsigned chained = Chained(hold == zeb::ConditionHold::Free);
+    const bool free = hold == zeb::ConditionHold::Free;
     const int end = m_group[last - 1].itemEnd;
     for (int i = m_group[first - 1].itemBegin; i < end; ++i) {
         const ItemCode& item = m_item[i];
         // Runs of kernel rows and switches, the most common items, in a loop of their own rather
         // than through the switch's jump, with what every item reads in locals; the kernels test
         // what they write.
-        if ((chained >> item.kind) & 1) {
+        if (const int chain = item.chain[free]) {
             const ItemCode* const lastRun =
-                JacobianRuns(model, &item, m_item + end, chained, values, o);
+                JacobianRuns(model, &item, &item + std::min(chain, end - i) - 1, values, o);
             i = static_cast<int>(lastRun - m_item);
             continue;
         }

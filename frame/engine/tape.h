@@ -31,6 +31,13 @@ class RK_BASE;
 
 namespace tolvane::engine {
 
+// What lies `at` bytes from a record of the shared code: the shared code holds a row's or a run's
+// constants and spans as it holds the record, so that an evaluation finds them from the record
+// alone, without the level's header.
+template <class T, class Code> const T* Beside(const Code& record, std::int32_t at) {
+    return reinterpret_cast<const T*>(reinterpret_cast<const char*>(&record) + at);
+}
+
 struct Instruction {
     std::int32_t op;
     std::int32_t a; // operand slot; for an operator over a set, the first of its terms
@@ -45,9 +52,10 @@ struct RowCode {
     std::int32_t zero;               // submitted under code 1
     std::int32_t noteBegin, noteEnd; // its power operators' message points, in prefix order
     std::int32_t solo;               // never batched (messages, or a rule of the type's own)
-    std::int32_t constantBegin;      // its first constant
-    std::int32_t spanBegin;          // its operators over sets, for its kernels
-    const Kernel* kernel;            // null where the interpreter evaluates it
+    // Where its kernels read its constants and its operators over sets, in bytes from this
+    // record (see Beside).
+    std::int32_t constantAt, spanAt;
+    const Kernel* kernel; // null where the interpreter evaluates it
 };
 
 // Consecutive plain rows of one shape (the rows of an equation over a set, mostly) run as one
@@ -61,8 +69,9 @@ struct ConditionCode {
     std::int32_t insBegin, insEnd;
     std::int32_t root;
     std::int32_t name;
-    std::int32_t operandBegin, constantBegin, spanBegin; // where its kernels read it
-    std::int32_t operandEnd;                             // where the interpreter's operands end
+    // Where its kernels read it: the slot of its first operand, its constants and spans.
+    std::int32_t operandBegin, constantBegin, spanBegin;
+    std::int32_t operandEnd; // the end of its operands' slots
     // A comparison of its two operands, which the evaluations make without a kernel call: the
     // comparison's operator, or 0.
     std::int32_t compare;
@@ -95,11 +104,20 @@ struct ItemCode {
     std::int32_t insBegin, insEnd; // the operators of a batch's first row
     Strides stride;
     std::int32_t conditionBegin = 0, conditionEnd = 0; // the conditions of a choice or block
-    // A run of kernel rows: where its kernels read it (its first row's), its pattern entries.
-    std::int32_t leafBegin = 0, constantBegin = 0, spanBegin = 0, entries = 0;
+    // A run of kernel rows: where its kernels read it (its first row's; constants and spans in
+    // bytes from this record, see Beside), its pattern entries.
+    std::int32_t leafBegin = 0, constantAt = 0, spanAt = 0, entries = 0;
     std::int32_t branch[2] = {0, 0}; // a switch's rows: the then-branch's, the other's
+    // The items from this one on that the evaluations run in their loop of chained items (runs
+    // of kernel rows, and switches where a free evaluation chooses), itself the first: in an
+    // evaluation that keeps the conditions' outcomes [0] and in a free one [1]; 0 where it is not
+    // one. Fixed when the code is compiled, so that the loop counts instead of testing each next
+    // item.
+    std::int32_t chain[2] = {0, 0};
     std::int32_t spare = 0; // keeps the record free of padding: shared code compares by bytes
     const Kernel* kernel = nullptr; // the kernels of a run of rows
+    // Its kernel's residuals, which the loop of chained items calls straight from the record.
+    decltype(Kernel::residuals) residuals = nullptr;
 };
 
 struct GroupCode {
@@ -169,14 +187,10 @@ private:
     // measurably. A hold or a probe (dynamic runs) takes KeptConditions, out of that path.
     [[gnu::always_inline]] inline void Conditions(const ItemCode& item, zeb::ConditionHold hold);
     [[gnu::always_inline]] inline void Condition(const ConditionCode& condition);
-    [[gnu::always_inline]] inline void Compare(const ConditionCode& condition);
+    [[gnu::always_inline]] inline void Compare(const ConditionCode& condition,
+                                               const double* const* cells);
     [[gnu::noinline]] void KeptConditions(const ItemCode& item, zeb::ConditionHold hold);
     [[gnu::always_inline]] inline void RowResidual(const RowCode& row, double* out);
-    // The kinds of item the evaluations run in their loop of chained items, as a mask: runs of
-    // kernel rows, and switches where a free evaluation chooses.
-    static unsigned Chained(bool free) {
-        return 1u << ItemCode::Kernels | (free ? 1u << ItemCode::Switch : 0u);
-    }
     int Stride(const ItemCode& item, int slot) const;
     struct BatchStep Step(const ItemCode& item, int i) const;
     void Forward(const ItemCode& item);
@@ -185,11 +199,10 @@ private:
     int SweepRow(const RowCode& row, double* out);
     [[gnu::always_inline]] inline int WriteRow(const RowCode& row, double* out);
     void JacobianKernels(const ItemCode& item, int written, double* out);
-    [[gnu::always_inline]] inline bool SwitchHolds(const ItemCode& run);
-    const ItemCode* ResidualRuns(const ItemCode* run, const ItemCode* stop, unsigned chained,
-                                 double*& out);
-    const ItemCode* JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* stop,
-                                 unsigned chained, double* values, int& offset);
+    [[gnu::always_inline]] inline bool SwitchHolds(const ItemCode& run, const double* const* cells);
+    const ItemCode* ResidualRuns(const ItemCode* run, const ItemCode* last, double*& out);
+    const ItemCode* JacobianRuns(RK_ModelType& model, const ItemCode* run, const ItemCode* last,
+                                 double* values, int& offset);
     void MarkRuns(const ItemCode* first, const ItemCode* last, const double* v);
     static int BranchEnd(RK_ModelType& model, double* values, int offset);
     // Marks the first row, from `row` on, whose values among the `n` at `v` are not all finite
@@ -217,19 +230,24 @@ private:
     }
     // A quicker screen of a long run of values, which a value that is not finite never passes:
     // such a value makes their sum not finite, as does a sum of finite values beyond the range of
-    // reals, which Finite then tells apart. Four at a time, in two vector registers.
+    // reals, which Finite then tells apart. Eight at a time, in four vector registers: at four the
+    // loop's own steps cost nearly as much as its additions.
     static bool SumFinite(const double* v, int n) {
         using Pair = double __attribute__((vector_size(16)));
-        Pair a = {0, 0}, b = {0, 0};
+        Pair a = {0, 0}, b = {0, 0}, c = {0, 0}, d = {0, 0};
         int k = 0;
-        for (; k + 4 <= n; k += 4) {
-            Pair x, y;
-            std::memcpy(&x, v + k, sizeof x);
-            std::memcpy(&y, v + k + 2, sizeof y);
-            a += x;
-            b += y;
+        for (; k + 8 <= n; k += 8) {
+            Pair w, x, y, z;
+            std::memcpy(&w, v + k, sizeof w);
+            std::memcpy(&x, v + k + 2, sizeof x);
+            std::memcpy(&y, v + k + 4, sizeof y);
+            std::memcpy(&z, v + k + 6, sizeof z);
+            a += w;
+            b += x;
+            c += y;
+            d += z;
         }
-        a += b;
+        a += b + c + d;
         double sum = a[0] + a[1];
         for (; k < n; ++k) sum += v[k];
         return sum - sum == 0.0;
@@ -255,15 +273,13 @@ private:
     int JacobianChoice(RK_ModelType& model, int choice, bool active, double* values, int offset);
     const char* Name(int index) const { return m_names + index; }
     // Where a kernel reads a row or a condition of this level.
-    KernelRows At(const RowCode& row) const {
-        return {m_cell + row.leafBegin, m_constants + row.constantBegin, m_span + row.spanBegin};
-    }
-    KernelRows At(const ItemCode& run) const {
-        return {m_cell + run.leafBegin, m_constants + run.constantBegin, m_span + run.spanBegin};
+    // A row, or a run of rows, reading the operand cells at `cells`.
+    template <class Code> static KernelRows At(const Code& rows, const double* const* cells) {
+        return {cells + rows.leafBegin, Beside<double>(rows, rows.constantAt),
+                Beside<std::int32_t>(rows, rows.spanAt)};
     }
     KernelRows At(const ConditionCode& c) const {
-        return {m_cell + m_entries + c.operandBegin, m_constants + c.constantBegin,
-                m_span + c.spanBegin};
+        return {m_cell + c.operandBegin, m_constants + c.constantBegin, m_span + c.spanBegin};
     }
     static void KernelResiduals(const Kernel* k, const KernelRows& at, int rows, double* out) {
         k->residuals(at.cells, at.constants, at.spans, rows, out);

@@ -162,4 +162,38 @@ TEST(ConditionalRows, AHeldOutcomeStaysUntilTheHoldIsReleased) {
     }
 }
 
+// Plain rows before and after the conditional row, which the evaluations run in one loop with it
+// when they choose freely, and around it when an outcome is held.
+void ComparatorAmongPlainRows(Probe& t, Model& m) {
+    m.eq(t.X, t.Z);
+    m.eq(t.Y, 2.0);
+    Comparator(t, m);
+    m.eq(t.Z, 5.0);
+}
+
+TEST(ConditionalRows, AHeldOutcomeStandsAmongPlainRows) {
+    Probe p;
+    p.declare = ComparatorAmongPlainRows;
+    support::SetUp(p);
+    const auto residuals = [&](double x) {
+        p.Values(x, 2, 5);
+        std::vector<double> r(4, -7);
+        EXPECT_EQ(p.Residuals(r.data(), 0, 0), 4);
+        return r;
+    };
+    const auto jacobian = [&] {
+        std::vector<double> values(6, -7);
+        EXPECT_EQ(p.Jacobian(values.data(), 0, 0), 6);
+        return values;
+    };
+    EXPECT_EQ(residuals(3), (std::vector<double>{-2, 0, 4, 0})); // chosen: Z - 1
+    {
+        const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
+        EXPECT_EQ(residuals(1), (std::vector<double>{-4, 0, 4, 0}));
+        EXPECT_EQ(jacobian(), (std::vector<double>{1, -1, 1, 1, -7, 1}));
+    }
+    EXPECT_EQ(residuals(1), (std::vector<double>{-4, 0, 5, 0})); // chosen afresh: Z
+    EXPECT_EQ(jacobian(), (std::vector<double>{1, -1, 1, -7, 1, 1}));
+}
+
 } // namespace

@@ -2,8 +2,8 @@
 // and in place of its temperature a vapour fraction or an enthalpy: a pure component moved to its
 // bubble or dew point lands there, and an enthalpy whose state lies below the model's lower bound
 // on T is refused, naming the temperature and the bound; given its temperature and vapour
-// fraction, its pressure is found. The references are the property routine's flashes, called
-// directly.
+// fraction, its pressure is found, and refused where it lies below the model's lower bound on P.
+// The references are the property routine's flashes, called directly.
 #include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "support/opened_sheet.h"
@@ -144,6 +144,44 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFin
                 Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T", feed.type);
                 ExpectItsPressureFound(s, p, vf);
             }
+}
+
+// Given its temperature and vapour fraction where the routine puts the pressure below the model's
+// lower bound on P (P_MIN, 1e-5 bar): water at -90 degC, alone and beside heptane. The solve is
+// refused before any step, naming the pressure and the bound, where its start would be moved
+// within the bound.
+TEST(LoneFlashStart, APressureBelowItsBoundIsRefused) {
+    const double t = -90.0, vf = 0.5;
+    const struct {
+        const char* type;
+        std::vector<std::string> components;
+        std::vector<double> z;
+        std::vector<const char*> bases;
+    } kFeeds[] = {
+        {"PROPS_FLASH2", {"WATER"}, {1.0}, {"Equation", "Procedure", "ProcedureTV"}},
+        {"PROPS_FLASH2W",
+         {"HEPTANE", "WATER"},
+         {0.7, 0.3},
+         {"Equation", "SmoothEquation", "ProcedureTV"}},
+    };
+    for (const auto& feed : kFeeds) {
+        const props::ComponentSet set = SetOf(feed.components);
+        const double p =
+            feed.components.size() == 1
+                ? props::flash_tv(set, t, vf, feed.z)->p
+                : props::flash3_tv(set, t, vf, feed.z, {props::SecondLiquid::FreeWater, {}})->p;
+        ASSERT_LT(p, 1e-5);
+        for (const char* basis : feed.bases) {
+            SCOPED_TRACE(std::string(feed.type) + " on " + basis);
+            Sheet s(feed.components, feed.z, t, basis, "VFR", vf, "T", feed.type);
+            const sim::SolveReport r = s->Solve();
+            EXPECT_FALSE(r.converged);
+            EXPECT_EQ(r.iterations, 0);
+            EXPECT_NE(r.message.find("F.VFR = 0.5 lies at F.P = "), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("below its lower bound 1e-05"), std::string::npos)
+                << r.message;
+        }
+    }
 }
 
 } // namespace lone_flash_start

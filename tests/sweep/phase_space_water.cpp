@@ -176,7 +176,6 @@ constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
 constexpr int kT = static_cast<int>(Given::kTemperature);
 constexpr int kVF = static_cast<int>(Given::kVapourFraction);
 constexpr int kH = static_cast<int>(Given::kEnthalpy);
-constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
 constexpr int kAny = -1;
 
 // Methane boils at -162 to -124 degC beside liquid water: the routine holds water's K-values at
@@ -187,12 +186,6 @@ constexpr int kAny = -1;
 constexpr const char* kCryogenic =
     "methane boiling beside liquid water: the iteration drives water's K-value in the "
     "organic liquid to the K-value type's bound and does not settle";
-// Given a vapour fraction within some 1e-6 of the dry feed's share beside free water whose vapour
-// pressure is some 1e-6 of P (ethane, propane at their dew points), the vapour fraction stands
-// flat over kelvins: the iteration does not settle on the state.
-constexpr const char* kFlat =
-    "a vapour fraction of the dry feed's share beside free water of a small vapour pressure, flat "
-    "over kelvins: the iteration does not settle";
 
 } // namespace
 
@@ -202,24 +195,12 @@ const std::vector<KnownClass>& WaterKnownClasses() {
          kCryogenic},
         {"methane/water 0.9/0.1 at 3 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
          kCryogenic},
-        {"methane/water 0.9/0.1 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kCryogenic},
-        {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
-         kCryogenic},
         {"methane/water 0.5/0.5 at 3 bar", kFreeWater, nullptr, kAny, kAny, 1, 0, nullptr,
          kCryogenic},
         {"methane/water 0.5/0.5 at 10 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
          kCryogenic},
         {"methane/water 0.1/0.9 at 10 bar", kFreeWater, "SmoothEquation", kH, kAny, 1, 0, nullptr,
          kCryogenic},
-        {"ethane/water 0.9/0.1 at 1 bar", kFreeWater, "ProcedureTV", kTVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"ethane/water 0.5/0.5 at 3 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"propane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"propane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kFlat},
         {"n-butane/water 0.5/0.5 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation", kVF, kAny, 1,
          0, nullptr,
          "given a vapour fraction within the three phases of a binary, whose temperature the "

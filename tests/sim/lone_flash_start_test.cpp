@@ -147,17 +147,51 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFin
             }
 }
 
+// A binary of `hydrocarbon` and water (`water` of the feed) on "PROPS_FLASH2W" on "SmoothEquation",
+// given the dry feed's share as its vapour fraction at `p` (given the routine's three-phase
+// temperature there where `pressureFound`, P found), solved from the defaults in at most `steps`
+// to the smooth rows' own state past the three-phase point (above it in T, below it in P): there
+// the routine's T-P flash holds the vapour and the free water alone, the organic liquid short of
+// forming by F, and the model holds that liquid at tol / (4 F) and the rest as the routine's
+// phases.
+void ExpectTheRowsOwnStatePastThreePhases(const char* hydrocarbon, double water, double p,
+                                          bool pressureFound, long steps) {
+    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
+    const double smoothing = 1e-6;
+    const std::vector<std::string> components = {hydrocarbon, "WATER"};
+    const std::vector<double> z = {1.0 - water, water};
+    const props::ComponentSet set = SetOf(components);
+    SCOPED_TRACE(std::string(hydrocarbon) + " beside water " + std::to_string(water) +
+                 (pressureFound ? " given T and VF" : " given P and VF"));
+    const auto point = props::flash3_pv(set, p, z[0], z, freeWater);
+    ASSERT_TRUE(point);
+    Sheet s(components, z, pressureFound ? point->t : p, "SmoothEquation", "VFR", z[0],
+            pressureFound ? "T" : "P", "PROPS_FLASH2W");
+    const sim::SolveReport r = s->Solve();
+    ASSERT_TRUE(r.converged) << r.message;
+    EXPECT_LE(r.iterations, steps);
+    EXPECT_FALSE(r.byBlocks);
+    if (pressureFound)
+        EXPECT_LT(s["F.P"], point->p);
+    else
+        EXPECT_GT(s["F.T"], point->t);
+    const auto tp = props::flash3_tp(set, s["F.T"], s["F.P"], z, freeWater);
+    ASSERT_TRUE(tp);
+    const double shortfall = 1.0 - tp->incipient_sum;
+    ASSERT_EQ(tp->lf1(), 0.0);
+    ASSERT_GT(shortfall, 0.0);
+    EXPECT_NEAR(s["F.LF1"] * shortfall / (smoothing / 4.0), 1.0, 1e-3);
+    EXPECT_NEAR(s["F.VF"] + s["F.LF1"], tp->vf, 2.0 * std::sqrt(smoothing));
+    EXPECT_NEAR(s["F.LF2"], tp->lf2, 2.0 * std::sqrt(smoothing));
+}
+
 // Given the dry feed's share as its vapour fraction, a binary beside free water whose vapour
 // pressure is some 1e-6 of P (ethane, propane at their dew points) holds it on the routine's
 // states only at its three-phase point: above it the routine's vapour fraction stands flat within
 // that share over kelvins. The smooth rows hold the organic liquid at a quarter of their tolerance
-// over its shortfall, so their state lies past the point (above it in T, below it in P): there the
-// routine's T-P flash holds the vapour and the free water alone, the organic liquid short of
-// forming by F, and the model holds that liquid at tol / (4 F) and the rest as the routine's
-// phases. From the defaults, given P or given T (P found), in at most two steps.
+// over its shortfall, so their state lies past the point; the start stands on it, given P or
+// given T (P found), and the solve takes at most two steps.
 TEST(LoneFlashStart, GivenTheDryFeedsShareBesideFreeWaterTheSmoothRowsSolveAtOnce) {
-    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
-    const double smoothing = 1e-6;
     const struct {
         const char* hydrocarbon;
         double water, p;
@@ -166,34 +200,15 @@ TEST(LoneFlashStart, GivenTheDryFeedsShareBesideFreeWaterTheSmoothRowsSolveAtOnc
                   {"ETHANE", 0.1, 1.0, false},
                   {"PROPANE", 0.1, 1.0, false},
                   {"PROPANE", 0.9, 1.0, false}};
-    for (const auto& c : kCases) {
-        const std::vector<std::string> components = {c.hydrocarbon, "WATER"};
-        const std::vector<double> z = {1.0 - c.water, c.water};
-        const double share = z[0];
-        const props::ComponentSet set = SetOf(components);
-        SCOPED_TRACE(std::string(c.hydrocarbon) + " beside water " + std::to_string(c.water) +
-                     (c.pressureFound ? " given T and VF" : " given P and VF"));
-        const auto point = props::flash3_pv(set, c.p, share, z, freeWater);
-        ASSERT_TRUE(point);
-        Sheet s(components, z, c.pressureFound ? point->t : c.p, "SmoothEquation", "VFR", share,
-                c.pressureFound ? "T" : "P", "PROPS_FLASH2W");
-        const sim::SolveReport r = s->Solve();
-        ASSERT_TRUE(r.converged) << r.message;
-        EXPECT_LE(r.iterations, 2);
-        EXPECT_FALSE(r.byBlocks);
-        if (c.pressureFound)
-            EXPECT_LT(s["F.P"], point->p);
-        else
-            EXPECT_GT(s["F.T"], point->t);
-        const auto tp = props::flash3_tp(set, s["F.T"], s["F.P"], z, freeWater);
-        ASSERT_TRUE(tp);
-        const double shortfall = 1.0 - tp->incipient_sum;
-        ASSERT_EQ(tp->lf1(), 0.0);
-        ASSERT_GT(shortfall, 0.0);
-        EXPECT_NEAR(s["F.LF1"] * shortfall / (smoothing / 4.0), 1.0, 1e-3);
-        EXPECT_NEAR(s["F.VF"] + s["F.LF1"], tp->vf, 2.0 * std::sqrt(smoothing));
-        EXPECT_NEAR(s["F.LF2"], tp->lf2, 2.0 * std::sqrt(smoothing));
-    }
+    for (const auto& c : kCases)
+        ExpectTheRowsOwnStatePastThreePhases(c.hydrocarbon, c.water, c.p, c.pressureFound, 2);
+}
+
+// The same of methane at -162 degC, where water's vapour pressure is some 1e-15 of P: the routine
+// has no pressure for a vapour fraction 1e-6 above the dry feed's share, so the check cannot judge
+// the state by the fraction moved, and judges it against the rows' own state past the point.
+TEST(LoneFlashStart, GivenTheDryFeedsShareBesideWaterOfNoVapourPressureTheRowsOwnStateIsTaken) {
+    ExpectTheRowsOwnStatePastThreePhases("METHANE", 0.5, 1.0, true, 10);
 }
 
 // Given its temperature and vapour fraction where the routine puts the pressure below the model's

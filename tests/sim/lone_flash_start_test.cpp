@@ -2,14 +2,15 @@
 // and in place of its temperature a vapour fraction or an enthalpy: a pure component moved to its
 // bubble or dew point lands there, and an enthalpy whose state lies below the model's lower bound
 // on T is refused, naming the temperature and the bound; given its temperature and vapour
-// fraction, its pressure is found. The references are the property routine's flashes, called
-// directly.
+// fraction, its pressure is found, and refused where it lies below the model's lower bound on P.
+// The references are the property routine's flashes, called directly.
 #include "props/three_phase_flash.h"
 #include "props/two_phase_flash.h"
 #include "support/opened_sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,108 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFin
                 Sheet s(feed.components, feed.z, feed.t, basis, "VFR", vf, "T", feed.type);
                 ExpectItsPressureFound(s, p, vf);
             }
+}
+
+// A binary of `hydrocarbon` and water (`water` of the feed) on "PROPS_FLASH2W" on "SmoothEquation",
+// given the dry feed's share as its vapour fraction at `p` (given the routine's three-phase
+// temperature there where `pressureFound`, P found), solved from the defaults in at most `steps`
+// to the smooth rows' own state past the three-phase point (above it in T, below it in P): there
+// the routine's T-P flash holds the vapour and the free water alone, the organic liquid short of
+// forming by F, and the model holds that liquid at tol / (4 F) and the rest as the routine's
+// phases.
+void ExpectTheRowsOwnStatePastThreePhases(const char* hydrocarbon, double water, double p,
+                                          bool pressureFound, long steps) {
+    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
+    const double smoothing = 1e-6;
+    const std::vector<std::string> components = {hydrocarbon, "WATER"};
+    const std::vector<double> z = {1.0 - water, water};
+    const props::ComponentSet set = SetOf(components);
+    SCOPED_TRACE(std::string(hydrocarbon) + " beside water " + std::to_string(water) +
+                 (pressureFound ? " given T and VF" : " given P and VF"));
+    const auto point = props::flash3_pv(set, p, z[0], z, freeWater);
+    ASSERT_TRUE(point);
+    Sheet s(components, z, pressureFound ? point->t : p, "SmoothEquation", "VFR", z[0],
+            pressureFound ? "T" : "P", "PROPS_FLASH2W");
+    const sim::SolveReport r = s->Solve();
+    ASSERT_TRUE(r.converged) << r.message;
+    EXPECT_LE(r.iterations, steps);
+    EXPECT_FALSE(r.byBlocks);
+    if (pressureFound)
+        EXPECT_LT(s["F.P"], point->p);
+    else
+        EXPECT_GT(s["F.T"], point->t);
+    const auto tp = props::flash3_tp(set, s["F.T"], s["F.P"], z, freeWater);
+    ASSERT_TRUE(tp);
+    const double shortfall = 1.0 - tp->incipient_sum;
+    ASSERT_EQ(tp->lf1(), 0.0);
+    ASSERT_GT(shortfall, 0.0);
+    EXPECT_NEAR(s["F.LF1"] * shortfall / (smoothing / 4.0), 1.0, 1e-3);
+    EXPECT_NEAR(s["F.VF"] + s["F.LF1"], tp->vf, 2.0 * std::sqrt(smoothing));
+    EXPECT_NEAR(s["F.LF2"], tp->lf2, 2.0 * std::sqrt(smoothing));
+}
+
+// Given the dry feed's share as its vapour fraction, a binary beside free water whose vapour
+// pressure is some 1e-6 of P (ethane, propane at their dew points) holds it on the routine's
+// states only at its three-phase point: above it the routine's vapour fraction stands flat within
+// that share over kelvins. The smooth rows hold the organic liquid at a quarter of their tolerance
+// over its shortfall, so their state lies past the point; the start stands on it, given P or
+// given T (P found), and the solve takes at most two steps.
+TEST(LoneFlashStart, GivenTheDryFeedsShareBesideFreeWaterTheSmoothRowsSolveAtOnce) {
+    const struct {
+        const char* hydrocarbon;
+        double water, p;
+        bool pressureFound;
+    } kCases[] = {{"ETHANE", 0.5, 3.0, true},
+                  {"ETHANE", 0.1, 1.0, false},
+                  {"PROPANE", 0.1, 1.0, false},
+                  {"PROPANE", 0.9, 1.0, false}};
+    for (const auto& c : kCases)
+        ExpectTheRowsOwnStatePastThreePhases(c.hydrocarbon, c.water, c.p, c.pressureFound, 2);
+}
+
+// The same of methane at -162 degC, where water's vapour pressure is some 1e-15 of P: the routine
+// has no pressure for a vapour fraction 1e-6 above the dry feed's share, so the check cannot judge
+// the state by the fraction moved, and judges it against the rows' own state past the point.
+TEST(LoneFlashStart, GivenTheDryFeedsShareBesideWaterOfNoVapourPressureTheRowsOwnStateIsTaken) {
+    ExpectTheRowsOwnStatePastThreePhases("METHANE", 0.5, 1.0, true, 10);
+}
+
+// Given its temperature and vapour fraction where the routine puts the pressure below the model's
+// lower bound on P (P_MIN, 1e-5 bar): water at -90 degC, alone and beside heptane. The solve is
+// refused before any step, naming the pressure and the bound, where its start would be moved
+// within the bound.
+TEST(LoneFlashStart, APressureBelowItsBoundIsRefused) {
+    const double t = -90.0, vf = 0.5;
+    const struct {
+        const char* type;
+        std::vector<std::string> components;
+        std::vector<double> z;
+        std::vector<const char*> bases;
+    } kFeeds[] = {
+        {"PROPS_FLASH2", {"WATER"}, {1.0}, {"Equation", "Procedure", "ProcedureTV"}},
+        {"PROPS_FLASH2W",
+         {"HEPTANE", "WATER"},
+         {0.7, 0.3},
+         {"Equation", "SmoothEquation", "ProcedureTV"}},
+    };
+    for (const auto& feed : kFeeds) {
+        const props::ComponentSet set = SetOf(feed.components);
+        const double p =
+            feed.components.size() == 1
+                ? props::flash_tv(set, t, vf, feed.z)->p
+                : props::flash3_tv(set, t, vf, feed.z, {props::SecondLiquid::FreeWater, {}})->p;
+        ASSERT_LT(p, 1e-5);
+        for (const char* basis : feed.bases) {
+            SCOPED_TRACE(std::string(feed.type) + " on " + basis);
+            Sheet s(feed.components, feed.z, t, basis, "VFR", vf, "T", feed.type);
+            const sim::SolveReport r = s->Solve();
+            EXPECT_FALSE(r.converged);
+            EXPECT_EQ(r.iterations, 0);
+            EXPECT_NE(r.message.find("F.VFR = 0.5 lies at F.P = "), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("below its lower bound 1e-05"), std::string::npos)
+                << r.message;
+        }
+    }
 }
 
 } // namespace lone_flash_start

@@ -55,6 +55,13 @@ double SmoothPressure(double smoothing) {
 // global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
 // stream's models, and a point whose routine state lies there is to be refused.
 constexpr double kModelsLowestTemperature = -214.0;
+// Their lower bound on P (the global P_MIN, bar): a state given its temperature and vapour fraction
+// whose pressure the routine puts lower is no state of the models, and is to be refused.
+constexpr double kModelsLowestPressure = 1e-5;
+
+bool BelowLowestPressure(const Point& p, const Reference& r) {
+    return p.given == Given::kTemperatureVapourFraction && r.p < kModelsLowestPressure;
+}
 
 bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
@@ -355,8 +362,8 @@ bool Names(const std::string& message, const std::string& name) {
            message.find("\"" + name) != std::string::npos;
 }
 
-// A state below the models' lower bound on T is refused for that reason: the message says where
-// the given state lies against the bound, not only that the iteration failed.
+// A state below the models' lower bound on T or P is refused for that reason: the message says
+// where the given state lies against the bound, not only that the iteration failed.
 bool StatesTheBound(const std::string& message) {
     return message.find("below its lower bound") != std::string::npos;
 }
@@ -380,16 +387,19 @@ bool OutsideFixedFraction(const Point& p, const Reference& r) {
 
 // Whether the routine has the state a moved point is first solved at and the rows of its basis
 // hold it: a move from a state the routine has none for (an enthalpy that no temperature gives at
-// the composition moved from), or that the rows cannot hold (on the equation bases an organic
-// liquid off its equilibrium with the vapour, where a liquid's closure divides by it a K-value
-// below its type's bound), is no re-solve, and such a point is solved fresh.
+// the composition moved from), that lies below the models' lower bound on P (a temperature and
+// vapour fraction beyond the dry feed's share beside free water, its water vapour at some 1e-7
+// bar), or that the rows cannot hold (on the equation bases an organic liquid off its equilibrium
+// with the vapour, where a liquid's closure divides by it a K-value below its type's bound), is no
+// re-solve, and such a point is solved fresh.
 bool HoldsStateBefore(const Point& p, const Before& before) {
     System moved = *p.system;
     moved.z = before.z;
     std::string ignored;
     const std::optional<Reference> r =
         ReferenceOf(moved, p.phases, p.given, before.value, ignored, SmoothingOf(p), p.temperature);
-    return r && (!ByEquations(p) || OrganicLiquidOffEquilibrium(moved, p.phases, *r).empty()) &&
+    return r && !BelowLowestPressure(p, *r) &&
+           (!ByEquations(p) || OrganicLiquidOffEquilibrium(moved, p.phases, *r).empty()) &&
            (!KValuesBounded(p) || KValueBelowItsType(moved, *r).empty());
 }
 
@@ -425,10 +435,14 @@ Outcome Judge(const Point& p, const Subject& subject) {
     std::string why;
     std::optional<Reference> reference =
         ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p), p.temperature);
-    const bool beyondModels = reference && reference->t < kModelsLowestTemperature;
+    const bool beyondModels = reference && (reference->t < kModelsLowestTemperature ||
+                                            BelowLowestPressure(p, *reference));
     if (beyondModels) {
-        why = "the routine's state at " + Figure(reference->t) +
-              " degC lies below the models' lower bound on T";
+        why = reference->t < kModelsLowestTemperature
+                  ? "the routine's state at " + Figure(reference->t) +
+                        " degC lies below the models' lower bound on T"
+                  : "the routine's state at " + Figure(reference->p) +
+                        " bar lies below the models' lower bound on P";
         reference.reset();
     }
     // A state that needs a K-value below its type's bound where the models divide by it is

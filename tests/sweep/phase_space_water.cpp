@@ -175,15 +175,8 @@ namespace {
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
 constexpr int kT = static_cast<int>(Given::kTemperature);
 constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-constexpr int kTVF = static_cast<int>(Given::kTemperatureVapourFraction);
 constexpr int kAny = -1;
 
-// Given a vapour fraction within some 1e-6 of the dry feed's share beside free water whose vapour
-// pressure is some 1e-6 of P or less (methane, ethane, propane at their dew points), the vapour
-// fraction stands flat over kelvins: the iteration does not settle on the state.
-constexpr const char* kFlat =
-    "a vapour fraction of the dry feed's share beside free water of a small vapour pressure, flat "
-    "over kelvins: the iteration does not settle";
 // On "Procedure" a binary beside free water is flashed by its enthalpy. Given the dry feed's share
 // (methane/water 0.5/0.5 at 3 bar), the fraction is met exactly at the kink where the organic
 // liquid vanishes: below it the fraction rises at one over the latent heat, above it it stands
@@ -200,18 +193,8 @@ constexpr const char* kKink =
 
 const std::vector<KnownClass>& WaterKnownClasses() {
     static const std::vector<KnownClass> kKnown = {
-        {"methane/water 0.5/0.5 at 1 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
-         kFlat},
         {"methane/water 0.5/0.5 at 3 bar", kFreeWater, "Procedure", kVF, kAny, 1, 0, nullptr,
          kKink},
-        {"ethane/water 0.9/0.1 at 1 bar", kFreeWater, "ProcedureTV", kTVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"ethane/water 0.5/0.5 at 3 bar", kFreeWater, "SmoothEquation", kTVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"propane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kFlat},
-        {"propane/water 0.1/0.9 at 1 bar", kFreeWater, "SmoothEquation", kVF, kAny, 1, 0, nullptr,
-         kFlat},
         {"n-butane/water 0.5/0.5 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation", kVF, kAny, 1,
          0, nullptr,
          "given a vapour fraction within the three phases of a binary, whose temperature the "

@@ -809,9 +809,16 @@ bool Flowsheet::StartByPressure(int owner, int first, const std::vector<int>& bl
         }
     if (!read) return false;
     model.Give(EquilibriumGiven::kTemperatureVapourFraction);
-    if (StartHanded(owner, model, [&] { return model.StartFromGiven(); }) < 0 &&
-        model.Refusal().empty())
-        model.StartFromRoutine();
+    const int started = StartHanded(owner, model, [&] { return model.StartFromGiven(); });
+    if (started < 0 && model.Refusal().empty()) model.StartFromRoutine();
+    // A state the routine puts at a pressure beyond the bounds of the model's P is no state of
+    // the model, as one beyond the bounds of its T: the solve is refused, naming it, where it
+    // would otherwise start moved within them.
+    const auto* p = dynamic_cast<const RK_VarParam*>(Find(PathOf(d.object) + ".P"));
+    if (const double at = *m_unknowns[pressure]; started >= 0 && p)
+        if (const std::string where = Outside(at, BoundsOf(*p)); !where.empty())
+            RefuseStart(*vfr, PathOf(vfr) + " = " + Number(vfr->fv()) + " lies at " + PathOf(p) +
+                                  " = " + Number(at) + ", " + where);
     return true;
 }
 

@@ -808,12 +808,71 @@ std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
         {standIn.split.vf, standIn.split.lf1(), standIn.split.lf2}, standIn.factor, standIn.x};
 }
 
+// How far past the routine's three-phase point of a binary beside its free water (relative to its
+// absolute temperature, or to its pressure) the search for the smooth rows' own state beside it
+// starts: at the point itself the routine's K-values leave the split free (SmoothRowsSplit finds
+// none).
+inline constexpr double kPastThreePhases = 1e-6;
+
+// Given the dry feed's share w on "SmoothEquation", of a binary beside free water whose vapour
+// pressure is some 1e-6 of P (ethane, propane at their dew points), the routine's vapour fraction
+// stands flat within that share over kelvins above the three-phase point, the only state where it
+// gives w. The smooth rows hold the first liquid there at a quarter of their tolerance over its
+// shortfall, which grows with the temperature (falls with the pressure), and meet w off the point
+// (some 0.4 K above it for ethane/water 0.5/0.5 at 3 bar): at the root of the wide vapour fraction
+// of their split of the routine's T-P state (SmoothRowsSplit), which rises steadily with T there,
+// where over the molar vapour fraction it jumps within 1e-6. The root is searched for over T
+// (given T, over P) from just past the point, `found` standing at it, where the routine's state
+// `at` holds the first liquid within the rows' reach of vanishing (a fraction below the square
+// root of their tolerance) and their split there reads short of w; the routine's T-P state at the
+// root is written into `at` and its temperature (its pressure) into `found`, with the rows' split
+// returned. None, nothing moved, elsewhere.
+template <class H>
+std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& found,
+                                                          VapourTwoLiquidsStart& at,
+                                                          double smoothing) {
+    const double w = h.VFR.fv();
+    const std::vector<double> z = Normalised(h, h.Z);
+    const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
+    const double standing = found.fv();
+    const VapourTwoLiquidsStart routine = at;
+    // The rows' split of the routine's T-P state at x (kelvin, or the pressure).
+    const auto splitAt = [&](double x) -> std::optional<SmoothSplit> {
+        StartAt(found, byPressure ? x : x - kKelvin);
+        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        if (!tp) return std::nullopt;
+        at = *tp;
+        return SmoothRowsSplit(z, at, smoothing);
+    };
+    // The miss, increasing in x: the wide vapour fraction rises with T and falls with P.
+    const auto miss = [&](double x) -> std::optional<double> {
+        const std::optional<SmoothSplit> s = splitAt(x);
+        if (!s) return std::nullopt;
+        return byPressure ? w - s->WideVapourFraction() : s->WideVapourFraction() - w;
+    };
+    const double from = byPressure ? standing * (1.0 - kPastThreePhases)
+                                   : (standing + kKelvin) * (1.0 + kPastThreePhases);
+    // Just past the point the rows' split must read short of w: the miss below zero in T, above
+    // it in P.
+    std::optional<SmoothSplit> split;
+    if (routine.split.lf1() <= std::sqrt(smoothing))
+        if (const std::optional<double> past = miss(from);
+            past && (byPressure ? -*past : *past) < 0.0)
+            if (const std::optional<double> root = PositiveRoot(miss, from)) split = splitAt(*root);
+    if (split) return split;
+    StartAt(found, standing);
+    at = routine;
+    return std::nullopt;
+}
+
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
 // fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
 // (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
 // into `found`, and that split: by regula falsi over the molar vapour fraction below w. None
 // where the split at w reads no more than w already (the smooth rows' own relaxation is then the
-// order of the tolerance), or the steps do not settle.
+// order of the tolerance), or the steps do not settle. A first liquid within the rows' reach of
+// vanishing whose split just past the three-phase point reads short of w is met past it
+// (SmoothRowsStatePastThreePhases).
 template <class H>
 std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
                                                   VapourTwoLiquidsStart& at, double smoothing) {
@@ -833,14 +892,12 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     };
     std::optional<SmoothSplit> split = smoothOf(at);
     if (!split) return std::nullopt;
-    // Where the first liquid is absent beside the vapour and the free water, the vapour fraction
-    // may stand flat over kelvins (methane or ethane at their dew point beside water, whose vapour
-    // pressure is some 1e-6 of P, given the share of the dry feed): the smooth rows meet the one
-    // given only through that liquid's shortfall in the product of the factors, where it reads
-    // short of w, above the routine's state.
+    if (firstAbsent)
+        if (std::optional<SmoothSplit> past =
+                SmoothRowsStatePastThreePhases(h, found, at, smoothing))
+            return past;
     const double wide = split->WideVapourFraction();
-    const bool up = firstAbsent && wide < w;
-    if (!(wide > w) && !up) return std::nullopt;
+    if (!(wide > w)) return std::nullopt;
     const double standing = found.fv();
     const VapourTwoLiquidsStart routine = at;
     // Where no state is found, the start stays the routine's at w.
@@ -861,27 +918,22 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
         if (s) miss = s->WideVapourFraction() - w;
         return s;
     };
-    // A bracket stepped from w away from it (down, or up where it reads short), each step the
-    // last miss doubled, halved where the split fails (the three phases of fewer than three
-    // components coexisting at one temperature); then regula falsi, the end that stays halved in
-    // weight (Illinois).
+    // A bracket stepped down from w, each step the last miss doubled, halved where the split
+    // fails (the three phases of fewer than three components coexisting at one temperature);
+    // then regula falsi, the end that stays halved in weight (Illinois).
     double hi = at.split.vf, missHi = wide - w, lo = hi, missLo = missHi;
-    double& near = up ? lo : hi;
-    double& nearMiss = up ? missLo : missHi;
-    double& far = up ? hi : lo;
-    double& farMiss = up ? missHi : missLo;
-    for (double stride = std::fabs(nearMiss); (farMiss < 0.0) == up;) {
-        if (!(stride > 1e-12) || (up ? far >= 1.0 : far <= 0.0)) return none();
-        const double trial = std::clamp(near + (up ? stride : -stride), 0.0, 1.0);
-        if (!splitAt(trial, farMiss)) {
+    for (double stride = missHi; missLo >= 0.0;) {
+        if (!(stride > 1e-12) || lo <= 0.0) return none();
+        const double trial = std::max(0.0, hi - stride);
+        if (!splitAt(trial, missLo)) {
             stride /= 2.0;
-            farMiss = nearMiss;
+            missLo = missHi;
             continue;
         }
-        far = trial;
-        if ((farMiss < 0.0) == up) {
-            near = far;
-            nearMiss = farMiss;
+        lo = trial;
+        if (missLo >= 0.0) {
+            hi = lo;
+            missHi = missLo;
             stride *= 2.0;
         }
     }
@@ -1003,27 +1055,43 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
 // At a bubble or dew point the move leaves 0 or 1 (the smooth rows hold a binary's bubble point
 // with free water some 0.015 K below the routine's): there the fraction moved is met where the
-// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). `reference` is the
-// routine's flash of what is given, with the temperature (the pressure) it puts it at.
+// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). Where the smooth rows
+// meet the vapour fraction given past a binary's three-phase point beside its free water, beyond
+// the states of the fraction moved (the routine has no pressure for methane/water's above its
+// share at -162 degC), the model is judged against that same state
+// (SmoothRowsStatePastThreePhases). `reference` is the routine's flash of what is given, with the
+// temperature (the pressure) it puts it at.
 template <class H>
 std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
                                               const std::pair<double, VapourTwoLiquids>& reference,
                                               double tolerance, double smoothing) {
     const VapourTwoLiquids& split = reference.second;
+    RK_VarParam& found = FoundByGiven(h, given);
     double band = tolerance;
     if (given == EquilibriumGiven::kEnthalpy)
         band *= EnthalpyScale(h.H.fv(), {split.hv, split.hl1, split.hl2});
     else if (smoothing > 0.0) {
         HeldValues held;
-        held.Hold({&FoundByGiven(h, given)}, {reference.first});
+        held.Hold({&found}, {reference.first});
         const VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
         const double wide =
             WideVapourFraction(at, RowsSplit<H>(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
-    return GivenApart(
+    std::string why = GivenApart(
         h, given, band, reference.first,
         [&]() -> std::optional<double> { return VapourTwoLiquidsGivenState(h, given); }, true);
+    if (why.empty() || given == EquilibriumGiven::kEnthalpy || !(smoothing > 0.0)) return why;
+    const double converged = found.fv();
+    HeldValues held;
+    held.Hold({&found}, {reference.first});
+    VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
+    const bool byPressure = given == EquilibriumGiven::kTemperatureVapourFraction;
+    if (SmoothRowsStatePastThreePhases(h, found, at, smoothing) &&
+        std::fabs(found.fv() - converged) <=
+            (byPressure ? PressureTolerance(h) : TemperatureTolerance(h)))
+        return "";
+    return why;
 }
 
 // "" when the model's state is the routine's for what it is given within `tolerance`;

@@ -288,8 +288,9 @@ inline double SmoothedFactor(double factor, double fraction, double smoothing) {
 // residuals falling, find its one root. None where a component of the feed is absent from the
 // first liquid, where the K-values alone leave the split free (the slopes of the residuals
 // without the factors' terms all but singular: fewer than three components, or a trace beside
-// two, where three phases coexist at one temperature, their split set by the balance there) and
-// no phase the routine finds absent falls short of forming, or where the steps stall.
+// two, where three phases coexist at one temperature, their split set by the balance there) and,
+// at a temperature the rows hold (`temperatureHeld`: a T-P state), no phase the routine finds
+// absent falls short of forming; or where the steps stall.
 inline constexpr double kFreeSplit = 1e-6;
 struct SmoothSplit {
     std::array<double, 3> fraction, factor;
@@ -298,8 +299,9 @@ struct SmoothSplit {
         return fraction[0] - factor[0] + 1000.0 * factor[1] * factor[2];
     }
 };
-inline std::optional<SmoothSplit>
-SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, double smoothing) {
+inline std::optional<SmoothSplit> SmoothRowsSplit(const std::vector<double>& z,
+                                                  const VapourTwoLiquidsStart& s, double smoothing,
+                                                  bool temperatureHeld = false) {
     const size_t n = z.size();
     std::vector<double> k1(n, 0.0), k2(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
@@ -337,12 +339,14 @@ SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, do
     const auto inside = [](double v, double l2) { return v > 0.0 && l2 > 0.0 && v + l2 < 1.0; };
     std::array<double, 3> start = {s.split.vf, s.split.lf1(), s.split.lf2};
     // Where the K-values leave the split free, a phase the routine finds absent but short of
-    // forming still fixes it: the closures pin its factor at its shortfall whatever the split, so
-    // the smooth rows hold it at the fraction of a quarter of the tolerance over that, as large
-    // as the others where the shortfall is small (a vapour fraction of 0.28 for n-pentane/water
-    // 1e-5 K below its three-phase temperature at 1 bar), the balances sharing out the rest.
+    // forming at the temperature the rows hold still fixes it: the closures pin its factor at its
+    // shortfall whatever the split, so the smooth rows hold it at the fraction of a quarter of the
+    // tolerance over that, as large as the others where the shortfall is small (a vapour fraction
+    // of 0.28 for n-pentane/water 1e-5 K below its three-phase temperature at 1 bar), the balances
+    // sharing out the rest. Where the temperature is still to be found (given a vapour fraction),
+    // the rows move it off the routine's instead, and the split stays free.
     size_t pinned = 3; // none
-    for (size_t p = 0; p < 3; ++p)
+    for (size_t p = 0; p < 3 && temperatureHeld; ++p)
         if (start[p] <= 0.0 && s.factor[p] > 0.0) pinned = p;
     {
         const Rows bare = rows(1.0 / 3.0, 1.0 / 3.0);
@@ -581,13 +585,13 @@ inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
     s.factor = split.factor;
     s.x = split.x;
 }
-// Moves the start `s` of the feed `z` onto the routine's split as the smooth rows (tolerance
+// Moves the start `s` of the feed `z` onto the routine's T-P split as the smooth rows (tolerance
 // `smoothing`) hold it beside its K-values (SmoothRowsSplit). False, nothing moved, where that
 // split is not found.
 inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z,
                            double smoothing) {
     const std::optional<SmoothSplit> onRows =
-        smoothing > 0.0 ? SmoothRowsSplit(z, s, smoothing) : std::nullopt;
+        smoothing > 0.0 ? SmoothRowsSplit(z, s, smoothing, true) : std::nullopt;
     if (onRows) StandOn(s, *onRows);
     return onRows.has_value();
 }
@@ -1065,7 +1069,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     const double smoothing =
         SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
     const std::optional<SmoothSplit> smooth =
-        smoothing > 0.0 ? SmoothRowsSplit(z, *tp, smoothing) : std::nullopt;
+        smoothing > 0.0 ? SmoothRowsSplit(z, *tp, smoothing, true) : std::nullopt;
     VapourTwoLiquids smoothed = split;
     if (smooth) {
         smoothed.vf = smooth->fraction[0];

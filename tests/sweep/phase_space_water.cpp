@@ -173,7 +173,6 @@ std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
 namespace {
 
 constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
-constexpr int kT = static_cast<int>(Given::kTemperature);
 constexpr int kVF = static_cast<int>(Given::kVapourFraction);
 constexpr int kAny = -1;
 
@@ -195,15 +194,6 @@ const std::vector<KnownClass>& WaterKnownClasses() {
     static const std::vector<KnownClass> kKnown = {
         {"methane/water 0.5/0.5 at 3 bar", kFreeWater, "Procedure", kVF, kAny, 1, 0, nullptr,
          kKink},
-        {"n-butane/water 0.5/0.5 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation", kVF, kAny, 1,
-         0, nullptr,
-         "given a vapour fraction within the three phases of a binary, whose temperature the "
-         "routine holds flat over the fraction, the smooth rows hold 0.0023 K above it: the check "
-         "finds no fraction the routine moves there for"},
-        {"n-pentane/water 0.9/0.1 at 1 bar", kFreeWater, "SmoothEquation", kT, kAny, 1, 0, nullptr,
-         "given a temperature 1e-5 K below a binary's three-phase temperature, the smooth rows "
-         "hold a vapour of a quarter of the tolerance over its shortfall: the iteration does not "
-         "settle"},
     };
     return kKnown;
 }

@@ -288,8 +288,9 @@ inline double SmoothedFactor(double factor, double fraction, double smoothing) {
 // residuals falling, find its one root. None where a component of the feed is absent from the
 // first liquid, where the K-values alone leave the split free (the slopes of the residuals
 // without the factors' terms all but singular: fewer than three components, or a trace beside
-// two, where three phases coexist at one temperature, their split set by the balance there), or
-// where the steps stall.
+// two, where three phases coexist at one temperature, their split set by the balance there) and,
+// at a temperature the rows hold (`temperatureHeld`: a T-P state), no phase the routine finds
+// absent falls short of forming; or where the steps stall.
 inline constexpr double kFreeSplit = 1e-6;
 struct SmoothSplit {
     std::array<double, 3> fraction, factor;
@@ -299,8 +300,9 @@ struct SmoothSplit {
         return fraction[0] - factor[0] + 1000.0 * factor[1] * factor[2];
     }
 };
-inline std::optional<SmoothSplit>
-SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, double smoothing) {
+inline std::optional<SmoothSplit> SmoothRowsSplit(const std::vector<double>& z,
+                                                  const VapourTwoLiquidsStart& s, double smoothing,
+                                                  bool temperatureHeld = false) {
     const size_t n = z.size();
     std::vector<double> k1(n, 0.0), k2(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
@@ -336,19 +338,33 @@ SmoothRowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s, do
         return r;
     };
     const auto inside = [](double v, double l2) { return v > 0.0 && l2 > 0.0 && v + l2 < 1.0; };
+    std::array<double, 3> start = {s.split.vf, s.split.lf1(), s.split.lf2};
+    // Where the K-values leave the split free, a phase the routine finds absent but short of
+    // forming at the temperature the rows hold still fixes it: the closures pin its factor at its
+    // shortfall whatever the split, so the smooth rows hold it at the fraction of a quarter of the
+    // tolerance over that, as large as the others where the shortfall is small (a vapour fraction
+    // of 0.28 for n-pentane/water 1e-5 K below its three-phase temperature at 1 bar), the balances
+    // sharing out the rest. Where the temperature is still to be found (given a vapour fraction),
+    // the rows move it off the routine's instead, and the split stays free.
+    size_t pinned = 3; // none
+    for (size_t p = 0; p < 3 && temperatureHeld; ++p)
+        if (start[p] <= 0.0 && s.factor[p] > 0.0) pinned = p;
     {
         const Rows bare = rows(1.0 / 3.0, 1.0 / 3.0);
         const double a = bare.a + q * 18.0, b = bare.b + q * 9.0, c = bare.c + q * 18.0;
-        if (!(a * c - b * b > kFreeSplit * a * c)) return std::nullopt;
+        if (a * c - b * b > kFreeSplit * a * c)
+            pinned = 3;
+        else if (pinned == 3)
+            return std::nullopt;
     }
     // From the routine's fractions, each absent phase at the fraction the smooth rows give it
-    // beside its shortfall, the whole scaled back to one.
-    std::array<double, 3> start = {s.split.vf, s.split.lf1(), s.split.lf2};
+    // beside its shortfall (a pinned one at that over its factor), the whole scaled back to one.
     double total = 0.0;
     for (size_t p = 0; p < 3; ++p) {
         const double fraction = std::max(0.0, start[p]);
         total += start[p] =
-            SmoothedFactor(s.factor[p], fraction, smoothing) - s.factor[p] + fraction;
+            p == pinned ? q / s.factor[p]
+                        : SmoothedFactor(s.factor[p], fraction, smoothing) - s.factor[p] + fraction;
     }
     double v = start[0] / total, l2 = start[2] / total;
     Rows r = rows(v, l2);
@@ -426,15 +442,15 @@ inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
 
 // The smooth rows' split (tolerance `smoothing`) of the routine's state `s` of the model's feed
 // `z`: on a model with key components, whose two liquids' rows are alike, AlikeRowsSplit where the
-// routine holds one liquid; otherwise SmoothRowsSplit. None where it is not found, or without
-// smoothing.
+// routine holds one liquid; otherwise SmoothRowsSplit (`temperatureHeld` as there). None where it
+// is not found, or without smoothing.
 template <class H>
 std::optional<SmoothSplit> RowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s,
-                                     double smoothing) {
+                                     double smoothing, bool temperatureHeld = false) {
     if (!(smoothing > 0.0)) return std::nullopt;
     if constexpr (kKeyed<H>)
         if (std::optional<SmoothSplit> alike = AlikeRowsSplit(z, s, smoothing)) return alike;
-    return SmoothRowsSplit(z, s, smoothing);
+    return SmoothRowsSplit(z, s, smoothing, temperatureHeld);
 }
 
 // On "SmoothEquation" the smooth rows hold a phase's fraction times its factor at a quarter of
@@ -630,11 +646,12 @@ inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
     s.x = split.x;
     if (split.alike) s.k2 = s.k1;
 }
-// Moves the start `s` of the feed `z` onto the routine's split as the model's smooth rows
-// (tolerance `smoothing`) hold it (RowsSplit). False, nothing moved, where that split is not found.
+// Moves the start `s` of the feed `z` onto the routine's T-P split as the model's smooth rows
+// (tolerance `smoothing`) hold it beside its K-values (RowsSplit). False, nothing moved, where
+// that split is not found.
 template <class H>
 bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z, double smoothing) {
-    const std::optional<SmoothSplit> onRows = RowsSplit<H>(z, s, smoothing);
+    const std::optional<SmoothSplit> onRows = RowsSplit<H>(z, s, smoothing, true);
     if (onRows) StandOn(s, *onRows);
     return onRows.has_value();
 }
@@ -1045,6 +1062,29 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     return 0;
 }
 
+// The pressures at which the model's rows put each liquid the routine's `split` holds present
+// and the rows tie to the vapour in every component (y = K x: the free water is tied in its water
+// alone). Each closes against the vapour, sum y = sum x + its factor less the vapour's, so that,
+// normalised, it stands at its bubble point where its K-values, inversely proportional to the
+// pressure, are scaled by sum x / sum y: at P sum y / sum x. On the smooth rows a small liquid's
+// factor, tol / (4 L), moves that pressure off the model's, and with it the one temperature at
+// which a binary's three phases coexist (0.0023 K for n-butane/water at 1 bar given a vapour
+// fraction that leaves 0.003 of the organic liquid).
+template <class H> std::vector<double> LiquidClosurePressures(H& h, const VapourTwoLiquids& split) {
+    const TXValue& c = Components(h);
+    double vapour = 0.0;
+    for (const RK_VarParam* v : Elements(Own(h.Y), c)) vapour += v->fv();
+    std::vector<double> pressures;
+    const auto closing = [&](auto& x) {
+        double sum = 0.0;
+        for (const RK_VarParam* v : Elements(x, c)) sum += v->fv();
+        if (sum > 0.0 && vapour > 0.0) pressures.push_back(Own(h.P).fv() * vapour / sum);
+    };
+    if (split.lf1() > 0.0) closing(Own(h.X1));
+    if (kKeyed<H> && split.lf2 > 0.0) closing(Own(h.X2));
+    return pressures;
+}
+
 // Where the model's temperature (given its temperature and vapour fraction, its pressure) stands
 // apart from the three-phase routine's flash of what it is given in place of it (GivenApart), or
 // "". What is given moves by `tolerance` (given the enthalpy, by the enthalpy that fraction
@@ -1055,10 +1095,12 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
 // they hold at w is the routine's for a vapour fraction within |D| of w, which widens the move.
 // At a bubble or dew point the move leaves 0 or 1 (the smooth rows hold a binary's bubble point
 // with free water some 0.015 K below the routine's): there the fraction moved is met where the
-// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). Where the smooth rows
-// meet the vapour fraction given past a binary's three-phase point beside its free water, beyond
-// the states of the fraction moved (the routine has no pressure for methane/water's above its
-// share at -162 degC), the model is judged against that same state
+// routine's T-P flash reads it in its wide form (VapourTwoLiquidsGivenState). On "SmoothEquation"
+// with the pressure given, the routine's flash is also asked at the pressures the rows put each
+// liquid at (LiquidClosurePressures), which the routine holds flat over what is given. Where the
+// smooth rows meet the vapour fraction given past a binary's three-phase point beside its free
+// water, beyond the states of the fraction moved (the routine has no pressure for methane/water's
+// above its share at -162 degC), the model is judged against that same state
 // (SmoothRowsStatePastThreePhases). `reference` is the routine's flash of what is given, with the
 // temperature (the pressure) it puts it at.
 template <class H>
@@ -1078,9 +1120,25 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
             WideVapourFraction(at, RowsSplit<H>(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
+    std::vector<double> pressures = {Own(h.P).fv()};
+    if (smoothing > 0.0 && given != EquilibriumGiven::kTemperatureVapourFraction)
+        for (double p : LiquidClosurePressures(h, split)) pressures.push_back(p);
+    // Of the routine's states at those pressures, the one farthest from the reference.
     std::string why = GivenApart(
         h, given, band, reference.first,
-        [&]() -> std::optional<double> { return VapourTwoLiquidsGivenState(h, given); }, true);
+        [&]() -> std::optional<double> {
+            std::optional<double> farthest;
+            for (double p : pressures) {
+                HeldValues held;
+                held.Hold({&Own(h.P)}, {p});
+                const RoutineAnswer<double> at = VapourTwoLiquidsGivenState(h, given);
+                if (at && (!farthest || std::fabs(*at - reference.first) >
+                                            std::fabs(*farthest - reference.first)))
+                    farthest = *at;
+            }
+            return farthest;
+        },
+        true);
     if (why.empty() || given == EquilibriumGiven::kEnthalpy || !(smoothing > 0.0)) return why;
     const double converged = found.fv();
     HeldValues held;
@@ -1125,7 +1183,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     // hold it, where that split is found.
     const double smoothing =
         SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
-    const std::optional<SmoothSplit> smooth = RowsSplit<H>(z, *tp, smoothing);
+    const std::optional<SmoothSplit> smooth = RowsSplit<H>(z, *tp, smoothing, true);
     VapourTwoLiquids smoothed = split;
     if (smooth) {
         smoothed.vf = smooth->fraction[0];

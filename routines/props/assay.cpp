@@ -29,9 +29,19 @@ struct AssayError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+bool finite(double v) {
+    return std::isfinite(v);
+}
+bool finite(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double e) { return std::isfinite(e); });
+}
+
+// The property, or why there is none: never a value that is not a number.
 template <class T, class F> Result<T> guarded(F f) {
     try {
-        return f();
+        T value = f();
+        if (!finite(value)) return Result<T>::failure("the property is not a number");
+        return value;
     } catch (const AssayError& e) {
         return Result<T>::failure(e.what());
     }
@@ -50,13 +60,20 @@ std::vector<double> normalised(std::span<const double> z) {
     return x;
 }
 
+// The component's saturated liquid volume at tk; refused, naming it, where the package has none.
+double volume_of(const ComponentData& c, double tk) {
+    const double v = liquid_volume(c, tk).value;
+    if (!std::isfinite(v))
+        throw AssayError(std::string(c.name) + " has no liquid volume in the package");
+    return v;
+}
+
 // Liquid volume fraction of each component, an ideal mixture of saturated liquids at tk.
 std::vector<double> volume_fractions(const ComponentSet& set, std::span<const double> x,
                                      double tk) {
     std::vector<double> v(x.size());
     double total = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        total += v[i] = x[i] * liquid_volume(set[i], tk).value;
+    for (std::size_t i = 0; i < x.size(); ++i) total += v[i] = x[i] * volume_of(set[i], tk);
     for (double& vi : v) vi /= total;
     return v;
 }
@@ -65,7 +82,7 @@ double mass_density(const ComponentSet& set, std::span<const double> x, double t
     double mass = 0.0, volume = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i) {
         mass += x[i] * set[i].mw;
-        volume += x[i] * liquid_volume(set[i], tk).value;
+        volume += x[i] * volume_of(set[i], tk);
     }
     return mass / volume;
 }
@@ -144,6 +161,8 @@ Result<double> watson_k(const ComponentSet& set, std::span<const double> z) {
         const std::vector<double> x = normalised(z), v = volume_fractions(set, x, kSixtyF);
         double molar = 0.0, cubic = 0.0;
         for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!std::isfinite(set[i].tb))
+                throw AssayError(std::string(set[i].name) + " has no normal boiling point");
             molar += x[i] * set[i].tb;
             cubic += v[i] * std::cbrt(set[i].tb);
         }

@@ -1,6 +1,7 @@
 #include "props/flash_support.h"
 
 #include "props/phase_properties.h"
+#include "props/pure_component.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,9 @@ std::string vapour_fraction_error(const ComponentSet& set, double vf, std::span<
     return text + condensed + (count == 1 ? " has" : " have") + " no vapour pressure";
 }
 
-double boiling_estimate(const ComponentSet& set, std::span<const double> z) {
+double start_temperature(const ComponentSet& set, std::span<const double> z,
+                         std::optional<double> guess) {
+    if (guess && std::isfinite(*guess)) return *guess;
     double t = 0.0, share = 0.0;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (!std::isfinite(set[i].tb)) continue;
@@ -53,6 +56,37 @@ double boiling_estimate(const ComponentSet& set, std::span<const double> z) {
         share += z[i];
     }
     return share > 0.0 ? t / share - kKelvinOffset : 25.0;
+}
+
+std::string input_error(const ComponentSet& set, double t, double p, std::span<const double> z) {
+    if (std::string e = state_error(set, t, p, z); !e.empty()) return e;
+    constexpr double kAt = 298.15; // K; each correlation gives a number wherever it has data
+    std::string missing;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const ComponentData& c = set[i];
+        std::vector<const char*> lacks;
+        if (!std::isfinite(ln_vapour_pressure(c, kAt).value)) lacks.push_back("vapour pressure");
+        if (!std::isfinite(ideal_gas_enthalpy(c, kAt).value)) lacks.push_back("enthalpy");
+        if (!std::isfinite(liquid_volume(c, kAt).value)) lacks.push_back("liquid volume");
+        if (lacks.empty()) continue;
+        missing += (missing.empty() ? "" : "; ") + std::string(c.name) + " has no ";
+        for (std::size_t k = 0; k < lacks.size(); ++k)
+            missing += std::string(k == 0 ? "" : k + 1 < lacks.size() ? ", " : " or ") + lacks[k];
+    }
+    if (missing.empty()) return {};
+    return missing + " in the package, which the flash needs for each component";
+}
+
+std::string not_finite_error(double t, double p, std::initializer_list<double> values,
+                             std::initializer_list<std::span<const double>> vectors) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    bool all = std::all_of(values.begin(), values.end(), finite);
+    for (std::span<const double> v : vectors) all = all && std::all_of(v.begin(), v.end(), finite);
+    if (all) return {};
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "the flash reached a state that is not a number at %.6g C and %.6g bar", t, p);
+    return text;
 }
 
 void ln_liquid_weights(std::span<const double> z, double vf, std::span<const double> lnk,

@@ -3,6 +3,8 @@
 #include "props/component_set.h"
 #include "props/units.h"
 
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,9 +30,21 @@ std::string vapour_fraction_error(const ComponentSet& set, double vf, std::span<
 
 std::vector<double> normalised(std::span<const double> z);
 
-// A starting temperature for the searches: the mole-average normal boiling point of the feed's
-// components that have one (a polymer has none; 25 C where none has).
-double boiling_estimate(const ComponentSet& set, std::span<const double> z);
+// A starting temperature for the searches: the guess where it is a number (a guess is only a
+// hint, so one that is not is passed over), else the mole-average normal boiling point of the
+// feed's components that have one (a polymer has none; 25 C where none has).
+double start_temperature(const ComponentSet& set, std::span<const double> z,
+                         std::optional<double> guess);
+
+// Empty when the state given is one (state_error) and every component has the vapour pressure,
+// enthalpy and liquid volume a flash needs (a species known by its formula weight only has
+// none); otherwise what is wrong, naming what a component lacks.
+std::string input_error(const ComponentSet& set, double t, double p, std::span<const double> z);
+
+// Empty when the state's values are all numbers; otherwise that they are not, at (t, p). The
+// flashes refuse such a state rather than report it.
+std::string not_finite_error(double t, double p, std::initializer_list<double> values,
+                             std::initializer_list<std::span<const double>> vectors);
 
 // ln(z_i / (1 + vf (K_i - 1))), the logarithm of the unnormalised liquid of vapour fraction vf,
 // safe for K-values that underflow or overflow.

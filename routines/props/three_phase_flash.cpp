@@ -716,8 +716,16 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
 
 std::string input_error(const ComponentSet& set, double t, double p, std::span<const double> z,
                         const LiquidSplit& split) {
-    std::string e = state_error(set, t, p, z);
+    std::string e = flash::input_error(set, t, p, z);
     return e.empty() ? split_error(set, split) : e;
+}
+
+// A state with a value that is not a number is refused, never reported.
+Result<ThreePhaseState> finite_only(Result<ThreePhaseState> r) {
+    if (!r) return r;
+    std::string e =
+        not_finite_error(r->t, r->p, {r->vf, r->lf2, r->hv, r->hl1, r->hl2}, {r->y, r->x1, r->x2});
+    return e.empty() ? r : Result<ThreePhaseState>::failure(e);
 }
 
 } // namespace
@@ -726,7 +734,7 @@ Result<ThreePhaseState> flash3_tp(const ComponentSet& set, double t, double p,
                                   std::span<const double> z, const LiquidSplit& split) {
     if (std::string e = input_error(set, t, p, z, split); !e.empty())
         return Result<ThreePhaseState>::failure(e);
-    return tp3_state(set, t, p, normalised(z), split);
+    return finite_only(tp3_state(set, t, p, normalised(z), split));
 }
 
 Result<ThreePhaseState> flash3_ph(const ComponentSet& set, double p, double h,
@@ -736,11 +744,11 @@ Result<ThreePhaseState> flash3_ph(const ComponentSet& set, double p, double h,
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    return solve_for(set, split, at_pressure(p), z, std::nullopt, h,
-                     t_guess.value_or(boiling_estimate(set, z)), 10.0, kMinTemperature,
-                     kMaxTemperature, 1e-10,
-                     "no temperature gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
-                         std::to_string(p) + " bar");
+    return finite_only(solve_for(set, split, at_pressure(p), z, std::nullopt, h,
+                                 start_temperature(set, z, t_guess), 10.0, kMinTemperature,
+                                 kMaxTemperature, 1e-10,
+                                 "no temperature gives enthalpy " + std::to_string(h) +
+                                     " GJ/kmol at " + std::to_string(p) + " bar"));
 }
 
 Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
@@ -751,11 +759,11 @@ Result<ThreePhaseState> flash3_pv(const ComponentSet& set, double p, double vf,
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    return solve_for(set, split, at_pressure(p), z, vf, 0.0,
-                     t_guess.value_or(boiling_estimate(set, z)), 5.0, kMinTemperature,
-                     kMaxTemperature, 1e-11,
-                     "no temperature gives vapour fraction " + std::to_string(vf) + " at " +
-                         std::to_string(p) + " bar");
+    return finite_only(solve_for(set, split, at_pressure(p), z, vf, 0.0,
+                                 start_temperature(set, z, t_guess), 5.0, kMinTemperature,
+                                 kMaxTemperature, 1e-11,
+                                 "no temperature gives vapour fraction " + std::to_string(vf) +
+                                     " at " + std::to_string(p) + " bar"));
 }
 
 Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
@@ -767,10 +775,11 @@ Result<ThreePhaseState> flash3_tv(const ComponentSet& set, double t, double vf,
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     // The vapour fraction falls with P, so the search runs on -ln P.
-    return solve_for(set, split, at_temperature(t), z, vf, 0.0, -std::log(p_guess.value_or(1.0)),
-                     0.25, -std::log(kMaxPressure), -std::log(kMinPressure), 1e-13,
-                     "no pressure gives vapour fraction " + std::to_string(vf) + " at " +
-                         std::to_string(t) + " C");
+    return finite_only(solve_for(set, split, at_temperature(t), z, vf, 0.0,
+                                 -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
+                                 -std::log(kMinPressure), 1e-13,
+                                 "no pressure gives vapour fraction " + std::to_string(vf) +
+                                     " at " + std::to_string(t) + " C"));
 }
 
 Result<ThreePhaseState> flash3_th(const ComponentSet& set, double t, double h,
@@ -782,11 +791,11 @@ Result<ThreePhaseState> flash3_th(const ComponentSet& set, double t, double h,
     if (!e.empty()) return Result<ThreePhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     // The enthalpy rises as the pressure falls, so the search runs on -ln P.
-    return solve_for(set, split, at_temperature(t), z, std::nullopt, h,
-                     -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
-                     -std::log(kMinPressure), 1e-13,
-                     "no pressure gives enthalpy " + std::to_string(h) + " GJ/kmol at " +
-                         std::to_string(t) + " C");
+    return finite_only(solve_for(set, split, at_temperature(t), z, std::nullopt, h,
+                                 -std::log(p_guess.value_or(1.0)), 0.25, -std::log(kMaxPressure),
+                                 -std::log(kMinPressure), 1e-13,
+                                 "no pressure gives enthalpy " + std::to_string(h) +
+                                     " GJ/kmol at " + std::to_string(t) + " C"));
 }
 
 } // namespace props

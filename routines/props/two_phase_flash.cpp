@@ -534,12 +534,17 @@ TwoPhaseState highest_of_enthalpy(const ComponentSet& set, double p, double h,
     return s;
 }
 
-} // namespace
+// A state with a value that is not a number is refused, never reported.
+Result<TwoPhaseState> finite_only(Result<TwoPhaseState> r) {
+    if (!r) return r;
+    std::string e = not_finite_error(r->t, r->p, {r->vf, r->hv, r->hl}, {r->y, r->x});
+    return e.empty() ? r : Result<TwoPhaseState>::failure(e);
+}
 
-Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
+Result<TwoPhaseState> tp_flash(const ComponentSet& set, double t, double p,
                                std::span<const double> zin,
                                const std::optional<TwoPhaseState>& near) {
-    if (std::string e = state_error(set, t, p, zin); !e.empty())
+    if (std::string e = input_error(set, t, p, zin); !e.empty())
         return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
     if (near)
@@ -548,10 +553,10 @@ Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
     return tp_state(set, t, p, z);
 }
 
-Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
+Result<TwoPhaseState> ph_flash(const ComponentSet& set, double p, double h,
                                std::span<const double> zin, std::optional<double> t_guess,
                                const std::optional<TwoPhaseState>& near) {
-    std::string e = state_error(set, 25.0, p, zin);
+    std::string e = input_error(set, 25.0, p, zin);
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
@@ -574,7 +579,7 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
         }
         return s->enthalpy() - h;
     };
-    const double start = t_guess.value_or(boiling_estimate(set, z));
+    const double start = start_temperature(set, z, t_guess);
     const auto t = find_root(residual, start, 10.0, kMinTemperature, kMaxTemperature, 1e-10);
     if (!failure.empty()) return Result<TwoPhaseState>::failure(failure);
     if (t) {
@@ -589,14 +594,14 @@ Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
                                           " GJ/kmol at " + std::to_string(p) + " bar");
 }
 
-Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
+Result<TwoPhaseState> pv_flash(const ComponentSet& set, double p, double vf,
                                std::span<const double> zin, std::optional<double> t_guess) {
-    std::string e = state_error(set, 25.0, p, zin);
+    std::string e = input_error(set, 25.0, p, zin);
     if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty()) e = above_critical(set, p, vf, zin);
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
     const std::vector<double> z = normalised(zin);
-    const double start = t_guess.value_or(boiling_estimate(set, z));
+    const double start = start_temperature(set, z, t_guess);
     std::vector<double> x;
     if (const auto t = highest_temperature_of(set, p, vf, z, start, x))
         return vf_state(set, *t, p, vf, z, x);
@@ -605,9 +610,9 @@ Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
                                           std::to_string(vf) + " at " + std::to_string(p) + " bar");
 }
 
-Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
+Result<TwoPhaseState> tv_flash(const ComponentSet& set, double t, double vf,
                                std::span<const double> zin, std::optional<double> p_guess) {
-    std::string e = state_error(set, t, 1.0, zin);
+    std::string e = input_error(set, t, 1.0, zin);
     if (e.empty()) e = vapour_fraction_error(set, vf, zin);
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
@@ -637,9 +642,9 @@ Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
 
 // The enthalpy rises as the pressure falls and the vapour grows; outside the two-phase region it
 // does not depend on the pressure at all, so only a two-phase state can meet it.
-Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
+Result<TwoPhaseState> th_flash(const ComponentSet& set, double t, double h,
                                std::span<const double> zin, std::optional<double> p_guess) {
-    std::string e = state_error(set, t, 1.0, zin);
+    std::string e = input_error(set, t, 1.0, zin);
     if (e.empty() && !std::isfinite(h)) e = "enthalpy is not a number";
     if (e.empty() && p_guess && !(*p_guess > 0.0)) e = "pressure guess is not positive";
     if (!e.empty()) return Result<TwoPhaseState>::failure(e);
@@ -662,6 +667,35 @@ Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
             return s;
     return Result<TwoPhaseState>::failure("no pressure gives enthalpy " + std::to_string(h) +
                                           " GJ/kmol at " + std::to_string(t) + " C");
+}
+
+} // namespace
+
+Result<TwoPhaseState> flash_tp(const ComponentSet& set, double t, double p,
+                               std::span<const double> z,
+                               const std::optional<TwoPhaseState>& near) {
+    return finite_only(tp_flash(set, t, p, z, near));
+}
+
+Result<TwoPhaseState> flash_ph(const ComponentSet& set, double p, double h,
+                               std::span<const double> z, std::optional<double> t_guess,
+                               const std::optional<TwoPhaseState>& near) {
+    return finite_only(ph_flash(set, p, h, z, t_guess, near));
+}
+
+Result<TwoPhaseState> flash_pv(const ComponentSet& set, double p, double vf,
+                               std::span<const double> z, std::optional<double> t_guess) {
+    return finite_only(pv_flash(set, p, vf, z, t_guess));
+}
+
+Result<TwoPhaseState> flash_tv(const ComponentSet& set, double t, double vf,
+                               std::span<const double> z, std::optional<double> p_guess) {
+    return finite_only(tv_flash(set, t, vf, z, p_guess));
+}
+
+Result<TwoPhaseState> flash_th(const ComponentSet& set, double t, double h,
+                               std::span<const double> z, std::optional<double> p_guess) {
+    return finite_only(th_flash(set, t, h, z, p_guess));
 }
 
 } // namespace props

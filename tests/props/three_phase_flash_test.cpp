@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -747,6 +749,75 @@ TEST(ThreePhaseFlash, ARefusalOfTheTwoPhaseFlashBeneathIsGivenInItsWords) {
         EXPECT_FALSE(by_fraction);
         EXPECT_EQ(by_fraction.message().rfind(refusal, 0), 0) << by_fraction.message();
     }
+}
+
+// Titanium tetrachloride is known by its formula weight only: every flash refuses a list that
+// holds it, naming it and what it lacks, rather than report a state computed from no data (the
+// T-P flashes with a second liquid reported one of compositions that were not numbers).
+TEST(ThreePhaseFlash, AComponentWithoutDataIsRefusedByName) {
+    const Mixture m{{"TOLUENE", "WATER", "TICL4"}, {0.4, 0.4, 0.2}, 80.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const double h = -0.2; // GJ/kmol
+    struct Case {
+        const char* flash;
+        std::function<std::string(const LiquidSplit&)> refusal;
+    };
+    const auto why = [](const auto& r) { return r ? std::string("ok") : r.message(); };
+    const Case cases[] = {
+        {"T-P", [&](const LiquidSplit& s) { return why(flash3_tp(set, m.t, m.p, m.z, s)); }},
+        {"P-H", [&](const LiquidSplit& s) { return why(flash3_ph(set, m.p, h, m.z, s)); }},
+        {"P-VF", [&](const LiquidSplit& s) { return why(flash3_pv(set, m.p, 0.5, m.z, s)); }},
+        {"T-VF", [&](const LiquidSplit& s) { return why(flash3_tv(set, m.t, 0.5, m.z, s)); }},
+        {"T-H", [&](const LiquidSplit& s) { return why(flash3_th(set, m.t, h, m.z, s)); }},
+        {"two-phase T-P", [&](const LiquidSplit&) { return why(flash_tp(set, m.t, m.p, m.z)); }},
+        {"two-phase P-H", [&](const LiquidSplit&) { return why(flash_ph(set, m.p, h, m.z)); }},
+        {"two-phase P-VF", [&](const LiquidSplit&) { return why(flash_pv(set, m.p, 0.5, m.z)); }},
+        {"two-phase T-VF", [&](const LiquidSplit&) { return why(flash_tv(set, m.t, 0.5, m.z)); }},
+        {"two-phase T-H", [&](const LiquidSplit&) { return why(flash_th(set, m.t, h, m.z)); }},
+    };
+    for (const Case& c : cases) {
+        for (const LiquidSplit& split : splits(set)) {
+            const std::string refusal = c.refusal(split);
+            EXPECT_NE(refusal.find("TICL4 has no vapour pressure"), std::string::npos)
+                << c.flash << " by split " << static_cast<int>(split.kind) << ": " << refusal;
+        }
+    }
+}
+
+// A guess is only a hint: one that is not a number is passed over, and the flashes by vapour
+// fraction and by enthalpy start from their own estimate, reaching the state they reach without
+// a guess.
+TEST(ThreePhaseFlash, AGuessThatIsNotANumberIsPassedOver) {
+    const Mixture m{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.0};
+    const ComponentSet set = set_of(m);
+    const LiquidSplit split{SecondLiquid::Density, {}};
+    const double h = flash_tp(set, m.t, m.p, m.z).value().enthalpy();
+    using Guessed = std::function<Result<TwoPhaseState>(std::optional<double>)>;
+    using Guessed3 = std::function<Result<ThreePhaseState>(std::optional<double>)>;
+    const std::pair<const char*, Guessed> two[] = {
+        {"P-VF", [&](std::optional<double> g) { return flash_pv(set, m.p, 0.5, m.z, g); }},
+        {"P-H", [&](std::optional<double> g) { return flash_ph(set, m.p, h, m.z, g); }},
+    };
+    const std::pair<const char*, Guessed3> three[] = {
+        {"three-phase P-VF",
+         [&](std::optional<double> g) { return flash3_pv(set, m.p, 0.5, m.z, split, g); }},
+        {"three-phase P-H",
+         [&](std::optional<double> g) { return flash3_ph(set, m.p, h, m.z, split, g); }},
+    };
+    const double guesses[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    const auto same_state = [&](const char* flash, const auto& flash_of) {
+        const auto without = flash_of(std::nullopt);
+        ASSERT_TRUE(without) << flash << ": " << without.message();
+        for (const double guess : guesses) {
+            const auto with = flash_of(guess);
+            ASSERT_TRUE(with) << flash << " from " << guess << ": " << with.message();
+            EXPECT_NEAR(with->t, without->t, 1e-9) << flash << " from " << guess;
+            EXPECT_NEAR(with->vf, without->vf, 1e-9) << flash << " from " << guess;
+        }
+    };
+    for (const auto& [flash, flash_of] : two) same_state(flash, flash_of);
+    for (const auto& [flash, flash_of] : three) same_state(flash, flash_of);
 }
 
 TEST(ThreePhaseFlash, BadInputFailsWithAMessage) {

@@ -64,9 +64,11 @@ private:
 };
 
 // The routine's value of each output (`outputs`, in the order of the call's rows): the call
-// declared and evaluated once, each residual (the output's value less the routine's) turned back
-// into the routine's value. None when the call cannot be declared; refused, in the routine's
-// words, when it refuses the state or answers a value that is not finite.
+// declared and evaluated once, each value as the routine answered it. Turned back from the
+// residual (the output's value less the routine's), a trace answered where its output stood at a
+// default of 0.5 kept only that default's rounding (a vapour's water of 2e-13 off by 1e-4). None
+// when the call cannot be declared; refused, in the routine's words, when it refuses the state or
+// answers a value that is not finite.
 template <class Proc>
 RoutineAnswer<std::vector<double>> RoutineValues(Proc& procedure, const ArgumentRecord& call,
                                                  const std::vector<RK_VarParam*>& outputs) {
@@ -81,7 +83,7 @@ RoutineAnswer<std::vector<double>> RoutineValues(Proc& procedure, const Argument
                 words.Words().empty() ? "the routine refuses the state" : words.Words());
     }
     for (size_t k = 0; k < outputs.size(); ++k) {
-        values[k] = outputs[k]->fv() - values[k];
+        values[k] = procedure.OutputValue(static_cast<int>(k));
         if (!std::isfinite(values[k]))
             return Refusal<std::vector<double>>("the routine answers a value that is not finite");
     }

@@ -385,4 +385,33 @@ TEST(MaterialStreamThreePhaseStart, MethaneBoilingBesideFreeWaterGivenItsEnthalp
         }
 }
 
+// The start reads the routine's answers for the vapour's water, a trace of 1e-15 to 1e-11 beside
+// methane, as the routine gives them: turned back from the residual against the output's default
+// of 0.5, that trace kept only the default's rounding (1e-4 of it at 3 bar), the free water's
+// shortfall row missed by as much, and given the dry feed's share at the kink where the organic
+// liquid vanishes the first step left for the flat side and stalled there. (At 1 bar the trace
+// lies below the K-value's bound, and the stream is refused.)
+TEST(MaterialStreamThreePhaseStart, TheStartTakesTheVapoursWaterAsTheRoutineGivesIt) {
+    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
+    for (double p : {3.0, 10.0}) {
+        const Feed feed{{"METHANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", p};
+        SCOPED_TRACE("methane/water 0.5/0.5 at " + std::to_string(p) + " bar");
+        const props::ComponentSet set = SetOf(feed);
+        const props::Result<props::ThreePhaseState> routine =
+            props::flash3_pv(set, p, 0.5, feed.z, freeWater);
+        ASSERT_TRUE(routine.ok()) << routine.message();
+        const std::unique_ptr<Sheet> s = FeedGiven(feed, "Procedure", "VFR", 0.5);
+        sim::Flowsheet::SteadySystem steady;
+        ASSERT_EQ(s->sheet.Steady(steady), 0) << s->sheet.Error();
+        const auto at = std::find(steady.names.begin(), steady.names.end(), "S.PFLASH2W.1.Y.WATER");
+        ASSERT_NE(at, steady.names.end());
+        const double y = routine->y[*set.water()];
+        EXPECT_NEAR(steady.x[at - steady.names.begin()], y, 1e-12 * y);
+        const sim::SolveReport report = s->sheet.Solve();
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_NEAR(Value(s->sheet, "S.T"), routine->t, 1e-6);
+        EXPECT_NEAR(Value(s->sheet, "S.PFLASH2W.1.Y.WATER"), y, 1e-9 * y);
+    }
+}
+
 } // namespace stream_start

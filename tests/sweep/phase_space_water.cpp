@@ -170,31 +170,8 @@ std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
     return Sliced(points, slice, k);
 }
 
-namespace {
-
-constexpr const char* kFreeWater = "Vapor-Liquid-FreeWater";
-constexpr int kVF = static_cast<int>(Given::kVapourFraction);
-constexpr int kAny = -1;
-
-// On "Procedure" a binary beside free water is flashed by its enthalpy. Given the dry feed's share
-// (methane/water 0.5/0.5 at 3 bar), the fraction is met exactly at the kink where the organic
-// liquid vanishes: below it the fraction rises at one over the latent heat, above it it stands
-// flat within 1e-9 over 30 K. The start stands at the kink's temperature, but the free water's
-// shortfall row (Equilibrium6) reads -1e-4 there: the vapour's water that the start takes from
-// the routine's flash, called through its procedure (2.11886e-13), is 1e-4 below K2W, which the
-// flash by vapour fraction called directly returns at that temperature (2.11906e-13). The first
-// Newton step crosses the kink, and the line search stalls.
-constexpr const char* kKink =
-    "the dry feed's share given on \"Procedure\", met at the kink where the organic liquid "
-    "vanishes: the first step crosses it and the line search stalls";
-
-} // namespace
-
 const std::vector<KnownClass>& WaterKnownClasses() {
-    static const std::vector<KnownClass> kKnown = {
-        {"methane/water 0.5/0.5 at 3 bar", kFreeWater, "Procedure", kVF, kAny, 1, 0, nullptr,
-         kKink},
-    };
+    static const std::vector<KnownClass> kKnown;
     return kKnown;
 }
 

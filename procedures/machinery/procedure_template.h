@@ -91,8 +91,8 @@ public:
     int Jacobian(double* values, int& pos) override;
     int Residuals(double* residuals, int& pos) override;
     // The routine's own answer for output value o at the last evaluation: a residual, the output
-    // less that answer, keeps only the rounding of the output of a trace answered beside an
-    // output standing at 1.
+    // less that answer, keeps only the output's rounding of a trace answered where the output
+    // stands at a default far above it.
     double OutputValue(int o) const { return OutputSlots()[o]; }
     int CallFn(CallType type, bool flag);
     void PackInputVars();

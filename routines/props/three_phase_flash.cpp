@@ -658,9 +658,17 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
         return vf ? extended_vf(s) - *vf : s.enthalpy() - h;
     };
     // Places s, at u, exactly at the three-phase point where it stands there: false otherwise.
+    // The vapour beside free water stands there too where its organic liquid is at the point of
+    // forming: a state given just inside the three phases' band (its organic liquid some 1e-9 of
+    // the feed) otherwise takes that edge within the search's tolerance, 1e-11 off in enthalpy,
+    // and so with no organic liquid and a vapour fraction off by that liquid.
     auto at_three_phase_point = [&](ThreePhaseState& s, double u) {
-        if (!two_components(z) || !(s.lf1() > 0.0 && s.lf2 > 0.0)) return false;
-        if (s.vf <= 0.0 && !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand)) return false;
+        const bool liquids = s.lf1() > 0.0 && s.lf2 > 0.0;
+        const bool forming =
+            split.kind == SecondLiquid::FreeWater && s.vf > 0.0 && s.lf2 > 0.0 && !(s.lf1() > 0.0);
+        if (!two_components(z) || !(liquids || forming)) return false;
+        if ((s.vf <= 0.0 || forming) && !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))
+            return false;
         std::optional<ThreePhaseState> exact =
             three_phase_point(set, point, u, 1e3 * xtol, z, split, s);
         if (!exact || !settle_fractions(*exact, z, vf, h)) return false;

@@ -394,6 +394,27 @@ TEST(ThreePhaseFlash, ABinaryBesideFreeWaterStandsAtItsThreePhaseTemperatureToRo
     }
 }
 
+// Given the dry feed's share as its vapour fraction, a hydrocarbon beside free water stands just
+// inside its three phases' band, its organic liquid the water the vapour carries (some 1e-9 of
+// the feed at 30 bar): the flash by enthalpy finds that state back, not the band's edge a 1e-11
+// of enthalpy above it, where that liquid is gone and the vapour fraction is off by it.
+TEST(ThreePhaseFlash, TheDryFeedsShareBesideFreeWaterIsFoundBackByItsEnthalpy) {
+    const LiquidSplit split{SecondLiquid::FreeWater, {}};
+    for (const char* hydrocarbon : {"METHANE", "ETHANE", "PROPANE", "N-HEPTANE"})
+        for (const double p : {1.0, 3.0, 10.0, 30.0}) {
+            SCOPED_TRACE(std::string(hydrocarbon) + "/water at " + std::to_string(p) + " bar");
+            const Mixture m{{hydrocarbon, "WATER"}, {0.5, 0.5}, 0.0, p};
+            const ComponentSet set = set_of(m);
+            const auto pv = flash3_pv(set, p, 0.5, m.z, split);
+            ASSERT_TRUE(pv) << pv.message();
+            const auto ph = flash3_ph(set, p, pv->enthalpy(), m.z, split);
+            ASSERT_TRUE(ph) << ph.message();
+            EXPECT_NEAR(ph->vf, 0.5, 1e-13);
+            EXPECT_NEAR(ph->lf1(), pv->lf1(), 1e-13);
+            EXPECT_NEAR(ph->t, pv->t, 1e-9);
+        }
+}
+
 // The temperature at which water's vapour pressure is z_w P, where free water forms from the
 // vapour alone, by bisection.
 double free_water_dew(const ComponentSet& set, double z_w, double p) {

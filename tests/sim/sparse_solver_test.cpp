@@ -259,6 +259,36 @@ TEST(SparseSolver, AResidualWhoseSquareOverflowsShortensTheStep) {
     EXPECT_NEAR(x[0], std::log(1e15), 1e-12);
 }
 
+// A routine warm-started from its last answer answers on that answer's branch near its kink: at
+// the same point, its residual is not the same from one call to the next. The line search narrows
+// on the kink and meets a point it accepted before answering on the other branch, which it would
+// evaluate for ever: the solve ends, naming the line search, at the last iterate it accepted.
+TEST(SparseSolver, ALineSearchThatDoesNotEndEndsTheSolve) {
+    const Deadline deadline(std::chrono::seconds{120});
+    constexpr double kKink = 0.15, kKept = 1e-6;
+    bool beyond = false; // the branch of the last answer
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 1;
+    s.entryRow = {0};
+    s.entryUnknown = {0};
+    s.residuals = [&](const double* x, double* r) {
+        if (x[0] > kKink) beyond = true;
+        if (x[0] < kKink - kKept) beyond = false;
+        r[0] = beyond ? 1e6 : x[0] - 1.0;
+        return 0;
+    };
+    s.jacobian = [](const double*, double* v) {
+        v[0] = 1.0;
+        return 0;
+    };
+    std::vector<double> x{0.0};
+    const auto report = sim::Solve(s, x);
+    EXPECT_FALSE(report.converged);
+    EXPECT_NE(report.message.find("the line search did not end"), std::string::npos)
+        << report.message;
+    EXPECT_LE(x[0], kKink);
+}
+
 // A block that cannot be solved ends the solve: the block before it keeps its solution, the
 // failing block its last accepted iterate, and the report says why.
 TEST(SparseSolver, ABlockThatFailsEndsTheSolve) {

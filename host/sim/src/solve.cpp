@@ -92,6 +92,8 @@ struct Callbacks {
     bool started = false;  // the residuals were evaluated at the start
     double tolerance;      // of the rows, as RowsHold judges them
     bool held = false;     // the iteration ended at an iterate whose rows hold
+    int trials = 0;        // evaluations of the residuals since the last Jacobian
+    bool endless = false;  // the line search was ended at kLineSearchEvaluations
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
@@ -105,6 +107,13 @@ struct Callbacks {
 // solve; one at a trial point stays the last evaluation's failure until an evaluation succeeds.
 constexpr double kRefusedResidual = kMeasurableResidual;
 
+// The line search's evaluations in one Newton step, past any it makes of itself (a few tens:
+// backtracking to its least step, or lengthening to its longest). It narrows on a point it has
+// evaluated before and only stops where that point meets its test again; residuals that are not
+// the same at the same point (a routine warm-started from its last answer, at a kink of that
+// answer) never do, and it would evaluate that point for ever.
+constexpr int kLineSearchEvaluations = 500;
+
 // A row of large terms stands at their rounding (1e-9 in a K-value of 1e5), which moves at
 // random from one trial point to the next and would swamp, in the line search's norm, a row of
 // small terms still short of a tight tolerance (the line search could then reduce nothing). The
@@ -113,6 +122,10 @@ constexpr double kRefusedResidual = kMeasurableResidual;
 // nor after a Jacobian that failed).
 int residualFn(N_Vector u, N_Vector f, void* data) {
     auto* cb = static_cast<Callbacks*>(data);
+    if (++cb->trials > kLineSearchEvaluations) {
+        cb->endless = true;
+        return -1;
+    }
     double* r = N_VGetArrayPointer(f);
     const double* x = cb->projection.Inside(N_VGetArrayPointer(u));
     int status = cb->system->residuals(x, r);
@@ -151,6 +164,7 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
 // the iteration there: the Jacobian's setup is refused, and the solve finds the rows holding.
 int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
+    cb->trials = 0;
     double* x = N_VGetArrayPointer(u);
     cb->projection.Project(x);
     std::copy(x, x + cb->accepted.size(), cb->accepted.begin());
@@ -262,6 +276,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (!report.converged && flag >= 0)
         report.message = "the solver stopped short of the tolerance";
+    else if (!report.converged && cb.endless)
+        report.message = "the line search did not end: " + std::to_string(kLineSearchEvaluations) +
+                         " evaluations of the residuals in one Newton step";
     else if (!report.converged)
         report.message = describe(flag)
                              ? describe(flag)

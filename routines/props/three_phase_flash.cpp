@@ -658,16 +658,20 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
         return vf ? extended_vf(s) - *vf : s.enthalpy() - h;
     };
     // Places s, at u, exactly at the three-phase point where it stands there: false otherwise.
-    // The vapour beside free water stands there too where its organic liquid is at the point of
-    // forming: a state given just inside the three phases' band (its organic liquid some 1e-9 of
-    // the feed) otherwise takes that edge within the search's tolerance, 1e-11 off in enthalpy,
-    // and so with no organic liquid and a vapour fraction off by that liquid.
-    auto at_three_phase_point = [&](ThreePhaseState& s, double u) {
+    // A vapour beside one liquid stands there too where its other liquid is at the point of
+    // forming: beside free water, where the organic liquid's incipient sum is one; beside a jump
+    // of what is specified (`beside_jump`), on any rule. A state given just inside the three
+    // phases' band (its organic liquid some 1e-9 of the feed, or some 1e-7 K of the band) otherwise
+    // takes the band's edge within the search's tolerance, off in the vapour fraction by the
+    // missing liquid, or in the temperature by the band.
+    auto at_three_phase_point = [&](ThreePhaseState& s, double u, bool beside_jump) {
         const bool liquids = s.lf1() > 0.0 && s.lf2 > 0.0;
+        const bool one_liquid = s.vf > 0.0 && (s.lf1() > 0.0) != (s.lf2 > 0.0);
         const bool forming =
-            split.kind == SecondLiquid::FreeWater && s.vf > 0.0 && s.lf2 > 0.0 && !(s.lf1() > 0.0);
+            one_liquid && (beside_jump || (split.kind == SecondLiquid::FreeWater && s.lf2 > 0.0));
         if (!two_components(z) || !(liquids || forming)) return false;
-        if ((s.vf <= 0.0 || forming) && !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))
+        if ((s.vf <= 0.0 || (forming && !beside_jump)) &&
+            !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))
             return false;
         std::optional<ThreePhaseState> exact =
             three_phase_point(set, point, u, 1e3 * xtol, z, split, s);
@@ -688,7 +692,7 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     Result<ThreePhaseState> s = state_at(*root);
     if (!s) return s;
     if (std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) {
-        at_three_phase_point(s.value(), *root);
+        at_three_phase_point(s.value(), *root, false);
         return s;
     }
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one
@@ -712,7 +716,7 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
             const ThreePhaseState& b = *beside;
             const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
             if (phases < present || (present == 2 && b.vf > 0.0)) continue;
-            if (at_three_phase_point(beside.value(), u) ||
+            if (at_three_phase_point(beside.value(), u, true) ||
                 settle_fractions(beside.value(), z, vf, h))
                 return beside;
         }

@@ -394,25 +394,30 @@ TEST(ThreePhaseFlash, ABinaryBesideFreeWaterStandsAtItsThreePhaseTemperatureToRo
     }
 }
 
-// Given the dry feed's share as its vapour fraction, a hydrocarbon beside free water stands just
-// inside its three phases' band, its organic liquid the water the vapour carries (some 1e-9 of
-// the feed at 30 bar): the flash by enthalpy finds that state back, not the band's edge a 1e-11
-// of enthalpy above it, where that liquid is gone and the vapour fraction is off by it.
-TEST(ThreePhaseFlash, TheDryFeedsShareBesideFreeWaterIsFoundBackByItsEnthalpy) {
-    const LiquidSplit split{SecondLiquid::FreeWater, {}};
-    for (const char* hydrocarbon : {"METHANE", "ETHANE", "PROPANE", "N-HEPTANE"})
-        for (const double p : {1.0, 3.0, 10.0, 30.0}) {
-            SCOPED_TRACE(std::string(hydrocarbon) + "/water at " + std::to_string(p) + " bar");
-            const Mixture m{{hydrocarbon, "WATER"}, {0.5, 0.5}, 0.0, p};
-            const ComponentSet set = set_of(m);
-            const auto pv = flash3_pv(set, p, 0.5, m.z, split);
-            ASSERT_TRUE(pv) << pv.message();
-            const auto ph = flash3_ph(set, p, pv->enthalpy(), m.z, split);
-            ASSERT_TRUE(ph) << ph.message();
-            EXPECT_NEAR(ph->vf, 0.5, 1e-13);
-            EXPECT_NEAR(ph->lf1(), pv->lf1(), 1e-13);
-            EXPECT_NEAR(ph->t, pv->t, 1e-9);
-        }
+// Given the dry feed's share as its vapour fraction, a hydrocarbon beside water stands just inside
+// its three phases' band: beside free water its organic liquid is the water the vapour carries
+// (some 1e-9 of the feed at 30 bar), on the rigorous rule the band is some 1e-7 K wide. The flash
+// by enthalpy finds that state back, not the band's edge a 1e-11 of enthalpy above it, where that
+// liquid is gone and the vapour fraction is off by it, nor the band's edge 5e-7 K below it.
+TEST(ThreePhaseFlash, TheDryFeedsShareIsFoundBackByItsEnthalpy) {
+    for (const SecondLiquid rule : {SecondLiquid::FreeWater, SecondLiquid::Density})
+        for (const char* hydrocarbon : {"METHANE", "ETHANE", "PROPANE", "N-BUTANE", "N-HEPTANE"})
+            for (const double z_w : {0.5, 0.9})
+                for (const double p : {1.0, 3.0, 10.0, 30.0}) {
+                    SCOPED_TRACE(std::string(hydrocarbon) + "/water " + std::to_string(z_w) +
+                                 " at " + std::to_string(p) + " bar, rule " +
+                                 std::to_string(static_cast<int>(rule)));
+                    const Mixture m{{hydrocarbon, "WATER"}, {1.0 - z_w, z_w}, 0.0, p};
+                    const ComponentSet set = set_of(m);
+                    const LiquidSplit split{rule, {}};
+                    const auto pv = flash3_pv(set, p, 1.0 - z_w, m.z, split);
+                    ASSERT_TRUE(pv) << pv.message();
+                    const auto ph = flash3_ph(set, p, pv->enthalpy(), m.z, split);
+                    ASSERT_TRUE(ph) << ph.message();
+                    EXPECT_NEAR(ph->vf, 1.0 - z_w, 1e-13);
+                    EXPECT_NEAR(ph->lf1(), pv->lf1(), 1e-13);
+                    EXPECT_NEAR(ph->t, pv->t, 1e-9);
+                }
 }
 
 // The temperature at which water's vapour pressure is z_w P, where free water forms from the

@@ -1,7 +1,8 @@
 #pragma once
 // The procedure rows' residuals and derivatives: analytic from the derivative matrix, or forward
 // differences with one routine call per solver-variable input element (two where the forward
-// step passes a phase boundary of the state).
+// step passes a phase boundary of the state, or reaches a point the routine refuses).
+#include "procedures/machinery/held_messages.h"
 #include "procedures/machinery/procedure_template.h"
 
 #include <algorithm>
@@ -130,15 +131,27 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
         // A failed call writes 0 too.
         bool differenced = false;
         if (h != 0.0) {
-            const int r = callAt(point);
+            const double back = x - h;
+            const bool backWithin = lower <= back && back <= upper;
+            // A step to where the routine finds no state (a vapour fraction just past the most a
+            // temperature gives, with all but the water vaporised) is taken the other way; what the
+            // routine said of the point it refused is then withdrawn.
+            tolvane::HeldMessages trial;
+            int r = callAt(point);
+            const bool turned = r < 0 && backWithin && callAt(back) >= 0;
+            if (turned) {
+                h = -h;
+                r = 0;
+                trial.Drop();
+            }
+            trial.Release();
             if (r < 0 && result >= 0) result = r;
             differenced = r >= 0;
             // A step past the point where a phase of the state vanishes would give the state
             // the slope of the side without it: the difference is taken on the other side where
             // the phase stays there. (A phase absent at the state keeps the step into where it
             // forms: on the state's side its fraction, at its bound, has no slope to give.)
-            const double back = x - h;
-            if (differenced && ReachesBound() && lower <= back && back <= upper) {
+            if (differenced && !turned && ReachesBound() && backWithin) {
                 if (callAt(back) >= 0 && !ReachesBound())
                     h = -h;
                 else

@@ -211,6 +211,28 @@ TEST(LoneFlashStart, GivenTheDryFeedsShareBesideWaterOfNoVapourPressureTheRowsOw
     ExpectTheRowsOwnStatePastThreePhases("METHANE", 0.5, 1.0, true, 10);
 }
 
+// Given its three-phase temperature and the dry feed's share as its vapour fraction, methane
+// beside water on the procedure of T and VF: no pressure gives a fraction a difference step above
+// that share (water's vapour pressure is some 1e-15 of P there), so the procedure differences the
+// fraction the other way. The pressure is the routine's, and no trial's refusal remains.
+TEST(LoneFlashStart, GivenTheDryFeedsShareTheProcedureOfTAndVfDifferencesTheOtherWay) {
+    const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
+    const std::vector<std::string> components = {"METHANE", "WATER"};
+    const props::ComponentSet set = SetOf(components);
+    for (const double water : {0.5, 0.9}) {
+        SCOPED_TRACE("methane beside water " + std::to_string(water));
+        const std::vector<double> z = {1.0 - water, water};
+        const auto point = props::flash3_pv(set, 1.0, z[0], z, freeWater);
+        ASSERT_TRUE(point) << point.message();
+        ASSERT_FALSE(props::flash3_tv(set, point->t, z[0] + 1e-6, z, freeWater));
+        const auto reference = props::flash3_tv(set, point->t, z[0], z, freeWater);
+        ASSERT_TRUE(reference) << reference.message();
+        Sheet s(components, z, point->t, "ProcedureTV", "VFR", z[0], "T", "PROPS_FLASH2W");
+        ExpectItsPressureFound(s, reference->p, z[0]);
+        for (const sim::Message& m : s->Messages()) EXPECT_GE(m.severity, 0) << m.Describe();
+    }
+}
+
 // Given its temperature and vapour fraction where the routine puts the pressure below the model's
 // lower bound on P (P_MIN, 1e-5 bar): water at -90 degC, alone and beside heptane. The solve is
 // refused before any step, naming the pressure and the bound, where its start would be moved

@@ -3,6 +3,7 @@
 // water), on every flash basis, reaching the state the same stream reaches on the "Procedure"
 // basis, where the three-phase flash routine itself splits the phases.
 #include "stream_start_fixture.h"
+#include "support/deadline.h"
 #include "support/solved_within.h"
 
 #include "props/phase_properties.h"
@@ -10,6 +11,7 @@
 #include "zebexp/equilibrium.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string_view>
 
@@ -390,10 +392,13 @@ TEST(MaterialStreamThreePhaseStart, MethaneBoilingBesideFreeWaterGivenItsEnthalp
 // of 0.5, that trace kept only the default's rounding (1e-4 of it at 3 bar), the free water's
 // shortfall row missed by as much, and given the dry feed's share at the kink where the organic
 // liquid vanishes the first step left for the flat side and stalled there. (At 1 bar the trace
-// lies below the K-value's bound, and the stream is refused.)
+// lies below the K-value's bound, and the stream is refused.) At 30 bar the organic liquid is
+// some 2e-9 of the feed: the routine's flash by enthalpy took the band's edge there, and the
+// solve's line search ran on without end.
 TEST(MaterialStreamThreePhaseStart, TheStartTakesTheVapoursWaterAsTheRoutineGivesIt) {
+    const Deadline deadline(std::chrono::seconds{120});
     const props::LiquidSplit freeWater{props::SecondLiquid::FreeWater, {}};
-    for (double p : {3.0, 10.0}) {
+    for (double p : {3.0, 10.0, 30.0}) {
         const Feed feed{{"METHANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", p};
         SCOPED_TRACE("methane/water 0.5/0.5 at " + std::to_string(p) + " bar");
         const props::ComponentSet set = SetOf(feed);

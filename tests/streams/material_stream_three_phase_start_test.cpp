@@ -420,3 +420,74 @@ TEST(MaterialStreamThreePhaseStart, TheStartTakesTheVapoursWaterAsTheRoutineGive
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// Methane and water 0.1/0.9 on "Vapor-Liquid-Liquid" given the dry feed's share as its vapour
+// fraction, or a little more, on "SmoothEquation": the vapour holds the methane beside liquid water
+// and takes up water slowly as T rises, so the smooth rows, whose wide vapour fraction V - VFACTOR
+// reads the vapour's fraction less a quarter of their tolerance s over it, meet what is given w
+// 0.01 to 0.1 K off the routine's flash of w. Re-solved after the feed's composition moved there,
+// the stream solves in a few steps, without the blocks, at the smooth rows' state worked from the
+// routine's K-values: the two liquids alike (the water) in even halves of 1 - V, each of factor
+// FL = s / (2 (1 - V)), the vapour's factor FV = s / (4 V), V - FV + 1000 FL^2 = w, and at T the
+// liquid x = z / (1 - V + V K(x)) and the vapour K x closing with their factors,
+// sum (K - 1) x = FL - FV.
+TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsTheDryFeedsShareReSolvesAfterACompositionMove) {
+    constexpr double kShare = 0.1, kSmoothing = 1e-6;
+    for (double p : {1.0, 3.0, 10.0, 30.0})
+        for (double w : {kShare, 1.001 * kShare, 1.01 * kShare}) {
+            SCOPED_TRACE("methane/water at " + std::to_string(p) +
+                         " bar given a vapour fraction of " + std::to_string(w));
+            const Feed feed{{"METHANE", "WATER"}, {kShare, 1.0 - kShare}, "Vapor-Liquid-Liquid", p};
+            const props::ComponentSet set = SetOf(feed);
+            double v = w, fl = 0.0;
+            for (int k = 0; k < 50; ++k) {
+                fl = kSmoothing / (2.0 * (1.0 - v));
+                v = w + kSmoothing / (4.0 * v) - 1000.0 * fl * fl;
+            }
+            const double fv = kSmoothing / (4.0 * v);
+            // The vapour's closure against the liquid's at T, less what their factors ask.
+            const auto closure = [&](double t) {
+                std::vector<double> x = feed.z, k(x.size());
+                double g = 0.0;
+                for (int step = 0; step < 100; ++step) {
+                    double sum = 0.0;
+                    for (double xi : x) sum += xi;
+                    std::vector<double> normalised = x, lnk(x.size());
+                    for (double& xi : normalised) xi /= sum;
+                    props::ln_k_values(set, t, p, normalised, lnk);
+                    g = fv - fl;
+                    for (size_t i = 0; i < x.size(); ++i) {
+                        k[i] = std::exp(lnk[i]);
+                        x[i] = feed.z[i] / (1.0 - v + v * k[i]);
+                        g += (k[i] - 1.0) * x[i];
+                    }
+                }
+                return g;
+            };
+            const props::LiquidSplit split{props::SecondLiquid::Density, {}};
+            const props::Result<props::ThreePhaseState> given =
+                props::flash3_pv(set, p, w, feed.z, split);
+            ASSERT_TRUE(given.ok()) << given.message();
+            // The vapour takes up water as T rises: the closure rises through its root.
+            double lo = given->t - 1.0, hi = given->t + 1.0;
+            ASSERT_LT(closure(lo), 0.0);
+            ASSERT_GT(closure(hi), 0.0);
+            while (hi - lo > 1e-9) (closure(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+            const double t = 0.5 * (lo + hi);
+            // The rows' offset matters: their state stands well apart from the routine's at w.
+            ASSERT_GT(std::fabs(t - given->t), 0.005);
+            Feed before = feed;
+            for (double& z : before.z) z = 0.8 * z + 0.2 * 0.5;
+            const std::unique_ptr<Sheet> s = FeedGiven(before, "SmoothEquation", "VFR", w);
+            ASSERT_TRUE(s->sheet.Solve().converged);
+            for (size_t i = 0; i < feed.components.size(); ++i)
+                ASSERT_TRUE(s->sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+            ASSERT_TRUE(SolvedWithin(s->sheet, 5));
+            EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-6);
+            EXPECT_NEAR(Value(s->sheet, "S.VF"), v, 1e-9);
+        }
+}
+
+} // namespace stream_start

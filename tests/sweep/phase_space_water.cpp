@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kWaterPhases[] = {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
 constexpr double kWaterFractions[] = {0.1, 0.5, 0.9};
-constexpr double kWaterPressures[] = {1.0, 3.0, 10.0};
+constexpr double kWaterPressures[] = {1.0, 3.0, 10.0, 30.0};
 constexpr double kWaterVapourFractions[] = {0.0, 0.1, 0.5, 0.9, 1.0};
 // The temperatures and enthalpies each configuration takes, sampled across its boundaries.
 constexpr size_t kWaterTemperatures = 1, kWaterEnthalpies = 1;

@@ -885,11 +885,15 @@ std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& fou
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
 // fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
 // (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
-// into `found`, and that split: by regula falsi over the molar vapour fraction below w. None
-// where the split at w reads no more than w already (the smooth rows' own relaxation is then the
-// order of the tolerance), or the steps do not settle. A first liquid within the rows' reach of
-// vanishing whose split just past the three-phase point reads short of w is met past it
-// (SmoothRowsStatePastThreePhases).
+// into `found`, and that split: by regula falsi over the molar vapour fraction, below w where the
+// split at w reads more than w, above it where it reads less. The rows' offset, some smoothing /
+// (4 V) either way, is small in the fraction but not in the temperature where the fraction hardly
+// moves with it (a water-rich feed at its dry share, whose vapour holds the hydrocarbon and takes
+// up water slowly: 2.5e-6 of methane/water 0.1/0.9 at 30 bar is 0.075 K), and from a start left
+// there, its two liquids alike, a re-solve after a move took 9 Newton steps, or stalled at 1 to
+// 10 bar. None where the split at w reads w, or the steps do not settle. A first liquid within the
+// rows' reach of vanishing whose split just past the three-phase point reads short of w is met past
+// it (SmoothRowsStatePastThreePhases).
 template <class H>
 std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
                                                   VapourTwoLiquidsStart& at, double smoothing) {
@@ -914,7 +918,7 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
                 SmoothRowsStatePastThreePhases(h, found, at, smoothing))
             return past;
     const double wide = split->WideVapourFraction();
-    if (!(wide > w)) return std::nullopt;
+    if (wide == w) return std::nullopt;
     const double standing = found.fv();
     const VapourTwoLiquidsStart routine = at;
     // Where no state is found, the start stays the routine's at w.
@@ -935,25 +939,30 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
         if (s) miss = s->WideVapourFraction() - w;
         return s;
     };
-    // A bracket stepped down from w, each step the last miss doubled, halved where the split
-    // fails (the three phases of fewer than three components coexisting at one temperature);
-    // then regula falsi, the end that stays halved in weight (Illinois).
-    double hi = at.split.vf, missHi = wide - w, lo = hi, missLo = missHi;
-    for (double stride = missHi; missLo >= 0.0;) {
-        if (!(stride > 1e-12) || lo <= 0.0) return none();
-        const double trial = std::max(0.0, hi - stride);
-        if (!splitAt(trial, missLo)) {
+    // A bracket stepped from w against the miss, each step the last miss doubled, halved where
+    // the split fails (the three phases of fewer than three components coexisting at one
+    // temperature); then regula falsi, the end that stays halved in weight (Illinois). The wide
+    // vapour fraction rises with the molar one: `hi` is the end that reads more than w.
+    const bool down = wide > w;
+    const auto beyond = [down](double miss) { return down ? miss >= 0.0 : miss <= 0.0; };
+    double near = at.split.vf, missNear = wide - w, far = near, missFar = missNear;
+    for (double stride = std::fabs(missNear); beyond(missFar);) {
+        if (!(stride > 1e-12) || far == (down ? 0.0 : 1.0)) return none();
+        const double trial = std::clamp(near + (down ? -stride : stride), 0.0, 1.0);
+        if (!splitAt(trial, missFar)) {
             stride /= 2.0;
-            missLo = missHi;
+            missFar = missNear;
             continue;
         }
-        lo = trial;
-        if (missLo >= 0.0) {
-            hi = lo;
-            missHi = missLo;
+        far = trial;
+        if (beyond(missFar)) {
+            near = far;
+            missNear = missFar;
             stride *= 2.0;
         }
     }
+    double hi = down ? near : far, missHi = down ? missNear : missFar;
+    double lo = down ? far : near, missLo = down ? missFar : missNear;
     int side = 0;
     for (int step = 0; step < 60 && hi - lo > 1e-13; ++step) {
         const double vf = hi - missHi * (hi - lo) / (missHi - missLo);

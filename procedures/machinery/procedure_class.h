@@ -21,6 +21,7 @@
 // models constructs it.
 #include "procedures/machinery/procedure_template.h"
 
+#include <array>
 #include <initializer_list>
 #include <iterator>
 
@@ -105,6 +106,14 @@ public:
 #define TOLVANE_ALWAYS_CALL                                                                        \
     TOLVANE_PROC_KEEP static bool AlwaysCall() {                                                   \
         return true;                                                                               \
+    }
+// The outputs, by their place among the outputs (scalars), that are the fractions of all the
+// phases but one: the phase left out holds the rest of 1, so that the differencing sees it vanish
+// as it sees a phase whose fraction is an output reach its bound.
+#define TOLVANE_PHASE_FRACTIONS(...)                                                               \
+    static constexpr std::array<int, std::initializer_list<int>{__VA_ARGS__}.size()>               \
+    PhaseFractions() {                                                                             \
+        return {__VA_ARGS__};                                                                      \
     }
 #define TOLVANE_PRECALL                                                                            \
     TOLVANE_EXPORT int Precall(bool check) override {                                              \

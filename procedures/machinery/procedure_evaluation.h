@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 RK_PROCEDURE_TEMPLATE_HEAD
 int RK_PROCEDURE_TEMPLATE_CLASS::Residuals(double* residuals, int& pos) {
@@ -34,10 +35,22 @@ double RK_PROCEDURE_TEMPLATE_CLASS::Quotient(double d, double h) const {
 
 // Whether an output of the last call stands at a bound of its variable where the state's (saved)
 // stood within its bounds: a phase fraction that reached 0 or 1, its phase vanishing between the
-// state and the perturbed point, where a flash's derivatives jump.
+// state and the perturbed point, where a flash's derivatives jump. So does the phase that a
+// procedure's phase fractions leave out: present at the state, its rest of 1 gone to within the
+// rounding of their sum.
 RK_PROCEDURE_TEMPLATE_HEAD
 bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
     const double* slots = OutputSlots();
+    if constexpr (requires { procedure::PhaseFractions(); }) {
+        constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+        double state = 1.0, point = 1.0;
+        for (int arg : procedure::PhaseFractions()) {
+            const int o = OutputValueIndex(arg);
+            state -= m_pSavedOutputs[o];
+            point -= slots[o];
+        }
+        if (state > kRounding && !(point > kRounding)) return true;
+    }
     for (int o = 0; o < m_nOutputValues; ++o) {
         const double state = m_pSavedOutputs[o];
         if (slots[o] == state) continue; // unmoved: no bound reached (and no look-up of them)
@@ -46,6 +59,18 @@ bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
         if (state > lower && state < upper && !(slots[o] > lower && slots[o] < upper)) return true;
     }
     return false;
+}
+
+RK_PROCEDURE_TEMPLATE_HEAD
+int RK_PROCEDURE_TEMPLATE_CLASS::OutputValueIndex(int output) const {
+    int index = 0;
+    int dim = m_iOutputDims;
+    for (int j = 0; j < output; ++j) {
+        const int n = procedure::Dimensions(inputs + j);
+        index += static_cast<int>(kind::ElementCount(n, m_DimSizes + dim));
+        dim += n;
+    }
+    return index;
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD

@@ -147,6 +147,8 @@ private:
     template <class V> void WriteBack(RK_VarParam& v, V x);
     double Quotient(double d, double h) const;
     bool ReachesBound() const;
+    // The place among the output values of the first value of output `output`.
+    int OutputValueIndex(int output) const;
     // Whether the routine's outputs follow from its input values alone, as the skip rule takes
     // them to: no state kept between calls (a routine that keeps one is cleared by a pre-call),
     // no inputs written back, no call made always.

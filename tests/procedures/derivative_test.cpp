@@ -117,6 +117,42 @@ INSTANTIATE_TEST_SUITE_P(
                  -0.5 / kH}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The phase that a procedure's phase fractions leave out (the rest of 1), 1e-9 at the state,
+// vanishes as the forward step passes x = 0.5. Short of it that phase turns into the vapour as x
+// rises (V = 2x - 1/2, L = 1/2); beyond it the vapour turns into the liquid, slowly (V = 1/2 +
+// (x - 1/2) / 1000). The columns are differenced on the state's side, where its three phases
+// stay: -dV/dx = -2 and -dL/dx = 0, where the forward step would give about -2e-3 and +1e-3.
+// The vector ahead of the fractions places them among the outputs.
+TEST_F(ProcedureModel, APhaseLeftOutOfThePhaseFractionsIsDifferencedWhereItStays) {
+    constexpr double kState = 0.5 - 1e-9 / 2.0;
+    RK_REALVARIABLE x, w1, w2, vapour, liquid;
+    proctest::Set(x, kState);
+    for (RK_REALVARIABLE* f : {&vapour, &liquid}) proctest::Bound(*f, 0.0, 1.0);
+    ASSERT_NE(Make<TProc_Phases>([&](TProc_Phases& p) {
+                  p.Argument(x);
+                  p.Argument();
+                  p.SetDimensionSize(2);
+                  p.Element(w1);
+                  p.Element(w2);
+                  p.Argument(vapour);
+                  p.Argument(liquid);
+              }),
+              nullptr);
+    std::vector<double> seen;
+    routines.behaviour = [&](RoutineCall& call) {
+        const double at = call.In(0);
+        seen.push_back(at);
+        call.Out(0) = at;
+        call.Out(1) = 2.0 * at;
+        call.Out(2) = at < 0.5 ? 2.0 * at - 0.5 : 0.5 + (at - 0.5) / 1000.0;
+        call.Out(3) = at < 0.5 ? 0.5 : 1.0 - call.Out(2);
+    };
+    std::vector<double> values(4 * 2);
+    EXPECT_EQ(Jacobian(values), 0);
+    EXPECT_THAT(seen, Pointwise(DoubleNear(1e-15), {kState, kState + kH, kState - kH}));
+    EXPECT_THAT(values, Pointwise(DoubleNear(1e-6), {1.0, -1.0, 1.0, -2.0, 1.0, -2.0, 1.0, 0.0}));
+}
+
 // A quotient that would overflow is the largest value with the quotient's sign.
 struct OverflowCase {
     const char* name;

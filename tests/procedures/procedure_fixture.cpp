@@ -81,6 +81,7 @@ constexpr char kCalls[] = "t_calls";
 constexpr char kPreset[] = "t_preset";
 constexpr char kList[] = "t_list";
 constexpr char kC[] = "t_c";
+constexpr char kPhases[] = "t_phases";
 
 } // namespace
 
@@ -99,6 +100,7 @@ ScriptedRoutines::ScriptedRoutines() : behaviour(Default) {
     zeb::RegisterRoutine("testlib", kPreset, &Scripted14<kPreset>);
     zeb::RegisterRoutine("testlib", kList, &Scripted14<kList>);
     zeb::RegisterRoutine("testlib", kC, &Scripted14<kC>);
+    zeb::RegisterRoutine("testlib", kPhases, &Scripted14<kPhases>);
 }
 
 ScriptedRoutines::~ScriptedRoutines() {

@@ -23,6 +23,9 @@ TOLVANE_PROCEDURE(TProc_Vec, "t_vec", "testlib", RK_ProcedureType_F, 2, NoList, 
 // One real in, one out.
 TOLVANE_PROCEDURE(TProc_One, "t_one", "testlib", RK_ProcedureType_F, 2, NoList, (), (true), (0, 0),
                   (4, 4), 1);
+// One real in; a vector, then the fractions of two of a flash's three phases out.
+TOLVANE_PROCEDURE(TProc_Phases, "t_phases", "testlib", RK_ProcedureType_F, 2, NoList,
+                  (TOLVANE_PHASE_FRACTIONS(1, 2)), (true), (0, 1, 0, 0), (4, 4, 4, 4), 3);
 // No inputs.
 TOLVANE_PROCEDURE(TProc_None, "t_none", "testlib", RK_ProcedureType_F, 2, NoList, (), (), (0), (4),
                   1);

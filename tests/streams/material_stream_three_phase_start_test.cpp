@@ -414,6 +414,7 @@ TEST(MaterialStreamThreePhaseStart, TheStartTakesTheVapoursWaterAsTheRoutineGive
         EXPECT_NEAR(steady.x[at - steady.names.begin()], y, 1e-12 * y);
         const sim::SolveReport report = s->sheet.Solve();
         ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
         EXPECT_NEAR(Value(s->sheet, "S.T"), routine->t, 1e-6);
         EXPECT_NEAR(Value(s->sheet, "S.PFLASH2W.1.Y.WATER"), y, 1e-9 * y);
     }

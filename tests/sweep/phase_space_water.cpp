@@ -115,17 +115,23 @@ std::vector<Point> WaterPointsOf(const System& system, bool slice) {
     const size_t k = OrdinalOf(system);
     std::vector<Point> points;
     // The bases turn one place further at each point and each system, so that each value given
-    // meets each basis over the systems.
-    size_t turn = k;
+    // meets each basis over the systems. The vapour fraction of the dry feed's share (the
+    // hydrocarbon's fraction), where the vapour holds all but a trace of the hydrocarbon beside
+    // liquid water and the organic liquid is at the point of vanishing, is given on every basis.
+    size_t turn = k, ordinal = 0;
     for (const char* phases : system.phases) {
-        const auto add = [&](Given given, double value, double t) {
+        const auto add = [&](Given given, double value, double t, bool everyBasis = false) {
             const std::vector<const char*> bases = BasesFor(phases, given);
-            points.push_back({&system, phases, bases[turn++ % bases.size()], given, value, t,
-                              PathOf(k + points.size()), kDefaultSmoothing, kDefaultTolerance});
+            const size_t first = turn++ % bases.size();
+            const Path path = PathOf(k + ordinal++);
+            for (size_t b = 0; b < (everyBasis ? bases.size() : 1); ++b)
+                points.push_back({&system, phases, bases[(first + b) % bases.size()], given, value,
+                                  t, path, kDefaultSmoothing, kDefaultTolerance});
         };
         const std::vector<double> temperatures = Temperatures(system, phases);
         for (double t : Sample(temperatures, kWaterTemperatures, k)) add(Given::kTemperature, t, t);
-        for (double vf : kWaterVapourFractions) add(Given::kVapourFraction, vf, std::nan(""));
+        for (double vf : kWaterVapourFractions)
+            add(Given::kVapourFraction, vf, std::nan(""), std::abs(vf - system.z[0]) < 1e-12);
         for (double t : Sample(temperatures, kWaterEnthalpies, 3 * k + 1)) {
             std::string why;
             if (const std::optional<Reference> r =

@@ -33,18 +33,6 @@ std::vector<Setting> Configuration(const std::string& law, const char* method) {
     return settings;
 }
 
-bool SolvesFromTheDefaults(ReactionSheet& s) {
-    if (!s.sheet.Build()) {
-        ADD_FAILURE() << s.sheet.Error();
-        return false;
-    }
-    const sim::SolveReport report = s.sheet.Solve();
-    EXPECT_TRUE(report.converged) << report.message;
-    EXPECT_LE(report.iterations, 10);
-    EXPECT_FALSE(report.byBlocks);
-    return report.converged;
-}
-
 TEST(PowerMethodTrace, ThePowerLawsRateFollowsATraceOfItsReactant) {
     for (const char* method : {"Standard", "Procedure"}) {
         for (const double order : {1.0, 0.5, -1.0}) {
@@ -57,7 +45,7 @@ TEST(PowerMethodTrace, ThePowerLawsRateFollowsATraceOfItsReactant) {
                 s.Make(settings);
                 s.AddEntry("UVORXNRATE");
                 FixState(s, {{"METHANOL", methanol}, {"ETHANOL", 0.8 - methanol}, {"WATER", 0.2}});
-                if (!SolvesFromTheDefaults(s)) continue;
+                if (!BuildsAndSolvesInAFewSteps(s)) continue;
                 const double rate = PowerLawRate(methanol, order);
                 EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R1"), rate, 1e-6 * rate);
             }
@@ -83,7 +71,7 @@ TEST(PowerMethodTrace, TheEquilibriumLawHoldsAtATraceOfEitherSide) {
                 s.Make({Number("E.IRXNMODEL.RATE.R1", 0.0)});
                 EXPECT_TRUE(s.sheet.SetSpec("E.Z." + free, RK_FREE));
                 EXPECT_TRUE(s.sheet.SetSpec("E.IRXNMODEL.RATE.R1", RK_FIXED));
-                if (!SolvesFromTheDefaults(s)) continue;
+                if (!BuildsAndSolvesInAFewSteps(s)) continue;
                 const double expected = productFree ? trace * trace / 0.2 : std::sqrt(trace * 0.2);
                 EXPECT_NEAR(Value(s, "E.Z." + free), expected, 1e-8 * expected);
             }

@@ -42,16 +42,27 @@ void ReactionModelFixState(RK_REALVARIABLE& t, RK_REALVARIABLE& p, Z&& z, double
 }
 
 // The tree assigned, the entry model's state fixed by `fix(model)` as the user gives it, and the
-// tree built and solved.
+// tree built and solved: the solve's report (not converged, with a failure, where a build fails).
+template <class E, class F>
+sim::SolveReport ReactionModelReport(EntrySetup<E>& k, sim::Flowsheet& sheet, F&& fix) {
+    EXPECT_EQ(k.Assign(), 0);
+    fix(k.model);
+    bool built = k.AdoptInto(sheet) && sheet.Build();
+    if (built) {
+        FixUnread(k.model);
+        built = sheet.Build();
+    }
+    if (!built) {
+        ADD_FAILURE() << sheet.Error();
+        return {};
+    }
+    return sheet.Solve();
+}
+
+// As ReactionModelReport, the solve converged.
 template <class E, class F>
 void ReactionModelSolve(EntrySetup<E>& k, sim::Flowsheet& sheet, F&& fix) {
-    ASSERT_EQ(k.Assign(), 0);
-    fix(k.model);
-    ASSERT_TRUE(k.AdoptInto(sheet));
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    FixUnread(k.model);
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    const auto report = sheet.Solve();
+    const auto report = ReactionModelReport(k, sheet, fix);
     ASSERT_TRUE(report.converged) << report.message;
 }
 
@@ -114,17 +125,13 @@ TEST(ReactionModelsOnTheDriver, ASinglePointsFractionsAreCheckedAsTheRowsTakeThe
           Case{0.4, 0.6, true, nullptr, nullptr}}) {
         SCOPED_TRACE(c.sum ? c.sum : "summing to one");
         EntrySetup<RK_UVORXNRATE> k(EntryCase{});
-        ASSERT_EQ(k.Assign(), 0);
-        ReactionModelSinglePoint(k.model);
-        UserReal(k.model.Z("WATER"), c.water);
-        UserReal(k.model.Z("METHANOL"), c.methanol);
-        UserReal(k.model.Z("ETHANOL"), 0.0);
         sim::Flowsheet sheet;
-        ASSERT_TRUE(k.AdoptInto(sheet));
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        FixUnread(k.model);
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        const auto report = sheet.Solve();
+        const auto report = ReactionModelReport(k, sheet, [&](RK_UVORXNRATE& e) {
+            ReactionModelSinglePoint(e);
+            UserReal(e.Z("WATER"), c.water);
+            UserReal(e.Z("METHANOL"), c.methanol);
+            UserReal(e.Z("ETHANOL"), 0.0);
+        });
         EXPECT_EQ(report.converged, c.solved) << report.message;
         std::string said;
         for (const sim::Message& m : report.messages) said += m.Describe() + "\n";
@@ -144,17 +151,13 @@ TEST(ReactionModelsOnTheDriver, ASinglePointsFractionsAreCheckedAsTheRowsTakeThe
 // refused before the solve, naming the point, each value and the sum.
 TEST(ReactionModelsOnTheDriver, APlugFlowPointsFractionsAreCheckedAsASinglePoints) {
     EntrySetup<RK_UVOPLUGRXNRATE> k(EntryCase{.points = 3});
-    ASSERT_EQ(k.Assign(), 0);
-    ReactionModelProfile(k.model);
-    UserReal(k.model.Z("WATER", 2), 0.7);
-    UserReal(k.model.Z("METHANOL", 2), 0.7);
-    UserReal(k.model.Z("ETHANOL", 2), 0.0);
     sim::Flowsheet sheet;
-    ASSERT_TRUE(k.AdoptInto(sheet));
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    FixUnread(k.model);
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    const auto report = sheet.Solve();
+    const auto report = ReactionModelReport(k, sheet, [](RK_UVOPLUGRXNRATE& e) {
+        ReactionModelProfile(e);
+        UserReal(e.Z("WATER", 2), 0.7);
+        UserReal(e.Z("METHANOL", 2), 0.7);
+        UserReal(e.Z("ETHANOL", 2), 0.0);
+    });
     EXPECT_FALSE(report.converged);
     EXPECT_EQ(report.iterations, 0);
     for (const char* text : {"point 2 Z(METHANOL) = 0.7", "sum to 1.4, not to one"})

@@ -122,6 +122,15 @@ void PlugFlowRows(Model& m, H& h, RK_UVORXNBASECFGMODEL& model, Point&& point,
     const TXValue& comps = Components(h);
     const std::string phase = h.PHASE.String();
     const char* ph = phase.c_str();
+    // Each point's fractions are checked as a single point's: its concentrations take them as
+    // given.
+    EachElement(points, [&](int i) {
+        const std::string name = "point " + std::to_string(i) + " Z";
+        auto fraction = [&](const char* c) -> auto& {
+            return h.Z(c, i);
+        };
+        m.fractions(name.c_str(), comps, fraction);
+    });
     MolecularWeightCall(m, h, ids.weights);
     ConfigurationWeightRows(m, h, model);
     if (catalyst) CatalystRows(m, h, model);

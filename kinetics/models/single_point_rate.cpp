@@ -22,8 +22,10 @@ void SinglePointRows(Model& m, H& h, RK_UVORXNBASECFGMODEL& model, RK_UVORXNBASE
     const std::string phase = ReactingPhase(h, rxn);
     const char* ph = phase.c_str();
     const TXValue& comps = Components(h);
-    // The reaction model's rows take the point's fractions divided by their sum.
-    m.fractions("Z", comps, h.Z, kNormalised);
+    // The reaction model's concentrations take the point's fractions as given (each times the
+    // density), while its molecular weight divides them by their sum: fractions that do not sum to
+    // one would give a state of two compositions at once.
+    m.fractions("Z", comps, h.Z);
     MolecularWeightCall(m, h, ids.weights);
     ConfigurationWeightRows(m, h, model);
     CatalystRows(m, h, model);

@@ -42,16 +42,27 @@ void ReactionModelFixState(RK_REALVARIABLE& t, RK_REALVARIABLE& p, Z&& z, double
 }
 
 // The tree assigned, the entry model's state fixed by `fix(model)` as the user gives it, and the
-// tree built and solved.
+// tree built and solved: the solve's report (not converged, with a failure, where a build fails).
+template <class E, class F>
+sim::SolveReport ReactionModelReport(EntrySetup<E>& k, sim::Flowsheet& sheet, F&& fix) {
+    EXPECT_EQ(k.Assign(), 0);
+    fix(k.model);
+    bool built = k.AdoptInto(sheet) && sheet.Build();
+    if (built) {
+        FixUnread(k.model);
+        built = sheet.Build();
+    }
+    if (!built) {
+        ADD_FAILURE() << sheet.Error();
+        return {};
+    }
+    return sheet.Solve();
+}
+
+// As ReactionModelReport, the solve converged.
 template <class E, class F>
 void ReactionModelSolve(EntrySetup<E>& k, sim::Flowsheet& sheet, F&& fix) {
-    ASSERT_EQ(k.Assign(), 0);
-    fix(k.model);
-    ASSERT_TRUE(k.AdoptInto(sheet));
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    FixUnread(k.model);
-    ASSERT_TRUE(sheet.Build()) << sheet.Error();
-    const auto report = sheet.Solve();
+    const auto report = ReactionModelReport(k, sheet, fix);
     ASSERT_TRUE(report.converged) << report.message;
 }
 
@@ -98,8 +109,9 @@ TEST(ReactionModelsOnTheDriver, ASinglePointModelGivesStoichiometryTimesTheRate)
                 1e-9 * std::fabs((heat - kReferenceHeat) * rate));
 }
 
-// The point's fractions are taken divided by their sum, which a warning names; below the floor
-// of that division they are refused.
+// The point's concentrations take its fractions as given, its molecular weight divides them by
+// their sum: fractions that do not sum to one are refused before the solve, naming the sum and each
+// value; fractions that do are taken, and the rate is k c of their methanol, c = z P / (R T).
 TEST(ReactionModelsOnTheDriver, ASinglePointsFractionsAreCheckedAsTheRowsTakeThem) {
     struct Case {
         double water, methanol;
@@ -108,27 +120,49 @@ TEST(ReactionModelsOnTheDriver, ASinglePointsFractionsAreCheckedAsTheRowsTakeThe
         const char* value;
     };
     for (const Case& c :
-         {Case{0.7, 0.7, true, "sum to 1.4, not to one", "Z(METHANOL) = 0.7"},
-          Case{0.003, 0.002, false, "sum to 0.005, below 0.01", "Z(METHANOL) = 0.002"}}) {
-        SCOPED_TRACE(c.sum);
+         {Case{0.7, 0.7, false, "sum to 1.4, not to one", "Z(METHANOL) = 0.7"},
+          Case{0.003, 0.002, false, "sum to 0.005, not to one", "Z(METHANOL) = 0.002"},
+          Case{0.4, 0.6, true, nullptr, nullptr}}) {
+        SCOPED_TRACE(c.sum ? c.sum : "summing to one");
         EntrySetup<RK_UVORXNRATE> k(EntryCase{});
-        ASSERT_EQ(k.Assign(), 0);
-        ReactionModelSinglePoint(k.model);
-        UserReal(k.model.Z("WATER"), c.water);
-        UserReal(k.model.Z("METHANOL"), c.methanol);
-        UserReal(k.model.Z("ETHANOL"), 0.0);
         sim::Flowsheet sheet;
-        ASSERT_TRUE(k.AdoptInto(sheet));
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        FixUnread(k.model);
-        ASSERT_TRUE(sheet.Build()) << sheet.Error();
-        const auto report = sheet.Solve();
+        const auto report = ReactionModelReport(k, sheet, [&](RK_UVORXNRATE& e) {
+            ReactionModelSinglePoint(e);
+            UserReal(e.Z("WATER"), c.water);
+            UserReal(e.Z("METHANOL"), c.methanol);
+            UserReal(e.Z("ETHANOL"), 0.0);
+        });
         EXPECT_EQ(report.converged, c.solved) << report.message;
         std::string said;
         for (const sim::Message& m : report.messages) said += m.Describe() + "\n";
+        if (c.solved) {
+            EXPECT_EQ(said.find("not to one"), std::string::npos) << said;
+            const double molarity = c.methanol * 2e5 / (8314.462618 * (150.0 + 273.15));
+            const double rate = ReactionModelRate(*k.cfg, 150.0, molarity);
+            EXPECT_NEAR(k.model.IRXNMODEL.RATE("R1").Real(), rate, 1e-8 * rate);
+            continue;
+        }
         for (const char* text : {c.sum, c.value})
             EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
     }
+}
+
+// A profile's point is checked as a single point is: point 2's fractions summing to 1.4 are
+// refused before the solve, naming the point, each value and the sum.
+TEST(ReactionModelsOnTheDriver, APlugFlowPointsFractionsAreCheckedAsASinglePoints) {
+    EntrySetup<RK_UVOPLUGRXNRATE> k(EntryCase{.points = 3});
+    sim::Flowsheet sheet;
+    const auto report = ReactionModelReport(k, sheet, [](RK_UVOPLUGRXNRATE& e) {
+        ReactionModelProfile(e);
+        UserReal(e.Z("WATER", 2), 0.7);
+        UserReal(e.Z("METHANOL", 2), 0.7);
+        UserReal(e.Z("ETHANOL", 2), 0.0);
+    });
+    EXPECT_FALSE(report.converged);
+    EXPECT_EQ(report.iterations, 0);
+    for (const char* text : {"point 2 Z(METHANOL) = 0.7", "sum to 1.4, not to one"})
+        EXPECT_NE(report.message.find(text), std::string::npos)
+            << text << " in: " << report.message;
 }
 
 // R1 switched off in its configuration: no rate law, the rate zero, every component rate and the

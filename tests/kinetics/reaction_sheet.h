@@ -125,13 +125,9 @@ inline double Value(const ReactionSheet& s, const std::string& path) {
     return v ? v->Real() : std::nan("");
 }
 
-// E held at its equilibrium (R1's rate fixed at 0) by the methanol it is given, built and solved
-// from there: false (with a failure) unless it solves in at most 10 steps without the block
-// fallback.
-inline bool SolveForMethanolAtEquilibrium(ReactionSheet& s) {
-    s.Make({Number("E.IRXNMODEL.RATE.R1", 0.0)});
-    EXPECT_TRUE(s.sheet.SetSpec("E.Z.METHANOL", RK_FREE));
-    EXPECT_TRUE(s.sheet.SetSpec("E.IRXNMODEL.RATE.R1", RK_FIXED));
+// `s` built and solved as it stands: false (with a failure) unless it solves in at most 10 steps
+// without the block fallback.
+inline bool BuildsAndSolvesInAFewSteps(ReactionSheet& s) {
     if (!s.sheet.Build()) {
         ADD_FAILURE() << s.sheet.Error();
         return false;
@@ -141,6 +137,16 @@ inline bool SolveForMethanolAtEquilibrium(ReactionSheet& s) {
     EXPECT_LE(report.iterations, 10);
     EXPECT_FALSE(report.byBlocks);
     return report.converged;
+}
+
+// E held at its equilibrium (R1's rate fixed at 0) by the methanol it is given, built and solved
+// from there: false (with a failure) unless it solves in at most 10 steps without the block
+// fallback.
+inline bool SolveForMethanolAtEquilibrium(ReactionSheet& s) {
+    s.Make({Number("E.IRXNMODEL.RATE.R1", 0.0)});
+    EXPECT_TRUE(s.sheet.SetSpec("E.Z.METHANOL", RK_FREE));
+    EXPECT_TRUE(s.sheet.SetSpec("E.IRXNMODEL.RATE.R1", RK_FIXED));
+    return BuildsAndSolvesInAFewSteps(s);
 }
 
 } // namespace kinsheet

@@ -20,7 +20,7 @@ void SolvesInAFewSteps(ReactionSheet& s) {
 }
 
 // R1 first order in METHANOL at 150 C and 2 bar: solved, then again after METHANOL's fraction
-// moves to 0 and back to 0.3, its rate 0 and then what it was.
+// moves to 0 and back to 0.3 (ETHANOL taking up the rest), its rate 0 and then what it was.
 TEST(ReactionResolves, AfterAReactantGoesToZeroAndBack) {
     ReactionSheet s;
     s.Make(ConfigurationOfR1("PowerLaw"));
@@ -32,7 +32,7 @@ TEST(ReactionResolves, AfterAReactantGoesToZeroAndBack) {
     EXPECT_GT(rate, 0.0);
     for (const double methanol : {0.0, 0.3}) {
         SCOPED_TRACE(methanol);
-        s.Make({Number("E.Z.METHANOL", methanol)});
+        s.Make({Number("E.Z.METHANOL", methanol), Number("E.Z.ETHANOL", 0.8 - methanol)});
         SolvesInAFewSteps(s);
         EXPECT_NEAR(Value(s, "E.IRXNMODEL.RATE.R1"), methanol > 0 ? rate : 0.0, 1e-9 * rate);
     }

@@ -1,8 +1,11 @@
-// The power term with its floor, in the 16-argument form, with its derivatives.
+// The power term with its floor, in the 16-argument form, with its derivatives. The base is floored
+// at 1e-35, where the rate laws' explicit form floors it, or at the tolerance given where that is
+// lower: a larger tolerance never raises a small base.
 #include "routine_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,9 +23,12 @@ TEST(PowerRoutine, ValuesAgainstClosedForms) {
         double x, exponent, floor, value;
     };
     const Case cases[] = {
-        {4.0, 0.5, 1e-35, 2.0}, {2.0, 3.0, 1e-35, 8.0},     {8.0, -1.0 / 3.0, 1e-35, 0.5},
-        {0.3, 1.0, 1e-35, 0.3}, {0.0, 2.0, 1e-3, 1e-6},     {-1.0, 0.5, 1e-4, 1e-2},
-        {5.0, 0.0, 1e-35, 1.0}, {1e-40, 1.0, 1e-35, 1e-35}, {2.5, 2.0, 0.0, 6.25},
+        {4.0, 0.5, 1e-35, 2.0},        {2.0, 3.0, 1e-35, 8.0},
+        {8.0, -1.0 / 3.0, 1e-35, 0.5}, {0.3, 1.0, 1e-35, 0.3},
+        {0.0, 2.0, 1e-3, 1e-70},       {-1.0, 0.5, 1e-40, 1e-20},
+        {1e-6, 1.0, 1e-4, 1e-6},       {1e-5, -0.5, 1e-4, 316.22776601683796},
+        {5.0, 0.0, 1e-35, 1.0},        {1e-40, 1.0, 1e-35, 1e-35},
+        {2.5, 2.0, 0.0, 6.25},
     };
     RoutineLibrary lib("Tolvane");
     for (const Case& c : cases) {
@@ -32,7 +38,8 @@ TEST(PowerRoutine, ValuesAgainstClosedForms) {
     }
 }
 
-// Above the floor the base carries the slope, below it the floor does.
+// Above the floor the base carries the slope, below it the floor does where the tolerance is the
+// floor (the tolerance's slope is zero otherwise).
 TEST(PowerRoutine, DerivativesMatchFiniteDifferences) {
     const double cases[][3] = {
         {4.0, 0.5, 1e-3}, {2.0, 3.0, 1e-3}, {0.7, -1.5, 1e-3}, {1e-4, 0.5, 1e-2}, {-3.0, 2.0, 0.5}};
@@ -47,7 +54,7 @@ TEST(PowerRoutine, DerivativesMatchFiniteDifferences) {
             const double fd = CentralDifference(b, power, j, h);
             EXPECT_NEAR(d[j], fd, 1e-6 * std::max(1.0, std::fabs(fd))) << c[0] << " " << j;
         }
-        EXPECT_EQ(c[0] < c[2] ? d[0] : d[2], 0.0);
+        EXPECT_EQ(c[0] < std::min(c[2], 1e-35) ? d[0] : d[2], 0.0);
     }
 }
 

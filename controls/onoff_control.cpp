@@ -158,6 +158,9 @@ void RK_ONOFFCONTROL::Equations(Model& m) {
     m.above(PVMAX, PVMIN);
     m.positiveInRuns({&DBLOW, &DBHI}, "the dead band is empty: the output would only chatter",
                      [this] { return AUTOMAN.fv() < 0.5; });
+    // The solution mode is steady within TOL of 1: below 0 nothing is, and a steady solve would
+    // take the rows of a run.
+    m.notNegative(TOL, "the tolerance of the solution mode: below 0 no solve is steady");
     // Percent of a range.
     const auto scaled = [](RK_VarParam& x, RK_VarParam& low, RK_VarParam& high) {
         return 100 * (x - low) / (high - low);

@@ -501,4 +501,29 @@ TEST(OnOffControl, SolvesTheSteadyOutputOverOutputRangesThatLeaveOutItsDefault) 
             }
 }
 
+// The solution mode counts as steady within TOL of 1: a negative TOL is refused before the solve,
+// naming it and why; 0 takes the steady mode exactly.
+TEST(OnOffControl, ANegativeSolutionModeToleranceIsRefusedNamingIt) {
+    const struct {
+        double tol;
+        const char* named; // "" where it is taken
+    } cases[] = {{-1.0, "TOL = -1 is negative"}, {-1e-12, "TOL = -1e-12 is negative"}, {0.0, ""}};
+    for (const auto& [tol, named] : cases) {
+        SCOPED_TRACE(tol);
+        controltest::OnDriver d("ONOFFCONTROL");
+        d.Set({{"AUTOMAN", 1}, {"OPSS", 70}, {"TOL", tol}});
+        ASSERT_TRUE(d.sheet.Build()) << d.sheet.Error();
+        const auto report = d.sheet.Solve();
+        if (tol == 0) {
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_EQ(d["OP"], 70);
+            continue;
+        }
+        EXPECT_FALSE(report.converged);
+        EXPECT_EQ(report.iterations, 0);
+        EXPECT_THAT(report.message, HasSubstr(named));
+        EXPECT_THAT(report.message, HasSubstr("no solve is steady"));
+    }
+}
+
 } // namespace

@@ -203,7 +203,14 @@ void RK_ONOFFCONTROL::Equations(Model& m) {
 
     // The set point: held in dynamic runs, tracking the PV in manual when asked to.
     const bool tracking = is(PVTRACK, "Yes");
-    if (tracking) RequireDivisor(SPFILTER);
+    if (tracking) {
+        RequireDivisor(SPFILTER);
+        // In manual a run moves the set point towards the PV at the rate 1 / SPFILTER.
+        m.positiveInRuns({&SPFILTER},
+                         "the set point's tracking filter: below 0 the set point runs away from "
+                         "the PV",
+                         [this] { return AUTOMAN.fv() > 0.5 && AUTOMAN.fv() < 1.5; });
+    }
     m.number(11);
     m.add(If(dynamic(),
              If(manual(),

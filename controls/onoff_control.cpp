@@ -158,6 +158,9 @@ void RK_ONOFFCONTROL::Equations(Model& m) {
     m.above(PVMAX, PVMIN);
     m.positiveInRuns({&DBLOW, &DBHI}, "the dead band is empty: the output would only chatter",
                      [this] { return AUTOMAN.fv() < 0.5; });
+    // The solution mode is steady within TOL of 1: below 0 nothing is, and a steady solve would
+    // take the rows of a run.
+    m.notNegative(TOL, "the tolerance of the solution mode: below 0 no solve is steady");
     // Percent of a range.
     const auto scaled = [](RK_VarParam& x, RK_VarParam& low, RK_VarParam& high) {
         return 100 * (x - low) / (high - low);
@@ -200,7 +203,14 @@ void RK_ONOFFCONTROL::Equations(Model& m) {
 
     // The set point: held in dynamic runs, tracking the PV in manual when asked to.
     const bool tracking = is(PVTRACK, "Yes");
-    if (tracking) RequireDivisor(SPFILTER);
+    if (tracking) {
+        RequireDivisor(SPFILTER);
+        // In manual a run moves the set point towards the PV at the rate 1 / SPFILTER.
+        m.positiveInRuns({&SPFILTER},
+                         "the set point's tracking filter: below 0 the set point runs away from "
+                         "the PV",
+                         [this] { return AUTOMAN.fv() > 0.5 && AUTOMAN.fv() < 1.5; });
+    }
     m.number(11);
     m.add(If(dynamic(),
              If(manual(),

@@ -151,8 +151,10 @@ int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
             double sum = 0;
             for (const RK_VarParam* v : c.values) sum += v->fv();
             if (!(sum > 0))
-                status = Refuse(model, "the fixed " + Listed(c) + " sum to " + Number(sum) +
-                                           ", not above zero (" + c.why + ")");
+                status = Refuse(model,
+                                "the fixed " + Listed(c) +
+                                    (c.values.size() > 1 ? " sum to " + Number(sum) + "," : " is") +
+                                    " not above zero (" + c.why + ")");
             break;
         }
         case InputCheck::Kind::SumAgrees:

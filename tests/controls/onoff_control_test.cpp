@@ -1,6 +1,7 @@
 // The on/off controller: members and defaults, the structure of its eleven groups, the branch
 // each group writes at the band edges and mode limits, the generic checks in every branch, its
-// divisors, its script, and a steady state on the driver.
+// divisors, its script, and a steady state on the driver, over output ranges that leave out the
+// library's default output and a steady output within, below and above its range.
 #include "controls/onoff_control.h"
 
 #include "block_fixture.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -462,6 +464,65 @@ TEST(OnOffControl, SolvesASteadyStateOnTheDriver) {
         EXPECT_NEAR(d["PVS"], 30, 1e-9);
         EXPECT_NEAR(d["PVSF"], 30, 1e-9);
         EXPECT_NEAR(d["DBHIS"], 1, 1e-9);
+    }
+}
+
+// The steady output over output ranges, the library's default output of 50 within some and
+// beyond others (where the clip of the manual output has no slope at the start), and a steady
+// output within, below and above each, in manual and in automatic: the output is OPSS clipped to
+// its range, the manual output clips to it (equal to it within the range), and both scale to
+// percent of the range.
+TEST(OnOffControl, SolvesTheSteadyOutputOverOutputRangesThatLeaveOutItsDefault) {
+    const struct {
+        double low, high;
+    } ranges[] = {{0, 100}, {0, 40}, {60, 100}, {-50, -10}, {-100, 0}, {1000, 1000.5}, {49, 49.5}};
+    for (const auto& range : ranges)
+        for (const double share : {0.25, -0.5, 1.5})
+            for (const bool manual : {false, true}) {
+                const double span = range.high - range.low, opss = range.low + share * span;
+                SCOPED_TRACE(testing::Message() << range.low << ".." << range.high << ", OPSS "
+                                                << opss << (manual ? ", manual" : ", automatic"));
+                controltest::OnDriver d("ONOFFCONTROL");
+                d.Set({{"OPMIN", range.low},
+                       {"OPMAX", range.high},
+                       {"OPSS", opss},
+                       {"AUTOMAN", manual ? 1 : 0}});
+                d.Solve();
+                const double op = share < 0 ? range.low : share > 1 ? range.high : opss;
+                const double percent = share < 0 ? 0 : share > 1 ? 100 : 100 * share;
+                EXPECT_NEAR(d["OP"], op, 1e-9 * std::fmax(1, std::fabs(op)));
+                EXPECT_NEAR(std::clamp(d["OPMAN"], range.low, range.high), op,
+                            1e-9 * std::fmax(1, std::fabs(op)));
+                if (share > 0 && share < 1) {
+                    EXPECT_NEAR(d["OPMAN"], opss, 1e-9 * std::fabs(op));
+                }
+                EXPECT_NEAR(d["OPS"], percent, 1e-6);
+                EXPECT_NEAR(d["OPMANS"], 100 * (d["OPMAN"] - range.low) / span, 1e-6);
+            }
+}
+
+// The solution mode counts as steady within TOL of 1: a negative TOL is refused before the solve,
+// naming it and why; 0 takes the steady mode exactly.
+TEST(OnOffControl, ANegativeSolutionModeToleranceIsRefusedNamingIt) {
+    const struct {
+        double tol;
+        const char* named; // "" where it is taken
+    } cases[] = {{-1.0, "TOL = -1 is negative"}, {-1e-12, "TOL = -1e-12 is negative"}, {0.0, ""}};
+    for (const auto& [tol, named] : cases) {
+        SCOPED_TRACE(tol);
+        controltest::OnDriver d("ONOFFCONTROL");
+        d.Set({{"AUTOMAN", 1}, {"OPSS", 70}, {"TOL", tol}});
+        ASSERT_TRUE(d.sheet.Build()) << d.sheet.Error();
+        const auto report = d.sheet.Solve();
+        if (tol == 0) {
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_EQ(d["OP"], 70);
+            continue;
+        }
+        EXPECT_FALSE(report.converged);
+        EXPECT_EQ(report.iterations, 0);
+        EXPECT_THAT(report.message, HasSubstr(named));
+        EXPECT_THAT(report.message, HasSubstr("no solve is steady"));
     }
 }
 

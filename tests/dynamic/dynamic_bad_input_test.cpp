@@ -98,6 +98,20 @@ TEST(DynamicInput, EveryRowIsRefusedBeforeTheRunNamingTheObjectAndTheValues) {
              s.Set("C.PVFILTER", -1);
          },
          {"C.PVFILTER is -1", "below its lower bound 0.001"}},
+        {"on/off controller tracking filter negative, in manual",
+         [](Sheet& s) {
+             s.Controlled();
+             s.Set("C.AUTOMAN", 1);
+             s.Set("C.SPFILTER", -1.0 / 60);
+         },
+         {"C: ", "ONOFFCONTROL C", "the fixed SPFILTER = -0.0166666667 is not above zero",
+          "the set point runs away from the PV"}},
+        {"on/off controller solution mode tolerance negative",
+         [](Sheet& s) {
+             s.Controlled();
+             s.Set("C.TOL", -1e-4);
+         },
+         {"C: ", "ONOFFCONTROL C", "the fixed TOL = -0.0001 is negative"}},
         {"flash fractions over one",
          [](Sheet& s) {
              s.Lag();

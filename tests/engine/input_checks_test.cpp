@@ -128,6 +128,32 @@ TEST(InputChecks, OrderAndRunChecksRefuseOnlyWhereAndWhenTheyApply) {
     }
 }
 
+// A run's check of one value alone names it, not its sum.
+TEST(InputChecks, ARunCheckOfOneValueNamesItAlone) {
+    const struct {
+        double x;
+        const char* printed; // "" when nothing is refused
+    } cases[] = {{-2, "the fixed X = -2 is not above zero (a reason)"},
+                 {0, "the fixed X = 0 is not above zero (a reason)"},
+                 {3, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto p = std::make_unique<Probe>();
+        p->declare = [](Probe& t, Model& m) {
+            m.positiveInRuns({&t.X}, "a reason");
+            m.eq(t.X, 1.0);
+        };
+        support::SetUp(*p);
+        Fix(p->X, c.x);
+        const Checked r = Check(*p, zeb::CheckTime::kBeforeRun);
+        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
+        if (*c.printed)
+            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
+        else
+            EXPECT_EQ(r.printed, "");
+    }
+}
+
 // X not below the number 1; Y refused for a reason the declaration knows, while it is given.
 TEST(InputChecks, ANumberBoundAndADeclaredRefusalNameTheValue) {
     struct Case {

@@ -539,3 +539,56 @@ TEST(SparseSolver, AnUnknownRefusedPastItsDeclaredBoundIsHeldWithinIt) {
         EXPECT_NEAR(x[1], 2.0, 1e-12);
     }
 }
+
+// An output y set to c clipped to [low, high] and, in a second row, to the clip of its manual
+// value x, which a third row scales into z (as an on/off controller's output at steady state).
+// The first row reads x too (the branch of a run, not in force here), with no slope. From x = 50,
+// a library default that lies beyond a range that leaves it out, no row moves with x: the
+// Jacobian is singular there. x is moved out from 50 until the clip moves with it, past a range
+// narrower than the step too, and the solve reaches the clip of c: x = c within the range, and
+// at the end the clip holds. A row that never reads x, in place of the clip of x, leaves x
+// undetermined: the solve fails as singular, x where it stood.
+TEST(SparseSolver, AnUnknownNoRowMovesAtTheStartIsMovedToWhereOneDoes) {
+    const struct {
+        double low, high, c;
+    } cases[] = {{0, 100, 30},         {0, 40, 20},        {0, 40, 60},
+                 {60, 100, 80},        {60, 100, 20},      {-50, -10, -30},
+                 {-50, -10, 7},        {-100, 0, -150},    {1000, 1000.5, 1000.25},
+                 {49.9, 49.95, 49.92}, {-1e9, -1e9 + 1, 0}};
+    for (const bool clipped : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << ", " << c.c
+                                            << (clipped ? "" : ", x read by no row"));
+            const auto clip = [&](double v) { return std::clamp(v, c.low, c.high); };
+            const auto slope = [&](double v) { return v > c.low && v < c.high ? 1.0 : 0.0; };
+            sim::SparseSystem s;
+            s.rows = s.unknowns = 3;
+            s.entryRow = {0, 0, 1, 1, 2, 2};
+            s.entryUnknown = {0, 1, 0, 1, 2, 1};
+            s.residuals = [&](const double* x, double* r) {
+                r[0] = x[0] - clip(c.c);
+                r[1] = x[0] - (clipped ? clip(x[1]) : 2.0);
+                r[2] = x[2] - 2 * x[1];
+                return 0;
+            };
+            s.jacobian = [&](const double* x, double* v) {
+                const double values[] = {1, 0, 1, clipped ? -slope(x[1]) : 0.0, 1, -2};
+                std::copy(std::begin(values), std::end(values), v);
+                return 0;
+            };
+            std::vector<double> x{1.0, 50.0, 100.0};
+            const auto report = sim::Solve(s, x);
+            if (!clipped) {
+                EXPECT_FALSE(report.converged);
+                EXPECT_EQ(x[1], 50.0);
+                continue;
+            }
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_NEAR(x[0], clip(c.c), 1e-9);
+            EXPECT_NEAR(clip(x[1]), clip(c.c), 1e-9);
+            if (c.c > c.low && c.c < c.high) {
+                EXPECT_NEAR(x[1], c.c, 1e-9);
+            }
+            EXPECT_NEAR(x[2], 2 * x[1], 1e-9);
+        }
+}

@@ -1,5 +1,6 @@
 #include "sim/sparse_system.h"
 
+#include "sim/singularity.h"
 #include "sparse_layout.h"
 
 #include <kinsol/kinsol.h>
@@ -421,6 +422,98 @@ void KeepTheNearerMiss(const SparseSystem& system, const std::vector<Block>& blo
     }
 }
 
+// The Jacobian's singularity at x, the residuals there in `r` and the entries' values in
+// `values`; a rank of -1 where the system cannot be evaluated there.
+Singularity SingularityAt(const SparseSystem& system, const std::vector<double>& x,
+                          std::vector<double>& r, std::vector<double>& values) {
+    r.resize(system.rows);
+    values.resize(system.entryRow.size());
+    if (system.residuals(x.data(), r.data()) < 0 || system.jacobian(x.data(), values.data()) < 0)
+        return {-1, {}, {}};
+    return FindSingularity(system, values);
+}
+
+// The first step out of a flat point, a share of the unknown's size (of 1 at least), how often it
+// is doubled (past 1e9 times that size), and how often a stretch is halved.
+constexpr double kFlatFirstStep = 1e-3;
+constexpr int kFlatDoublings = 42;
+constexpr int kFlatHalvings = 60;
+
+// A point where an unknown moves none of the rows that determine it elsewhere (a value clipped to
+// a range that leaves out where it stands: a controller's output held at the end of a range its
+// library default lies beyond) leaves the Jacobian singular there, and Newton no step. Each
+// unknown the rows leave undetermined is moved out from where it stands, both ways in turn by
+// steps that double from a thousandth of its size, within its bounds and sign, to the nearest
+// point where the Jacobian's rank rises. A step after which a row that reads the unknown with no
+// slope where it stood has another residual, though the rank did not rise, has passed over where
+// that row moves (a range narrower than the step, clipped at its other end): the stretch is
+// halved towards the half whose ends differ. Whether any unknown was moved; one that no value
+// determines stays where it stood, and the solve's failure names it.
+bool LeaveFlatPoint(const SparseSystem& system, std::vector<double>& x) {
+    std::vector<double> r, values;
+    const Singularity at = SingularityAt(system, x, r, values);
+    int rank = at.rank;
+    if (rank < 0 || rank >= system.unknowns) return false;
+    bool moved = false;
+    for (const int j : at.unknowns) {
+        const double from = x[j];
+        const double lower = system.lower.empty() ? -HUGE_VAL : system.lower[j];
+        const double upper = system.upper.empty() ? HUGE_VAL : system.upper[j];
+        const double sign = system.signs.empty() ? 0.0 : system.signs[j];
+        const auto allowed = [&](double v) {
+            return v >= lower && v <= upper && !(sign == 1 && v < 0) && !(sign == 2 && v <= 0) &&
+                   !(sign == -1 && v > 0) && !(sign == -2 && v >= 0);
+        };
+        // The rows that read the unknown with no slope where it stands.
+        std::vector<double> slope(system.rows, 0.0);
+        std::vector<char> reads(system.rows, 0);
+        for (size_t e = 0; e < values.size(); ++e)
+            if (system.entryUnknown[e] == j) {
+                reads[system.entryRow[e]] = 1;
+                slope[system.entryRow[e]] += values[e];
+            }
+        std::vector<int> flat;
+        for (int i = 0; i < system.rows; ++i)
+            if (reads[i] && slope[i] == 0.0) flat.push_back(i);
+        const auto differ = [&](const std::vector<double>& a, const std::vector<double>& b) {
+            return std::any_of(flat.begin(), flat.end(), [&](int i) { return a[i] != b[i]; });
+        };
+        // Whether the rank rises at v; its residuals in `there`.
+        std::vector<double> there, scratch;
+        const auto rises = [&](double v) {
+            x[j] = v;
+            const int now = SingularityAt(system, x, there, scratch).rank;
+            if (now <= rank) return false;
+            rank = now;
+            return true;
+        };
+        // Each way, the last point tried and its residuals.
+        double last[2] = {from, from};
+        std::vector<double> lastResiduals[2] = {r, r};
+        bool rose = false;
+        double step = kFlatFirstStep * std::max(1.0, std::fabs(from));
+        for (int k = 0; k < kFlatDoublings && !rose; ++k, step *= 2)
+            for (int way = 0; way < 2 && !rose; ++way) {
+                const double to = way == 0 ? from + step : from - step;
+                if (!allowed(to) || (rose = rises(to))) continue;
+                double near = last[way], far = to;
+                const std::vector<double> nearResiduals = lastResiduals[way];
+                const bool passed = differ(nearResiduals, there);
+                last[way] = to;
+                lastResiduals[way] = there;
+                for (int h = 0; h < kFlatHalvings && passed && !rose; ++h) {
+                    const double mid = 0.5 * (near + far);
+                    if (mid == near || mid == far || (rose = rises(mid))) break;
+                    (differ(nearResiduals, there) ? far : near) = mid;
+                }
+            }
+        if (!rose) x[j] = from;
+        moved = moved || rose;
+        if (rank >= system.unknowns) break;
+    }
+    return moved;
+}
+
 } // namespace
 
 // A system that decomposes into blocks may stall as a whole where its blocks do not: a row far
@@ -448,6 +541,13 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     SolveOptions first = options;
     first.maxIterations = std::max(1L, std::min(options.maxIterations / 2, kWholeIterations));
     SolveReport report = SolveWhole(system, x, first, stalled);
+    if (report.status == KIN_LSETUP_FAIL && first.maxIterations > report.iterations &&
+        LeaveFlatPoint(system, x)) {
+        const long before = report.iterations;
+        first.maxIterations -= before;
+        report = SolveWhole(system, x, first, stalled);
+        report.iterations += before;
+    }
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);
     // What the whole iteration left of the caller's iterations goes to the blocks, or to the

@@ -140,11 +140,10 @@ struct Sheet {
 
     Result Called(bool accepted) { return {accepted, sheet.Error()}; }
 
-    Result Solve() {
-        const sim::SolveOptions options{.tolerance = 1e-9, .maxIterations = 20};
+    Result Solve(const sim::SolveOptions& options = {.tolerance = 1e-9, .maxIterations = 20}) {
         const auto before = sheet.Variables();
         const auto report = sheet.Solve(options);
-        EXPECT_LE(report.iterations, options.maxIterations);
+        EXPECT_LE(report.iterations, std::max(options.maxIterations, 0L));
         const auto after = sheet.Variables();
         EXPECT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
@@ -179,6 +178,10 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
         };
     };
     auto solve = [](Sheet& t) { return t.Solve(); };
+    auto solveWith = [](sim::SolveOptions options) {
+        return [=](Sheet& t) { return t.Solve(options); };
+    };
+    auto stream = [](Sheet& t) { t.BuiltStream(90, 1.01325); };
     auto called = [](std::function<bool(sim::Flowsheet&)> call) {
         return [=](Sheet& t) { return t.Called(call(t.sheet)); };
     };
@@ -270,6 +273,25 @@ TEST(BadInput, EveryRowIsRefusedWithWhatWentWrong) {
          [](Sheet& t) { t.BuiltStream(90, 0); },
          solve,
          {"S1.P is 0", "below its lower bound"}},
+        // Solve options: refused before the start moves any value.
+        {"solve tolerance NaN", stream, solveWith({.tolerance = kNan}), {"tolerance", "not nan"}},
+        {"solve tolerance infinite",
+         stream,
+         solveWith({.tolerance = kInfinity}),
+         {"tolerance", "positive number, not inf"}},
+        {"solve tolerance zero", stream, solveWith({.tolerance = 0.0}), {"tolerance", "not 0"}},
+        {"solve tolerance negative",
+         stream,
+         solveWith({.tolerance = -1e-9}),
+         {"tolerance", "not -1e-09"}},
+        {"iteration limit zero",
+         stream,
+         solveWith({.maxIterations = 0}),
+         {"iteration limit must be at least 1, not 0"}},
+        {"iteration limit negative",
+         stream,
+         solveWith({.maxIterations = -3}),
+         {"iteration limit", "not -3"}},
         {"on/off controller filter time negative",
          controller,
          solve,

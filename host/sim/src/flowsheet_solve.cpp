@@ -390,6 +390,15 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
 
 SolveReport Flowsheet::Solve(const SolveOptions& options) {
     const Listening listening(*this, "solve");
+    // Refused before the start moves any value.
+    if (std::string fault = OptionsFault(options); !fault.empty()) {
+        SolveReport report;
+        report.status = -1;
+        report.message = std::move(fault);
+        Failed(report.message);
+        report.messages = m_messages;
+        return report;
+    }
     SolveReport report = SolveSteady(options);
     // A start that found a model's rows declared for another state than it holds (its feed now of
     // one component) builds the structure again, the model declaring the rows of that state, and

@@ -1,5 +1,6 @@
 #include "sim/sparse_system.h"
 
+#include "bounds.h"
 #include "sim/singularity.h"
 #include "sparse_layout.h"
 
@@ -529,11 +530,22 @@ bool LeaveFlatPoint(const SparseSystem& system, std::vector<double>& x) {
 // step each.) Only a system that is one block goes on as a whole from where it stopped.
 constexpr long kWholeIterations = 50;
 
+std::string OptionsFault(const SolveOptions& options) {
+    if (!(std::isfinite(options.tolerance) && options.tolerance > 0.0))
+        return "the solve's tolerance must be a positive number, not " + Number(options.tolerance);
+    if (options.maxIterations < 1)
+        return "the iteration limit must be at least 1, not " +
+               std::to_string(options.maxIterations);
+    return "";
+}
+
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const SolveOptions& options) {
-    if (system.rows != system.unknowns) {
+    std::string fault = OptionsFault(options);
+    if (fault.empty() && system.rows != system.unknowns) fault = "the system is not square";
+    if (!fault.empty()) {
         SolveReport report;
         report.status = -1;
-        report.message = "the system is not square";
+        report.message = std::move(fault);
         return report;
     }
     const std::vector<double> start = x;

@@ -170,6 +170,10 @@ bool RowsHoldAt(const SparseSystem& system, const double* x, const double* resid
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
                   double* residuals, double tolerance, std::vector<double>& terms);
 
+// What is wrong with the options, or "": a tolerance that is not a positive number (a NaN, an
+// infinity, 0 or below) or an iteration limit below 1 is refused before anything moves.
+std::string OptionsFault(const SolveOptions& options);
+
 // Solves system.residuals(x) = 0 starting from x (which receives the solution).
 SolveReport Solve(const SparseSystem& system, std::vector<double>& x,
                   const SolveOptions& options = {});

@@ -592,3 +592,27 @@ TEST(SparseSolver, AnUnknownNoRowMovesAtTheStartIsMovedToWhereOneDoes) {
             EXPECT_NEAR(x[2], 2 * x[1], 1e-9);
         }
 }
+
+// x0 = 22, x1 = exp(x0) and (x0 - 22) x2 = 0, from (1, 1, 5): the whole iteration stalls on the
+// steep row, and the blocks solve x0 and x1. The last block's row then holds where it starts, for
+// any x2: its slope in x2 is x0 - 22 = 0. Its x2 of 5 is no answer, and the solve says so.
+TEST(SparseSolver, ABlockThatHoldsForAnyValueOfItsUnknownIsNotSolved) {
+    sim::SparseSystem s = steepSystem();
+    s.rows = s.unknowns = 3;
+    s.entryRow.insert(s.entryRow.end(), {2, 2});
+    s.entryUnknown.insert(s.entryUnknown.end(), {0, 2});
+    s.residuals = [steep = s.residuals](const double* x, double* r) {
+        r[2] = (x[0] - 22) * x[2];
+        return steep(x, r);
+    };
+    s.jacobian = [steep = s.jacobian](const double* x, double* v) {
+        v[3] = x[2];
+        v[4] = x[0] - 22;
+        return steep(x, v);
+    };
+    std::vector<double> x{1.0, 1.0, 5.0};
+    const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 200});
+    EXPECT_TRUE(report.byBlocks);
+    EXPECT_FALSE(report.converged);
+    EXPECT_NE(report.message.find("undetermined"), std::string::npos) << report.message;
+}

@@ -209,6 +209,15 @@ const char* describe(int flag) {
     }
 }
 
+// Whether some unknown of `system` has no entry other than zero in `values`: no row of the
+// system moves with it there.
+bool UnknownWithoutSlope(const SparseSystem& system, const std::vector<double>& values) {
+    std::vector<bool> slope(system.unknowns, false);
+    for (size_t e = 0; e < values.size(); ++e)
+        if (values[e] != 0.0) slope[system.entryUnknown[e]] = true;
+    return std::find(slope.begin(), slope.end(), false) != slope.end();
+}
+
 double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
     std::vector<double> r(s.rows);
     if (s.residuals(x.data(), r.data()) < 0) return NAN;
@@ -311,6 +320,9 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
     std::vector<std::vector<int>> entriesOfRow(system.rows);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
         entriesOfRow[system.entryRow[e]].push_back(static_cast<int>(e));
+    // Each block that held where it started: its rows and unknowns, and the system's entry of
+    // each of its entries.
+    std::vector<std::pair<SparseSystem, std::vector<int>>> heldAtStart;
     for (const Block& b : blocks) {
         for (size_t k = 0; k < b.unknowns.size(); ++k) local[b.unknowns[k]] = static_cast<int>(k);
         SparseSystem part;
@@ -368,10 +380,31 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         place(y.data());
         for (int u : b.unknowns) local[u] = -1;
         if (!report.converged) return report;
+        if (report.iterations == before) {
+            part.residuals = nullptr;
+            part.jacobian = nullptr;
+            heldAtStart.push_back({std::move(part), std::move(entries)});
+        }
     }
     report.residualNorm = maxNorm(system, x);
     report.converged = RowsHold(system, x, options.tolerance);
     if (!report.converged) report.message = "the solver stopped short of the tolerance";
+    // A block whose rows held where it started took no step, and nothing factored its Jacobian.
+    // Where an unknown of it moves none of its rows there, the rows hold for any value of it (a
+    // row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds for any Z): the start's value is no
+    // answer. Judged at the state all blocks reached, with one evaluation of the Jacobian (each
+    // block's own would evaluate the whole system's).
+    if (report.converged && !heldAtStart.empty() && system.jacobian(x.data(), values.data()) >= 0)
+        for (const auto& [part, entries] : heldAtStart) {
+            std::vector<double> v(entries.size());
+            for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
+            if (!UnknownWithoutSlope(part, v)) continue;
+            report.converged = false;
+            report.status = KIN_LSETUP_FAIL;
+            report.message = "the rows of a block hold where it starts, but none of them moves "
+                             "with some of its unknowns there: they leave those undetermined";
+            break;
+        }
     return report;
 }
 

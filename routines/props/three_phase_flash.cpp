@@ -465,7 +465,25 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
         rows.push_back({s.y[i] - s.x1[i], s.x2[i] - s.x1[i], z[i] - s.x1[i]});
     if (!vf) rows.push_back({(s.hv - s.hl1) * scale, (s.hl2 - s.hl1) * scale, (h - s.hl1) * scale});
     double lf2 = 0.0, v = vf.value_or(0.0);
-    if (vf) {
+    // Liquids of one composition (a feed of one component, boiling at one temperature) are one
+    // liquid to the balance: the state's own holds all of it, 1 - vf, and only the vapour
+    // fraction is left to settle (on enthalpy, by the lever rule against that liquid).
+    const bool oneLiquid = std::all_of(rows.begin(), rows.begin() + static_cast<long>(n),
+                                       [](const std::array<double, 3>& r) { return r[1] == 0.0; });
+    if (oneLiquid) {
+        if (!(s.lf1() > 0.0 || s.lf2 > 0.0)) return false;
+        const double second = s.lf2 > 0.0 ? 1.0 : 0.0;
+        if (!vf) {
+            double num = 0.0, den = 0.0;
+            for (const auto& r : rows) {
+                num += (r[2] - second * r[1]) * (r[0] - second * r[1]);
+                den += (r[0] - second * r[1]) * (r[0] - second * r[1]);
+            }
+            if (!(den > 0.0)) return false;
+            v = num / den;
+        }
+        lf2 = second * (1.0 - v);
+    } else if (vf) {
         double num = 0.0, den = 0.0;
         for (const auto& r : rows) {
             num += (r[2] - v * r[0]) * r[1];

@@ -859,3 +859,53 @@ TEST(ThreePhaseFlash, BadInputFailsWithAMessage) {
 
 } // namespace
 } // namespace props
+
+namespace props {
+// A feed of one component (alone, or beside another at zero) boils at one temperature, where its
+// vapour and its liquid, of the same composition, stand in any proportion: given a vapour
+// fraction, or the enthalpy of one, the flash places it there as the two-phase flash does (its
+// reference), the liquid the rule's own (pure water the free water), not refused for want of a
+// difference between the phases' compositions to settle the fractions by.
+TEST(ThreePhaseFlash, AFeedOfOneComponentBoilsAtOneTemperatureInAnyProportion) {
+    struct Feed {
+        std::vector<std::string_view> names;
+        std::vector<double> z;
+        SecondLiquid rule;
+        bool freeWater; // its liquid is the free water
+    };
+    const Feed feeds[] = {
+        {{"WATER"}, {1.0}, SecondLiquid::FreeWater, true},
+        {{"WATER", "METHANOL"}, {1.0, 0.0}, SecondLiquid::FreeWater, true},
+        {{"BENZENE", "WATER"}, {1.0, 0.0}, SecondLiquid::FreeWater, false},
+        {{"WATER"}, {1.0}, SecondLiquid::Density, false},
+        {{"WATER", "METHANOL"}, {1.0, 0.0}, SecondLiquid::Density, false},
+        {{"BENZENE"}, {1.0}, SecondLiquid::Density, false},
+        {{"BENZENE", "TOLUENE"}, {1.0, 0.0}, SecondLiquid::Density, false},
+    };
+    for (const Feed& f : feeds)
+        for (const double p : {1.0, 3.0})
+            for (const double vf : {0.25, 0.5, 0.75}) {
+                SCOPED_TRACE(std::string(f.names[0]) +
+                             (f.names.size() > 1 ? " beside " + std::string(f.names[1]) : "") +
+                             " at " + std::to_string(p) + " bar, vapour fraction " +
+                             std::to_string(vf) + ", rule " +
+                             std::to_string(static_cast<int>(f.rule)));
+                const Mixture m{f.names, f.z, 0.0, p};
+                const ComponentSet set = set_of(m);
+                const LiquidSplit split{f.rule, {}};
+                const auto two = flash_pv(set, p, vf, m.z);
+                ASSERT_TRUE(two) << two.message();
+                const auto pv = flash3_pv(set, p, vf, m.z, split);
+                ASSERT_TRUE(pv) << pv.message();
+                EXPECT_NEAR(pv->t, two->t, 1e-7);
+                EXPECT_NEAR(pv->vf, vf, 1e-12);
+                EXPECT_NEAR(f.freeWater ? pv->lf2 : pv->lf1(), 1.0 - vf, 1e-12);
+                const auto ph = flash3_ph(set, p, two->enthalpy(), m.z, split);
+                ASSERT_TRUE(ph) << ph.message();
+                EXPECT_NEAR(ph->t, two->t, 1e-7);
+                EXPECT_NEAR(ph->vf, vf, 1e-9);
+                EXPECT_NEAR(f.freeWater ? ph->lf2 : ph->lf1(), 1.0 - vf, 1e-9);
+            }
+}
+
+} // namespace props

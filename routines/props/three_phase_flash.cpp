@@ -181,13 +181,17 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
         add_enthalpies(set, vapour);
         return vapour;
     };
-    if (b >= 1.0) return two_phase(1.0);
+    // Water alone is the free water below its boiling point (b < 1) and vapour above it, never
+    // the organic liquid; the sum of the phase to form is the vapour's b, or the free water's 1 /
+    // b.
     if (dry <= 0.0) {
-        ThreePhaseState r{t, p, 0.0, 1.0, water, water, water};
-        r.incipient_sum = b;
+        const bool liquid = b < 1.0;
+        ThreePhaseState r{t, p, liquid ? 0.0 : 1.0, liquid ? 1.0 : 0.0, water, water, water};
+        r.incipient_sum = liquid ? b : 1.0 / b;
         add_enthalpies(set, r);
         return r;
     }
+    if (b >= 1.0) return two_phase(1.0);
     // Successive substitution on the first liquid; its water fraction a = 1 / gamma_w. The dry
     // components then follow a two-phase Rachford-Rice split with K' = K (1 - a) / (1 - b).
     // The liquid starts dry: where water's activity in it, a gamma_w(a), rises through one, falls

@@ -884,7 +884,7 @@ TEST(ThreePhaseFlash, AFeedOfOneComponentBoilsAtOneTemperatureInAnyProportion) {
     };
     for (const Feed& f : feeds)
         for (const double p : {1.0, 3.0})
-            for (const double vf : {0.25, 0.5, 0.75}) {
+            for (const double vf : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                 SCOPED_TRACE(std::string(f.names[0]) +
                              (f.names.size() > 1 ? " beside " + std::string(f.names[1]) : "") +
                              " at " + std::to_string(p) + " bar, vapour fraction " +

@@ -492,3 +492,42 @@ TEST(MaterialStreamThreePhaseStart, OnTheSmoothRowsTheDryFeedsShareReSolvesAfter
 }
 
 } // namespace stream_start
+
+namespace stream_start {
+
+// A feed of one component on the configurations with two liquids (water alone, or beside a
+// component at zero; a hydrocarbon beside water at zero) boils at one temperature: given a vapour
+// fraction from 0 to 1 on each basis, the stream reaches the two-phase routine's boiling point
+// (on "SmoothEquation" the smooth rows' state beside it), water the free water beside free water.
+// Water alone was placed as the organic liquid at its bubble point, or as vapour at 105 degC
+// given a vapour fraction of 1; the smoothed check of a hydrocarbon without water divided the
+// empty free water by its sum.
+TEST(MaterialStreamThreePhaseStart, AFeedOfOneComponentReachesItsBoilingPointOnEachBasis) {
+    const std::vector<std::vector<std::string>> feeds = {
+        {"WATER"}, {"WATER", "METHANOL"}, {"BENZENE", "WATER"}};
+    for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
+        for (const std::vector<std::string>& names : feeds)
+            for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
+                for (double vf : {0.0, 0.5, 1.0}) {
+                    std::vector<double> z(names.size(), 0.0);
+                    z[0] = 1.0;
+                    const Feed feed{names, z, phases, 1.01325};
+                    SCOPED_TRACE(names[0] + " of " + std::to_string(names.size()) + " on " +
+                                 phases + ", " + basis + ", vapour fraction " + std::to_string(vf));
+                    const props::ComponentSet set = SetOf(feed);
+                    const props::Result<props::TwoPhaseState> boiling =
+                        props::flash_pv(set, feed.p, vf, feed.z);
+                    ASSERT_TRUE(boiling.ok()) << boiling.message();
+                    const std::unique_ptr<Sheet> s = FeedGiven(feed, basis, "VFR", vf);
+                    const sim::SolveReport report = s->sheet.Solve();
+                    ASSERT_TRUE(report.converged) << report.message;
+                    const bool smooth = std::string_view(basis) == "SmoothEquation";
+                    EXPECT_NEAR(Value(s->sheet, "S.T"), boiling->t, smooth ? 0.05 : 1e-6);
+                    if (!smooth && names[0] == "WATER" &&
+                        std::string_view(phases) == "Vapor-Liquid-FreeWater") {
+                        EXPECT_NEAR(Value(s->sheet, "S.PFLASH2W.1.LF2"), 1.0 - vf, 1e-9);
+                    }
+                }
+}
+
+} // namespace stream_start

@@ -1201,7 +1201,9 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
             *x = smooth->x[p];
             double sum = 0.0;
             for (double v : *x) sum += v;
-            for (double& v : *x) v /= sum;
+            // A phase whose every component is absent (free water from a dry feed) stays empty.
+            if (sum > 0.0)
+                for (double& v : *x) v /= sum;
         }
     }
     std::string why = ThreePhaseBalance(z, split);

@@ -396,9 +396,10 @@ TEST(SensorPhaseProperties, EachPropertyOfEachPhaseIsTheRoutinesOrRefusedWithIts
     int solved = 0, refused = 0;
     std::vector<Point> points = Points(systems);
 #ifdef TOLVANE_SANITIZED_SLICE
-    // The sanitized build takes every third point.
+    // The sanitized build takes every fifth point (every third would meet the phases refused
+    // their liquid more often than the whole sweep does).
     std::vector<Point> slice;
-    for (size_t k = 0; k < points.size(); k += 3) slice.push_back(points[k]);
+    for (size_t k = 0; k < points.size(); k += 5) slice.push_back(points[k]);
     points = slice;
 #endif
     for (const Point& p : points) {

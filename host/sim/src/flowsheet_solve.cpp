@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -261,8 +262,20 @@ std::string Flowsheet::StructureFault(const SparseSystem& system, const std::vec
         << " equations, " << system.unknowns << " unknowns";
     for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
     for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownName(u);
-    if (!check.unmatchedUnknowns.empty())
+    if (!check.unmatchedUnknowns.empty()) {
         for (const std::string& difference : m_componentDifferences) msg << "; " << difference;
+        // A value the user fixed that no row reads specifies nothing: it is what the user meant
+        // to specify (a vapour fraction given to a stream whose phases hold no vapour).
+        std::set<const double*> read;
+        for (const Read& r : m_read) read.insert(r.value->RealCell());
+        for (const Root& r : m_roots)
+            WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
+                const auto* v = KindOf<RK_REALVARIABLE>(c);
+                if (v && v->CurrSpec() == RK_FIXED && v->SPEC().IsUserSet() &&
+                    !read.count(v->RealCell()))
+                    msg << "; fixed, but read by no row: " << PathOf(v);
+            });
+    }
     return msg.str();
 }
 

@@ -709,10 +709,22 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
         const auto restore = [&] {
             for (const auto& [u, value] : standing) *m_unknowns[u] = value;
         };
+        // Where the routine refuses the flash of every molar fraction tried (above the critical
+        // pressure of each of the feed's components), no state of the model's holds what is
+        // given: the solve is refused in the routine's words.
+        std::vector<std::string> refused;
+        bool answered = false;
+        const auto tried = [&](bool answer) {
+            if (answer || model->Refusal().empty())
+                answered = true;
+            else if (std::find(refused.begin(), refused.end(), model->Refusal()) == refused.end())
+                refused.push_back(model->Refusal());
+        };
         for (const double end : {0.0, 1.0}) {
             molar = end;
             m_calling = d.object;
             const std::optional<double> at = model->GivenTemperature();
+            tried(at.has_value());
             if (at && Outside(*at, BoundsOf(*t)).empty() && model->StartFromGiven() < 0) {
                 x = *at;
                 if (rowAfter([&] { return start(false); }, residual) &&
@@ -732,7 +744,9 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
                 [&] {
                     molar = value;
                     m_calling = d.object;
-                    return chained(model->StartFromGiven(), false);
+                    const int status = model->StartFromGiven();
+                    tried(status >= 0);
+                    return chained(status, false);
                 },
                 r);
         };
@@ -770,6 +784,12 @@ void Flowsheet::StartEquilibrium(int owner, int first, const std::vector<int>& b
             if (beyond(*at)) return;
         }
         restore();
+        if (!answered && !refused.empty()) {
+            std::string why = refused.front();
+            for (size_t k = 1; k < refused.size(); ++k) why += "; " + refused[k];
+            RefuseStart(d.object, std::move(why));
+            return;
+        }
     }
     searchTemperature(from);
 }
@@ -959,10 +979,11 @@ void Flowsheet::StartUnknowns(const SparseSystem& system, const std::vector<int>
         }
     }
     for (const auto& [u, value] : checked) *m_unknowns[u] = value;
-    // A model whose rows cannot hold the routine's state its start found refuses the solve.
+    // A model whose rows cannot hold the routine's state its start found refuses the solve; so
+    // does one whose rows, each solved alone, found its state from its enthalpy.
     for (const Driven& d : m_evaluated)
         if (RK_EquilibriumModel* model = d.equilibrium;
-            model && started.count(model) && !m_beyondObject) {
+            model && (started.count(model) || met.count(model)) && !m_beyondObject) {
             m_calling = d.object;
             if (std::string why = model->RowsCannotHold(); !why.empty())
                 RefuseStart(d.object, std::move(why));

@@ -60,9 +60,11 @@ template <class A> std::vector<RK_VarParam*> Elements(A& array, const TXValue& c
     return made ? elements : std::vector<RK_VarParam*>{};
 }
 
-inline std::string Figure(double x) {
+// A value in words, to six significant digits or to `digits` (a sum that tells apart from 1 by
+// less than the sixth).
+inline std::string Figure(double x, int digits = 6) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", x);
+    std::snprintf(text, sizeof text, "%.*g", digits, x);
     return text;
 }
 
@@ -649,6 +651,37 @@ template <class H> std::string WideFractionUnreached(H& h, EquilibriumGiven give
            " would be 1, its K-values " + (vapour ? "infinite" : "0");
 }
 
+// On "ProcedurePV" and "ProcedureTV" the flash hands the routine a vapour fraction within 0 and
+// 1. Given the temperature or the enthalpy in its place, a state beyond the bubble or dew point
+// (its wide vapour fraction, `wideAt` the routine's T-P split's, each absent phase at its
+// shortfall, beyond 0 and 1 by more than the fraction tolerance) is one that no vapour fraction
+// within them puts the routine's state at: the rows have none. Given the enthalpy, the state is
+// at the temperature of the routine's flash of it, `enthalpyState` (the driver's start stops at
+// the bubble or dew point, where the procedure's vapour fraction meets its bound). What is
+// wrong, in words, or "".
+template <class H, class Wide, class State>
+std::string FractionBeyondProcedure(H& h, Wide&& wideAt, State&& enthalpyState) {
+    const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
+    const EquilibriumGiven given = GivenOf(h);
+    if ((basis != FlashBasis::kProcedurePV && basis != FlashBasis::kProcedureTV) ||
+        VapourFractionGiven(given))
+        return "";
+    HeldValues held;
+    if (given == EquilibriumGiven::kEnthalpy) {
+        const RoutineAnswer<double> t = enthalpyState();
+        if (!t) return "";
+        held.Hold({&Own(h.T)}, {*t});
+    }
+    const RoutineAnswer<double> wide = wideAt();
+    if (!wide || !(std::fabs(*wide - std::clamp(*wide, 0.0, 1.0)) > FractionTolerance(h)))
+        return "";
+    return std::string("VF: the flash of \"") + h.FLASHBASIS.String() +
+           "\" hands the routine a vapour fraction within 0 and 1, where " + StateWords(h) +
+           " lies beyond its " + (*wide < 0.0 ? "bubble" : "dew") +
+           " point, its wide vapour fraction (each absent phase at its shortfall) " +
+           Figure(*wide) + ": no state of its rows";
+}
+
 // The root of `miss` (increasing in x > 0; none where the routine refuses x) from `x`: steps of a
 // growing ratio toward its change of sign, then regula falsi on the bracket, the end that stays
 // halved in weight. None where no step within a factor of kWidestRatio either way brackets it.
@@ -1077,9 +1110,15 @@ std::string KValueBelowItsBound(H& h, X& liquid, double liquidFraction, K& k, co
            ") divides on \"" + h.FLASHBASIS.String() + "\": no state of its rows";
 }
 
-// The two-phase models' check of KValueBelowItsBound: their liquid's closure divides by K on
-// "Procedure".
-template <class H> std::string KValueBelowItsBound(H& h) {
+// What the two-phase models' rows cannot hold of the routine's state: on "ProcedurePV" and
+// "ProcedureTV" a state beyond the bubble or dew point (FractionBeyondProcedure); on "Procedure" a
+// K-value below its bound, by which their liquid's closure divides (KValueBelowItsBound).
+template <class H> std::string VapourLiquidRowsCannotHold(H& h) {
+    if (std::string why = FractionBeyondProcedure(
+            h, [&] { return RoutineWideVapourFraction(h); },
+            [&] { return VapourLiquidGivenState(h, EquilibriumGiven::kEnthalpy); });
+        !why.empty())
+        return why;
     if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure) return "";
     return KValueBelowItsBound(h, Own(h.X), Own(h.LF).fv(), h.K, "K", "Equilibrium3");
 }

@@ -116,21 +116,17 @@ inline double Distance(const std::vector<double>& a, const std::vector<double>& 
     return d;
 }
 
-// The incipient composition of a liquid absent beside `present` (the other liquid, normalised or
-// not): in equilibrium with the vapour `vapour` (unnormalised where it is itself incipient),
-// x = vapour / K(x) by substitution, from a trial rich in each component in turn; of those that
-// stand apart from `present`, the one whose fractions sum highest (the nearest to forming), with
-// its K-values `kOf(x)` and its sum. None where every trial falls back onto the present liquid.
-// An absent liquid reported as the present one (the routine's two liquids alike) would leave
-// the balances unable to tell the two liquids' fractions apart.
+// The liquids that form from the vapour `vapour` (unnormalised where it is itself incipient):
+// x = vapour / K(x) by substitution, from a trial rich in each component in turn; each with its
+// K-values `kOf(x)` and its fractions' sum, the sum y / K that tells how near it is to forming.
+// Distinct, in the order of the trials that reach them first.
 struct Incipient {
     std::vector<double> x, k;
     double sum = 0.0;
 };
 template <class KOf>
-std::optional<Incipient> IncipientLiquid(const std::vector<double>& vapour,
-                                         const std::vector<double>& present, KOf&& kOf) {
-    std::optional<Incipient> best;
+std::vector<Incipient> IncipientLiquids(const std::vector<double>& vapour, KOf&& kOf) {
+    std::vector<Incipient> found;
     const size_t n = vapour.size();
     for (size_t j = 0; j < n && n > 1; ++j) {
         Incipient trial{std::vector<double>(n, kTrialTrace), {}, 0.0};
@@ -150,10 +146,29 @@ std::optional<Incipient> IncipientLiquid(const std::vector<double>& vapour,
             trial.sum = sum;
             converged = change <= kIncipientChange * std::max(1.0, sum);
         }
-        if (!converged || Distance(trial.x, present) <= kDistinctLiquids) continue;
+        if (!converged || std::any_of(found.begin(), found.end(), [&](const Incipient& f) {
+                return Distance(f.x, trial.x) <= kDistinctLiquids;
+            }))
+            continue;
         if (const std::optional<std::vector<double>> k = kOf(trial.x)) trial.k = *k;
-        if (!best || trial.sum > best->sum) best = trial;
+        found.push_back(std::move(trial));
     }
+    return found;
+}
+
+// The incipient composition of a liquid absent beside `present` (the other liquid, normalised or
+// not): of the liquids that form from the vapour (IncipientLiquids) those that stand apart from
+// `present`, the one whose fractions sum highest (the nearest to forming). None where every
+// trial falls back onto the present liquid. An absent liquid reported as the present one (the
+// routine's two liquids alike) would leave the balances unable to tell the two liquids'
+// fractions apart.
+template <class KOf>
+std::optional<Incipient> IncipientLiquid(const std::vector<double>& vapour,
+                                         const std::vector<double>& present, KOf&& kOf) {
+    std::optional<Incipient> best;
+    for (Incipient& trial : IncipientLiquids(vapour, kOf))
+        if (Distance(trial.x, present) > kDistinctLiquids && (!best || trial.sum > best->sum))
+            best = std::move(trial);
     return best;
 }
 
@@ -167,7 +182,106 @@ struct VapourTwoLiquidsStart {
     std::vector<double> k1, k2;
     // The free water's: the water's K-values against the first liquid and against pure water.
     std::optional<std::pair<double, double>> waterK;
+    // Why the rows cannot hold the routine's state, where the start finds it: the model refuses
+    // it before any step.
+    std::string unheld;
 };
+
+// The routine's K-values of the model's liquid `x` (its K-value array `k`) at a trial composition,
+// the liquid held there while the routine is asked.
+template <class H, class X, class K> auto LiquidKValues(H& h, X& x, K& k) {
+    return [&h, &x, &k, elements = Elements(x, Components(h))](const std::vector<double>& trial) {
+        HeldValues held;
+        held.Hold(elements, trial);
+        return RoutineKValuesOf(h, x, k);
+    };
+}
+
+// A liquid is rich in the organic components below this fraction of water.
+inline constexpr double kOrganicWater = 0.5;
+
+// The free-water models' organic liquid absent beside the vapour: the liquids that form from the
+// vapour `vapour` through the organic liquid's K-values (IncipientLiquids), of which the organic
+// liquid is the one rich in the organic components (water `w` below kOrganicWater) nearest to
+// forming; without one, the water-rich one, each liquid's fractions' sum telling whether it would
+// form. None where no liquid forms from the vapour.
+template <class H>
+std::optional<Incipient> OrganicLiquidToForm(H& h, const std::vector<double>& vapour, size_t w,
+                                             bool organic) {
+    const auto water = [w](const Incipient& l) {
+        double sum = 0.0;
+        for (double v : l.x) sum += v;
+        return l.x[w] / sum;
+    };
+    std::optional<Incipient> best;
+    for (Incipient& l : IncipientLiquids(vapour, LiquidKValues(h, Own(h.X1), h.K1))) {
+        if ((water(l) < kOrganicWater) != organic) continue;
+        if (!best || (organic ? l.sum > best->sum : water(l) > water(*best))) best = std::move(l);
+    }
+    return best;
+}
+
+// How far the organic liquid the free-water models start at may stand from its equilibrium with
+// the vapour, in any fraction, and their rows still hold it.
+inline constexpr double kOffEquilibrium = 1e-4;
+
+// On the equation bases the free-water models hold their organic liquid at y = K1(x1) x1, present
+// or absent. Absent beside the vapour `vapour`, it is the liquid rich in the organic components
+// nearest to forming that stands in equilibrium with it; where the vapour is too lean in them for
+// any (a water-rich feed beside its free water well above where the organic liquid forms:
+// benzene/water 0.1/0.9 at 1 bar and a vapour fraction of 0.5), the water-rich one, which the
+// rows hold where it falls short of forming (its sum y / K1 below 1: toluene/water 0.1/0.9 at 1
+// bar and 97.127 degC, the vapour alone). Where it would form, it is the free water, and the rows
+// have no state: why, in words, with that sum; "" with the liquid they hold in `held`.
+template <class H>
+std::string OrganicLiquidHeld(H& h, const std::vector<double>& vapour, size_t w,
+                              std::optional<Incipient>& held) {
+    const std::optional<Incipient> organic = OrganicLiquidToForm(h, vapour, w, true);
+    if (organic && organic->sum <= 1.0) {
+        held = organic;
+        return "";
+    }
+    if (organic)
+        return "X1: the liquid rich in the organic components in equilibrium with the vapour "
+               "would form, its sum y / K1 = " +
+               Figure(organic->sum, 10) + " above 1, where the flash routine finds it absent";
+    const std::optional<Incipient> watery = OrganicLiquidToForm(h, vapour, w, false);
+    if (watery && watery->sum <= 1.0) {
+        held = watery;
+        return "";
+    }
+    const std::string why = "X1: no liquid rich in the organic components stands in equilibrium "
+                            "with the vapour, where the rows (Rig_Equilibrium1a) hold the organic "
+                            "liquid at y = K1 x1";
+    if (!watery) return why + ": no liquid x = y / K1(x) forms from it";
+    std::string water;
+    size_t i = 0;
+    EachElement(Components(h), [&](const char* e) {
+        if (i++ == w) water = e;
+    });
+    double sum = 0.0;
+    for (double v : watery->x) sum += v;
+    return why + ": of the liquids x = y / K1(x) normalised, only one rich in water is (" + water +
+           " " + Figure(watery->x[w] / sum) +
+           "), and it would form, its sum y / K1 = " + Figure(watery->sum, 10) +
+           " above 1: it is the free water";
+}
+
+// Where the routine reports the free-water models' organic liquid absent beside the vapour off its
+// equilibrium with it (the liquid holding the water the vapour puts in it, or wherever its own
+// search settled), the liquid the rows hold starts the model (OrganicLiquidHeld), its factor its
+// shortfall; where they hold none, the start says why.
+template <class H> void SettleOrganicLiquid(H& h, VapourTwoLiquidsStart& s, size_t w) {
+    std::vector<double> held(s.x[0].size());
+    for (size_t i = 0; i < held.size(); ++i) held[i] = s.k1[i] > 0.0 ? s.x[0][i] / s.k1[i] : 0.0;
+    if (!(Distance(held, s.split.x1) > kOffEquilibrium)) return;
+    std::optional<Incipient> l;
+    s.unheld = OrganicLiquidHeld(h, s.x[0], w, l);
+    if (!l) return;
+    s.x[1] = l->x;
+    s.k1 = l->k;
+    s.factor[1] = 1.0 - l->sum;
+}
 
 // An absent liquid that the routine reports alike the other liquid (as it names a liquid that has
 // not split off) starts at the incipient composition of the liquid that would split off instead,
@@ -180,13 +294,8 @@ void SeparateAbsentLiquid(H& h, const std::array<double, 3>& fraction, VapourTwo
         if (fraction[p] > 0.0 || Distance(s.x[p], s.x[q]) > kDistinctLiquids) continue;
         auto& x = p == 1 ? Own(h.X1) : Own(h.X2);
         auto& k = p == 1 ? h.K1 : h.K2;
-        const std::vector<RK_VarParam*> elements = Elements(x, Components(h));
-        const auto kOf = [&](const std::vector<double>& trial) {
-            HeldValues held;
-            held.Hold(elements, trial);
-            return RoutineKValuesOf(h, x, k);
-        };
-        const std::optional<Incipient> incipient = IncipientLiquid(s.x[0], s.x[q], kOf);
+        const std::optional<Incipient> incipient =
+            IncipientLiquid(s.x[0], s.x[q], LiquidKValues(h, x, k));
         if (!incipient) continue;
         s.x[p] = incipient->x;
         (p == 1 ? s.k1 : s.k2) = incipient->k;
@@ -209,7 +318,7 @@ inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
 template <class H>
 VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& routine) {
     const VapourTwoLiquids split = WithoutRoundingFraction(routine);
-    VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}, {}};
+    VapourTwoLiquidsStart s{split, {split.y, split.x1, split.x2}, {0.0, 0.0, 0.0}, {}, {}, {}, {}};
     const std::array<double, 3> fraction = {split.vf, split.lf1(), split.lf2};
     const TXValue& c = Components(h);
     HeldValues held;
@@ -233,8 +342,10 @@ VapourTwoLiquidsStart VapourTwoLiquidsStartOf(H& h, const VapourTwoLiquids& rout
         // An absent free water stands at its unnormalised composition in equilibrium with the
         // vapour, the vapour's water over its K-value from pure water (y_w P / Psat_w), and
         // falls short of forming by one less that.
+        const auto w = std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
+        if (ByEquations(SelectedBasis(h.FLASHBASIS)) && fraction[1] <= 0.0 && fraction[0] > 0.0)
+            SettleOrganicLiquid(h, s, static_cast<size_t>(w));
         if (const std::optional<std::vector<double>> kw = RoutineKValuesOf(h, Own(h.X2), h.K1)) {
-            const auto w = std::max_element(split.x2.begin(), split.x2.end()) - split.x2.begin();
             s.waterK = std::pair{s.k1[w], (*kw)[w]};
             const double incipient = (*kw)[w] > 0.0 ? s.x[0][w] / (*kw)[w] : 1.0;
             if (split.lf2 <= 0.0 && incipient < 1.0) {
@@ -667,8 +778,8 @@ bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z, doub
 // search stalled beside the smooth rows' 5e-6.
 template <class H> int StartVapourTwoLiquids(H& h) {
     RoutineAnswer<VapourTwoLiquidsStart> s = VapourTwoLiquidsStartOf(h);
-    h.Refuse(RefusalWords(StateWords(h), s));
-    if (!s) return -1;
+    h.Refuse(s ? s->unheld : RefusalWords(StateWords(h), s));
+    if (!s || !s->unheld.empty()) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
         !OntoSmoothRows<H>(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
         SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
@@ -1021,12 +1132,23 @@ template <class H> RoutineAnswer<double> VapourTwoLiquidsGivenState(H& h, Equili
 
 // The temperature of the three-phase routine's flash of what the model is given in place of its
 // temperature (VapourTwoLiquidsGivenState); none where its temperature is given or the routine
-// refuses, the model keeping the refusal.
+// refuses, the model keeping the refusal. Where the model's rows cannot hold that flash's state
+// (the start's `unheld`), the model keeps why as its refusal.
 template <class H> std::optional<double> VapourTwoLiquidsGivenTemperature(H& h) {
-    if (TemperatureGiven(GivenOf(h))) return std::nullopt;
-    const RoutineAnswer<double> t = VapourTwoLiquidsGivenState(h, GivenOf(h));
-    h.Refuse(t.refusal);
-    return t;
+    const EquilibriumGiven given = GivenOf(h);
+    if (TemperatureGiven(given)) return std::nullopt;
+    if (WideFractionGiven(h, given)) {
+        const RoutineAnswer<double> t = VapourTwoLiquidsGivenState(h, given);
+        h.Refuse(t.refusal);
+        return t;
+    }
+    const auto split = RoutineThreePhaseSplitForGiven(h, given);
+    h.Refuse(RefusalWords(GivenWords(h, given), split));
+    if (!split) return std::nullopt;
+    HeldValues held;
+    held.Hold({&FoundByGiven(h, given)}, {split->first});
+    h.Refuse(VapourTwoLiquidsStartOf(h, split->second).unheld);
+    return split->first;
 }
 
 // Starts the model at the three-phase routine's flash of what it is given in place of its
@@ -1053,8 +1175,16 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     const auto given = RoutineThreePhaseSplitForGiven(h, handed);
     h.Refuse(RefusalWords(GivenWords(h, handed), given));
     if (!given) return -1;
+    // The split's K-values are the routine's at its temperature (given it, its pressure).
+    VapourTwoLiquidsStart s;
+    {
+        HeldValues held;
+        held.Hold({&found}, {given->first});
+        s = VapourTwoLiquidsStartOf(h, given->second);
+    }
+    h.Refuse(s.unheld);
+    if (!s.unheld.empty()) return -1;
     StartAt(found, given->first);
-    VapourTwoLiquidsStart s = VapourTwoLiquidsStartOf(h, given->second);
     // On "SmoothEquation" a vapour fraction given is met where the smooth rows meet it.
     const bool smoothBasis = SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation;
     const bool smooth = smoothBasis && VapourFractionGiven(handed);
@@ -1067,6 +1197,15 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
         StandOn(s, *onRows);
     else if (smooth)
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), false);
+    // Given its enthalpy beside a vapour without its organic liquid, the free-water model starts
+    // on the smooth rows as given its temperature (StartVapourTwoLiquids): at the routine's
+    // fractions the two liquids a vapour alone holds absent, alike in water where no liquid rich
+    // in the organic components forms, stood at 0 where the rows hold each at a quarter of their
+    // tolerance over its factor, and a re-solve from a solved state went to the iteration limit
+    // (n-butane/water 0.1/0.9 at 1 bar given an enthalpy just above its dew point).
+    else if (smoothBasis && !kKeyed<H> && s.split.vf > 0.0 && s.split.lf1() <= 0.0 &&
+             !OntoSmoothRows<H>(s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()))
+        SmoothFactors(s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
 }
@@ -1265,45 +1404,25 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, const std::str
     return VapourTwoLiquidsDisagreement(h, FractionTolerance(h));
 }
 
-// How far the organic liquid the free-water models start at may stand from its equilibrium with
-// the vapour, in any fraction, and their rows still hold it.
-inline constexpr double kOffEquilibrium = 1e-4;
-
 // On the equation bases the free-water models hold their first liquid, the organic one, at its
-// composition in equilibrium with the vapour, y = K1(x1) x1, present or absent. The routine gives
-// it so wherever a liquid rich in the organic components stands in equilibrium with the vapour;
-// where the vapour is too lean in them for any to (a water-rich feed beside its free water well
-// above where the organic liquid forms: benzene/water 0.1/0.9 at 1 bar given a vapour fraction
-// of 0.5), only a liquid rich in water does, which the free-water flash takes as its free water,
-// and the routine's absent organic liquid is the one holding the water the vapour puts in it. The
-// rows cannot hold that state: they would take the water-rich liquid for the organic one. What
-// is wrong with the start, in words, or "".
+// composition in equilibrium with the vapour, y = K1(x1) x1, present or absent: where it stands
+// off that equilibrium, why the rows hold no state (OrganicLiquidHeld), or "".
 template <class H> std::string OrganicLiquidOffEquilibrium(H& h) {
     if (!ByEquations(SelectedBasis(h.FLASHBASIS))) return "";
-    const TXValue& c = Components(h);
-    const std::vector<double> x1 = Normalised(h, Own(h.X1)), y = Normalised(h, Own(h.Y));
+    const std::vector<double> x1 = Normalised(h, Own(h.X1)), y = Normalised(h, Own(h.Y)),
+                              x2 = Normalised(h, Own(h.X2));
     const std::optional<std::vector<double>> k = RoutineKValuesOf(h, Own(h.X1), h.K1);
-    if (!k || k->size() != x1.size() || y.size() != x1.size()) return "";
+    if (!k || k->size() != x1.size() || y.size() != x1.size() || x2.size() != x1.size()) return "";
     std::vector<double> held(x1.size());
-    double sum = 0.0;
-    for (size_t i = 0; i < held.size(); ++i) sum += held[i] = (*k)[i] > 0.0 ? y[i] / (*k)[i] : 0.0;
-    if (!(sum > 0.0)) return "";
-    size_t worst = 0;
-    for (size_t i = 0; i < held.size(); ++i) {
-        held[i] /= sum;
-        if (std::fabs(held[i] - x1[i]) > std::fabs(held[worst] - x1[worst])) worst = i;
-    }
-    if (!(std::fabs(held[worst] - x1[worst]) > kOffEquilibrium)) return "";
-    std::string name;
-    size_t i = 0;
-    EachElement(c, [&](const char* e) {
-        if (i++ == worst) name = e;
-    });
-    return "X1: the flash routine's state has no organic liquid in equilibrium with the vapour, " +
-           std::string(
-               "where the rows (Rig_Equilibrium1a) hold one: only a liquid rich in water ") +
-           "is, which is the free water (y / K1 normalised holds " + Figure(held[worst]) + " " +
-           name + " where the organic liquid holds " + Figure(x1[worst]) + ")";
+    for (size_t i = 0; i < held.size(); ++i) held[i] = (*k)[i] > 0.0 ? y[i] / (*k)[i] : 0.0;
+    const double off = Distance(held, x1);
+    if (!(off > kOffEquilibrium)) return "";
+    std::optional<Incipient> l;
+    const size_t w = std::max_element(x2.begin(), x2.end()) - x2.begin();
+    if (std::string why = OrganicLiquidHeld(h, y, w, l); !why.empty()) return why;
+    return "X1: the organic liquid stands off its equilibrium with the vapour, y / K1 normalised "
+           "apart from it by " +
+           Figure(off);
 }
 
 // On the bases that take the phase factors as their phases' shortfalls the free water's closure
@@ -1326,6 +1445,19 @@ template <class H> std::string FreeWaterKBelowItsBound(H& h) {
            h.FLASHBASIS.String() + "\": no state of its rows";
 }
 
+// FractionBeyondProcedure of the three-phase and free-water models, their wide vapour fraction
+// that of the routine's T-P split, each absent phase at its shortfall.
+template <class H> std::string ThreePhaseFractionBeyondProcedure(H& h) {
+    return FractionBeyondProcedure(
+        h,
+        [&]() -> RoutineAnswer<double> {
+            const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+            if (!tp) return RefusalOf<double>(tp);
+            return WideVapourFraction(*tp, std::nullopt, 0.0);
+        },
+        [&] { return VapourTwoLiquidsGivenState(h, EquilibriumGiven::kEnthalpy); });
+}
+
 // What the free-water models' rows cannot hold of the routine's state: on the equation bases an
 // organic liquid off its equilibrium with the vapour (OrganicLiquidOffEquilibrium); on the bases
 // that take the phase factors as their phases' shortfalls a K-value below its bound, by which a
@@ -1333,6 +1465,7 @@ template <class H> std::string FreeWaterKBelowItsBound(H& h) {
 // FreeWaterKBelowItsBound for the free water).
 template <class H> std::string FreeWaterRowsCannotHold(H& h) {
     if (std::string why = OrganicLiquidOffEquilibrium(h); !why.empty()) return why;
+    if (std::string why = ThreePhaseFractionBeyondProcedure(h); !why.empty()) return why;
     if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
     if (std::string why =
             KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");
@@ -1377,6 +1510,7 @@ template <class H> std::string NoVapourPressureInEitherLiquid(H& h) {
 // closure divides the vapour (KValueBelowItsBound).
 template <class H> std::string ThreePhaseRowsCannotHold(H& h) {
     if (std::string why = NoVapourPressureInEitherLiquid(h); !why.empty()) return why;
+    if (std::string why = ThreePhaseFractionBeyondProcedure(h); !why.empty()) return why;
     if (!ShortfallFactors(SelectedBasis(h.FLASHBASIS))) return "";
     if (std::string why =
             KValueBelowItsBound(h, Own(h.X1), Own(h.LF1).fv(), h.K1, "K1", "Equilibrium5");

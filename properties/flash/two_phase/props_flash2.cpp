@@ -97,7 +97,7 @@ std::string RK_PROPS_FLASH2::DisagreementWithRoutine() {
 }
 
 std::string RK_PROPS_FLASH2::RowsCannotHold() {
-    return flash::KValueBelowItsBound(*this);
+    return flash::VapourLiquidRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2);

@@ -104,7 +104,7 @@ std::string RK_PROPS_FLASH2_ENTR::DisagreementWithRoutine() {
 }
 
 std::string RK_PROPS_FLASH2_ENTR::RowsCannotHold() {
-    return flash::KValueBelowItsBound(*this);
+    return flash::VapourLiquidRowsCannotHold(*this);
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_ENTR);

@@ -105,7 +105,7 @@ std::string RK_PROPS_FLASH2_EXT::DisagreementWithRoutine() {
 }
 
 std::string RK_PROPS_FLASH2_EXT::RowsCannotHold() {
-    return Bound(*this) ? flash::KValueBelowItsBound(*this) : "";
+    return Bound(*this) ? flash::VapourLiquidRowsCannotHold(*this) : "";
 }
 
 TOLVANE_DEFINE_ROOT(PROPS_FLASH2_EXT);

@@ -45,6 +45,84 @@ props::LiquidSplit SplitOf(Kind kind) {
             {}};
 }
 
+// The scan for the liquids in equilibrium with a vapour: the trace of each other component in a
+// start nearly pure, the grid's step, the substitution's limit and convergence, and how far apart
+// two liquids stand to be two.
+constexpr double kTrace = 1e-6, kGridStep = 0.1, kConverged = 1e-13, kDistinct = 1e-6;
+constexpr int kSubstitutions = 2000;
+// A liquid is rich in the organic components below this fraction of water.
+constexpr double kOrganicWater = 0.5;
+
+// The starts of the scan: each component nearly pure, then each point of a grid of step kGridStep
+// over the fractions, each other component at a trace.
+std::vector<std::vector<double>> Starts(size_t n) {
+    std::vector<std::vector<double>> starts;
+    for (size_t j = 0; j < n; ++j) {
+        std::vector<double> x(n, kTrace);
+        x[j] = 1.0;
+        starts.push_back(x);
+    }
+    const int steps = static_cast<int>(std::lround(1.0 / kGridStep));
+    std::vector<int> parts(n, 0);
+    // Every split of `steps` parts into n, the last component taking what the others leave.
+    const auto grid = [&](auto& self, size_t i, int left) -> void {
+        if (i + 1 == n) {
+            parts[i] = left;
+            std::vector<double> x(n);
+            for (size_t k = 0; k < n; ++k) x[k] = std::max(kTrace, parts[k] * kGridStep);
+            starts.push_back(x);
+            return;
+        }
+        for (int k = 0; k <= left; ++k) {
+            parts[i] = k;
+            self(self, i + 1, left - k);
+        }
+    };
+    if (n > 1) grid(grid, 0, steps);
+    return starts;
+}
+
+double Farthest(const std::vector<double>& a, const std::vector<double>& b) {
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::fabs(a[i] - b[i]));
+    return d;
+}
+
+// The liquid that substitution reaches from `x`, or none where it does not settle.
+std::optional<LiquidRoot> Substituted(const props::ComponentSet& set, double t, double p,
+                                      const std::vector<double>& y, std::vector<double> x) {
+    std::vector<double> lnk(x.size()), next(x.size());
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    for (double& v : x) v /= sum;
+    for (int step = 0; step < kSubstitutions; ++step) {
+        props::ln_k_values(set, t, p, x, lnk);
+        sum = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) sum += next[i] = y[i] / std::exp(lnk[i]);
+        if (!(sum > 0.0) || !std::isfinite(sum)) return std::nullopt;
+        double change = 0.0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            change = std::max(change, std::fabs(next[i] / sum - x[i]));
+            x[i] = next[i] / sum;
+        }
+        if (change <= kConverged) {
+            props::ln_k_values(set, t, p, x, lnk);
+            sum = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) sum += y[i] / std::exp(lnk[i]);
+            return LiquidRoot{x, sum};
+        }
+    }
+    return std::nullopt;
+}
+
+// The organic liquid the free-water rows hold absent beside the vapour y at T and P: of the
+// liquids in equilibrium with it, the one rich in the organic components nearest to forming;
+// without one, the water-rich one where it falls short of forming. None where neither is found:
+// the water-rich one would form, and the rows hold no state (the models refuse it where it is
+// the state given; a state the smooth rows' search passes keeps the routine's liquid).
+std::optional<LiquidRoot> OrganicLiquidOf(const System& system, double t, double p,
+                                          const std::vector<double>& y);
+
 Reference FromTwoPhase(const props::TwoPhaseState& s) {
     const bool one = s.vf <= 0.0 || s.vf >= 1.0;
     return {s.t,
@@ -129,6 +207,12 @@ std::optional<Reference> Flash(const System& system, Kind kind, Given given, dou
     std::optional<Reference> reference;
     if (r) {
         reference = FromThreePhase(*r);
+        // Beside the vapour, the organic liquid absent as the rows hold it, not where the routine
+        // reports it (the liquid holding the water the vapour puts in it, where none rich in the
+        // organic components stands in equilibrium with it).
+        if (kind == Kind::kFreeWater && r->vf > 0.0 && r->lf1() <= 0.0)
+            if (const std::optional<LiquidRoot> own = OrganicLiquidOf(system, r->t, r->p, r->y))
+                reference->phases[1] = own->x;
         reference->shortfall = LeastShortfall(system, *reference);
     } else {
         why = r.message();
@@ -567,6 +651,49 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
     return r;
 }
 
+std::vector<LiquidRoot> LiquidRoots(const System& system, double t, double p,
+                                    const std::vector<double>& y) {
+    using Key = std::tuple<std::vector<std::string>, double, double, std::vector<double>>;
+    static std::map<Key, std::vector<LiquidRoot>> found;
+    const Key key{system.components, t, p, y};
+    if (const auto at = found.find(key); at != found.end()) return at->second;
+    const props::ComponentSet set = SetOf(system);
+    std::vector<LiquidRoot> roots;
+    for (const std::vector<double>& start : Starts(y.size())) {
+        const std::optional<LiquidRoot> root = Substituted(set, t, p, y, start);
+        if (root && std::none_of(roots.begin(), roots.end(), [&](const LiquidRoot& r) {
+                return Farthest(r.x, root->x) <= kDistinct;
+            }))
+            roots.push_back(*root);
+    }
+    std::sort(roots.begin(), roots.end(),
+              [](const LiquidRoot& a, const LiquidRoot& b) { return a.sum > b.sum; });
+    found.emplace(key, roots);
+    return roots;
+}
+
+namespace {
+
+std::optional<LiquidRoot> OrganicLiquidOf(const System& system, double t, double p,
+                                          const std::vector<double>& y) {
+    const size_t w =
+        static_cast<size_t>(std::find(system.components.begin(), system.components.end(), "WATER") -
+                            system.components.begin());
+    std::optional<LiquidRoot> organic, watery;
+    for (const LiquidRoot& root : LiquidRoots(system, t, p, y)) {
+        if (root.x[w] < kOrganicWater) {
+            if (!organic || root.sum > organic->sum) organic = root;
+        } else if (!watery || root.x[w] > watery->x[w]) {
+            watery = root;
+        }
+    }
+    if (organic) return organic;
+    if (watery && watery->sum <= 1.0) return watery;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<double> Boundaries(const System& system, const char* phases) {
     const Kind kind = KindOf(phases);
     if (kind == Kind::kVapour || kind == Kind::kLiquid) return {};
@@ -631,73 +758,6 @@ std::string OpenBalance(const System& system, const Reference& r) {
     if (std::fabs(h - r.h) > 1e-7 * std::max(1.0, std::fabs(r.h)))
         return "the phases' enthalpies sum to " + std::to_string(h) + ", not " +
                std::to_string(r.h);
-    return "";
-}
-
-std::string KValueBelowItsType(const System& system, const Reference& r) {
-    // The K-value type's lower bound, and how far a liquid's factor may move by it: the model's
-    // check's tolerance on a fraction.
-    constexpr double kLowestK = 1e-14, kFactor = 1e-6;
-    if (r.phases.size() < 2 || !r.firstIsVapour) return "";
-    const std::vector<double>& y = r.phases[0];
-    for (size_t l = 1; l < r.phases.size(); ++l) {
-        const std::vector<double>& x = r.phases[l];
-        const std::vector<double> k =
-            props::exponential(props::ln_k_values(SetOf(system), r.t, r.p, x)).value;
-        // sum y / K at the routine's K-values: of two phases, 1 with both present, 1 / sum K x
-        // with the vapour absent (its incipient composition normalised) and sum y / K with the
-        // liquid absent; with two liquids sum y / K, the vapour's incipient composition being
-        // that of both liquids.
-        double s = 1.0, kx = 0.0, yk = 0.0;
-        for (size_t i = 0; i < k.size(); ++i) {
-            kx += k[i] * x[i];
-            yk += k[i] > 0.0 ? y[i] / k[i] : 0.0;
-        }
-        if (r.fractions[l] <= 0.0 || r.phases.size() > 2)
-            s = yk;
-        else if (r.fractions[0] <= 0.0 && kx > 0.0)
-            s = 1.0 / kx;
-        double miss = 0.0;
-        size_t worst = k.size();
-        for (size_t i = 0; i < k.size(); ++i)
-            if (k[i] < kLowestK) {
-                const double part = s * x[i] * (1.0 - k[i] / kLowestK);
-                if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK))
-                    worst = i;
-                miss += part;
-            }
-        if (worst == k.size() ||
-            !(std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactor))
-            continue;
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "the routine's K-value of %s, %.3g, lies below the K-value type's lower "
-                      "bound 1e-14",
-                      system.components[worst].c_str(), k[worst]);
-        return text;
-    }
-    return "";
-}
-
-std::string OrganicLiquidOffEquilibrium(const System& system, const char* phases,
-                                        const Reference& r) {
-    constexpr double kOff = 1e-4;
-    if (KindOf(phases) != Kind::kFreeWater || !(r.fractions[0] > 0.0)) return "";
-    const std::vector<double>& y = r.phases[0];
-    const std::vector<double>& x1 = r.phases[1];
-    const std::vector<double> lnk = props::ln_k_values(SetOf(system), r.t, r.p, x1).value;
-    std::vector<double> held(x1.size());
-    double sum = 0.0;
-    for (size_t i = 0; i < x1.size(); ++i) sum += held[i] = y[i] / std::exp(lnk[i]);
-    for (size_t i = 0; i < x1.size(); ++i)
-        if (std::fabs(held[i] / sum - x1[i]) > kOff) {
-            char text[200];
-            std::snprintf(text, sizeof text,
-                          "the routine's organic liquid holds %.6g %s where y / K holds %.6g: "
-                          "none stands in equilibrium with the vapour",
-                          x1[i], system.components[i].c_str(), held[i] / sum);
-            return text;
-        }
     return "";
 }
 

@@ -41,21 +41,19 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
 // The routine's temperatures of `system` on `phases` where the phases present change, ascending.
 std::vector<double> Boundaries(const System& system, const char* phases);
 
+// A liquid x = y / K(x) normalised in equilibrium with the vapour y at T and P (bar), K the
+// package's K-values (its activity coefficients), and its fractions' sum before normalising,
+// sum y / K: above 1 the liquid forms, below it falls short by one less the sum.
+struct LiquidRoot {
+    std::vector<double> x;
+    double sum = 0.0;
+};
+// The liquids that substitution reaches, started from each component nearly pure and from a grid
+// over the fractions; distinct, the nearest to forming first.
+std::vector<LiquidRoot> LiquidRoots(const System& system, double t, double p,
+                                    const std::vector<double>& y);
+
 // "" when the reference's phases balance the feed and its enthalpy; otherwise what is open.
 std::string OpenBalance(const System& system, const Reference& r);
-
-// Where a liquid of a reference needs a K-value below the K-value type's lower bound, 1e-14, and
-// held there the liquid's factor max(0, 1 - sum y / K) moves by more than 1e-6, what is wrong;
-// otherwise "". On the bases that take the phase factors as the phases' shortfalls the liquid's
-// closure row divides by K, which the model holds at the bound.
-std::string KValueBelowItsType(const System& system, const Reference& r);
-
-// Where a free-water reference (`phases` "Vapor-Liquid-FreeWater") holds its organic liquid, the
-// first, with the vapour at a composition x1 off its equilibrium with it (apart from y / K(x1)
-// normalised by more than 1e-4 in a fraction), what is wrong; otherwise "". The routine then finds
-// no organic liquid in equilibrium with the vapour, and the equation bases, whose rows hold the
-// organic liquid at y / K(x1), hold no such state.
-std::string OrganicLiquidOffEquilibrium(const System& system, const char* phases,
-                                        const Reference& r);
 
 } // namespace phase_space

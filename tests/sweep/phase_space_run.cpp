@@ -2,6 +2,7 @@
 
 #include "sweep/phase_space_feed.h"
 #include "sweep/phase_space_reference.h"
+#include "sweep/phase_space_rules.h"
 
 #include "zebexp/variables.h"
 
@@ -49,18 +50,6 @@ double SmoothTemperature(double smoothing) {
 constexpr double kExactPressure = 1e-5;
 double SmoothPressure(double smoothing) {
     return std::max(kExactPressure, 2.0 * std::sqrt(smoothing));
-}
-
-// The lower bound on T of the property and flash models under the simulation's defaults (the
-// global T_MIN), above the stream's own (-246 degC): a state colder than that is no state of the
-// stream's models, and a point whose routine state lies there is to be refused.
-constexpr double kModelsLowestTemperature = -214.0;
-// Their lower bound on P (the global P_MIN, bar): a state given its temperature and vapour fraction
-// whose pressure the routine puts lower is no state of the models, and is to be refused.
-constexpr double kModelsLowestPressure = 1e-5;
-
-bool BelowLowestPressure(const Point& p, const Reference& r) {
-    return p.given == Given::kTemperatureVapourFraction && r.p < kModelsLowestPressure;
 }
 
 bool Smooth(const Point& p) {
@@ -275,37 +264,39 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     return "";
 }
 
-// Whether the point's basis states the flash by the model's own equations.
-bool ByEquations(const Point& p) {
-    return std::strcmp(p.basis, "Equation") == 0 || Smooth(p);
+} // namespace
+
+namespace {
+
+// The routine's reference of the point given `value` at the composition `z` (its state before a
+// move, or its own), and the rules that refuse it there.
+struct Judged {
+    std::optional<Reference> reference;
+    std::vector<Refusal> refusals;
+    std::string why;
+};
+Judged JudgedAt(const Point& p, double value, const std::vector<double>& z) {
+    System at = *p.system;
+    at.z = z;
+    Point there = p;
+    there.system = &at;
+    there.value = value;
+    Judged j;
+    j.reference = ReferenceOf(at, p.phases, p.given, value, j.why, SmoothingOf(p), p.temperature);
+    j.refusals = RulesRefusing(there, j.reference, j.why);
+    return j;
 }
 
-// Whether the point's models need a state's K-values within the K-value type's bounds: on
-// "Procedure" the liquids' closures of the flashes with a vapour divide by them, with two liquids
-// on "ProcedurePH" too, which the stream's sensor flashes on.
-bool KValuesBounded(const Point& p) {
-    const bool twoLiquids = std::strcmp(p.phases, "Vapor-Liquid-Liquid") == 0 ||
-                            std::strcmp(p.phases, "Vapor-Liquid-FreeWater") == 0;
-    const bool sensor = p.path == Path::kSensor || p.path == Path::kFromSplitWithSensor;
-    return (std::strcmp(p.basis, "Procedure") == 0 &&
-            (twoLiquids || std::strcmp(p.phases, "Vapor-Liquid") == 0)) ||
-           (twoLiquids && (std::strcmp(p.basis, "ProcedurePH") == 0 || sensor));
+// The temperature a moved point starts 10 K from: below it, unless a rule refuses the state
+// there (below the models' lower bound on T, or needing a K-value below its type's bound), where
+// the stream has no state to move from.
+double TemperatureBefore(const Point& p, double t) {
+    Point below = p;
+    below.given = Given::kTemperature;
+    return JudgedAt(below, t - 10.0, p.system->z).refusals.empty() ? t - 10.0 : t + 10.0;
 }
 
 } // namespace
-
-// The temperature a moved point starts 10 K from: below it, unless that lies below the models'
-// lower bound on T, or needs a K-value below its type's bound, where the stream has no state to
-// move from.
-double TemperatureBefore(const Point& p, double t) {
-    const double below = t - 10.0;
-    if (below < kModelsLowestTemperature) return t + 10.0;
-    if (!KValuesBounded(p)) return below;
-    std::string ignored;
-    const std::optional<Reference> r =
-        ReferenceOf(*p.system, p.phases, Given::kTemperature, below, ignored);
-    return r && !KValueBelowItsType(*p.system, *r).empty() ? t + 10.0 : below;
-}
 
 Before StateBefore(const Point& p) {
     const System& system = *p.system;
@@ -329,13 +320,11 @@ Before StateBefore(const Point& p) {
     case Given::kVapourFraction:
     case Given::kMassVapourFraction:
     case Given::kTemperatureVapourFraction: {
-        // From 0.2 to 0.5, unless the routine puts 0.2 below the models' lower bound on T (a
-        // light gas that hardly dissolves), where the stream has no state to move from: then
-        // from 0.8.
+        // From 0.2 to 0.5, unless a rule refuses 0.2 (the routine puts it below the models'
+        // lower bound on T: a light gas that hardly dissolves), where the stream has no state to
+        // move from: then from 0.8.
         b.value = p.value == 0.5 ? 0.2 : 0.5;
-        std::string ignored;
-        const auto r = ReferenceOf(system, p.phases, p.given, b.value, ignored, 0.0, p.temperature);
-        if (p.value == 0.5 && r && r->t < kModelsLowestTemperature) b.value = 0.8;
+        if (p.value == 0.5 && !JudgedAt(p, b.value, system.z).refusals.empty()) b.value = 0.8;
         break;
     }
     case Given::kEnthalpy: {
@@ -351,56 +340,40 @@ Before StateBefore(const Point& p) {
 
 namespace {
 
-// The message names the object `name`: a member, a row ("F equation ...") or the object itself
-// (also as the driver names the object a message concerns, "F: ...").
-bool Names(const std::string& message, const std::string& name) {
-    return message.rfind(name + ".", 0) == 0 || message.rfind(name + " ", 0) == 0 ||
-           message.rfind(name + ":", 0) == 0 ||
-           message.find(" " + name + ".") != std::string::npos ||
-           message.find(" " + name + " equation") != std::string::npos ||
-           message.find("'" + name) != std::string::npos ||
-           message.find("\"" + name) != std::string::npos;
-}
-
-// A state below the models' lower bound on T or P is refused for that reason: the message says
-// where the given state lies against the bound, not only that the iteration failed.
-bool StatesTheBound(const std::string& message) {
-    return message.find("below its lower bound") != std::string::npos;
-}
-
-// Whether the point's basis is a procedure that takes the vapour fraction ("ProcedurePV",
-// "ProcedureTV"), given a temperature or an enthalpy whose state lies strictly outside the
-// two-phase range, or a molar vapour fraction beyond 0 and 1 (its wide form): a vapour fraction
-// of 0 or 1 there puts the state at the bubble or dew point, so the rows have no state for what
-// is given.
-bool OutsideFixedFraction(const Point& p, const Reference& r) {
-    const bool fractionTaken =
-        std::strcmp(p.basis, "ProcedurePV") == 0 || std::strcmp(p.basis, "ProcedureTV") == 0;
-    const bool molar =
-        p.given == Given::kVapourFraction || p.given == Given::kTemperatureVapourFraction;
-    if (fractionTaken && molar && (p.value < 0.0 || p.value > 1.0)) return true;
-    const bool fractionFound = p.given == Given::kTemperature || p.given == Given::kEnthalpy;
-    const double vf = r.fractions.empty() ? 0.0 : r.fractions.front();
-    return fractionTaken && fractionFound && r.firstIsVapour && (vf <= 0.0 || vf >= 1.0) &&
-           r.shortfall > 0.0;
-}
-
-// Whether the routine has the state a moved point is first solved at and the rows of its basis
-// hold it: a move from a state the routine has none for (an enthalpy that no temperature gives at
-// the composition moved from), that lies below the models' lower bound on P (a temperature and
-// vapour fraction beyond the dry feed's share beside free water, its water vapour at some 1e-7
-// bar), or that the rows cannot hold (on the equation bases an organic liquid off its equilibrium
-// with the vapour, where a liquid's closure divides by it a K-value below its type's bound), is no
-// re-solve, and such a point is solved fresh.
+// Whether the routine has the state a moved point is first solved at and no rule refuses it
+// there: a move from a state the routine has none for (an enthalpy that no temperature gives at
+// the composition moved from), that lies below the models' lower bound on T or P, or that the
+// rows cannot hold, is no re-solve, and such a point is solved fresh.
 bool HoldsStateBefore(const Point& p, const Before& before) {
-    System moved = *p.system;
-    moved.z = before.z;
-    std::string ignored;
-    const std::optional<Reference> r =
-        ReferenceOf(moved, p.phases, p.given, before.value, ignored, SmoothingOf(p), p.temperature);
-    return r && !BelowLowestPressure(p, *r) &&
-           (!ByEquations(p) || OrganicLiquidOffEquilibrium(moved, p.phases, *r).empty()) &&
-           (!KValuesBounded(p) || KValueBelowItsType(moved, *r).empty());
+    const Judged j = JudgedAt(p, before.value, before.z);
+    return j.reference && j.refusals.empty();
+}
+
+// The point, not converged with `report`, refused as a rule of `refusals` has it: before a
+// step, in a message naming the object and carrying the rule's words and quantity. Where no rule
+// refuses the point, it failed.
+Outcome Refused(const std::string& object, const std::vector<Refusal>& refusals,
+                const std::string& message, long steps) {
+    Outcome out;
+    out.steps = steps;
+    out.detail = message;
+    if (!Names(message, object)) {
+        out.kind = Outcome::kUnnamed;
+        return out;
+    }
+    if (refusals.empty()) return out;
+    if (steps > 0) {
+        out.detail = "refused after " + std::to_string(steps) + " steps, where " +
+                     refusals.front().why + ": " + message;
+        return out;
+    }
+    if (std::string lacks = Unjustified(message, object, refusals); !lacks.empty()) {
+        out.detail =
+            "refused without " + lacks + ", where " + refusals.front().why + ": " + message;
+        return out;
+    }
+    out.kind = Outcome::kRefused;
+    return out;
 }
 
 } // namespace
@@ -432,37 +405,9 @@ Outcome Run(const Point& p) {
 
 Outcome Judge(const Point& p, const Subject& subject) {
     Outcome out;
-    std::string why;
-    std::optional<Reference> reference =
-        ReferenceOf(*p.system, p.phases, p.given, p.value, why, SmoothingOf(p), p.temperature);
-    const bool beyondModels = reference && (reference->t < kModelsLowestTemperature ||
-                                            BelowLowestPressure(p, *reference));
-    if (beyondModels) {
-        why = reference->t < kModelsLowestTemperature
-                  ? "the routine's state at " + Figure(reference->t) +
-                        " degC lies below the models' lower bound on T"
-                  : "the routine's state at " + Figure(reference->p) +
-                        " bar lies below the models' lower bound on P";
-        reference.reset();
-    }
-    // A state that needs a K-value below its type's bound where the models divide by it is
-    // refused.
-    if (reference && KValuesBounded(p))
-        if (std::string below = KValueBelowItsType(*p.system, *reference); !below.empty()) {
-            why = below;
-            reference.reset();
-        }
-    if (reference && ByEquations(p))
-        if (std::string off = OrganicLiquidOffEquilibrium(*p.system, p.phases, *reference);
-            !off.empty()) {
-            why = off;
-            reference.reset();
-        }
-    if (reference && OutsideFixedFraction(p, *reference)) {
-        why = "the basis's procedure takes a vapour fraction within 0 and 1, where the state " +
-              std::string("lies outside the two-phase range");
-        reference.reset();
-    }
+    const Judged at = JudgedAt(p, p.value, p.system->z);
+    const std::vector<Refusal>& refusals = at.refusals;
+    std::optional<Reference> reference = refusals.empty() ? at.reference : std::nullopt;
     if (reference) {
         if (std::string open = OpenBalance(*p.system, *reference); !open.empty()) {
             // The routine's own state is wrong: a converged state cannot be judged against it.
@@ -478,11 +423,7 @@ Outcome Judge(const Point& p, const Subject& subject) {
         p.path != Path::kFresh && p.path != Path::kSensor && !standing && holdsBefore;
     std::string setUp;
     std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
-    if (!s) {
-        out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
-        out.detail = setUp;
-        return out;
-    }
+    if (!s) return Refused(subject.name, refusals, setUp, 0);
     sim::Flowsheet& sheet = s->sheet;
     sim::SolveOptions options;
     options.maxIterations = kIterationLimit;
@@ -490,7 +431,6 @@ Outcome Judge(const Point& p, const Subject& subject) {
     if (moved) {
         const sim::SolveReport first = sheet.Solve(options);
         if (!first.converged) {
-            out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
             out.detail = "the state moved from did not solve: " + first.message;
             return out;
         }
@@ -514,23 +454,10 @@ Outcome Judge(const Point& p, const Subject& subject) {
         limit = kStandingSteps;
     }
     out.steps = report.iterations;
-    if (!report.converged) {
-        out.detail = report.message;
-        if (!Names(report.message, subject.name))
-            out.kind = Outcome::kUnnamed;
-        else if (beyondModels && !StatesTheBound(report.message))
-            out.kind = Outcome::kFailed;
-        else
-            out.kind = reference ? Outcome::kFailed : Outcome::kRefused;
-        return out;
-    }
+    if (!report.converged) return Refused(subject.name, refusals, report.message, out.steps);
     if (!reference) {
-        // Refused by the routine where the configuration admits phases to split: no reference
-        // to judge the state by.
-        const bool split =
-            std::strcmp(p.phases, "Vapor-Only") != 0 && std::strcmp(p.phases, "Liquid-Only") != 0;
-        out.kind = split ? Outcome::kFailed : Outcome::kFalse;
-        out.detail = "converged where the routine has no state: " + why;
+        out.kind = Outcome::kFalse;
+        out.detail = "converged where " + refusals.front().why;
         return out;
     }
     if (subject.feed)

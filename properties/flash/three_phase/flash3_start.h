@@ -197,8 +197,9 @@ template <class H, class X, class K> auto LiquidKValues(H& h, X& x, K& k) {
     };
 }
 
-// A liquid is rich in the organic components below this fraction of water.
-inline constexpr double kOrganicWater = 0.5;
+// A liquid is rich in the organic components below this fraction of water; one whose fractions
+// sum above one by more than this would form.
+inline constexpr double kOrganicWater = 0.5, kForming = 1e-9;
 
 // The free-water models' organic liquid absent beside the vapour: the liquids that form from the
 // vapour `vapour` through the organic liquid's K-values (IncipientLiquids), of which the organic
@@ -237,7 +238,7 @@ template <class H>
 std::string OrganicLiquidHeld(H& h, const std::vector<double>& vapour, size_t w,
                               std::optional<Incipient>& held) {
     const std::optional<Incipient> organic = OrganicLiquidToForm(h, vapour, w, true);
-    if (organic && organic->sum <= 1.0) {
+    if (organic && organic->sum <= 1.0 + kForming) {
         held = organic;
         return "";
     }
@@ -246,7 +247,7 @@ std::string OrganicLiquidHeld(H& h, const std::vector<double>& vapour, size_t w,
                "would form, its sum y / K1 = " +
                Figure(organic->sum, 10) + " above 1, where the flash routine finds it absent";
     const std::optional<Incipient> watery = OrganicLiquidToForm(h, vapour, w, false);
-    if (watery && watery->sum <= 1.0) {
+    if (watery && watery->sum <= 1.0 + kForming) {
         held = watery;
         return "";
     }
@@ -280,7 +281,7 @@ template <class H> void SettleOrganicLiquid(H& h, VapourTwoLiquidsStart& s, size
     if (!l) return;
     s.x[1] = l->x;
     s.k1 = l->k;
-    s.factor[1] = 1.0 - l->sum;
+    s.factor[1] = std::max(0.0, 1.0 - l->sum);
 }
 
 // An absent liquid that the routine reports alike the other liquid (as it names a liquid that has
@@ -304,9 +305,11 @@ void SeparateAbsentLiquid(H& h, const std::array<double, 3>& fraction, VapourTwo
 }
 
 // The first liquid's fraction is what the others leave: where the routine finds that liquid
-// absent it may stand at their rounding (4e-17), neither zero nor a phase, and its factor at zero
-// beside it leaves the complementarity without a slope. It is absent.
-inline constexpr double kRoundingFraction = 1e-12;
+// absent it may stand at their rounding (4e-17; 1.2e-12 where its flash by vapour fraction
+// settles the others from a guess: n-butane/water 0.05/0.95 at 1 bar and 0.9), neither zero nor
+// a phase, and its factor at zero beside it leaves the complementarity without a slope. It is
+// absent.
+inline constexpr double kRoundingFraction = 1e-10;
 inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
     if (split.lf1() != 0.0 && std::fabs(split.lf1()) <= kRoundingFraction)
         split.lf2 = 1.0 - split.vf;

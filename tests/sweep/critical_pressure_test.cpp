@@ -136,8 +136,8 @@ Outcome SaturationPoint(const System& system, bool bubble) {
 // The stream's point, judged as the phase-space sweep judges it; where the routine refuses its
 // state, refused for the routine's reason in its words (a state moved from, at a vapour fraction
 // of 0.5, is refused for the same reason), by the start where the molar fraction is given. Given
-// by mass, whose molar fraction the solve finds, the routine's refusals of the fractions tried
-// tell why.
+// by mass, whose molar fraction the solve finds, the start refuses it before any step where the
+// routine refuses the flash of every molar fraction it tries, in those refusals' words.
 Outcome StreamPoint(const Point& p) {
     Outcome out = Run(p);
     std::string why;

@@ -337,7 +337,7 @@ const std::vector<KnownClass>& KnownClasses() {
 const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
                                const std::vector<KnownClass>& classes) {
     for (const KnownClass& k : classes) {
-        if (!Same(k.system, point.system->name)) continue;
+        if (k.system && !Same(k.system, point.system->name)) continue;
         if (k.phases && !Same(k.phases, point.phases)) continue;
         if (k.basis && !Same(k.basis, point.basis)) continue;
         if (k.given >= 0 && k.given != static_cast<int>(point.given)) continue;
@@ -363,7 +363,7 @@ std::vector<const KnownClass*> KnownClassesOf(const System& system,
                                               const std::vector<KnownClass>& classes) {
     std::vector<const KnownClass*> of;
     for (const KnownClass& k : classes)
-        if (Same(k.system, system.name)) of.push_back(&k);
+        if (!k.system || Same(k.system, system.name)) of.push_back(&k);
     return of;
 }
 

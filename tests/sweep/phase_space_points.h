@@ -116,10 +116,11 @@ const char* GivenName(Given given);
 std::string LowerCase(std::string_view name);
 const char* PathName(Path path);
 
-// A class of points known not to solve yet, with its cause: of one system, which it names; any
-// other field left null (or negative) matches every point.
+// A class of points known not to solve yet, with its cause: of one system, which it names, or
+// (left null) of every system of the sweep that holds it; any other field left null (or
+// negative) matches every point.
 struct KnownClass {
-    const char* system; // a System's name
+    const char* system; // a System's name, or null
     const char* phases;
     const char* basis;
     int given;          // a Given, or -1
@@ -138,7 +139,7 @@ const KnownClass* KnownClassOf(const Point& point, const std::string& detail,
 std::vector<const System*> SystemsOfGroup(const std::vector<System>& systems,
                                           const std::vector<size_t>& groups, size_t group);
 
-// The classes of `classes` of `system`: each names the one system its points are of.
+// The classes of `classes` of `system`: those that name it, and those of every system.
 std::vector<const KnownClass*>
 KnownClassesOf(const System& system, const std::vector<KnownClass>& classes = KnownClasses());
 // A known class's row, in words.

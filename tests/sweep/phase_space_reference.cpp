@@ -254,18 +254,39 @@ std::optional<Reference> LiquidFreeWater(const System& system, double t, std::st
                      {r->hv, hl1, hl2}};
 }
 
-// The temperature in [lo, hi] where f (increasing) is zero, by bisection to within `width`; none
-// without a sign change.
+// The temperature in [lo, hi] where f (increasing) is zero, to within `width`; none without a
+// sign change. Regula falsi, the end that stays halved in weight (Illinois), where f is smooth
+// (a handful of steps where bisection takes some thirty, each a flash of the routine's); a
+// halving where a step left more than half of the bracket it had two steps before (f stepping at
+// a jump) or an end's value is not finite (a phase's factor s / (4 L) at L = 0).
 std::optional<double> Bisect(const std::function<std::optional<double>(double)>& f, double lo,
                              double hi, double width = 1e-10) {
     std::optional<double> flo = f(lo), fhi = f(hi);
     if (!flo || !fhi || *flo > 0.0 || *fhi < 0.0) return std::nullopt;
-    for (int i = 0; i < 100 && hi - lo > width; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        const std::optional<double> fm = f(mid);
+    double a = *flo, b = *fhi, before = 2.0 * (hi - lo), last = hi - lo;
+    int side = 0;
+    for (int i = 0; i < 200 && hi - lo > width && a != 0.0 && b != 0.0; ++i) {
+        const bool halve = hi - lo > 0.5 * before || !std::isfinite(a) || !std::isfinite(b);
+        const double at =
+            halve ? 0.5 * (lo + hi) : std::clamp(hi - b * (hi - lo) / (b - a), lo, hi);
+        before = last;
+        last = hi - lo;
+        const std::optional<double> fm = f(at);
         if (!fm) return std::nullopt;
-        (*fm < 0.0 ? lo : hi) = mid;
+        if (*fm < 0.0) {
+            lo = at;
+            a = *fm;
+            if (side == -1 && !halve) b /= 2.0;
+            side = -1;
+        } else {
+            hi = at;
+            b = *fm;
+            if (side == 1 && !halve) a /= 2.0;
+            side = 1;
+        }
     }
+    if (a == 0.0) return lo;
+    if (b == 0.0) return hi;
     return 0.5 * (lo + hi);
 }
 
@@ -688,7 +709,7 @@ std::optional<LiquidRoot> OrganicLiquidOf(const System& system, double t, double
         }
     }
     if (organic) return organic;
-    if (watery && watery->sum <= 1.0) return watery;
+    if (watery && watery->sum <= 1.0 + 1e-9) return watery;
     return std::nullopt;
 }
 

@@ -53,12 +53,12 @@ size_t WaterOf(const System& system) {
         system.components.begin());
 }
 
-bool OnSmoothRows(const Point& p) {
+bool SmoothBasis(const Point& p) {
     return Is(p.basis, "SmoothEquation");
 }
 
 bool OnEquations(const Point& p) {
-    return Is(p.basis, "Equation") || OnSmoothRows(p);
+    return Is(p.basis, "Equation") || SmoothBasis(p);
 }
 
 bool TwoLiquids(const char* phases) {
@@ -290,12 +290,12 @@ std::vector<Refusal> RulesRefusing(const Point& p, const std::optional<Reference
                              {{"K-value of", "below its lower bound 1e-14"}},
                              "K-value of ",
                              k->first,
-                             (OnSmoothRows(p) ? kKSmoothStated : kKStated) * k->first});
+                             (SmoothBasis(p) ? kKSmoothStated : kKStated) * k->first});
     // Judged at the routine's flash of what is given, which the models start from: on
     // "SmoothEquation" the reference is the state the smooth rows hold beside it.
     std::string ignored;
     const std::optional<Reference> exact =
-        OnSmoothRows(p)
+        SmoothBasis(p)
             ? ReferenceOf(system, p.phases, p.given, p.value, ignored, 0.0, p.temperature)
             : r;
     if (OnEquations(p) && Is(p.phases, "Vapor-Liquid-FreeWater") && exact)

@@ -39,10 +39,13 @@ double SmoothFraction(double smoothing) {
 }
 
 // On "SmoothEquation" a vanishing phase's factor stands off zero by up to sqrt(s), which moves a
-// boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K at the default 1e-6, of
-// which the sweep allows half as much again.
+// boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K at the default 1e-6. Two
+// alike liquids at their dew point the rows hold as even halves where L^3 is near 250 s^2, which
+// puts the state past it by twice as much (0.065 K for benzene/toluene at 45 bar, 0.072 K for
+// n-pentane/water 0.1/0.9 at 3 bar given its enthalpy there), and at 10 bar, where ln Psat moves
+// less with T, by 0.095 K (propane/water 0.5/0.5): the sweep allows 3.5 times it.
 double SmoothTemperature(double smoothing) {
-    return std::max(kExactTemperature, 1.5 * std::sqrt(smoothing) / 0.03);
+    return std::max(kExactTemperature, 3.5 * std::sqrt(smoothing) / 0.03);
 }
 
 // The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
@@ -182,12 +185,21 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
     double latent = 0.0;
     for (double a : r.enthalpies)
         for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
-    const double spread = std::max(1.0, latent);
     // The temperature, where it is not given, and the pressure, where it is found: as far as the
     // fraction's tolerance moves them, the phase fraction carrying its share of that enthalpy.
+    // The enthalpy as far as that fraction carries between the phases, twice over, beside its
+    // rounding; on "SmoothEquation" given a vapour fraction, also as far as the temperature moves
+    // it (a vapour fraction that hardly moves with the temperature: a water-rich feed at its dry
+    // share, some 1e-4 over 100 K).
     double tolT = Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
     double tolP = (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p;
-    if (Smooth(p) && p.given != Given::kTemperature) {
+    double tolH = 2.0 * f * latent + 1e-6 * std::max(1.0, std::fabs(r.h));
+    // The states either side of what is given, found only where a value stands beyond the
+    // tolerances without them (each side a flash of the routine's, on "SmoothEquation" a search).
+    bool widened = !Smooth(p) || p.given == Given::kTemperature;
+    const auto widen = [&] {
+        if (widened) return;
+        widened = true;
         const double step = p.given == Given::kEnthalpy ? f * latent : f;
         // A side beyond the states the routine takes (water far below its boiling point, given
         // too little enthalpy) is taken a shorter step.
@@ -200,18 +212,24 @@ std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Po
             if (s) {
                 tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
                 tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
+                tolH = std::max(tolH, 2.0 * std::fabs(s->h - r.h));
             }
         }
-    }
+    };
+    // Whether `value` stands within `tolerance` of `reference`, the tolerance widened first where
+    // it does not.
+    const auto within = [&](double value, double reference, const double& tolerance) {
+        if (!(std::fabs(value - reference) <= tolerance)) widen();
+        return std::fabs(value - reference) <= tolerance;
+    };
     const double t = Value(sheet, of + "T");
-    if (!(std::fabs(t - r.t) <= tolT))
+    if (!within(t, r.t, tolT))
         return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
     const double pressure = Value(sheet, of + "P");
-    if (p.given == Given::kTemperatureVapourFraction && !(std::fabs(pressure - r.p) <= tolP))
+    if (p.given == Given::kTemperatureVapourFraction && !within(pressure, r.p, tolP))
         return "P = " + Figure(pressure) + " where the routine gives " + Figure(r.p);
     const double h = Value(sheet, of + "H");
-    const double tolH = 2.0 * f * spread + 1e-6 * std::max(1.0, std::fabs(r.h));
-    if (!(std::fabs(h - r.h) <= tolH))
+    if (!within(h, r.h, tolH))
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
     const std::vector<std::string>& c = system.components;
     const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
@@ -393,71 +411,94 @@ std::string GivenMember(const std::string& name, Given given) {
     return name + ".T";
 }
 
-Outcome Run(const Point& p) {
-    return Judge(p, {"S", "ZR",
-                     [&p](double value, const std::vector<double>& z, std::string& why) {
-                         return Build(p, value, z, why);
-                     },
-                     [&p](sim::Flowsheet& sheet, double value, const std::vector<double>& z) {
-                         return SetFeed(sheet, p, value, z);
-                     }});
+namespace {
+
+// Stream "S" of the point, its feed given on its composition basis.
+Subject StreamOf(const Point& p) {
+    return {"S", "ZR",
+            [&p](double value, const std::vector<double>& z, std::string& why) {
+                return Build(p, value, z, why);
+            },
+            [&p](sim::Flowsheet& sheet, double value, const std::vector<double>& z) {
+                return SetFeed(sheet, p, value, z);
+            }};
 }
 
-Outcome Judge(const Point& p, const Subject& subject) {
-    Outcome out;
+} // namespace
+
+Outcome Run(const Point& p) {
+    return Judge(p, StreamOf(p));
+}
+
+std::vector<Outcome> RunChain(const std::vector<Point>& chain) {
+    return chain.empty() ? std::vector<Outcome>{} : JudgeChain(chain, StreamOf(chain.front()));
+}
+
+namespace {
+
+// On "SmoothEquation" the temperature stands off the routine's by up to SmoothTemperature where
+// it is not given; given, the smooth rows' state is the routine's at a temperature within as
+// much of it: beside a step of the routine's split in the temperature (1 mK above the point where
+// the three phases of heptane/water coexist at 3 bar, the vapour fraction 0.986 there) they spread
+// the step over that reach (0.973 there at 1e-6). Given the temperature and a vapour fraction
+// that hardly fixes the pressure (the dry feed's share at the hydrocarbon's boiling point, which
+// every pressure up to it gives), the smooth rows' state is the routine's at the pressure they
+// find. Whether the converged state of `name` is the routine's flash of its own enthalpy, judged
+// as given that enthalpy, at a temperature that near; or, given the temperature and the vapour
+// fraction, the routine's state at the temperature and the pressure it converged to, of that
+// vapour fraction.
+bool SmoothStateNear(const sim::Flowsheet& sheet, const std::string& name, const Point& p) {
+    if (!Smooth(p)) return false;
+    std::string why;
+    if (p.given == Given::kTemperatureVapourFraction) {
+        System at = *p.system;
+        at.p = Value(sheet, name + ".P");
+        Point byState = p;
+        byState.system = &at;
+        byState.given = Given::kTemperature;
+        byState.value = p.temperature;
+        const std::optional<Reference> r =
+            ReferenceOf(at, p.phases, Given::kTemperature, p.temperature, why);
+        return r && std::fabs(r->fractions[0] - p.value) <= FractionTolerance(p, *r) &&
+               Apart(sheet, name, byState, *r).empty();
+    }
+    if (p.given != Given::kTemperature) return false;
+    Point byEnthalpy = p;
+    byEnthalpy.given = Given::kEnthalpy;
+    byEnthalpy.value = Value(sheet, name + ".H");
+    const std::optional<Reference> r = ReferenceOf(*p.system, p.phases, Given::kEnthalpy,
+                                                   byEnthalpy.value, why, p.smoothing, p.value);
+    return r && std::fabs(r->t - p.value) <= SmoothTemperature(p.smoothing) &&
+           Apart(sheet, name, byEnthalpy, *r).empty();
+}
+
+// What the point must come to: the routine's reference, where no rule refuses it, or the rules
+// that refuse it; or, where the routine's own state is wrong, why no state can be judged.
+struct Expected {
+    std::optional<Reference> reference;
+    std::vector<Refusal> refusals;
+    std::string unjudged;
+};
+Expected Expect(const Point& p) {
     const Judged at = JudgedAt(p, p.value, p.system->z);
-    const std::vector<Refusal>& refusals = at.refusals;
-    std::optional<Reference> reference = refusals.empty() ? at.reference : std::nullopt;
-    if (reference) {
-        if (std::string open = OpenBalance(*p.system, *reference); !open.empty()) {
-            // The routine's own state is wrong: a converged state cannot be judged against it.
-            out.detail = "the routine's reference is unbalanced: " + open;
-            return out;
-        }
-    }
-    const bool standing = p.path == Path::kReSolved;
-    Before before = StateBefore(p);
-    const bool holdsBefore = HoldsStateBefore(p, before);
-    if (!holdsBefore) before = {p.value, p.system->z};
-    const bool moved =
-        p.path != Path::kFresh && p.path != Path::kSensor && !standing && holdsBefore;
-    std::string setUp;
-    std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
-    if (!s) return Refused(subject.name, refusals, setUp, 0);
-    sim::Flowsheet& sheet = s->sheet;
-    sim::SolveOptions options;
-    options.maxIterations = kIterationLimit;
-    options.tolerance = p.tolerance;
-    if (moved) {
-        const sim::SolveReport first = sheet.Solve(options);
-        if (!first.converged) {
-            out.detail = "the state moved from did not solve: " + first.message;
-            return out;
-        }
-        bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
-        if (subject.feed) set = set && subject.feed(sheet, p.value, p.system->z);
-        for (size_t i = 0; set && !subject.feed && i < p.system->z.size(); ++i)
-            set = sheet.SetValue(subject.name + "." + subject.composition + "." +
-                                     p.system->components[i],
-                                 p.system->z[i]);
-        if (!set) {
-            out.detail = "the move was refused: " + sheet.Error();
-            return out;
-        }
-    }
-    sim::SolveReport report = sheet.Solve(options);
-    long limit = moved ? kMovedSteps : kFreshSteps;
-    // Re-solved as it stands: the first solve is the point's fresh one, and where it holds as
-    // such, the second is judged.
-    if (standing && report.converged && !report.byBlocks && report.iterations <= limit) {
-        report = sheet.Solve(options);
-        limit = kStandingSteps;
-    }
+    Expected e{at.refusals.empty() ? at.reference : std::nullopt, at.refusals, ""};
+    // The routine's own state is wrong: a converged state cannot be judged against it.
+    if (e.reference)
+        if (std::string open = OpenBalance(*p.system, *e.reference); !open.empty())
+            e.unjudged = "the routine's reference is unbalanced: " + open;
+    return e;
+}
+
+// The point solved with `report` on `sheet`, within `limit` steps, judged against `expected`.
+Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& sheet,
+               const sim::SolveReport& report, const Expected& expected, long limit) {
+    Outcome out;
     out.steps = report.iterations;
-    if (!report.converged) return Refused(subject.name, refusals, report.message, out.steps);
-    if (!reference) {
+    if (!report.converged)
+        return Refused(subject.name, expected.refusals, report.message, out.steps);
+    if (!expected.reference) {
         out.kind = Outcome::kFalse;
-        out.detail = "converged where " + refusals.front().why;
+        out.detail = "converged where " + expected.refusals.front().why;
         return out;
     }
     if (subject.feed)
@@ -466,7 +507,8 @@ Outcome Judge(const Point& p, const Subject& subject) {
             out.detail = "converged to " + apart;
             return out;
         }
-    if (std::string apart = Apart(sheet, subject.name, p, *reference); !apart.empty()) {
+    if (std::string apart = Apart(sheet, subject.name, p, *expected.reference);
+        !apart.empty() && !SmoothStateNear(sheet, subject.name, p)) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
         return out;
@@ -478,6 +520,107 @@ Outcome Judge(const Point& p, const Subject& subject) {
     }
     out.kind = Outcome::kSolved;
     return out;
+}
+
+sim::SolveOptions OptionsOf(const Point& p) {
+    sim::SolveOptions options;
+    options.maxIterations = kIterationLimit;
+    options.tolerance = p.tolerance;
+    return options;
+}
+
+// Moves the subject on `sheet` to the point's given value and composition; false (with why in
+// `out`) where the driver refuses the move.
+bool MoveTo(sim::Flowsheet& sheet, const Point& p, const Subject& subject, Outcome& out) {
+    bool set = sheet.SetValue(GivenMember(subject.name, p.given), p.value);
+    if (subject.feed) set = set && subject.feed(sheet, p.value, p.system->z);
+    for (size_t i = 0; set && !subject.feed && i < p.system->z.size(); ++i)
+        set =
+            sheet.SetValue(subject.name + "." + subject.composition + "." + p.system->components[i],
+                           p.system->z[i]);
+    if (!set) out.detail = "the move was refused: " + sheet.Error();
+    return set;
+}
+
+} // namespace
+
+Outcome Judge(const Point& p, const Subject& subject) {
+    Outcome out;
+    const Expected expected = Expect(p);
+    if (!expected.unjudged.empty()) {
+        out.detail = expected.unjudged;
+        return out;
+    }
+    const bool standing = p.path == Path::kReSolved;
+    Before before = StateBefore(p);
+    const bool holdsBefore = HoldsStateBefore(p, before);
+    if (!holdsBefore) before = {p.value, p.system->z};
+    const bool moved =
+        p.path != Path::kFresh && p.path != Path::kSensor && !standing && holdsBefore;
+    std::string setUp;
+    std::unique_ptr<Sheet> s = subject.build(before.value, before.z, setUp);
+    if (!s) return Refused(subject.name, expected.refusals, setUp, 0);
+    sim::Flowsheet& sheet = s->sheet;
+    const sim::SolveOptions options = OptionsOf(p);
+    if (moved) {
+        const sim::SolveReport first = sheet.Solve(options);
+        if (!first.converged) {
+            out.detail = "the state moved from did not solve: " + first.message;
+            return out;
+        }
+        if (!MoveTo(sheet, p, subject, out)) return out;
+    }
+    sim::SolveReport report = sheet.Solve(options);
+    long limit = moved ? kMovedSteps : kFreshSteps;
+    // Re-solved as it stands: the first solve is the point's fresh one, and where it holds as
+    // such, the second is judged.
+    if (standing && report.converged && !report.byBlocks && report.iterations <= limit) {
+        report = sheet.Solve(options);
+        limit = kStandingSteps;
+    }
+    return Assess(p, subject, sheet, report, expected, limit);
+}
+
+std::vector<Outcome> JudgeChain(const std::vector<Point>& chain, const Subject& subject) {
+    std::vector<Outcome> outcomes;
+    std::unique_ptr<Sheet> s;
+    for (size_t k = 0; k < chain.size(); ++k) {
+        const Point& p = chain[k];
+        Outcome& out = outcomes.emplace_back();
+        const Expected expected = Expect(p);
+        if (!expected.unjudged.empty()) {
+            out.detail = expected.unjudged;
+            continue;
+        }
+        // Fresh where nothing stands to move from: the chain's first point, or one after a
+        // failure, whose state is no state to move from.
+        const bool moved = s != nullptr;
+        if (moved && !MoveTo(s->sheet, p, subject, out)) {
+            s.reset();
+            continue;
+        }
+        if (!s) {
+            std::string setUp;
+            s = subject.build(p.value, p.system->z, setUp);
+            if (!s) {
+                out = Refused(subject.name, expected.refusals, setUp, 0);
+                continue;
+            }
+        }
+        const sim::SolveOptions options = OptionsOf(p);
+        const sim::SolveReport report = s->sheet.Solve(options);
+        out = Assess(p, subject, s->sheet, report, expected, moved ? kMovedSteps : kFreshSteps);
+        // A point solved last is solved again as it stands, in a step at most.
+        if (out.kind == Outcome::kSolved && k + 1 == chain.size()) {
+            const sim::SolveReport again = s->sheet.Solve(options);
+            out = Assess(p, subject, s->sheet, again, expected, kStandingSteps);
+            if (out.kind != Outcome::kSolved)
+                out.detail = "solved again as it stands: " + out.detail;
+        }
+        // A refusal before any step leaves the state before it to move on from.
+        if (!report.converged && report.iterations > 0) s.reset();
+    }
+    return outcomes;
 }
 
 } // namespace phase_space

@@ -18,10 +18,10 @@ namespace phase_space {
 struct Outcome {
     enum Kind {
         kSolved,  // converged to the reference
-        kRefused, // not converged, where the configuration holds no such state
-        kFailed,  // not converged (or too slowly, or by the blocks) where it holds one
-        kFalse,   // converged to a state that is not the reference
-        kUnnamed, // not converged, with a message that does not name the stream
+        kRefused, // refused before any step, as a rule of the sweep's own refuses it
+        kFailed,  // not converged (or too slowly, or by the blocks), or refused otherwise
+        kFalse,   // converged to a state that is not the reference, or where a rule refuses it
+        kUnnamed, // not converged, with a message that does not name the object
     };
     Kind kind = kFailed;
     long steps = 0;
@@ -35,6 +35,8 @@ inline constexpr long kMovedSteps = 5;
 inline constexpr long kStandingSteps = 1;
 
 Outcome Run(const Point& point);
+// The points of a chain (JudgeChain) on stream "S", one build of the first point's.
+std::vector<Outcome> RunChain(const std::vector<Point>& chain);
 
 // A flowsheet with the simulation's globals of its own.
 struct Sheet {
@@ -71,5 +73,12 @@ std::string GivenMember(const std::string& name, Given given);
 
 // The point solved on `subject` by its path (fresh or moved) and judged against its reference.
 Outcome Judge(const Point& point, const Subject& subject);
+
+// The points of `chain` (of one system, configuration, basis and given quantity) solved one after
+// another on one build of `subject`, as a user moves what is given: the first fresh from the
+// defaults, each next re-solved after its given value moved there from the state the one before
+// left (a refusal before any step leaves the state before it; a failure, none, and the next is
+// built fresh), the last solved again as it stands. Each judged against its reference.
+std::vector<Outcome> JudgeChain(const std::vector<Point>& chain, const Subject& subject);
 
 } // namespace phase_space

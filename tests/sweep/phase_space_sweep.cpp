@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace phase_space {
 namespace {
@@ -51,13 +52,18 @@ void PrintSummary(const std::string& title, const std::map<std::string, Tally>& 
 
 void Sweep(const std::string& title, const std::vector<const System*>& systems,
            const std::vector<Swept>& points, const std::vector<KnownClass>& classes) {
+    Sweep(title, systems, points, {}, classes);
+}
+
+void Sweep(const std::string& title, const std::vector<const System*>& systems,
+           const std::vector<Swept>& points, const std::vector<Chained>& chains,
+           const std::vector<KnownClass>& classes) {
     std::map<std::string, Tally> tallies;
     std::map<const KnownClass*, int> known;
     // TOLVANE_SWEEP_LIST_KNOWN=1 lists each point of a known class, to work on its cause.
     const bool list = std::getenv("TOLVANE_SWEEP_LIST_KNOWN") != nullptr;
-    for (const Swept& swept : points) {
+    const auto judged = [&](const Swept& swept, const Outcome& out) {
         const Point& p = swept.point;
-        const Outcome out = swept.run(p);
         // Each point counts for its configuration or model and flash basis, and for its feed's
         // composition basis.
         Tally& t = tallies[(swept.model.empty() ? p.phases : swept.model) + " / " + p.basis];
@@ -96,15 +102,22 @@ void Sweep(const std::string& title, const std::vector<const System*>& systems,
                 ADD_FAILURE() << Describe(swept) << ": " << out.detail;
             break;
         }
+    };
+    for (const Swept& swept : points) judged(swept, swept.run(swept.point));
+    for (const Chained& chain : chains) {
+        const std::vector<Outcome> outcomes = chain.run(chain.points);
+        for (size_t k = 0; k < chain.points.size() && k < outcomes.size(); ++k)
+            judged({chain.points[k], chain.model, {}}, outcomes[k]);
     }
     PrintSummary(title, tallies, known);
     // A known class that no point falls in any more is mended or stale: its row goes. The slice
     // holds too few points to tell.
-    if (!kSlice)
-        for (const System* system : systems)
-            for (const KnownClass* k : KnownClassesOf(*system, classes))
-                if (known.count(k) == 0)
-                    ADD_FAILURE() << "no point falls in the known class " << Row(*k);
+    if (kSlice) return;
+    std::set<const KnownClass*> held;
+    for (const System* system : systems)
+        for (const KnownClass* k : KnownClassesOf(*system, classes)) held.insert(k);
+    for (const KnownClass* k : held)
+        if (known.count(k) == 0) ADD_FAILURE() << "no point falls in the known class " << Row(*k);
 }
 
 } // namespace phase_space

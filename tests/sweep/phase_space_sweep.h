@@ -18,10 +18,21 @@ struct Swept {
     std::function<Outcome(const Point&)> run;
 };
 
-// Runs `points`, of `systems`, prints their summary under `title` and fails the test for each
-// point that fails outside the known classes `known`; in the full run also for each class of
-// `known` of one of `systems` that no point falls in.
+// Points solved one after another on one build (JudgeChain): the points, what they are run on
+// (as for Swept) and how.
+struct Chained {
+    std::vector<Point> points;
+    std::string model;
+    std::function<std::vector<Outcome>(const std::vector<Point>&)> run;
+};
+
+// Runs `points` and `chains`, of `systems`, prints their summary under `title` and fails the
+// test for each point that fails outside the known classes `known`; in the full run also for
+// each class of `known` of one of `systems` that no point falls in.
 void Sweep(const std::string& title, const std::vector<const System*>& systems,
            const std::vector<Swept>& points, const std::vector<KnownClass>& known);
+void Sweep(const std::string& title, const std::vector<const System*>& systems,
+           const std::vector<Swept>& points, const std::vector<Chained>& chains,
+           const std::vector<KnownClass>& known);
 
 } // namespace phase_space

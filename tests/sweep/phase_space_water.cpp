@@ -16,14 +16,33 @@ namespace phase_space {
 namespace {
 
 constexpr const char* kWaterPhases[] = {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
-constexpr double kWaterFractions[] = {0.1, 0.5, 0.9};
-constexpr double kWaterPressures[] = {1.0, 3.0, 10.0, 30.0};
-constexpr double kWaterVapourFractions[] = {0.0, 0.1, 0.5, 0.9, 1.0};
-// The temperatures and enthalpies each configuration takes, sampled across its boundaries.
-constexpr size_t kWaterTemperatures = 1, kWaterEnthalpies = 1;
+// The grid's water fractions and pressures; beside it, water lean in the feed at each pressure
+// and the grid's leanest and richest at a higher pressure, each given the temperatures within
+// its phase bands alone (and their enthalpies) and every vapour fraction.
+constexpr double kWaterFractions[] = {0.5, 0.8, 0.9, 0.95};
+constexpr double kWaterPressures[] = {1.0, 3.0, 10.0};
+constexpr double kLeanWater = 0.1, kHighPressure = 30.0;
+constexpr double kHighPressureFractions[] = {0.5, 0.9};
+constexpr double kWaterVapourFractions[] = {0.0, 1e-4, 0.5, 0.9, 1.0};
+// The temperatures given beside each phase boundary, and beyond the first and the last.
+constexpr double kBesideBoundary[] = {-0.1, -1e-3, 1e-3, 0.1};
+constexpr double kBeyondBoundaries = 10.0;
 // The temperature at which a hydrocarbon's liquid with water is tested for a second liquid.
 constexpr double kSplitTemperature = 25.0;
-constexpr size_t kWaterSliceEvery = 10;
+// The sanitized build runs every this many points of each system, by index: its points cost some
+// 0.2 s each, mostly fresh builds, where the full run's moves cost some 5 ms.
+constexpr size_t kWaterSliceEvery = 60;
+
+// The mixtures of hydrocarbons beside water, each with its shares of the dry feed.
+struct Mixture {
+    std::vector<std::string> components;
+    std::vector<double> shares;
+};
+const Mixture kMixtures[] = {
+    {{"BENZENE", "TOLUENE"}, {0.5, 0.5}},
+    {{"N-PENTANE", "BENZENE"}, {0.2, 0.8}},
+    {{"N-HEXANE", "N-HEPTANE"}, {0.5, 0.5}},
+};
 
 // A hydrocarbon: one of its names is a formula of carbon and hydrogen alone (C6H6, C7H16).
 bool Hydrocarbon(const props::ComponentData& c) {
@@ -46,33 +65,68 @@ bool SplitsFromWater(std::string_view name) {
     return props::flash::unstable_liquid(set, kSplitTemperature, even).has_value();
 }
 
-// The systems with the names they are known by, built together so that each name outlives them.
+// The systems with the names they are known by, built together so that each name outlives them:
+// each organic part (a hydrocarbon that splits from water, then each mixture) beside water at
+// each water fraction and pressure, grouped by organic part and pressure.
 struct WaterPairs {
-    std::vector<std::string> hydrocarbons, names;
+    std::vector<Mixture> organics;
+    std::vector<std::string> names, groupNames;
     std::vector<size_t> group;
+    std::vector<bool> inGrid;
     std::vector<System> systems;
 
     WaterPairs() {
         for (const props::ComponentData& c : props::component_table())
-            if (Hydrocarbon(c) && SplitsFromWater(c.name)) hydrocarbons.emplace_back(c.name);
-        for (size_t g = 0; g < hydrocarbons.size(); ++g)
-            for (double zw : kWaterFractions)
-                for (double p : kWaterPressures) {
-                    char text[96];
-                    std::snprintf(text, sizeof text, "%s/water %g/%g at %g bar",
-                                  LowerCase(hydrocarbons[g]).c_str(), 1.0 - zw, zw, p);
-                    names.emplace_back(text);
-                    group.push_back(g);
+            if (Hydrocarbon(c) && SplitsFromWater(c.name))
+                organics.push_back({{std::string(c.name)}, {1.0}});
+        organics.insert(organics.end(), std::begin(kMixtures), std::end(kMixtures));
+        std::vector<std::vector<std::string>> components;
+        std::vector<std::vector<double>> fractions;
+        std::vector<double> pressures;
+        for (const Mixture& m : organics) {
+            std::string parts;
+            for (const std::string& c : m.components) parts += LowerCase(c) + "/";
+            const auto add = [&](double zw, double p, bool grid) {
+                std::vector<double> z;
+                std::string shares;
+                for (double share : m.shares) {
+                    z.push_back(share * (1.0 - zw));
+                    shares += Figure(z.back()) + "/";
                 }
-        for (size_t k = 0; k < names.size(); ++k) {
-            const double zw =
-                kWaterFractions[k / std::size(kWaterPressures) % std::size(kWaterFractions)];
-            systems.push_back({names[k].c_str(),
-                               {hydrocarbons[group[k]], "WATER"},
-                               {1.0 - zw, zw},
-                               kWaterPressures[k % std::size(kWaterPressures)],
-                               {std::begin(kWaterPhases), std::end(kWaterPhases)}});
+                z.push_back(zw);
+                std::vector<std::string> named = m.components;
+                named.emplace_back("WATER");
+                names.push_back(parts + "water " + shares + Figure(zw) + " at " + Figure(p) +
+                                " bar");
+                components.push_back(named);
+                fractions.push_back(z);
+                pressures.push_back(p);
+                group.push_back(groupNames.size() - 1);
+                inGrid.push_back(grid);
+            };
+            for (double p : kWaterPressures) {
+                groupNames.push_back("water with " + parts.substr(0, parts.size() - 1) + " at " +
+                                     Figure(p) + " bar");
+                for (double zw : kWaterFractions) add(zw, p, true);
+                add(kLeanWater, p, false);
+            }
+            groupNames.push_back("water with " + parts.substr(0, parts.size() - 1) + " at " +
+                                 Figure(kHighPressure) + " bar");
+            for (double zw : {kLeanWater, kHighPressureFractions[0], kHighPressureFractions[1]})
+                add(zw, kHighPressure, false);
         }
+        for (size_t k = 0; k < names.size(); ++k)
+            systems.push_back({names[k].c_str(),
+                               components[k],
+                               fractions[k],
+                               pressures[k],
+                               {std::begin(kWaterPhases), std::end(kWaterPhases)}});
+    }
+
+    static std::string Figure(double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", x);
+        return text;
     }
 };
 
@@ -85,7 +139,8 @@ size_t OrdinalOf(const System& system) {
     return static_cast<size_t>(&system - WaterSystems().data());
 }
 
-template <class T> std::vector<T> Sliced(std::vector<T> points, bool slice, size_t k) {
+// Every k-th of `points` by index, the first at a place set by `k`, where `slice`.
+template <class T> std::vector<T> SlicedAt(std::vector<T> points, bool slice, size_t k) {
     if (!slice) return points;
     std::vector<T> kept;
     for (size_t n = 0; n < points.size(); ++n)
@@ -100,7 +155,7 @@ const std::vector<System>& WaterSystems() {
 }
 
 size_t WaterGroupCount() {
-    return TheWaterPairs().hydrocarbons.size();
+    return TheWaterPairs().groupNames.size();
 }
 
 std::vector<const System*> WaterGroup(size_t group) {
@@ -108,38 +163,86 @@ std::vector<const System*> WaterGroup(size_t group) {
 }
 
 std::string WaterGroupName(size_t group) {
-    return "water with " + LowerCase(TheWaterPairs().hydrocarbons[group]);
+    return TheWaterPairs().groupNames[group];
 }
 
-std::vector<Point> WaterPointsOf(const System& system, bool slice) {
-    const size_t k = OrdinalOf(system);
-    std::vector<Point> points;
-    // The bases turn one place further at each point and each system, so that each value given
-    // meets each basis over the systems. The vapour fraction of the dry feed's share (the
-    // hydrocarbon's fraction), where the vapour holds all but a trace of the hydrocarbon beside
-    // liquid water and the organic liquid is at the point of vanishing, is given on every basis.
-    size_t turn = k, ordinal = 0;
+std::vector<double> WaterTemperatures(const System& system, const char* phases) {
+    const std::vector<double> b = Boundaries(system, phases);
+    if (b.empty()) return {};
+    std::vector<double> t = {b.front() - kBeyondBoundaries, b.back() + kBeyondBoundaries};
+    for (size_t k = 0; k < b.size(); ++k) {
+        for (double beside : kBesideBoundary) t.push_back(b[k] + beside);
+        if (k + 1 < b.size()) t.push_back(0.5 * (b[k] + b[k + 1]));
+    }
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+std::vector<std::vector<Point>> WaterChainsOf(const System& system, bool slice) {
+    // Each value in turn on each of `bases`, the first of each chain fresh, the others moved
+    // there.
+    std::vector<std::vector<Point>> chains;
+    const auto chain = [&](const char* phases, Given given, const std::vector<double>& values,
+                           const std::vector<double>& temperatures,
+                           const std::vector<const char*>& bases) {
+        for (const char* basis : bases) {
+            std::vector<Point>& c = chains.emplace_back();
+            for (size_t k = 0; k < values.size(); ++k)
+                c.push_back({&system, phases, basis, given, values[k], temperatures[k],
+                             k == 0 ? Path::kFresh : Path::kMoved, kDefaultSmoothing,
+                             kDefaultTolerance});
+        }
+    };
+    // The grid's systems take every basis; beside it, a system takes one, turning one place
+    // further at each given quantity and system, so that each meets each basis over the systems,
+    // and one temperature within its bands, and the enthalpy there.
+    const bool inGrid = TheWaterPairs().inGrid[OrdinalOf(system)];
+    size_t turn = OrdinalOf(system);
+    const auto bases = [&](const char* phases, Given given) {
+        const std::vector<const char*> all = BasesFor(phases, given);
+        return inGrid ? all : std::vector<const char*>{all[turn++ % all.size()]};
+    };
     for (const char* phases : system.phases) {
-        const auto add = [&](Given given, double value, double t, bool everyBasis = false) {
-            const std::vector<const char*> bases = BasesFor(phases, given);
-            const size_t first = turn++ % bases.size();
-            const Path path = PathOf(k + ordinal++);
-            for (size_t b = 0; b < (everyBasis ? bases.size() : 1); ++b)
-                points.push_back({&system, phases, bases[(first + b) % bases.size()], given, value,
-                                  t, path, kDefaultSmoothing, kDefaultTolerance});
-        };
-        const std::vector<double> temperatures = Temperatures(system, phases);
-        for (double t : Sample(temperatures, kWaterTemperatures, k)) add(Given::kTemperature, t, t);
-        for (double vf : kWaterVapourFractions)
-            add(Given::kVapourFraction, vf, std::nan(""), std::abs(vf - system.z[0]) < 1e-12);
-        for (double t : Sample(temperatures, kWaterEnthalpies, 3 * k + 1)) {
+        std::vector<double> t = WaterTemperatures(system, phases);
+        if (!inGrid && !t.empty()) {
+            const std::vector<double> b = Boundaries(system, phases);
+            t = {b.size() > 1 ? 0.5 * (b[0] + b[1]) : b[0] - kBeyondBoundaries};
+        }
+        chain(phases, Given::kTemperature, t, t, bases(phases, Given::kTemperature));
+        std::vector<double> vf(std::begin(kWaterVapourFractions), std::end(kWaterVapourFractions));
+        chain(phases, Given::kVapourFraction, vf, std::vector<double>(vf.size(), std::nan("")),
+              bases(phases, Given::kVapourFraction));
+        // The vapour fraction of the dry feed's share (the organic components' fraction), where
+        // the vapour holds all but a trace of them beside liquid water and the organic liquid is
+        // at the point of vanishing, on every basis.
+        const double dry = 1.0 - system.z.back();
+        if (std::find(vf.begin(), vf.end(), dry) == vf.end())
+            chain(phases, Given::kVapourFraction, {dry}, {std::nan("")},
+                  BasesFor(phases, Given::kVapourFraction));
+        std::vector<double> h, at;
+        for (double x : t) {
             std::string why;
             if (const std::optional<Reference> r =
-                    ReferenceOf(system, phases, Given::kTemperature, t, why))
-                add(Given::kEnthalpy, r->h, t);
+                    ReferenceOf(system, phases, Given::kTemperature, x, why)) {
+                h.push_back(r->h);
+                at.push_back(x);
+            }
         }
+        chain(phases, Given::kEnthalpy, h, at, bases(phases, Given::kEnthalpy));
     }
-    return Sliced(points, slice, k);
+    if (!slice) return chains;
+    // Every k-th point of the system by index, each chain's kept points a chain of their own.
+    std::vector<std::vector<Point>> kept;
+    size_t n = OrdinalOf(system);
+    for (const std::vector<Point>& c : chains) {
+        std::vector<Point> every;
+        for (const Point& p : c)
+            if (n++ % kWaterSliceEvery == 0) every.push_back(p);
+        if (every.empty()) continue;
+        every.front().path = Path::kFresh;
+        kept.push_back(every);
+    }
+    return kept;
 }
 
 std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
@@ -173,12 +276,56 @@ std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
         if (point.path != Path::kFresh && !HasStateBefore(point)) point.path = Path::kFresh;
         points.push_back({point, n / 2 % 2 ? m.withEntropy : m.plain});
     }
-    return Sliced(points, slice, k);
+    return SlicedAt(points, slice, k);
+}
+
+std::vector<KnownClass> WaterKnownClassesOf(size_t group) {
+    const std::vector<const System*> systems = WaterGroup(group);
+    const bool grid = std::any_of(systems.begin(), systems.end(), [](const System* s) {
+        return TheWaterPairs().inGrid[OrdinalOf(*s)];
+    });
+    std::vector<KnownClass> of;
+    for (const KnownClass& k : WaterKnownClasses())
+        if (k.system || grid) of.push_back(k);
+    return of;
 }
 
 const std::vector<KnownClass>& WaterKnownClasses() {
-    static const std::vector<KnownClass> kKnown;
-    return kKnown;
+    static const std::vector<KnownClass> kKnown = {
+        {nullptr, nullptr, "SmoothEquation", static_cast<int>(Given::kEnthalpy), -1, 1.0, 0.0,
+         nullptr,
+         "given the enthalpy within 0.1 K of a phase boundary: the iteration limit, or more steps "
+         "than a point takes, re-solved from a solved state (after a move, or as it stands) and "
+         "at some points fresh. The start is the routine's state there, where the smooth rows' "
+         "closures stand off by some half the square root of their tolerance; from the library's "
+         "defaults the first Newton step, which the stream's linear rows carry, is mostly taken "
+         "whole and the solve converges, but from a solved state the line search cuts it "
+         "against the stream's rows curved in a small phase, and the iteration stalls "
+         "(n-heptane/water 0.5/0.5 at 3 bar at the enthalpy 1 mK below where its three phases "
+         "coexist: a closure's residual 5e-4)"},
+        {"n-pentane/benzene/water 0.02/0.08/0.9 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation",
+         static_cast<int>(Given::kTemperatureVapourFraction), -1, 1.0, 0.0, "iteration limit",
+         "the lone flash given its temperature and a vapour fraction of 0 (the pressure found) "
+         "reaches the iteration limit: the second liquid's K-value rows stand off by 3e-3"},
+    };
+    // Methane/water at 3 bar given the enthalpy of its state 10 K below where its three phases
+    // coexist (-156 degC) on the bases whose liquids' closures divide by the K-values: water's in
+    // the water-rich liquid, 1.07e-14, stands just above the K-value type's bound 1e-14, and the
+    // closure's terms of that size hold the whole iteration back; the blocks converge in 23 steps.
+    static const std::vector<KnownClass> kWithCold = [] {
+        std::vector<KnownClass> known = kKnown;
+        for (const char* system :
+             {"methane/water 0.5/0.5 at 3 bar", "methane/water 0.2/0.8 at 3 bar",
+              "methane/water 0.1/0.9 at 3 bar", "methane/water 0.05/0.95 at 3 bar"})
+            known.push_back({system, nullptr, nullptr, static_cast<int>(Given::kEnthalpy),
+                             static_cast<int>(Path::kFresh), -160.0, -150.0, "by the blocks",
+                             "given the enthalpy 10 K below the three-phase point on \"Procedure\" "
+                             "and \"ProcedurePH\": water's K-value in the water-rich liquid, "
+                             "1.07e-14, just above its type's bound, holds the whole iteration "
+                             "back; the blocks converge in 23 steps"});
+        return known;
+    }();
+    return kWithCold;
 }
 
 } // namespace phase_space

@@ -371,6 +371,16 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
     if (m_beyondObject) return Stop(m_beyondObject, "", m_beyondText);
+    // A state whose rows leave an unknown undetermined, as the object's type tells from the values
+    // the start put, is refused before a step.
+    for (const Driven& d : m_driven) {
+        m_calling = d.object;
+        const int refused = zeb::CheckInputs(*d.object, zeb::CheckTime::kAfterStart);
+        m_calling = nullptr;
+        if (refused < 0)
+            return Stop(d.object, "",
+                        "the state its start found is refused (" + std::to_string(refused) + ")");
+    }
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());

@@ -185,8 +185,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     pattern.unknowns = n;
     std::vector<std::string> names;
     for (const RK_VarParam* v : variables) names.push_back(PathOf(v));
-    if (std::string fault =
-            StructureFault(pattern, MatchUnknowns(pattern), [&](int u) { return names[u]; });
+    if (std::string fault = StructureFault(
+            pattern, MatchUnknowns(pattern), [&](int u) { return names[u]; }, cells);
         !fault.empty())
         return refuse(fault);
 
@@ -202,8 +202,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     std::vector<std::string> initialNames = names;
     for (int c = 0; c < n; ++c)
         if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    if (std::string fault =
-            StructureFault(initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; });
+    if (std::string fault = StructureFault(
+            initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; }, cells);
         !fault.empty())
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);

@@ -127,7 +127,8 @@ struct BlockOrder {
 BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
-// step, its symbolic analysis made once at construction: for measuring the linear algebra alone.
+// step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
+// and for a linear solve of its own.
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);
@@ -137,6 +138,8 @@ public:
     // Factors the matrix of these values, one per pattern entry; false when the matrix is
     // singular or the system is not square.
     bool Factor(const std::vector<double>& entryValues);
+    // Factors it and solves it for `rhs`, which receives the solution; false as Factor.
+    bool Solve(const std::vector<double>& entryValues, std::vector<double>& rhs);
 
 private:
     struct State;

@@ -32,14 +32,21 @@ Factorization::~Factorization() {
 }
 
 bool Factorization::Factor(const std::vector<double>& entryValues) {
+    std::vector<double> none;
+    return Solve(entryValues, none);
+}
+
+bool Factorization::Solve(const std::vector<double>& entryValues, std::vector<double>& rhs) {
     State& s = *m_state;
     if (!s.symbolic) return false;
     SumSlots(s.layout, entryValues, s.values.data());
     klu_numeric* numeric =
         klu_factor(s.columnStart.data(), s.rowIndex.data(), s.values.data(), s.symbolic, &s.common);
     if (!numeric) return false;
+    const bool solved = rhs.empty() || klu_solve(s.symbolic, numeric, static_cast<int>(rhs.size()),
+                                                 1, rhs.data(), &s.common) != 0;
     klu_free_numeric(&numeric, &s.common);
-    return true;
+    return solved;
 }
 
 } // namespace sim

@@ -87,6 +87,11 @@ StructuralCheck CheckStructure(const SparseSystem& system);
 // -1. The check and the blocks below may be given one made before, of the same system.
 std::vector<int> MatchUnknowns(const SparseSystem& system);
 StructuralCheck CheckStructure(const SparseSystem& system, const std::vector<int>& rowOf);
+// The rows that determine an unmatched row's unknowns more than once: the row, and those a
+// maximum matching `rowOf` gives the unknowns it reads, and on through theirs; `unknowns`
+// receives those unknowns, one fewer than the rows. Each list in the order met.
+std::vector<int> OverDetermined(const SparseSystem& system, const std::vector<int>& rowOf, int row,
+                                std::vector<int>& unknowns);
 
 // One strongly connected block of the system's block-triangular form: rows that must be solved
 // together, with the unknowns a matching gives them.
@@ -122,7 +127,8 @@ struct BlockOrder {
 BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
-// step, its symbolic analysis made once at construction: for measuring the linear algebra alone.
+// step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
+// and for a linear solve of its own.
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);
@@ -132,6 +138,8 @@ public:
     // Factors the matrix of these values, one per pattern entry; false when the matrix is
     // singular or the system is not square.
     bool Factor(const std::vector<double>& entryValues);
+    // Factors it and solves it for `rhs`, which receives the solution; false as Factor.
+    bool Solve(const std::vector<double>& entryValues, std::vector<double>& rhs);
 
 private:
     struct State;

@@ -292,17 +292,6 @@ std::vector<KnownClass> WaterKnownClassesOf(size_t group) {
 
 const std::vector<KnownClass>& WaterKnownClasses() {
     static const std::vector<KnownClass> kKnown = {
-        {nullptr, nullptr, "SmoothEquation", static_cast<int>(Given::kEnthalpy), -1, 1.0, 0.0,
-         nullptr,
-         "given the enthalpy within 0.1 K of a phase boundary: the iteration limit, or more steps "
-         "than a point takes, re-solved from a solved state (after a move, or as it stands) and "
-         "at some points fresh. The start is the routine's state there, where the smooth rows' "
-         "closures stand off by some half the square root of their tolerance; from the library's "
-         "defaults the first Newton step, which the stream's linear rows carry, is mostly taken "
-         "whole and the solve converges, but from a solved state the line search cuts it "
-         "against the stream's rows curved in a small phase, and the iteration stalls "
-         "(n-heptane/water 0.5/0.5 at 3 bar at the enthalpy 1 mK below where its three phases "
-         "coexist: a closure's residual 5e-4)"},
         {"n-pentane/benzene/water 0.02/0.08/0.9 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation",
          static_cast<int>(Given::kTemperatureVapourFraction), -1, 1.0, 0.0, "iteration limit",
          "the lone flash given its temperature and a vapour fraction of 0 (the pressure found) "

@@ -10,6 +10,7 @@
 // and compositions, the K-values, and the factor of a phase the routine finds absent (one less
 // the sum of that phase's unnormalised composition), so that every equation of the basis holds
 // there but the property rows.
+#include "procedures/caloric/caloric_procedures.h"
 #include "procedures/equilibrium/equilibrium_procedures.h"
 #include "procedures/flash/flash_procedures.h"
 #include "procedures/transport/transport_procedures.h"
@@ -355,15 +356,24 @@ template <class H, class X> void StartMolarMass(H& h, X& x, RK_VarParam& mw) {
         StartAt(mw, v->front());
 }
 
+// The routine's property (by the procedure `Property`: a molar density, an enthalpy) of the
+// model's phase of composition `x` at its T and P, read through its member `out`, as the model's
+// rows take it (an absent phase's composition unnormalised); none where the routine refuses.
+template <class Property, class H, class X>
+std::optional<double> PhaseProperty(H& h, X& x, RK_VarParam& out) {
+    ArgumentRecord call;
+    StateArguments(call, h, x);
+    call.Argument(out);
+    Property property(false, 0, h.ComponentList());
+    const std::optional<std::vector<double>> v = RoutineValues(property, call, {&out});
+    if (!v) return std::nullopt;
+    return v->front();
+}
+
 // Writes the routine's molar density (by the procedure `Density`) of the model's phase of
 // composition `x` into its member `rho`; left as it stands where the routine refuses.
 template <class Density, class H, class X> void StartMolarDensity(H& h, X& x, RK_VarParam& rho) {
-    ArgumentRecord call;
-    StateArguments(call, h, x);
-    call.Argument(rho);
-    Density density(false, 0, h.ComponentList());
-    if (const std::optional<std::vector<double>> v = RoutineValues(density, call, {&rho}))
-        StartAt(rho, v->front());
+    if (const std::optional<double> v = PhaseProperty<Density>(h, x, rho)) StartAt(rho, *v);
 }
 
 // Writes the routine's molar mass of the model's vapour into its member MWV: the rows of other
@@ -683,15 +693,17 @@ std::string FractionBeyondProcedure(H& h, Wide&& wideAt, State&& enthalpyState) 
 }
 
 // The root of `miss` (increasing in x > 0; none where the routine refuses x) from `x`: steps of a
-// growing ratio toward its change of sign, then regula falsi on the bracket, the end that stays
-// halved in weight. None where no step within a factor of kWidestRatio either way brackets it.
+// growing ratio (from `firstRatio`, squared at each step up to 2) toward its change of sign, then
+// regula falsi on the bracket, the end that stays halved in weight. None where no step within a
+// factor of kWidestRatio either way brackets it.
 inline constexpr double kWidestRatio = 1e4;
-template <class F> std::optional<double> PositiveRoot(const F& miss, double x) {
+template <class F>
+std::optional<double> PositiveRoot(const F& miss, double x, double firstRatio = 1.01) {
     const std::optional<double> first = miss(x);
     if (!first) return std::nullopt;
     double lo = x, hi = x, missLo = *first, missHi = *first;
     const bool up = *first < 0.0;
-    for (double ratio = 1.01; up ? missHi < 0.0 : missLo > 0.0;
+    for (double ratio = firstRatio; up ? missHi < 0.0 : missLo > 0.0;
          ratio = std::min(ratio * ratio, 2.0)) {
         const double next = up ? hi * ratio : lo / ratio;
         if (!(next < kWidestRatio * x && next > x / kWidestRatio)) return std::nullopt;

@@ -308,11 +308,23 @@ void SeparateAbsentLiquid(H& h, const std::array<double, 3>& fraction, VapourTwo
 // absent it may stand at their rounding (4e-17; 1.2e-12 where its flash by vapour fraction
 // settles the others from a guess: n-butane/water 0.05/0.95 at 1 bar and 0.9), neither zero nor
 // a phase, and its factor at zero beside it leaves the complementarity without a slope. It is
-// absent.
+// absent. So is a second liquid the routine gives a rounding's fraction beside the vapour alone,
+// its factor at zero (toluene/water 0.5/0.5 at 10 bar, 1e-14 to 1.3e-12 of its water-rich liquid
+// within some mK above its dew point, where that liquid falls short of forming by 0.48): the
+// larger phase takes it.
 inline constexpr double kRoundingFraction = 1e-10;
 inline VapourTwoLiquids WithoutRoundingFraction(VapourTwoLiquids split) {
-    if (split.lf1() != 0.0 && std::fabs(split.lf1()) <= kRoundingFraction)
-        split.lf2 = 1.0 - split.vf;
+    const auto rounding = [](double f) { return f != 0.0 && std::fabs(f) <= kRoundingFraction; };
+    if (rounding(split.lf2)) {
+        if (split.vf >= split.lf1()) split.vf += split.lf2;
+        split.lf2 = 0.0;
+    }
+    if (rounding(split.lf1())) {
+        if (split.lf2 > 0.0)
+            split.lf2 = 1.0 - split.vf;
+        else
+            split.vf = 1.0;
+    }
     return split;
 }
 
@@ -500,8 +512,15 @@ inline std::optional<SmoothSplit> SmoothRowsSplit(const std::vector<double>& z,
         l2 += t * dl;
         r = next;
     }
-    if (!(std::max(std::fabs(r.g1), std::fabs(r.g2)) <= 1e-10)) return std::nullopt;
     const double l1 = 1.0 - v - l2;
+    // The residuals hold within 1e-10, or within the rounding of their terms q / L where a phase
+    // is small: its fraction, one less the others' (n-pentane/water's organic liquid of 2.9e-7
+    // above its dew point at 1 bar), stands a rounding off, which q / L^2 magnifies (to 7e-10).
+    const double smallest = std::min({v, l1, l2});
+    const double rounding =
+        4.0 * std::numeric_limits<double>::epsilon() * q / (smallest * smallest);
+    if (!(std::max(std::fabs(r.g1), std::fabs(r.g2)) <= std::max(1e-10, rounding)))
+        return std::nullopt;
     SmoothSplit split{{v, l1, l2}, {q / v, q / l1, q / l2}, {s.x[0], s.x[1], s.x[2]}};
     for (size_t i = 0; i < n; ++i) {
         if (z[i] <= 0.0) continue;
@@ -926,13 +945,16 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
 }
 
 // The smooth rows' split of the routine's state `s` of the model's feed `z`: RowsSplit where the
-// K-values fix it or the liquids are alike; where they leave it free (fewer than three components),
-// each phase's factor as the smooth rows hold it beside the routine's fraction, an absent phase at
-// the fraction they hold it at (SmoothFactors), as the wide vapour fraction reads them.
+// K-values fix it or the liquids are alike (`temperatureHeld` as there); where they leave it free
+// (fewer than three components), each phase's factor as the smooth rows hold it beside the
+// routine's fraction, an absent phase at the fraction they hold it at (SmoothFactors), as the wide
+// vapour fraction reads them.
 template <class H>
 std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
-                                         const VapourTwoLiquidsStart& s, double smoothing) {
-    if (std::optional<SmoothSplit> split = RowsSplit<H>(z, s, smoothing)) return split;
+                                         const VapourTwoLiquidsStart& s, double smoothing,
+                                         bool temperatureHeld = false) {
+    if (std::optional<SmoothSplit> split = RowsSplit<H>(z, s, smoothing, temperatureHeld))
+        return split;
     VapourTwoLiquidsStart standIn = s;
     SmoothFactors(standIn, smoothing, true);
     return SmoothSplit{
@@ -1100,6 +1122,86 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     return none();
 }
 
+// The enthalpy of each phase of the smooth rows' `split` at the model's T and P, as its rows take
+// it: the routine's of the phase's composition in the split (unnormalised), the free water's that
+// of water alone, the routine's in `routine`; none where the routine refuses one.
+template <class H>
+std::optional<std::array<double, 3>> SplitEnthalpies(H& h, const SmoothSplit& split,
+                                                     const VapourTwoLiquids& routine) {
+    const TXValue& c = Components(h);
+    HeldValues held;
+    held.Hold(Elements(Own(h.Y), c), split.x[0]);
+    held.Hold(Elements(Own(h.X1), c), split.x[1]);
+    held.Hold(Elements(Own(h.X2), c), split.x[2]);
+    const std::optional<double> hv = PhaseProperty<RKProc_PENTH_MOL_VAP>(h, Own(h.Y), Own(h.HV));
+    const std::optional<double> hl1 = PhaseProperty<RKProc_PENTH_MOL_LIQ>(h, Own(h.X1), Own(h.HL1));
+    std::optional<double> hl2 = routine.hl2;
+    if constexpr (kKeyed<H>) hl2 = PhaseProperty<RKProc_PENTH_MOL_LIQ>(h, Own(h.X2), Own(h.HL2));
+    if (!hv || !hl1 || !hl2) return std::nullopt;
+    return std::array<double, 3>{*hv, *hl1, *hl2};
+}
+
+// A split whose enthalpy misses the one given by a tenth of the rows' default tolerance at most
+// is the start: the iteration meets the miss in a step, and such a state stands where the
+// routine's does (an absent phase far from forming), where a search past it could meet a step in
+// the routine's naming of its one liquid (methane/water 0.1/0.9 at 1 bar names its water-rich
+// liquid the first above -53.117 degC, and the rows then hold it as two alike halves).
+inline constexpr double kEnthalpyHeld = 1e-10;
+
+// Given its enthalpy on "SmoothEquation", the model starts where its smooth rows hold that
+// enthalpy: at the temperature whose routine's T-P state, split as the smooth rows hold it there
+// (SmoothSplitOf, a phase the routine finds absent at the fraction they give it beside its
+// shortfall), carries the enthalpy given, each phase at its enthalpy there (SplitEnthalpies).
+// Beside a phase boundary that temperature stands off the routine's by what the smooth rows' small
+// phase carries: given the enthalpy of n-heptane/water 0.5/0.5 at 3 bar 1 mK below where its three
+// phases coexist, they hold a vapour fraction of 1.8e-4 some 0.045 K below it; given that of 1 mK
+// below its dew point, an organic liquid of some 1e-4 a few hundredths of a kelvin above it. From
+// the routine's state instead, the iteration moved that phase, and the rows curved in it stalled
+// its line search: the vapour's molar volume moved the stream's density by 4%, and its rows of a
+// flow as a volume flow times a density missed by 0.16 over a whole step, where the start missed
+// by 5e-4; the liquid's complementarity, at its corner, sent the temperature 0.03 K off. The
+// temperature found is written into `found`, the routine's state there into `at` (with the split's
+// phase enthalpies), and the split returned; none, nothing moved, where a trial state is refused
+// or its split not found, or no temperature within kWidestRatio brackets the enthalpy. A miss
+// within kEnthalpyHeld is none.
+template <class H>
+std::optional<SmoothSplit> SmoothRowsStateOfEnthalpy(H& h, RK_VarParam& found,
+                                                     VapourTwoLiquidsStart& at, double smoothing) {
+    if (!(smoothing > 0.0)) return std::nullopt;
+    const double given = h.H.fv();
+    const std::vector<double> z = Normalised(h, h.Z);
+    const double standing = found.fv();
+    const VapourTwoLiquidsStart routine = at;
+    std::optional<SmoothSplit> split;
+    double last = 0.0; // the temperature `split` and `at` stand at
+    // The miss of the split's enthalpy at the absolute temperature x, increasing in x.
+    const auto miss = [&](double x) -> std::optional<double> {
+        StartAt(found, x - kKelvin);
+        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        if (!tp || !tp->unheld.empty()) return std::nullopt;
+        at = *tp;
+        split = SmoothSplitOf<H>(z, at, smoothing, true);
+        if (!split) return std::nullopt;
+        const std::optional<std::array<double, 3>> enthalpy = SplitEnthalpies(h, *split, at.split);
+        if (!enthalpy) return std::nullopt;
+        at.split.hv = (*enthalpy)[0];
+        at.split.hl1 = (*enthalpy)[1];
+        at.split.hl2 = (*enthalpy)[2];
+        double carried = 0.0;
+        for (size_t p = 0; p < 3; ++p) carried += split->fraction[p] * (*enthalpy)[p];
+        last = x;
+        if (std::fabs(carried - given) <= kEnthalpyHeld) return 0.0;
+        return carried - given;
+    };
+    // The first step as far as the smooth rows reach in the temperature, each next one doubled.
+    const double x = standing + kKelvin;
+    const std::optional<double> root = PositiveRoot(miss, x, 1.0 + std::sqrt(smoothing) / x);
+    if (root && (*root == last || miss(*root))) return split;
+    StartAt(found, standing);
+    at = routine;
+    return std::nullopt;
+}
+
 // The wide vapour fraction, VF - VFACTOR + 1000 L1FACTOR L2FACTOR, that the rows of tolerance
 // `smoothing` read at the routine's state `tp`: the smooth rows' split of it (`smooth`) where that
 // is found, otherwise each factor read off the routine's state alone (SmoothedFactor; without
@@ -1193,6 +1295,8 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     const bool smooth = smoothBasis && VapourFractionGiven(handed);
     std::optional<SmoothSplit> onRows =
         smooth ? SmoothRowsStateOfGiven(h, found, s, h.FLASHSMOOTHTOL.v()) : std::nullopt;
+    if (smoothBasis && kSmoothRowsOnSmoothBasis<H> && handed == EquilibriumGiven::kEnthalpy)
+        onRows = SmoothRowsStateOfEnthalpy(h, found, s, h.FLASHSMOOTHTOL.v());
     // Two alike liquids stand in even halves whatever is given.
     if (!onRows && smoothBasis && kKeyed<H>)
         onRows = AlikeRowsSplit(Normalised(h, h.Z), s, h.FLASHSMOOTHTOL.v());

@@ -303,10 +303,6 @@ const std::vector<KnownClass>& WaterKnownClasses() {
          "against the stream's rows curved in a small phase, and the iteration stalls "
          "(n-heptane/water 0.5/0.5 at 3 bar at the enthalpy 1 mK below where its three phases "
          "coexist: a closure's residual 5e-4)"},
-        {"n-pentane/benzene/water 0.02/0.08/0.9 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation",
-         static_cast<int>(Given::kTemperatureVapourFraction), -1, 1.0, 0.0, "iteration limit",
-         "the lone flash given its temperature and a vapour fraction of 0 (the pressure found) "
-         "reaches the iteration limit: the second liquid's K-value rows stand off by 3e-3"},
     };
     return kKnown;
 }

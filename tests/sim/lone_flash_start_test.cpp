@@ -147,6 +147,48 @@ TEST(LoneFlashStart, GivenItsTemperatureAndVapourFractionAFlashWithTwoLiquidsFin
             }
 }
 
+// Given its bubble point's temperature and a vapour fraction of 0 on "SmoothEquation", a
+// three-phase flash holds its vapour at the smooth rows' sqrt(tol) / 2, its factor alike, and
+// that vapour takes its share of the organic liquid's light components: where that liquid is a
+// small part of the feed (n-pentane/benzene beside water 0.9) the state's pressure lies 0.15 %
+// below the routine's bubble pressure, where the vapour's factor alone puts it 0.04 % above
+// (hexane/water/toluene). The start is the routine's state at the molar vapour fraction whose
+// split the smooth rows read as 0; from the bubble point's own split, its factors smoothed and
+// its pressure closing the vapour, the K-values of the hydrocarbons in the water-rich liquid (8e4)
+// missed by their curvature in the pressure over each Newton step, and the line search crawled
+// (n-pentane/benzene/water: 14 steps). The state is the routine's at the pressure found, as the
+// smooth rows hold it.
+TEST(LoneFlashStart, GivenItsBubbleTemperatureTheSmoothRowsOfAThreePhaseFlashStartOnTheirState) {
+    const props::LiquidSplit denser{props::SecondLiquid::Density, {}};
+    const double smoothing = 1e-6;
+    const struct {
+        std::vector<std::string> components;
+        std::vector<double> z;
+    } kFeeds[] = {{{"N-PENTANE", "BENZENE", "WATER"}, {0.02, 0.08, 0.9}},
+                  {{"HEXANE", "WATER", "TOLUENE"}, {0.4, 0.4, 0.2}}};
+    for (const auto& feed : kFeeds) {
+        SCOPED_TRACE(feed.components[0] + " " + std::to_string(feed.z[0]));
+        const props::ComponentSet set = SetOf(feed.components);
+        const auto bubble = props::flash3_pv(set, 1.0, 0.0, feed.z, denser);
+        ASSERT_TRUE(bubble) << bubble.message();
+        Sheet s(feed.components, feed.z, bubble->t, "SmoothEquation", "VFR", 0.0, "T",
+                "PROPS_FLASH3");
+        const sim::SolveReport r = s->Solve();
+        ASSERT_TRUE(r.converged) << r.message;
+        EXPECT_LE(r.iterations, 3);
+        EXPECT_FALSE(r.byBlocks);
+        EXPECT_NEAR(s["F.VF"], std::sqrt(smoothing) / 2.0, 1e-2 * std::sqrt(smoothing));
+        EXPECT_NEAR(s["F.VFACTOR"], s["F.VF"], 1e-9);
+        const auto tp = props::flash3_tp(set, bubble->t, s["F.P"], feed.z, denser);
+        ASSERT_TRUE(tp) << tp.message();
+        EXPECT_NEAR(s["F.LF2"], tp->lf2, 2.0 * std::sqrt(smoothing));
+        for (size_t i = 0; i < feed.z.size(); ++i) {
+            EXPECT_NEAR(s["F.X1." + feed.components[i]], tp->x1[i], 2.0 * std::sqrt(smoothing));
+            EXPECT_NEAR(s["F.Y." + feed.components[i]], tp->y[i], 2.0 * std::sqrt(smoothing));
+        }
+    }
+}
+
 // A binary of `hydrocarbon` and water (`water` of the feed) on "PROPS_FLASH2W" on "SmoothEquation",
 // given the dry feed's share as its vapour fraction at `p` (given the routine's three-phase
 // temperature there where `pressureFound`, P found), solved from the defaults in at most `steps`

@@ -6,6 +6,9 @@
 // its dew point.
 #include "streams/stream_start_fixture.h"
 
+#include "props/phase_properties.h"
+#include "props/three_phase_flash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -166,6 +169,47 @@ TEST(TemperatureStart, ThreePhaseAndFreeWaterStreamsGivenTheirEnthalpySolveFromT
                 EXPECT_NEAR(Value(s->sheet, c.flash + fraction),
                             Value(reference->sheet, c.flash + fraction), basis.tolerance)
                     << fraction;
+        }
+    }
+}
+
+// Methane beside water at 3 bar, 10 K below the temperature where its vapour forms: two liquids,
+// the water-rich one's water at a K-value the routine puts below the K-value type's bound (5e-15
+// against 1e-14). Given the enthalpy on the procedure bases, the flash's rows are each solved
+// alone at the start; that K-value's row holds within the absolute tolerance already at 1e-11,
+// a decade off the bound on the way down to it, and the whole iteration crawled from there
+// along the bound, the blocks finishing in 23 steps. It starts at the bound, where the liquid's
+// closure max(0, 1 - sum y / K) is 0 as at the routine's K-values.
+TEST(TemperatureStart, TwoLiquidsBesideAColdGasStartWithAKValueAtItsBound) {
+    const stream_start::Feed vll{{"METHANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-Liquid", 3.0};
+    const stream_start::Feed freeWater{
+        {"METHANE", "WATER"}, {0.5, 0.5}, "Vapor-Liquid-FreeWater", 3.0};
+    const props::ComponentSet set = stream_start::SetOf(vll);
+    const struct {
+        const stream_start::Feed& feed;
+        props::SecondLiquid second;
+        std::string flash;
+    } kCases[] = {{vll, props::SecondLiquid::Density, "S.PFLASH3.1."},
+                  {freeWater, props::SecondLiquid::FreeWater, "S.PFLASH2W.1."}};
+    for (const auto& c : kCases) {
+        const props::LiquidSplit split{c.second, {}};
+        const auto bubble = props::flash3_pv(set, c.feed.p, 0.0, c.feed.z, split);
+        ASSERT_TRUE(bubble) << bubble.message();
+        const double t = bubble->t - 10.0;
+        const auto state = props::flash3_tp(set, t, c.feed.p, c.feed.z, split);
+        ASSERT_TRUE(state) << state.message();
+        ASSERT_EQ(state->vf, 0.0);
+        ASSERT_LT(props::exponential(props::ln_k_values(set, t, c.feed.p, state->x2)).value[1],
+                  1e-14);
+        for (const char* basis : {"Procedure", "ProcedurePH"}) {
+            SCOPED_TRACE(std::string(c.feed.phases) + " on " + basis);
+            const std::unique_ptr<Sheet> s = GivenInPlaceOfT(c.feed, basis, "H", state->enthalpy());
+            const sim::SolveReport report = s->sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_LE(report.iterations, 2);
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_NEAR(Value(s->sheet, "S.T"), t, 1e-3);
+            EXPECT_NEAR(Value(s->sheet, c.flash + "LF2"), state->lf2, 1e-6);
         }
     }
 }

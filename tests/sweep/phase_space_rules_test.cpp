@@ -20,6 +20,8 @@ const System kHydrogenMethane{"hydrogen/methane", {"HYDROGEN", "METHANE"}, {0.5,
 const System kWater{"water", {"WATER"}, {1.0}, 1.01325, {}};
 const System kHeptaneWater{"heptane/water", {"N-HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {}};
 const System kMethaneWater{"methane/water", {"METHANE", "WATER"}, {0.5, 0.5}, 1.0, {}};
+const System kMethaneWaterAt3Bar{
+    "methane/water at 3 bar", {"METHANE", "WATER"}, {0.5, 0.5}, 3.0, {}};
 const System kBenzeneWater{"benzene/water", {"BENZENE", "WATER"}, {0.1, 0.9}, 1.0, {}};
 const System kTolueneWater{"toluene/water", {"TOLUENE", "WATER"}, {0.1, 0.9}, 1.0, {}};
 
@@ -112,10 +114,18 @@ TEST(SweepRules, APressureFoundBelowTheModelsLowerBoundOnP) {
                  false, nullptr}});
 }
 
+// At 3 bar and -156.43 degC the routine puts water's K-value in the water-rich liquid at 5.4e-15,
+// below the bound, but that liquid is present and, its K-value held at the bound, the liquid's
+// sum y / K (1.99 at the routine's K-values) stays at 1.07, above 1: its factor max(0, 1 - sum y /
+// K) stays 0, and the rows hold the state. Ten kelvin colder it falls below 1.
 TEST(SweepRules, AKValueBelowItsTypesBoundWhereALiquidsClosureDividesByIt) {
     ExpectRule(Rule::kKValueBelowItsType,
                {{&kMethaneWater, "Vapor-Liquid-Liquid", "Procedure", Given::kTemperature, -190.0,
                  kNone, true, "K-value of WATER"},
+                {&kMethaneWaterAt3Bar, "Vapor-Liquid-Liquid", "Procedure", Given::kTemperature,
+                 -156.43, kNone, false, nullptr},
+                {&kMethaneWaterAt3Bar, "Vapor-Liquid-Liquid", "ProcedurePH", Given::kTemperature,
+                 -166.43, kNone, true, "K-value of WATER"},
                 {&kMethaneWater, "Vapor-Liquid-Liquid", "Equation", Given::kTemperature, -190.0,
                  kNone, false, nullptr},
                 {&kMethaneWater, "Vapor-Liquid-Liquid", "Procedure", Given::kTemperature, 25.0,

@@ -291,30 +291,8 @@ std::vector<KnownClass> WaterKnownClassesOf(size_t group) {
 }
 
 const std::vector<KnownClass>& WaterKnownClasses() {
-    static const std::vector<KnownClass> kKnown = {
-        {"n-pentane/benzene/water 0.02/0.08/0.9 at 1 bar", "Vapor-Liquid-Liquid", "SmoothEquation",
-         static_cast<int>(Given::kTemperatureVapourFraction), -1, 1.0, 0.0, "iteration limit",
-         "the lone flash given its temperature and a vapour fraction of 0 (the pressure found) "
-         "reaches the iteration limit: the second liquid's K-value rows stand off by 3e-3"},
-    };
-    // Methane/water at 3 bar given the enthalpy of its state 10 K below where its three phases
-    // coexist (-156 degC) on the bases whose liquids' closures divide by the K-values: water's in
-    // the water-rich liquid, 1.07e-14, stands just above the K-value type's bound 1e-14, and the
-    // closure's terms of that size hold the whole iteration back; the blocks converge in 23 steps.
-    static const std::vector<KnownClass> kWithCold = [] {
-        std::vector<KnownClass> known = kKnown;
-        for (const char* system :
-             {"methane/water 0.5/0.5 at 3 bar", "methane/water 0.2/0.8 at 3 bar",
-              "methane/water 0.1/0.9 at 3 bar", "methane/water 0.05/0.95 at 3 bar"})
-            known.push_back({system, nullptr, nullptr, static_cast<int>(Given::kEnthalpy),
-                             static_cast<int>(Path::kFresh), -160.0, -150.0, "by the blocks",
-                             "given the enthalpy 10 K below the three-phase point on \"Procedure\" "
-                             "and \"ProcedurePH\": water's K-value in the water-rich liquid, "
-                             "1.07e-14, just above its type's bound, holds the whole iteration "
-                             "back; the blocks converge in 23 steps"});
-        return known;
-    }();
-    return kWithCold;
+    static const std::vector<KnownClass> kKnown;
+    return kKnown;
 }
 
 } // namespace phase_space

@@ -252,21 +252,26 @@ int Flowsheet::GroupJacobian(const RowGroup& g, std::vector<double>& all) {
 // most of its digits: a trace's K-value of 1e-10, reached from 1 in one step, keeps only the
 // rounding of 1 in the difference. Newton steps, at the slope and the size of terms found where
 // the row first held (its residuals alone evaluated), go on while they exceed kRefinedUnknown of
-// the unknown, keep it within its bounds and shrink; a step after which the row no longer holds
-// is undone.
+// the unknown and shrink; a step after which the row no longer holds is undone. A root past a
+// bound of the unknown is refined to the bound, the nearest point within: the descent toward a
+// bound stops a decade short of it wherever the row first holds, and a K-value whose root the
+// routine puts below its type's bound of 1e-14 (water's in a liquid beside methane at -156 degC,
+// 5e-15) held at 1e-11 stood three decades off the state the rows hold, which the whole
+// iteration then crawled to along the bound.
 void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, double slope,
                        double terms, double lower, double upper, std::vector<double>& residuals) {
     if (slope == 0.0) return;
     double step = r / slope;
     for (int k = 0; k < kSingleRowSteps && std::fabs(step) > kRefinedUnknown * std::fabs(x); ++k) {
-        const double held = x, next = x - step;
-        if (!(next >= lower && next <= upper)) return;
+        const double held = x, root = x - step, next = std::clamp(root, lower, upper);
+        if (next == held) return;
         x = next;
         if (GroupResiduals(group, residuals) < 0 ||
             !RowHolds(residuals[row], terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             x = held;
             return;
         }
+        if (next != root) return;
         const double after = residuals[row] / slope;
         if (!(std::fabs(after) < std::fabs(step))) return;
         step = after;

@@ -1027,15 +1027,20 @@ std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& fou
 // moves with it (a water-rich feed at its dry share, whose vapour holds the hydrocarbon and takes
 // up water slowly: 2.5e-6 of methane/water 0.1/0.9 at 30 bar is 0.075 K), and from a start left
 // there, its two liquids alike, a re-solve after a move took 9 Newton steps, or stalled at 1 to
-// 10 bar. None where the split at w reads w, or the steps do not settle. A first liquid within the
-// rows' reach of vanishing whose split just past the three-phase point reads short of w is met past
-// it (SmoothRowsStatePastThreePhases).
+// 10 bar. So from a bubble point too (the routine's molar vapour fraction 0): the smooth rows'
+// vapour there, some sqrt(smoothing) / 2, takes its share of the organic liquid's light
+// components, which moves the state 0.15 % in the pressure where that liquid is small
+// (n-pentane/benzene beside water 0.9 at 1 bar), and a start at the bubble point's split left the
+// K-values of the hydrocarbons in the water-rich liquid (8e4) missing by their curvature over
+// each Newton step. None where the split at w reads w, or the steps do not settle. A first liquid
+// within the rows' reach of vanishing whose split just past the three-phase point reads short of
+// w is met past it (SmoothRowsStatePastThreePhases).
 template <class H>
 std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
                                                   VapourTwoLiquidsStart& at, double smoothing) {
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
-    if (!(smoothing > 0.0 && at.split.vf > 0.0)) return std::nullopt;
+    if (!(smoothing > 0.0 && at.split.vf >= 0.0)) return std::nullopt;
     // Where the first liquid is absent (at a dew point, or beside the second) or within the smooth
     // rows' reach of vanishing (a fraction below the square root of their tolerance, which they
     // cannot tell from none), the product of the liquids' factors, one of them that liquid's

@@ -279,20 +279,4 @@ std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice) {
     return SlicedAt(points, slice, k);
 }
 
-std::vector<KnownClass> WaterKnownClassesOf(size_t group) {
-    const std::vector<const System*> systems = WaterGroup(group);
-    const bool grid = std::any_of(systems.begin(), systems.end(), [](const System* s) {
-        return TheWaterPairs().inGrid[OrdinalOf(*s)];
-    });
-    std::vector<KnownClass> of;
-    for (const KnownClass& k : WaterKnownClasses())
-        if (k.system || grid) of.push_back(k);
-    return of;
-}
-
-const std::vector<KnownClass>& WaterKnownClasses() {
-    static const std::vector<KnownClass> kKnown;
-    return kKnown;
-}
-
 } // namespace phase_space

@@ -36,10 +36,4 @@ std::vector<double> WaterTemperatures(const System& system, const char* phases);
 // The lone flashes' points of `system`; with `slice`, every k-th.
 std::vector<LonePoint> WaterLonePointsOf(const System& system, bool slice);
 
-// The classes of the water systems' points known not to solve yet, each with its cause; those a
-// group's systems can hold (a class of every system only where they hold the grid's points beside
-// the phase boundaries).
-const std::vector<KnownClass>& WaterKnownClasses();
-std::vector<KnownClass> WaterKnownClassesOf(size_t group);
-
 } // namespace phase_space

@@ -7,9 +7,8 @@
 // bar, and 0.5 and 0.9 at 30 bar, each on one basis turning over the systems (the dry feed's share
 // on each). The lone three-phase and free-water flashes are given their temperature and vapour
 // fraction. Each point converges to the property routine's own answer for its given values, or is
-// refused before any step, naming the object and the quantity of a rule of the sweep's own, unless
-// it falls in a known class (WaterKnownClasses, each with its cause). The sanitized build runs
-// every sixtieth point of each system.
+// refused before any step, naming the object and the quantity of a rule of the sweep's own. The
+// sanitized build runs every sixtieth point of each system.
 #include "sweep/phase_space_water.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,7 @@ TEST_P(WaterPhaseSpace, EachPointSolvesToTheRoutinesStateOrIsRefused) {
         for (const LonePoint& lone : WaterLonePointsOf(*system, kSlice))
             points.push_back(OnItsOwn(lone));
     }
-    Sweep(WaterGroupName(GetParam()), systems, points, chains, WaterKnownClassesOf(GetParam()));
+    Sweep(WaterGroupName(GetParam()), systems, points, chains, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Hydrocarbons, WaterPhaseSpace,

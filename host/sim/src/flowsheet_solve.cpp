@@ -495,6 +495,10 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    if (const Undetermined& u = report.undetermined; u.unknown >= 0)
+        report.message += "; they leave " + PathOf(m_unknownVariables[u.unknown]) +
+                          " undetermined: it moves " + RowName(u.row) + " most, by no more than " +
+                          Number(kDeterminingShare) + " of that row's terms";
     if (report.converged) {
         if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
             report.converged = false;

@@ -99,7 +99,14 @@ struct Callbacks {
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
-    std::vector<double> terms; // scratch of the rows' terms
+    std::vector<RowSize> terms; // scratch of the rows' terms
+    // Ready for the solver to run again from x.
+    void Restart(const std::vector<double>& x) {
+        accepted = x;
+        started = held = endless = jacobian = false;
+        trials = 0;
+        heldTrial.clear();
+    }
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
@@ -209,27 +216,94 @@ const char* describe(int flag) {
     }
 }
 
-// Whether some unknown of `system` has no entry other than zero in `values`: no row of the
-// system moves with it there.
-bool UnknownWithoutSlope(const SparseSystem& system, const std::vector<double>& values) {
-    std::vector<bool> slope(system.unknowns, false);
-    for (size_t e = 0; e < values.size(); ++e)
-        if (values[e] != 0.0) slope[system.entryUnknown[e]] = true;
-    return std::find(slope.begin(), slope.end(), false) != slope.end();
-}
-
-double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
-    std::vector<double> r(s.rows);
-    if (s.residuals(x.data(), r.data()) < 0) return NAN;
+double maxNorm(const std::vector<double>& r) {
     double norm = 0.0;
     for (double v : r) norm = std::max(norm, std::fabs(v));
     return norm;
 }
 
+double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
+    std::vector<double> r(s.rows);
+    if (s.residuals(x.data(), r.data()) < 0) return NAN;
+    return maxNorm(r);
+}
+
+// The failure of rows that hold but leave an unknown undetermined, in words.
+std::string Undecided(const Undetermined& u) {
+    return "the rows hold, but none of them moves with unknown " + std::to_string(u.unknown) +
+           " beyond " + Number(kDeterminingShare) + " of its terms (it moves row " +
+           std::to_string(u.row) + " most): they leave it undetermined";
+}
+
+// The range of the scales the solver weighs rows and unknowns by: a residual it measures
+// (kMeasurableResidual) so weighed still has a square within a double's range.
+constexpr double kScaleRange = 1e50;
+// A row's weight that moved by more than this factor since the solver took it restarts the solver
+// with the rows weighed anew.
+constexpr double kScaleMoved = 10.0;
+
+// The solver weighs each row by its terms where they are below 1 (a residual larger than the
+// terms, of a row not yet near holding, stands for the row's given part), so that a row of small
+// terms is solved to the share of them that RowWidth asks of it, and rows of terms of 1 or more
+// as they are; and each unknown by its size, so that the solver's test of a step too small to go
+// on is relative to the unknown, not to 1. An unknown or a row of size 0 is weighed as one of 1.
+void Weigh(const std::vector<double>& r, const std::vector<RowSize>& terms, const double* x,
+           double tolerance, double* rowScale, double* unknownScale, int unknowns) {
+    const auto weight = [](double size) {
+        return size == 0.0 ? 1.0 : 1.0 / std::clamp(size, 1.0 / kScaleRange, kScaleRange);
+    };
+    for (size_t i = 0; i < r.size(); ++i)
+        rowScale[i] = weight(
+            std::min(1.0, std::max(RowWidth(terms[i], tolerance) / tolerance, std::fabs(r[i]))));
+    for (int j = 0; j < unknowns; ++j) unknownScale[j] = weight(std::fabs(x[j]));
+}
+
+// Whether a row that does not hold is weighed by more than kScaleMoved otherwise than `was`.
+bool WeightsMoved(const std::vector<double>& r, const std::vector<RowSize>& terms,
+                  const double* was, const double* now, double tolerance) {
+    for (size_t i = 0; i < r.size(); ++i)
+        if (!RowHolds(r[i], terms[i], tolerance) &&
+            (now[i] > kScaleMoved * was[i] || was[i] > kScaleMoved * now[i]))
+            return true;
+    return false;
+}
+
+// One run of the solver from x with these weights of the rows and unknowns, within `iterations`
+// steps: its flag, the steps it took added to `steps`. x receives the iterate it stopped at.
+int RunSolver(Callbacks& cb, SUNContext ctx, N_Vector u, SUNLinearSolver LS, SUNMatrix J,
+              N_Vector unknownScale, N_Vector rowScale, N_Vector signs, double tolerance,
+              long iterations, long& steps) {
+    void* kin = KINCreate(ctx);
+    KINInit(kin, residualFn, u);
+    KINSetUserData(kin, &cb);
+    KINSetLinearSolver(kin, LS, J);
+    KINSetJacFn(kin, jacobianFn);
+    KINSetFuncNormTol(kin, tolerance);
+    KINSetScaledStepTol(kin, 1e-14);
+    KINSetNumMaxIters(kin, iterations);
+    KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
+    // Start values may be far from the solution in scale (a default of 1 for a value of 1e8):
+    // the line search, not a step cap relative to the start, keeps the iteration in bounds.
+    KINSetMaxNewtonStep(kin, 1e20 * kScaleRange);
+    KINSetErrFile(kin, nullptr);
+    if (signs) KINSetConstraints(kin, signs);
+    const int flag = KINSol(kin, u, KIN_LINESEARCH, unknownScale, rowScale);
+    long taken = 0;
+    KINGetNumNonlinSolvIters(kin, &taken);
+    // The solver counts the step it was refused the Jacobian for.
+    if (cb.held) --taken;
+    steps += taken;
+    KINFree(&kin);
+    return flag;
+}
+
 // Newton's method with line search over all of the system's rows at once; `stalled` tells whether
-// the solver stopped short by itself, with no evaluation failing.
+// the solver stopped short by itself, with no evaluation failing. The first run weighs every row
+// and unknown alike; a run that stops where rows of small terms do not hold yet, their terms
+// having moved by decades since the run began (a trace's concentration from 0.3 to 2e-11), is run
+// again from there, each row and unknown weighed at that point.
 SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
-                       const SolveOptions& options, bool& stalled) {
+                       const SolveOptions& options, bool& stalled, bool judgeHeldLater = false) {
     SolveReport report;
     stalled = false;
     if (system.rows == 0) {
@@ -242,49 +316,79 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
     N_Vector u = N_VMake_Serial(system.unknowns, x.data(), ctx);
-    N_Vector scale = N_VNew_Serial(system.unknowns, ctx);
-    N_VConst(1.0, scale);
+    N_Vector unknownScale = N_VNew_Serial(system.unknowns, ctx);
+    N_Vector rowScale = N_VNew_Serial(system.rows, ctx);
+    N_VConst(1.0, unknownScale);
+    N_VConst(1.0, rowScale);
     SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(u, J, ctx);
-    void* kin = KINCreate(ctx);
-    KINInit(kin, residualFn, u);
-    KINSetUserData(kin, &cb);
-    KINSetLinearSolver(kin, LS, J);
-    KINSetJacFn(kin, jacobianFn);
-    KINSetFuncNormTol(kin, options.tolerance);
-    KINSetScaledStepTol(kin, 1e-14);
-    KINSetNumMaxIters(kin, options.maxIterations);
-    KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
-    // Start values may be far from the solution in scale (a default of 1 for a value of 1e8):
-    // the line search, not a step cap relative to the start, keeps the iteration in bounds.
-    KINSetMaxNewtonStep(kin, 1e20);
-    KINSetErrFile(kin, nullptr);
     N_Vector signs = nullptr;
     if (!system.signs.empty()) {
         signs = N_VNew_Serial(system.unknowns, ctx);
         std::copy(system.signs.begin(), system.signs.end(), N_VGetArrayPointer(signs));
-        KINSetConstraints(kin, signs);
     }
 
-    int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
-    KINGetNumNonlinSolvIters(kin, &report.iterations);
-    // The solver counts the step it was refused the Jacobian for.
-    if (cb.held) --report.iterations;
-    // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
-    // the solver's own last iterate is an accepted one.
-    if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
-    // The solver has counted the step to a trial point whose rows hold.
-    if (!cb.heldTrial.empty()) x = cb.heldTrial;
-    cb.projection.Project(x.data());
+    std::vector<double> r(system.rows), values(system.entryRow.size());
+    std::vector<RowSize> terms;
+    std::vector<double> weights(system.rows);
+    int flag = 0;
+    bool evaluated = false, hold = false;
+    for (;;) {
+        flag = RunSolver(cb, ctx, u, LS, J, unknownScale, rowScale, signs, options.tolerance,
+                         options.maxIterations - report.iterations, report.iterations);
+        // A failed solve leaves the last accepted iterate, not a trial point; at the iteration
+        // limit the solver's own last iterate is an accepted one.
+        if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
+        // The solver has counted the step to a trial point whose rows hold.
+        if (!cb.heldTrial.empty()) x = cb.heldTrial;
+        cb.projection.Project(x.data());
+        if (cb.failure < 0) break;
+        // Rows that hold within the solver's own test where they start (a block of many that the
+        // start solved) may be judged by the caller, with others, at one evaluation of the
+        // Jacobian.
+        if (judgeHeldLater && flag == KIN_INITIAL_GUESS_OK) {
+            evaluated = hold = true;
+            break;
+        }
+        // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
+        // solver stopped (rows of large terms stall it at their rounding, short of the
+        // tolerance). Where the iteration ended at its last iterate for its rows holding, the
+        // Jacobian there is the one it was refused for.
+        const bool heldHere = cb.held && cb.heldTrial.empty();
+        evaluated = system.residuals(x.data(), r.data()) >= 0 &&
+                    (heldHere || system.jacobian(x.data(), values.data()) >= 0);
+        if (!evaluated) break;
+        const double* entries = heldHere ? cb.entryValues.data() : values.data();
+        if (heldHere) values = cb.entryValues;
+        RowTerms(system, x.data(), entries, terms);
+        hold = true;
+        for (int i = 0; i < system.rows && hold; ++i)
+            hold = RowHolds(r[i], terms[i], options.tolerance);
+        if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL ||
+            report.iterations >= options.maxIterations)
+            break;
+        const double* was = N_VGetArrayPointer(rowScale);
+        std::copy(was, was + system.rows, weights.begin());
+        Weigh(r, terms, x.data(), options.tolerance, N_VGetArrayPointer(rowScale),
+              N_VGetArrayPointer(unknownScale), system.unknowns);
+        if (!WeightsMoved(r, terms, weights.data(), N_VGetArrayPointer(rowScale),
+                          options.tolerance))
+            break;
+        cb.Restart(x);
+    }
     report.status = cb.failure < 0 ? cb.failure : flag;
-    report.residualNorm = maxNorm(system, x);
-    // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
-    // solver stopped (rows of large terms stall it at their rounding, short of the tolerance).
-    report.converged = cb.failure == 0 && RowsHold(system, x, options.tolerance);
-    if (report.converged && flag < 0) report.status = KIN_SUCCESS;
+    report.residualNorm = evaluated ? maxNorm(r) : maxNorm(system, x);
+    report.converged = cb.failure == 0 && evaluated && hold;
+    if (report.converged && !(judgeHeldLater && flag == KIN_INITIAL_GUESS_OK)) {
+        if (flag < 0) report.status = KIN_SUCCESS;
+        report.undetermined = UndeterminedAt(system, x.data(), values.data(), terms);
+        report.converged = report.undetermined.unknown < 0;
+    }
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
+    else if (report.undetermined.unknown >= 0)
+        report.message = Undecided(report.undetermined);
     else if (!report.converged && flag >= 0)
         report.message = "the solver stopped short of the tolerance";
     else if (!report.converged && cb.endless)
@@ -295,14 +399,14 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
                              ? describe(flag)
                              : "the nonlinear solver failed with flag " + std::to_string(flag);
 
-    stalled =
-        !report.converged && cb.failure == 0 && flag != KIN_MEM_FAIL && flag != KIN_LINIT_FAIL;
+    stalled = !report.converged && cb.failure == 0 && report.undetermined.unknown < 0 &&
+              flag != KIN_MEM_FAIL && flag != KIN_LINIT_FAIL;
 
-    KINFree(&kin);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);
     if (signs) N_VDestroy(signs);
-    N_VDestroy(scale);
+    N_VDestroy(rowScale);
+    N_VDestroy(unknownScale);
     N_VDestroy(u);
     SUNContext_Free(&ctx);
     return report;
@@ -322,7 +426,12 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         entriesOfRow[system.entryRow[e]].push_back(static_cast<int>(e));
     // Each block that held where it started: its rows and unknowns, and the system's entry of
     // each of its entries.
-    std::vector<std::pair<SparseSystem, std::vector<int>>> heldAtStart;
+    struct Held {
+        const Block* block;
+        SparseSystem part;
+        std::vector<int> entries;
+    };
+    std::vector<Held> heldAtStart;
     for (const Block& b : blocks) {
         for (size_t k = 0; k < b.unknowns.size(); ++k) local[b.unknowns[k]] = static_cast<int>(k);
         SparseSystem part;
@@ -375,34 +484,39 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
             }
         bool stalled = false;
         const long before = report.iterations;
-        report = SolveWhole(part, y, left, stalled);
+        report = SolveWhole(part, y, left, stalled, true);
         report.iterations += before;
         place(y.data());
         for (int u : b.unknowns) local[u] = -1;
+        if (report.undetermined.unknown >= 0)
+            report.undetermined = {b.unknowns[report.undetermined.unknown],
+                                   b.rows[report.undetermined.row]};
         if (!report.converged) return report;
-        if (report.iterations == before) {
+        if (report.status == KIN_INITIAL_GUESS_OK) {
             part.residuals = nullptr;
             part.jacobian = nullptr;
-            heldAtStart.push_back({std::move(part), std::move(entries)});
+            heldAtStart.push_back({&b, std::move(part), std::move(entries)});
         }
     }
     report.residualNorm = maxNorm(system, x);
     report.converged = RowsHold(system, x, options.tolerance);
     if (!report.converged) report.message = "the solver stopped short of the tolerance";
-    // A block whose rows held where it started took no step, and nothing factored its Jacobian.
-    // Where an unknown of it moves none of its rows there, the rows hold for any value of it (a
-    // row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds for any Z): the start's value is no
-    // answer. Judged at the state all blocks reached, with one evaluation of the Jacobian (each
-    // block's own would evaluate the whole system's).
+    // A block whose rows held where it started took no step, and nothing evaluated its Jacobian:
+    // it is judged as every block is (UndeterminedAt), at the state all blocks reached, with one
+    // evaluation of the Jacobian (each block's own would evaluate the whole system's). A row
+    // (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds for any Z: the start's Z is no answer.
     if (report.converged && !heldAtStart.empty() && system.jacobian(x.data(), values.data()) >= 0)
-        for (const auto& [part, entries] : heldAtStart) {
-            std::vector<double> v(entries.size());
+        for (const auto& [b, part, entries] : heldAtStart) {
+            std::vector<double> v(entries.size()), y;
+            std::vector<RowSize> terms;
             for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
-            if (!UnknownWithoutSlope(part, v)) continue;
+            for (int u : b->unknowns) y.push_back(x[u]);
+            RowTerms(part, y.data(), v.data(), terms);
+            const Undetermined undetermined = UndeterminedAt(part, y.data(), v.data(), terms);
+            if (undetermined.unknown < 0) continue;
             report.converged = false;
-            report.status = KIN_LSETUP_FAIL;
-            report.message = "the rows of a block hold where it starts, but none of them moves "
-                             "with some of its unknowns there: they leave those undetermined";
+            report.undetermined = {b->unknowns[undetermined.unknown], b->rows[undetermined.row]};
+            report.message = Undecided(report.undetermined);
             break;
         }
     return report;
@@ -415,9 +529,8 @@ long BlocksHolding(const SparseSystem& system, const std::vector<Block>& blocks,
     std::vector<double> r(system.rows), values(system.entryRow.size());
     if (system.residuals(x.data(), r.data()) < 0 || system.jacobian(x.data(), values.data()) < 0)
         return -1;
-    std::vector<double> terms(system.rows, 0.0);
-    for (size_t e = 0; e < system.entryRow.size(); ++e)
-        terms[system.entryRow[e]] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+    std::vector<RowSize> terms;
+    RowTerms(system, x.data(), values.data(), terms);
     long holding = 0;
     for (const Block& b : blocks) {
         if (!std::all_of(b.rows.begin(), b.rows.end(),

@@ -40,6 +40,10 @@ constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
 // How often a step that leaves the row no nearer holding is halved at most: to 1e-30 of itself.
 constexpr int kStepHalvings = 100;
+// The first step out of a point where a row is flat in its unknown, a share of the unknown's size
+// (of 1 at least), and how often it is doubled (past 1e9 times that size).
+constexpr double kFlatFirstStep = 1e-3;
+constexpr int kFlatDoublings = 42;
 // How closely, relative to itself, a row that holds is to fix its unknown.
 constexpr double kRefinedUnknown = 1e-13;
 // Within this relative difference a row's slope is the same at two points.
@@ -295,7 +299,8 @@ int Flowsheet::GroupJacobian(const RowGroup& g, std::vector<double>& all) {
 // the unknown, keep it within its bounds and shrink; a step after which the row no longer holds
 // is undone.
 void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, double slope,
-                       double terms, double lower, double upper, std::vector<double>& residuals) {
+                       const RowSize& terms, double lower, double upper,
+                       std::vector<double>& residuals) {
     if (slope == 0.0) return;
     double step = r / slope;
     for (int k = 0; k < kSingleRowSteps && std::fabs(step) > kRefinedUnknown * std::fabs(x); ++k) {
@@ -311,6 +316,25 @@ void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, doub
         if (!(std::fabs(after) < std::fabs(step))) return;
         step = after;
     }
+}
+
+// Moves `x`, where the row is flat in it (a concentration below the floor a law takes it at,
+// max(c, 1e-35)), out both ways in turn by steps that double from a thousandth of its size (of 1
+// at least), within [lower, upper], to the nearest point where its slope is not zero; `r` and
+// `slope` are the row's there. False, x where it stood, where none is found.
+template <class Evaluate>
+bool OffFlat(double& x, double lower, double upper, double& r, double& slope,
+             const Evaluate& evaluate) {
+    const double from = x;
+    double step = kFlatFirstStep * std::max(1.0, std::fabs(from));
+    for (int k = 0; k < kFlatDoublings; ++k, step *= 2)
+        for (const double to : {from + step, from - step}) {
+            if (!(to >= lower && to <= upper)) continue;
+            x = to;
+            if (evaluate(r, slope) && slope != 0.0) return true;
+        }
+    x = from;
+    return false;
 }
 
 // The row's group alone is evaluated where its object offers it: its other rows do not bear on
@@ -329,17 +353,19 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const double start = x;
     // The row's residual and its slope in the unknown at x, and the size of its terms (as the
     // solve judges them); false where either is not usable.
-    double terms = 0.0;
+    RowSize terms;
     const auto evaluate = [&](double& r, double& slope) {
         if (GroupResiduals(group, residuals) < 0) return false;
         r = residuals[row];
         if (GroupJacobian(group, all) < 0) return false;
-        slope = terms = 0.0;
+        slope = 0.0;
+        terms = {};
         for (int e = group.firstEntry; e < group.endEntry; ++e) {
             const Entry& entry = m_entries[e];
             if (entry.row != row || entry.unknown < 0) continue;
             if (entry.unknown == unknown) slope += all[e];
-            terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
+            AddTerm(terms, all[e], *m_unknowns[entry.unknown], m_unknownBounds[2 * entry.unknown],
+                    m_unknownBounds[2 * entry.unknown + 1]);
         }
         return std::isfinite(r) && std::isfinite(slope);
     };
@@ -369,7 +395,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
             // procedure's call before the start) holds there only if nowhere within.
             return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
         }
-        if (slope == 0.0) break;
+        if (slope == 0.0 && !OffFlat(x, lower, upper, r, slope, evaluate)) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
         if ((next < lower || next > upper) && BeyondBound(row, unknown, next, slope, evaluate))

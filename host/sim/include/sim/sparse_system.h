@@ -35,7 +35,7 @@ struct SparseSystem {
 };
 
 struct SolveOptions {
-    double tolerance = 1e-9; // max-norm of the residuals, for rows of small terms (RowsHold)
+    double tolerance = 1e-9; // of each row's residual, scaled by its terms below 1 (RowWidth)
     long maxIterations = 200;
 };
 
@@ -64,6 +64,12 @@ struct SolveSeconds {
     double check = 0.0;
 };
 
+// An unknown that no row determines at x, and the row it moves most there; -1 for none.
+struct Undetermined {
+    int unknown = -1;
+    int row = -1;
+};
+
 struct SolveReport {
     bool converged = false;
     long iterations = 0;
@@ -73,6 +79,9 @@ struct SolveReport {
     std::string message;           // what went wrong, in words
     std::vector<Message> messages; // everything issued during the solve, in order
     SolveSeconds seconds;          // a flowsheet's solve only
+    // Where the rows hold but leave an unknown undetermined (UndeterminedAt): it, and the row it
+    // moves most.
+    Undetermined undetermined;
 };
 
 // The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the
@@ -148,27 +157,55 @@ inline constexpr double kRowRelativeTolerance = 1e-13;
 // residual beyond it is refused, as one that is not finite is.
 inline constexpr double kMeasurableResidual = 1e50;
 
+// The share of a row's terms above which an unknown's own term there determines it: below it, in
+// every row it stands in, the unknown moves its rows less than their rounding.
+inline constexpr double kDeterminingShare = 1e-12;
+
 // Whether a residual is finite and within kMeasurableResidual.
 bool Measurable(double residual);
 
-// Whether a row of this residual holds: within `tolerance`, or within kRowRelativeTolerance of
-// `terms`, the size of its terms (the sum over its operand occurrences of |dr/dx| |x|), where
-// that is larger.
-bool RowHolds(double residual, double terms, double tolerance);
+// The size of a row's terms at a point: the sum over its operand occurrences of |dr/dx| |x|, and
+// the same with each unknown of size 1 at least; and whether one of its unknowns stands at a
+// bound.
+struct RowSize {
+    double terms = 0.0;
+    double units = 0.0;
+    bool atBound = false;
+};
+// Adds an occurrence of slope dr/dx at x, of an unknown bounded by [lower, upper], to the row's
+// size.
+void AddTerm(RowSize& size, double slope, double x, double lower, double upper);
+// How far from 0 a row of this size holds: within `tolerance` times its terms where they are
+// below 1, divided by its terms at unknowns of size 1 where those are below 1 too (a row whose
+// terms are small for its slopes are, not for its unknowns are, holds within `tolerance` times
+// their ratio), within `tolerance` where an unknown of it stands at a bound (which, not the row,
+// holds that unknown); and within kRowRelativeTolerance of its terms where that is larger.
+double RowWidth(const RowSize& size, double tolerance);
+// Whether a row of this residual and size holds: finite and within RowWidth.
+bool RowHolds(double residual, const RowSize& size, double tolerance);
+// The size of each row's terms at x from the Jacobian's entry values (one per system entry).
+void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
+              std::vector<RowSize>& sizes);
 
-// Whether every row of the system holds at x: within `tolerance`, or within kRowRelativeTolerance
-// of the size of its terms where that is larger; false where the residuals or the Jacobian cannot
-// be evaluated there.
+// Whether every row of the system holds at x (RowHolds); false where the residuals or the
+// Jacobian cannot be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
 // evaluated there.
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
                 const double* entryValues, double tolerance);
-// Sets to zero each residual beyond `tolerance` that holds only by the rounding of its row's
-// terms at x (RowHolds, the terms from the Jacobian's entry values): the difference is rounding,
-// which no step can reduce. Whether every row then holds (as RowsHoldAt). `terms` is scratch.
+// Sets to zero each residual that holds (RowHolds, the terms from the Jacobian's entry values at
+// x): what remains of it no step needs to reduce (a row of large terms stands at their rounding).
+// Whether every row then holds (as RowsHoldAt). `terms` receives the rows' terms.
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<double>& terms);
+                  double* residuals, double tolerance, std::vector<RowSize>& terms);
+
+// The first unknown whose column of the row-scaled Jacobian has no entry above kDeterminingShare:
+// |dr/dx| over the row's terms, times the unknown's size where that is above 1 (an unknown that
+// stands at the rounding of 0 is determined as 0 is), so that the rows hold for any value of it
+// near x.
+Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
+                            const std::vector<RowSize>& terms);
 
 // What is wrong with the options, or "": a tolerance that is not a positive number (a NaN, an
 // infinity, 0 or below) or an iteration limit below 1 is refused before anything moves.

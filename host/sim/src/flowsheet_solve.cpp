@@ -349,6 +349,13 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     system.jacobian = [this, &steady](const double* x, double* values) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);
     };
+    system.givenTerms = [this, &steady](double* given) {
+        for (size_t e = 0; e < m_entries.size(); ++e) {
+            const Entry& entry = m_entries[e];
+            if (entry.unknown < 0 && entry.operand && !entry.state)
+                given[entry.row] += std::fabs(steady.all[e] * entry.operand->fv());
+        }
+    };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
     m_beyondObject = nullptr;

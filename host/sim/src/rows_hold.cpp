@@ -1,17 +1,32 @@
 // When a state solves the system. Each row is judged at its own scale, the size of its terms: the
-// sum of its operand occurrences' first-order parts, |dr/dx| |x|, over its unknowns. A row of
-// terms of 1 or more holds within the absolute tolerance, or, where its terms are so large that
-// double precision cannot bring their difference down to it (a product of concentrations of 5e8
-// rounds to about 1e-7), within a small multiple of the rounding of those terms. A row of smaller
-// terms, where they are small for its unknowns are (a law among concentrations of 1e-12), holds
-// within the tolerance's share of them: it is solved to the digits a law among concentrations of
-// 1 is, and does not hold at any value of the unknowns only it moves. Where they are small for
-// its slopes are (a degenerate root, (x - 2)^9 = 0, whose slope vanishes with its residual), the
-// unknowns' own size, not the terms, is the scale: such a row holds within the tolerance's share
-// of the terms unknowns of size 1 would give, as it would never within a share of terms that
-// vanish as fast as it does. A row whose terms cancel to a small difference of large numbers is
-// judged against those terms, never against its own small value; one whose residual is exactly 0
-// holds.
+// sum of its operand occurrences' first-order parts, |dr/dx| |x|, over its unknowns.
+//
+// - A row whose residual is exactly 0 holds, whatever its terms.
+// Its given values (fixed variables, parameters) count among its terms: a row that compares a
+// routine's answer with a given temperature is the size of that temperature, however little the
+// answer moves with the unknowns.
+//
+// - A row of terms below 1 holds within the tolerance's share of them, as a row of terms of 1
+//   holds within the tolerance: a law among concentrations of 1e-12 is solved to the digits one
+//   among concentrations of 1 is, and does not hold for any value of the unknowns only it moves.
+// - A row of terms of 1 or more holds within the tolerance, or, where its terms are so large that
+//   double precision cannot bring their difference down to it (a product of concentrations of
+//   5e8 rounds to about 1e-7), within kRowRelativeTolerance of them. A row whose terms cancel to
+//   a small difference of large numbers is judged against those terms, never against its own
+//   small value.
+// - A row whose unknowns all stand at the rounding of 0, their terms within kRowRelativeTolerance
+//   of the terms they would have at a size of 1, and whose residual those terms make up (no given
+//   value or constant stands in it beyond them), holds: its root lies where its terms vanish (an
+//   absent component's share of a phase, a factor of a phase that does not form), which an
+//   iteration reaches only at the rounding of 0 that the rows of larger terms leave its unknowns
+//   (3e-15 where a closure of fractions of 1 gives them), and there its residual stays the size
+//   of its terms. A row that a given value or constant keeps from its root (a law whose product
+//   stands below its constant) is judged at its own terms, however small.
+// - A row holds within the tolerance where it would hold only with one of its unknowns past the
+//   bound its type declares, that unknown standing at the bound: the bound, not the row, fixes
+//   the unknown there (a K-value the routine puts at 2e-15, which the type takes down to 1e-14).
+//   Past the tolerance such a row does not hold, and the solve is refused.
+// A state the rows do not determine at their own scale is no answer either (UndeterminedAt).
 #include "sim/sparse_system.h"
 
 #include <algorithm>
@@ -23,27 +38,10 @@ bool Measurable(double residual) {
     return std::fabs(residual) <= kMeasurableResidual; // a NaN fails the comparison
 }
 
-double RowWidth(const RowSize& size, double tolerance) {
-    const double scale = size.atBound ? 1.0 : std::min(1.0, size.terms) / std::min(1.0, size.units);
-    return std::max(kRowRelativeTolerance * size.terms, tolerance * scale);
-}
-
-bool RowHolds(double residual, const RowSize& size, double tolerance) {
-    const double r = std::fabs(residual);
-    if (!std::isfinite(r)) return false;
-    if (r <= RowWidth(size, tolerance)) return true;
-    // A row whose terms do not cancel (x = 0) holds only where they vanish, which its unknowns
-    // reach at their rounding, not exactly: it holds there, within the tolerance's share of the
-    // rounding of terms of size 1.
-    return 2.0 * r >= size.terms &&
-           r <= kRowRelativeTolerance * tolerance * std::min(1.0, size.units);
-}
-
-void AddTerm(RowSize& size, double slope, double x, double lower, double upper) {
-    const double magnitude = std::fabs(slope), at = std::fabs(x);
-    size.terms += magnitude * at;
-    size.units += magnitude * std::max(1.0, at);
-    size.atBound = size.atBound || x <= lower || x >= upper;
+void AddTerm(RowSize& size, double slope, double x) {
+    const double magnitude = std::fabs(slope);
+    size.ofUnknowns += magnitude * std::fabs(x);
+    size.units += magnitude * std::max(1.0, std::fabs(x));
 }
 
 void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
@@ -55,31 +53,57 @@ void RowTerms(const SparseSystem& system, const double* x, const double* entryVa
         system.declaredUpper.empty() ? system.upper : system.declaredUpper;
     for (size_t e = 0; e < system.entryRow.size(); ++e) {
         const int j = system.entryUnknown[e];
-        AddTerm(sizes[system.entryRow[e]], entryValues[e], x[j],
-                lower.empty() ? -HUGE_VAL : lower[j], upper.empty() ? HUGE_VAL : upper[j]);
+        const double slope = entryValues[e];
+        RowSize& size = sizes[system.entryRow[e]];
+        AddTerm(size, slope, x[j]);
+        // The row's own Newton step in x_j, -r / slope, points past the bound x_j stands at for
+        // one sign of the residual.
+        if (lower.empty() || slope == 0.0) continue;
+        const bool atLower = x[j] <= lower[j], atUpper = x[j] >= upper[j];
+        if ((atLower && slope > 0.0) || (atUpper && slope < 0.0)) size.pinnedAbove = true;
+        if ((atLower && slope < 0.0) || (atUpper && slope > 0.0)) size.pinnedBelow = true;
     }
+    std::vector<double> given(system.givenTerms ? system.rows : 0, 0.0);
+    if (system.givenTerms) system.givenTerms(given.data());
+    for (int i = 0; i < system.rows; ++i)
+        sizes[i].terms = sizes[i].ofUnknowns + (given.empty() ? 0.0 : given[i]);
+}
+
+bool WithinTerms(double residual, double terms, double tolerance) {
+    const double r = std::fabs(residual);
+    return r == 0.0 ||
+           r <= std::max(kRowRelativeTolerance * terms, tolerance * std::min(1.0, terms));
+}
+
+bool RowHolds(double residual, const RowSize& size, double tolerance) {
+    const double r = std::fabs(residual);
+    const bool pinned = residual > 0.0 ? size.pinnedAbove : size.pinnedBelow;
+    return WithinTerms(residual, size.terms, tolerance) ||
+           (r <= size.ofUnknowns && size.ofUnknowns <= kRowRelativeTolerance * size.units) ||
+           (r <= tolerance && pinned);
 }
 
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<RowSize>& terms) {
-    RowTerms(system, x, entryValues, terms);
+                  double* residuals, double tolerance, std::vector<RowSize>& sizes) {
+    RowTerms(system, x, entryValues, sizes);
     bool hold = true;
     for (int i = 0; i < system.rows; ++i) {
-        if (residuals[i] == 0.0) continue;
-        if (RowHolds(residuals[i], terms[i], tolerance))
-            residuals[i] = 0.0;
-        else
+        if (!RowHolds(residuals[i], sizes[i], tolerance)) {
             hold = false;
+            continue;
+        }
+        // A row within the tolerance's share of its terms is still reduced: each step leaves it
+        // nearer its root, as it does no row that stands at its rounding.
+        if (std::fabs(residuals[i]) > tolerance * std::min(1.0, sizes[i].terms)) residuals[i] = 0.0;
     }
     return hold;
 }
 
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance) {
-    std::vector<RowSize> terms;
-    RowTerms(system, x, entryValues, terms);
+                const double* entryValues, double tolerance, std::vector<RowSize>& sizes) {
+    RowTerms(system, x, entryValues, sizes);
     for (int i = 0; i < system.rows; ++i)
-        if (!RowHolds(residuals[i], terms[i], tolerance)) return false;
+        if (!RowHolds(residuals[i], sizes[i], tolerance)) return false;
     return true;
 }
 
@@ -89,18 +113,19 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
     if (std::all_of(r.begin(), r.end(), [](double v) { return v == 0.0; })) return true;
     std::vector<double> values(system.entryRow.size());
     if (system.jacobian(x.data(), values.data()) < 0) return false;
-    return RowsHoldAt(system, x.data(), r.data(), values.data(), tolerance);
+    std::vector<RowSize> sizes;
+    return RowsHoldAt(system, x.data(), r.data(), values.data(), tolerance, sizes);
 }
 
 Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& terms) {
+                            const std::vector<RowSize>& sizes) {
     // Each unknown's largest share of a row's terms, and that row.
     std::vector<double> share(system.unknowns, -1.0);
     std::vector<int> rowOf(system.unknowns, -1);
     for (size_t e = 0; e < system.entryRow.size(); ++e) {
         const int i = system.entryRow[e], j = system.entryUnknown[e];
         const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
-        const double part = term == 0.0 ? 0.0 : term / terms[i].terms;
+        const double part = term == 0.0 ? 0.0 : term / sizes[i].terms;
         if (part > share[j]) {
             share[j] = part;
             rowOf[j] = i;

@@ -22,8 +22,9 @@ namespace {
 // the path the callbacks see, and the answer is that point of the last iterate.
 class Projection {
 public:
-    Projection(const SparseSystem& system, const std::vector<double>& base)
-        : m_system(system), m_base(base), m_lower(system.lower), m_upper(system.upper) {
+    Projection(const SparseSystem& system, const std::vector<double>& base, double tolerance)
+        : m_system(system), m_base(base), m_lower(system.lower), m_upper(system.upper),
+          m_tolerance(tolerance) {
         if (!system.lower.empty()) m_inside.resize(system.unknowns);
     }
     // The values the callbacks receive for the trial point `u`.
@@ -66,6 +67,9 @@ private:
         const double upper = std::max(lower, m_upper[j]);
         if (!(x < lower || x > upper)) return x; // within, or not a number for the checks to name
         const double bound = x < lower ? lower : upper;
+        // A step that passes the bound by no more than the tolerance's share of itself has the
+        // bound for its target: the rows, solved to that share, do not tell the two apart.
+        if (std::fabs(x - bound) <= m_tolerance * std::fabs(m_base[j] - x)) return bound;
         return std::clamp(bound + kShortOfBound * (m_base[j] - bound), lower, upper);
     }
     struct Held {
@@ -75,6 +79,7 @@ private:
     const SparseSystem& m_system;
     const std::vector<double>& m_base; // where the Newton step started
     std::vector<double> m_lower, m_upper;
+    double m_tolerance;
     std::vector<double> m_inside;
     std::vector<Held> m_held; // by the last HoldDeclared
 };
@@ -82,7 +87,7 @@ private:
 struct Callbacks {
     Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start, double tol)
         : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
-          projection(s, accepted), tolerance(tol) {}
+          projection(s, accepted, tol), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {}
     const SparseSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
@@ -100,6 +105,8 @@ struct Callbacks {
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
     std::vector<RowSize> terms; // scratch of the rows' terms
+    // The residuals of the last evaluation as the rows gave them, and the point of it.
+    std::vector<double> raw, rawAt;
     // Ready for the solver to run again from x.
     void Restart(const std::vector<double>& x) {
         accepted = x;
@@ -147,6 +154,8 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     }
     const bool measured = status >= 0 && std::all_of(r, r + cb->system->rows, Measurable);
     cb->failure = std::min(status, 0);
+    std::copy(r, r + cb->system->rows, cb->raw.begin());
+    std::copy(x, x + cb->system->unknowns, cb->rawAt.begin());
     const bool hold =
         measured && cb->jacobian &&
         DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance, cb->terms);
@@ -158,7 +167,7 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     // A trial point whose rows hold, as the solve judges its answer (its terms' sizes taken from
     // the Jacobian of the step), ends the iteration there: beside a row of large terms standing
     // at their rounding the line search would refuse it for that rounding, though the step
-    // brought every other row within the tolerance.
+    // brought every other row within the tolerance. The solve then judges it at its own Jacobian.
     if (hold) {
         cb->heldTrial.assign(x, x + cb->system->unknowns);
         return -1;
@@ -166,11 +175,12 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     return 0;
 }
 
-// The solver's own test, the max-norm of the residuals against the tolerance, asks more of a row
-// of large terms than double precision gives: such a row stands at the rounding of its terms
-// (1e-9 in a K-value of 1e5), and the iteration would step on in that noise until a step happened
-// to round below the tolerance. An iterate whose rows hold, as the solve judges its answer, ends
-// the iteration there: the Jacobian's setup is refused, and the solve finds the rows holding.
+// The solver's own test, the norm of the residuals against the tolerance, asks more of a row of
+// large terms than double precision gives: such a row stands at the rounding of its terms (1e-9
+// in a K-value of 1e5), and the iteration would step on in that noise until a step happened to
+// round below the tolerance. An iterate whose rows hold, as the solve judges its answer (the
+// residuals the rows gave there, at this Jacobian), ends the iteration there: the Jacobian's
+// setup is refused, and the solve finds the rows holding.
 int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
     cb->trials = 0;
@@ -183,10 +193,12 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
         cb->failure = status;
         return -1;
     }
+    const bool evaluatedHere = std::equal(cb->rawAt.begin(), cb->rawAt.end(), x);
+    const double* r = evaluatedHere ? cb->raw.data() : N_VGetArrayPointer(fu);
     if (cb->failure == 0 &&
-        RowsHoldAt(*cb->system, x, N_VGetArrayPointer(fu), cb->entryValues.data(), cb->tolerance)) {
-        cb->held = true;
-        return -1;
+        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance, cb->terms)) {
+        cb->held = evaluatedHere;
+        if (cb->held) return -1;
     }
     Fill(J, *cb->layout, cb->entryValues);
     return 0;
@@ -228,33 +240,33 @@ double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
     return maxNorm(r);
 }
 
-// The failure of rows that hold but leave an unknown undetermined, in words.
+// The failure of rows that hold but leave an unknown undetermined, in words (the flowsheet names
+// both).
 std::string Undecided(const Undetermined& u) {
     return "the rows hold, but none of them moves with unknown " + std::to_string(u.unknown) +
            " beyond " + Number(kDeterminingShare) + " of its terms (it moves row " +
            std::to_string(u.row) + " most): they leave it undetermined";
 }
 
-// The range of the scales the solver weighs rows and unknowns by: a residual it measures
+// The range of the weights the solver gives rows and unknowns: a residual it measures
 // (kMeasurableResidual) so weighed still has a square within a double's range.
 constexpr double kScaleRange = 1e50;
-// A row's weight that moved by more than this factor since the solver took it restarts the solver
-// with the rows weighed anew.
+// A row's weight that moved by more than this factor since the solver took it runs the solver
+// again with the rows weighed anew.
 constexpr double kScaleMoved = 10.0;
 
-// The solver weighs each row by its terms where they are below 1 (a residual larger than the
-// terms, of a row not yet near holding, stands for the row's given part), so that a row of small
-// terms is solved to the share of them that RowWidth asks of it, and rows of terms of 1 or more
-// as they are; and each unknown by its size, so that the solver's test of a step too small to go
-// on is relative to the unknown, not to 1. An unknown or a row of size 0 is weighed as one of 1.
+// The solver weighs each row by the size of its terms where they are below 1 (by its residual
+// where that is the larger: a row far from holding, whose terms vanish where it starts, as a law
+// whose product is 0), so that its own test asks of a row of small terms the share of them that
+// the solve does; and each unknown by its size, so that its test of a step too short to go on is
+// relative to the unknown, not to 1. A row or an unknown of size 0 is weighed as one of 1.
 void Weigh(const std::vector<double>& r, const std::vector<RowSize>& terms, const double* x,
-           double tolerance, double* rowScale, double* unknownScale, int unknowns) {
+           double* rowScale, double* unknownScale, int unknowns) {
     const auto weight = [](double size) {
         return size == 0.0 ? 1.0 : 1.0 / std::clamp(size, 1.0 / kScaleRange, kScaleRange);
     };
     for (size_t i = 0; i < r.size(); ++i)
-        rowScale[i] = weight(
-            std::min(1.0, std::max(RowWidth(terms[i], tolerance) / tolerance, std::fabs(r[i]))));
+        rowScale[i] = weight(std::min(1.0, std::max(terms[i].terms, std::fabs(r[i]))));
     for (int j = 0; j < unknowns; ++j) unknownScale[j] = weight(std::fabs(x[j]));
 }
 
@@ -269,7 +281,7 @@ bool WeightsMoved(const std::vector<double>& r, const std::vector<RowSize>& term
 }
 
 // One run of the solver from x with these weights of the rows and unknowns, within `iterations`
-// steps: its flag, the steps it took added to `steps`. x receives the iterate it stopped at.
+// steps: its flag, the steps it took added to `steps`.
 int RunSolver(Callbacks& cb, SUNContext ctx, N_Vector u, SUNLinearSolver LS, SUNMatrix J,
               N_Vector unknownScale, N_Vector rowScale, N_Vector signs, double tolerance,
               long iterations, long& steps) {
@@ -301,7 +313,9 @@ int RunSolver(Callbacks& cb, SUNContext ctx, N_Vector u, SUNLinearSolver LS, SUN
 // the solver stopped short by itself, with no evaluation failing. The first run weighs every row
 // and unknown alike; a run that stops where rows of small terms do not hold yet, their terms
 // having moved by decades since the run began (a trace's concentration from 0.3 to 2e-11), is run
-// again from there, each row and unknown weighed at that point.
+// again from there, each row and unknown weighed at that point. Rows that hold within the
+// solver's own test where they start (a block of many that the start solved) are judged by the
+// caller where `judgeHeldLater`, with others, at one evaluation of the Jacobian.
 SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
                        const SolveOptions& options, bool& stalled, bool judgeHeldLater = false) {
     SolveReport report;
@@ -329,12 +343,12 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         std::copy(system.signs.begin(), system.signs.end(), N_VGetArrayPointer(signs));
     }
 
-    std::vector<double> r(system.rows), values(system.entryRow.size());
-    std::vector<RowSize> terms;
-    std::vector<double> weights(system.rows);
+    std::vector<double> r(system.rows), values(system.entryRow.size()), weights(system.rows);
+    std::vector<RowSize> sizes; // of the rows at the state reached
     int flag = 0;
-    bool evaluated = false, hold = false;
+    bool evaluated = false, hold = false, heldAtStart = false;
     for (;;) {
+        const long before = report.iterations;
         flag = RunSolver(cb, ctx, u, LS, J, unknownScale, rowScale, signs, options.tolerance,
                          options.maxIterations - report.iterations, report.iterations);
         // A failed solve leaves the last accepted iterate, not a trial point; at the iteration
@@ -344,45 +358,50 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         if (!cb.heldTrial.empty()) x = cb.heldTrial;
         cb.projection.Project(x.data());
         if (cb.failure < 0) break;
-        // Rows that hold within the solver's own test where they start (a block of many that the
-        // start solved) may be judged by the caller, with others, at one evaluation of the
-        // Jacobian.
-        if (judgeHeldLater && flag == KIN_INITIAL_GUESS_OK) {
+        heldAtStart = judgeHeldLater && flag == KIN_INITIAL_GUESS_OK;
+        if (heldAtStart) {
             evaluated = hold = true;
             break;
         }
         // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
         // solver stopped (rows of large terms stall it at their rounding, short of the
-        // tolerance). Where the iteration ended at its last iterate for its rows holding, the
-        // Jacobian there is the one it was refused for.
-        const bool heldHere = cb.held && cb.heldTrial.empty();
-        evaluated = system.residuals(x.data(), r.data()) >= 0 &&
-                    (heldHere || system.jacobian(x.data(), values.data()) >= 0);
-        if (!evaluated) break;
-        const double* entries = heldHere ? cb.entryValues.data() : values.data();
-        if (heldHere) values = cb.entryValues;
-        RowTerms(system, x.data(), entries, terms);
-        hold = true;
-        for (int i = 0; i < system.rows && hold; ++i)
-            hold = RowHolds(r[i], terms[i], options.tolerance);
+        // tolerance). Where the iteration ended at an iterate whose rows hold, it was judged at
+        // its own residuals and Jacobian; a trial point's residuals are those the rows gave there.
+        if (cb.held) {
+            r = cb.raw;
+            values = cb.entryValues;
+            sizes = cb.terms;
+            evaluated = hold = true;
+        } else {
+            const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
+            if (atTrial) r = cb.raw;
+            evaluated = (atTrial || system.residuals(x.data(), r.data()) >= 0) &&
+                        system.jacobian(x.data(), values.data()) >= 0;
+            if (!evaluated) break;
+            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance, sizes);
+        }
         if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL ||
             report.iterations >= options.maxIterations)
             break;
+        // A run that met the solver's own test, or whose weights no longer fit the rows, runs
+        // again with the rows and unknowns weighed where it stopped; one that stopped short
+        // under weights that still fit would stop there again.
         const double* was = N_VGetArrayPointer(rowScale);
         std::copy(was, was + system.rows, weights.begin());
-        Weigh(r, terms, x.data(), options.tolerance, N_VGetArrayPointer(rowScale),
-              N_VGetArrayPointer(unknownScale), system.unknowns);
-        if (!WeightsMoved(r, terms, weights.data(), N_VGetArrayPointer(rowScale),
-                          options.tolerance))
+        Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
+              system.unknowns);
+        const bool ownTest = flag == KIN_SUCCESS && report.iterations > before;
+        if (!ownTest && !WeightsMoved(r, sizes, weights.data(), N_VGetArrayPointer(rowScale),
+                                      options.tolerance))
             break;
         cb.Restart(x);
     }
     report.status = cb.failure < 0 ? cb.failure : flag;
     report.residualNorm = evaluated ? maxNorm(r) : maxNorm(system, x);
     report.converged = cb.failure == 0 && evaluated && hold;
-    if (report.converged && !(judgeHeldLater && flag == KIN_INITIAL_GUESS_OK)) {
+    if (report.converged && !heldAtStart) {
         if (flag < 0) report.status = KIN_SUCCESS;
-        report.undetermined = UndeterminedAt(system, x.data(), values.data(), terms);
+        report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes);
         report.converged = report.undetermined.unknown < 0;
     }
     if (cb.failure < 0)
@@ -421,17 +440,12 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
     std::vector<double> residuals(system.rows);
     std::vector<double> values(system.entryRow.size());
     std::vector<int> local(system.unknowns, -1);
+    // The points of the block last solved at which the whole system's residuals and Jacobian
+    // were last evaluated, and where that block ended.
+    std::vector<double> residualsAt, jacobianAt, lastAt;
     std::vector<std::vector<int>> entriesOfRow(system.rows);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
         entriesOfRow[system.entryRow[e]].push_back(static_cast<int>(e));
-    // Each block that held where it started: its rows and unknowns, and the system's entry of
-    // each of its entries.
-    struct Held {
-        const Block* block;
-        SparseSystem part;
-        std::vector<int> entries;
-    };
-    std::vector<Held> heldAtStart;
     for (const Block& b : blocks) {
         for (size_t k = 0; k < b.unknowns.size(); ++k) local[b.unknowns[k]] = static_cast<int>(k);
         SparseSystem part;
@@ -449,15 +463,28 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         };
         part.residuals = [&](const double* y, double* r) {
             place(y);
+            residualsAt.assign(y, y + b.unknowns.size());
             const int status = system.residuals(x.data(), residuals.data());
             for (size_t k = 0; k < b.rows.size(); ++k) r[k] = residuals[b.rows[k]];
             return status;
         };
         part.jacobian = [&](const double* y, double* v) {
             place(y);
+            jacobianAt.assign(y, y + b.unknowns.size());
             const int status = system.jacobian(x.data(), values.data());
             for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
             return status;
+        };
+        // The unknowns of other blocks stand among the block's given values.
+        part.givenTerms = [&](double* given) {
+            std::vector<double> whole(system.rows, 0.0);
+            if (system.givenTerms) system.givenTerms(whole.data());
+            for (size_t k = 0; k < b.rows.size(); ++k) {
+                given[k] = whole[b.rows[k]];
+                for (int e : entriesOfRow[b.rows[k]])
+                    if (local[system.entryUnknown[e]] < 0)
+                        given[k] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+            }
         };
         // Each block takes what the blocks before it left of the caller's iterations.
         SolveOptions left = options;
@@ -487,38 +514,34 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         report = SolveWhole(part, y, left, stalled, true);
         report.iterations += before;
         place(y.data());
+        lastAt = y;
         for (int u : b.unknowns) local[u] = -1;
         if (report.undetermined.unknown >= 0)
             report.undetermined = {b.unknowns[report.undetermined.unknown],
                                    b.rows[report.undetermined.row]};
         if (!report.converged) return report;
-        if (report.status == KIN_INITIAL_GUESS_OK) {
-            part.residuals = nullptr;
-            part.jacobian = nullptr;
-            heldAtStart.push_back({&b, std::move(part), std::move(entries)});
-        }
     }
-    report.residualNorm = maxNorm(system, x);
-    report.converged = RowsHold(system, x, options.tolerance);
-    if (!report.converged) report.message = "the solver stopped short of the tolerance";
-    // A block whose rows held where it started took no step, and nothing evaluated its Jacobian:
-    // it is judged as every block is (UndeterminedAt), at the state all blocks reached, with one
-    // evaluation of the Jacobian (each block's own would evaluate the whole system's). A row
-    // (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds for any Z: the start's Z is no answer.
-    if (report.converged && !heldAtStart.empty() && system.jacobian(x.data(), values.data()) >= 0)
-        for (const auto& [b, part, entries] : heldAtStart) {
-            std::vector<double> v(entries.size()), y;
-            std::vector<RowSize> terms;
-            for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
-            for (int u : b->unknowns) y.push_back(x[u]);
-            RowTerms(part, y.data(), v.data(), terms);
-            const Undetermined undetermined = UndeterminedAt(part, y.data(), v.data(), terms);
-            if (undetermined.unknown < 0) continue;
-            report.converged = false;
-            report.undetermined = {b->unknowns[undetermined.unknown], b->rows[undetermined.row]};
-            report.message = Undecided(report.undetermined);
-            break;
-        }
+    // The state all blocks reached is judged as a whole, with one evaluation of the Jacobian
+    // (each block's own would evaluate the whole system's): a block whose rows held where it
+    // started took no step, and nothing evaluated its Jacobian; its unknowns are judged as every
+    // block's are (UndeterminedAt). A row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds
+    // for any Z: the start's Z is no answer.
+    std::vector<RowSize> sizes;
+    const bool evaluated =
+        (residualsAt == lastAt || system.residuals(x.data(), residuals.data()) >= 0) &&
+        (jacobianAt == lastAt || system.jacobian(x.data(), values.data()) >= 0);
+    report.residualNorm = evaluated ? maxNorm(residuals) : NAN;
+    report.converged = evaluated && RowsHoldAt(system, x.data(), residuals.data(), values.data(),
+                                               options.tolerance, sizes);
+    if (!report.converged) {
+        report.message = "the solver stopped short of the tolerance";
+        return report;
+    }
+    report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes);
+    if (report.undetermined.unknown >= 0) {
+        report.converged = false;
+        report.message = Undecided(report.undetermined);
+    }
     return report;
 }
 

@@ -299,8 +299,7 @@ int Flowsheet::GroupJacobian(const RowGroup& g, std::vector<double>& all) {
 // the unknown, keep it within its bounds and shrink; a step after which the row no longer holds
 // is undone.
 void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, double slope,
-                       const RowSize& terms, double lower, double upper,
-                       std::vector<double>& residuals) {
+                       double terms, double lower, double upper, std::vector<double>& residuals) {
     if (slope == 0.0) return;
     double step = r / slope;
     for (int k = 0; k < kSingleRowSteps && std::fabs(step) > kRefinedUnknown * std::fabs(x); ++k) {
@@ -308,7 +307,8 @@ void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, doub
         if (!(next >= lower && next <= upper)) return;
         x = next;
         if (GroupResiduals(group, residuals) < 0 ||
-            !RowHolds(residuals[row], terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+            !WithinTerms(residuals[row], terms,
+                         kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             x = held;
             return;
         }
@@ -353,19 +353,21 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     const double start = x;
     // The row's residual and its slope in the unknown at x, and the size of its terms (as the
     // solve judges them); false where either is not usable.
-    RowSize terms;
+    double terms = 0.0;
     const auto evaluate = [&](double& r, double& slope) {
         if (GroupResiduals(group, residuals) < 0) return false;
         r = residuals[row];
         if (GroupJacobian(group, all) < 0) return false;
-        slope = 0.0;
-        terms = {};
+        slope = terms = 0.0;
         for (int e = group.firstEntry; e < group.endEntry; ++e) {
             const Entry& entry = m_entries[e];
-            if (entry.row != row || entry.unknown < 0) continue;
+            if (entry.row != row) continue;
+            if (entry.unknown < 0) {
+                if (entry.operand && !entry.state) terms += std::fabs(all[e] * entry.operand->fv());
+                continue;
+            }
             if (entry.unknown == unknown) slope += all[e];
-            AddTerm(terms, all[e], *m_unknowns[entry.unknown], m_unknownBounds[2 * entry.unknown],
-                    m_unknownBounds[2 * entry.unknown + 1]);
+            terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
         }
         return std::isfinite(r) && std::isfinite(slope);
     };
@@ -388,7 +390,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
     double r = 0.0, slope = 0.0;
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+        if (WithinTerms(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             if (x >= lower && x <= upper)
                 Refine(row, group, x, r, slope, terms, lower, upper, residuals);
             // A row that holds where its unknown already stands beyond a bound (put there by a

@@ -409,8 +409,8 @@ private:
     // Refines `x`, the unknown of `row` (of `group`), which holds there with the residual `r` at
     // `slope` and terms of size `terms`, by Newton steps within [lower, upper] while they shrink
     // (start.cpp).
-    void Refine(int row, const RowGroup& group, double& x, double r, double slope,
-                const RowSize& terms, double lower, double upper, std::vector<double>& residuals);
+    void Refine(int row, const RowGroup& group, double& x, double r, double slope, double terms,
+                double lower, double upper, std::vector<double>& residuals);
     // A row's residual and its slope in one unknown at the unknown's value; false where either
     // is not usable.
     using Evaluation = std::function<bool(double& residual, double& slope)>;

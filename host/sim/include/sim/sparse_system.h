@@ -32,10 +32,14 @@ struct SparseSystem {
     // Newton step may round to one.
     std::vector<double> declaredLower;
     std::vector<double> declaredUpper;
+    // Empty, or the size of each row's terms in the values it takes as given (fixed variables,
+    // parameters), |dr/dp| |p| summed over them, at the Jacobian last evaluated: added to each
+    // row's terms in its unknowns where the rows are judged (RowTerms).
+    std::function<void(double* givenTerms)> givenTerms;
 };
 
 struct SolveOptions {
-    double tolerance = 1e-9; // of each row's residual, scaled by its terms below 1 (RowWidth)
+    double tolerance = 1e-9; // of each row's residual, its share of terms below 1 (RowsHold)
     long maxIterations = 200;
 };
 
@@ -164,48 +168,51 @@ inline constexpr double kDeterminingShare = 1e-12;
 // Whether a residual is finite and within kMeasurableResidual.
 bool Measurable(double residual);
 
-// The size of a row's terms at a point: the sum over its operand occurrences of |dr/dx| |x|, and
-// the same with each unknown of size 1 at least; and whether one of its unknowns stands at a
-// bound.
+// The size of a row's terms at a point: the sum over its operand occurrences of |dr/dx| |x|, over
+// all of them and over its unknowns; the same over its unknowns with each of size 1 at least; and
+// whether, for a residual above or below 0, the row would hold only with an unknown past the
+// declared bound at which it stands (its own Newton step in that unknown points past the bound).
 struct RowSize {
     double terms = 0.0;
+    double ofUnknowns = 0.0;
     double units = 0.0;
-    bool atBound = false;
+    bool pinnedAbove = false;
+    bool pinnedBelow = false;
 };
-// Adds an occurrence of slope dr/dx at x, of an unknown bounded by [lower, upper], to the row's
-// size.
-void AddTerm(RowSize& size, double slope, double x, double lower, double upper);
-// How far from 0 a row of this size holds: within `tolerance` times its terms where they are
-// below 1, divided by its terms at unknowns of size 1 where those are below 1 too (a row whose
-// terms are small for its slopes are, not for its unknowns are, holds within `tolerance` times
-// their ratio), within `tolerance` where an unknown of it stands at a bound (which, not the row,
-// holds that unknown); and within kRowRelativeTolerance of its terms where that is larger.
-double RowWidth(const RowSize& size, double tolerance);
-// Whether a row of this residual and size holds: finite and within RowWidth.
-bool RowHolds(double residual, const RowSize& size, double tolerance);
-// The size of each row's terms at x from the Jacobian's entry values (one per system entry).
+// Adds an occurrence of slope dr/dx at x to the row's size.
+void AddTerm(RowSize& size, double slope, double x);
+// The size of each row's terms at x from the Jacobian's entry values (one per system entry), and
+// from the system's given terms where it has them.
 void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
               std::vector<RowSize>& sizes);
+// Whether a row of this residual holds within its terms: it is exactly 0; or within `tolerance`
+// times its terms where they are below 1, within `tolerance` where they are not; or within
+// kRowRelativeTolerance of its terms where that is larger.
+bool WithinTerms(double residual, double terms, double tolerance);
+// Whether a row of this residual and size holds: within its terms; where its terms in its
+// unknowns make up its residual and stand within kRowRelativeTolerance of those terms at unknowns
+// of size 1; or within `tolerance` where it is pinned at a bound.
+bool RowHolds(double residual, const RowSize& size, double tolerance);
 
 // Whether every row of the system holds at x (RowHolds); false where the residuals or the
 // Jacobian cannot be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
-// evaluated there.
+// evaluated there; `sizes` receives the rows' sizes.
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance);
-// Sets to zero each residual that holds (RowHolds, the terms from the Jacobian's entry values at
-// x): what remains of it no step needs to reduce (a row of large terms stands at their rounding).
-// Whether every row then holds (as RowsHoldAt). `terms` receives the rows' terms.
+                const double* entryValues, double tolerance, std::vector<RowSize>& sizes);
+// Sets to zero each residual that holds beyond the tolerance's share of its terms (RowHolds, the
+// terms from the Jacobian's entry values, at x or at the last point they were evaluated): what
+// remains of it no step can reduce (a row of large terms stands at their rounding). Whether
+// every row holds. `sizes` receives the rows' sizes.
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<RowSize>& terms);
+                  double* residuals, double tolerance, std::vector<RowSize>& sizes);
 
 // The first unknown whose column of the row-scaled Jacobian has no entry above kDeterminingShare:
-// |dr/dx| over the row's terms, times the unknown's size where that is above 1 (an unknown that
-// stands at the rounding of 0 is determined as 0 is), so that the rows hold for any value of it
-// near x.
+// |dr/dx| over the row's terms, times the unknown's size where that is above 1, so that the rows
+// hold for any value of it near x; and the row it moves most.
 Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& terms);
+                            const std::vector<RowSize>& sizes);
 
 // What is wrong with the options, or "": a tolerance that is not a positive number (a NaN, an
 // infinity, 0 or below) or an iteration limit below 1 is refused before anything moves.

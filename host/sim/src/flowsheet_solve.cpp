@@ -502,10 +502,14 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
-    if (const Undetermined& u = report.undetermined; u.unknown >= 0)
-        report.message += "; they leave " + PathOf(m_unknownVariables[u.unknown]) +
-                          " undetermined: it moves " + RowName(u.row) + " most, by no more than " +
-                          Number(kDeterminingShare) + " of that row's terms";
+    // The unknown left undetermined and its row, by name.
+    if (const Undetermined& u = report.undetermined; u.unknown >= 0) {
+        const std::string places = Undecided(u, {}, {});
+        if (const size_t at = report.message.find(places); at != std::string::npos)
+            report.message.replace(
+                at, places.size(),
+                Undecided(u, PathOf(m_unknownVariables[u.unknown]), RowName(u.row)));
+    }
     if (report.converged) {
         if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
             report.converged = false;
@@ -515,7 +519,8 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     } else {
         if (report.status == KIN_LSETUP_FAIL)
             if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;
-        if (std::string why = Unexplained(); !why.empty()) report.message += "; " + why;
+        if (std::string why = Unexplained(); !why.empty() && report.undetermined.unknown < 0)
+            report.message += "; " + why;
     }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish

@@ -14,20 +14,25 @@
 //   5e8 rounds to about 1e-7), within kRowRelativeTolerance of them. A row whose terms cancel to
 //   a small difference of large numbers is judged against those terms, never against its own
 //   small value.
-// - A row whose unknowns all stand at the rounding of 0, their terms within kRowRelativeTolerance
-//   of the terms they would have at a size of 1, and whose residual those terms make up (no given
-//   value or constant stands in it beyond them), holds: its root lies where its terms vanish (an
-//   absent component's share of a phase, a factor of a phase that does not form), which an
-//   iteration reaches only at the rounding of 0 that the rows of larger terms leave its unknowns
-//   (3e-15 where a closure of fractions of 1 gives them), and there its residual stays the size
-//   of its terms. A row that a given value or constant keeps from its root (a law whose product
-//   stands below its constant) is judged at its own terms, however small.
+// - A row whose unknowns all stand at the rounding of 0, and whose residual their terms make up
+//   (no given value or constant stands in it beyond them), holds: its root lies where its terms
+//   vanish (an absent component's share of a phase, a factor of a phase that does not form),
+//   which an iteration reaches only at the rounding of 0 that its own arithmetic and the rows of
+//   larger terms leave its unknowns, and there its residual stays the size of its terms. That
+//   rounding is kRowRelativeTolerance of the terms the row would have at unknowns of size 1, or
+//   the rounding that reaches the row through its unknowns (kRowRelativeTolerance of each row's
+//   terms carried through the linearised rows: 2e-13 where the flows of 100 kmol/hr of two phases
+//   leave a third at the difference of the two). A row that a given value or constant keeps from
+//   its root (a law whose product stands below its constant) is judged at its own terms, however
+//   small.
 // - A row holds within the tolerance where it would hold only with one of its unknowns past the
 //   bound its type declares, that unknown standing at the bound: the bound, not the row, fixes
 //   the unknown there (a K-value the routine puts at 2e-15, which the type takes down to 1e-14).
 //   Past the tolerance such a row does not hold, and the solve is refused.
 // A state the rows do not determine at their own scale is no answer either (UndeterminedAt).
 #include "sim/sparse_system.h"
+
+#include "bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,13 +84,45 @@ bool RowHolds(double residual, const RowSize& size, double tolerance) {
     const double r = std::fabs(residual);
     const bool pinned = residual > 0.0 ? size.pinnedAbove : size.pinnedBelow;
     return WithinTerms(residual, size.terms, tolerance) ||
-           (r <= size.ofUnknowns && size.ofUnknowns <= kRowRelativeTolerance * size.units) ||
+           (r <= size.ofUnknowns &&
+            size.ofUnknowns <= std::max(kRowRelativeTolerance * size.units, size.rounding)) ||
            (r <= tolerance && pinned);
 }
 
+namespace {
+
+// The rounding that reaches each row through its unknowns: kRowRelativeTolerance of each row's
+// terms, of no one sign, carried to the unknowns by the linearised rows (with one sign throughout
+// and with signs alternating from row to row, so that rounding that cancels in the one adds in
+// the other) and back to each row by its slopes. False where the Jacobian cannot be factored.
+bool FindRounding(const SparseSystem& system, const double* entryValues,
+                  std::vector<RowSize>& sizes) {
+    Factorization lu(system);
+    if (!lu.Factor(std::vector<double>(entryValues, entryValues + system.entryRow.size())))
+        return false;
+    std::vector<double> reach(system.unknowns, 0.0);
+    for (const double sign : {1.0, -1.0}) {
+        std::vector<double> z(system.rows);
+        for (int i = 0; i < system.rows; ++i)
+            z[i] = kRowRelativeTolerance * sizes[i].terms * (i % 2 == 0 ? 1.0 : sign);
+        if (!lu.Solve(z)) return false;
+        for (int j = 0; j < system.unknowns; ++j)
+            if (std::isfinite(z[j])) reach[j] = std::max(reach[j], std::fabs(z[j]));
+    }
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        sizes[system.entryRow[e]].rounding +=
+            std::fabs(entryValues[e]) * reach[system.entryUnknown[e]];
+    return true;
+}
+
+} // namespace
+
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<RowSize>& sizes) {
+                  double* residuals, double tolerance, const std::vector<RowSize>& judged,
+                  std::vector<RowSize>& sizes) {
     RowTerms(system, x, entryValues, sizes);
+    for (size_t i = 0; i < judged.size() && i < sizes.size(); ++i)
+        sizes[i].rounding = judged[i].rounding;
     bool hold = true;
     for (int i = 0; i < system.rows; ++i) {
         if (!RowHolds(residuals[i], sizes[i], tolerance)) {
@@ -102,6 +139,15 @@ bool DropRounding(const SparseSystem& system, const double* x, const double* ent
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
                 const double* entryValues, double tolerance, std::vector<RowSize>& sizes) {
     RowTerms(system, x, entryValues, sizes);
+    bool hold = true, near = true;
+    for (int i = 0; i < system.rows; ++i)
+        if (!RowHolds(residuals[i], sizes[i], tolerance)) {
+            hold = false;
+            near = near && std::fabs(residuals[i]) <= tolerance;
+        }
+    // The rounding that reaches the rows is worth finding only where each stands within the
+    // tolerance.
+    if (hold || !near || !FindRounding(system, entryValues, sizes)) return hold;
     for (int i = 0; i < system.rows; ++i)
         if (!RowHolds(residuals[i], sizes[i], tolerance)) return false;
     return true;
@@ -118,22 +164,48 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
 }
 
 Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& sizes) {
-    // Each unknown's largest share of a row's terms, and that row.
+                            const std::vector<RowSize>& sizes, const std::vector<Block>* blocks) {
+    // Each row's and each unknown's block, where the blocks are given.
+    std::vector<int> blockOfRow, blockOfUnknown;
+    if (blocks) {
+        blockOfRow.resize(system.rows);
+        blockOfUnknown.resize(system.unknowns);
+        for (size_t b = 0; b < blocks->size(); ++b) {
+            for (const int i : (*blocks)[b].rows) blockOfRow[i] = static_cast<int>(b);
+            for (const int j : (*blocks)[b].unknowns) blockOfUnknown[j] = static_cast<int>(b);
+        }
+    }
+    // Each unknown's largest share of what a row it stands in takes for a move: kDeterminingShare
+    // of the row's terms, or, of a row whose unknowns stand at the rounding of 0, that rounding,
+    // within which the row holds whatever they are; and that row.
     std::vector<double> share(system.unknowns, -1.0);
     std::vector<int> rowOf(system.unknowns, -1);
     for (size_t e = 0; e < system.entryRow.size(); ++e) {
         const int i = system.entryRow[e], j = system.entryUnknown[e];
+        if (blocks && blockOfRow[i] != blockOfUnknown[j]) continue;
+        const RowSize& size = sizes[i];
+        const double rounding = size.ofUnknowns <= kRowRelativeTolerance * size.units
+                                    ? kRowRelativeTolerance * size.units
+                                    : 0.0;
+        const double move = std::max(kDeterminingShare * size.terms, rounding);
         const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
-        const double part = term == 0.0 ? 0.0 : term / sizes[i].terms;
+        const double part = term == 0.0 ? 0.0 : term / move;
         if (part > share[j]) {
             share[j] = part;
             rowOf[j] = i;
         }
     }
     for (int j = 0; j < system.unknowns; ++j)
-        if (share[j] <= kDeterminingShare) return {j, rowOf[j]};
+        if (share[j] <= 1.0) return {j, rowOf[j]};
     return {};
+}
+
+std::string Undecided(const Undetermined& u, const std::string& unknown, const std::string& row) {
+    return "the rows hold, but they leave " +
+           (unknown.empty() ? "unknown " + std::to_string(u.unknown) : unknown) +
+           " undetermined: it moves no row by more than " + Number(kDeterminingShare) +
+           " of that row's terms, " + (row.empty() ? "row " + std::to_string(u.row) : row) +
+           " most";
 }
 
 } // namespace sim

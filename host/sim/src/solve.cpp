@@ -22,9 +22,8 @@ namespace {
 // the path the callbacks see, and the answer is that point of the last iterate.
 class Projection {
 public:
-    Projection(const SparseSystem& system, const std::vector<double>& base, double tolerance)
-        : m_system(system), m_base(base), m_lower(system.lower), m_upper(system.upper),
-          m_tolerance(tolerance) {
+    Projection(const SparseSystem& system, const std::vector<double>& base)
+        : m_system(system), m_base(base), m_lower(system.lower), m_upper(system.upper) {
         if (!system.lower.empty()) m_inside.resize(system.unknowns);
     }
     // The values the callbacks receive for the trial point `u`.
@@ -67,9 +66,6 @@ private:
         const double upper = std::max(lower, m_upper[j]);
         if (!(x < lower || x > upper)) return x; // within, or not a number for the checks to name
         const double bound = x < lower ? lower : upper;
-        // A step that passes the bound by no more than the tolerance's share of itself has the
-        // bound for its target: the rows, solved to that share, do not tell the two apart.
-        if (std::fabs(x - bound) <= m_tolerance * std::fabs(m_base[j] - x)) return bound;
         return std::clamp(bound + kShortOfBound * (m_base[j] - bound), lower, upper);
     }
     struct Held {
@@ -79,7 +75,6 @@ private:
     const SparseSystem& m_system;
     const std::vector<double>& m_base; // where the Newton step started
     std::vector<double> m_lower, m_upper;
-    double m_tolerance;
     std::vector<double> m_inside;
     std::vector<Held> m_held; // by the last HoldDeclared
 };
@@ -87,7 +82,7 @@ private:
 struct Callbacks {
     Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start, double tol)
         : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
-          projection(s, accepted, tol), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {}
+          projection(s, accepted), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {}
     const SparseSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
@@ -104,7 +99,8 @@ struct Callbacks {
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
-    std::vector<RowSize> terms; // scratch of the rows' terms
+    std::vector<RowSize> terms;  // scratch of the rows' terms
+    std::vector<RowSize> judged; // the rows' sizes where they were last judged
     // The residuals of the last evaluation as the rows gave them, and the point of it.
     std::vector<double> raw, rawAt;
     // Ready for the solver to run again from x.
@@ -156,9 +152,9 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     cb->failure = std::min(status, 0);
     std::copy(r, r + cb->system->rows, cb->raw.begin());
     std::copy(x, x + cb->system->unknowns, cb->rawAt.begin());
-    const bool hold =
-        measured && cb->jacobian &&
-        DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance, cb->terms);
+    const bool hold = measured && cb->jacobian &&
+                      DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance,
+                                   cb->judged, cb->terms);
     if (!cb->started) {
         cb->started = true;
         return status < 0 ? -1 : measured ? 0 : 1;
@@ -196,7 +192,7 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
     const bool evaluatedHere = std::equal(cb->rawAt.begin(), cb->rawAt.end(), x);
     const double* r = evaluatedHere ? cb->raw.data() : N_VGetArrayPointer(fu);
     if (cb->failure == 0 &&
-        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance, cb->terms)) {
+        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance, cb->judged)) {
         cb->held = evaluatedHere;
         if (cb->held) return -1;
     }
@@ -240,17 +236,10 @@ double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
     return maxNorm(r);
 }
 
-// The failure of rows that hold but leave an unknown undetermined, in words (the flowsheet names
-// both).
-std::string Undecided(const Undetermined& u) {
-    return "the rows hold, but none of them moves with unknown " + std::to_string(u.unknown) +
-           " beyond " + Number(kDeterminingShare) + " of its terms (it moves row " +
-           std::to_string(u.row) + " most): they leave it undetermined";
-}
-
 // The range of the weights the solver gives rows and unknowns: a residual it measures
-// (kMeasurableResidual) so weighed still has a square within a double's range.
-constexpr double kScaleRange = 1e50;
+// (kMeasurableResidual) so weighed keeps its square within a double's range, and a row of terms
+// of 1e-60 (a root of multiplicity 9 within 1e-8 of its unknown) is weighed at its own scale.
+constexpr double kScaleRange = 1e100;
 // A row's weight that moved by more than this factor since the solver took it runs the solver
 // again with the rows weighed anew.
 constexpr double kScaleMoved = 10.0;
@@ -370,7 +359,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         if (cb.held) {
             r = cb.raw;
             values = cb.entryValues;
-            sizes = cb.terms;
+            sizes = cb.judged;
             evaluated = hold = true;
         } else {
             const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
@@ -380,17 +369,23 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
             if (!evaluated) break;
             hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance, sizes);
         }
-        if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL ||
-            report.iterations >= options.maxIterations)
+        if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
+        // Runs that spent the iterations between them, each stopping where its own test held,
+        // reached the limit as one run would.
+        if (report.iterations >= options.maxIterations) {
+            if (flag >= 0) flag = KIN_MAXITER_REACHED;
             break;
-        // A run that met the solver's own test, or whose weights no longer fit the rows, runs
-        // again with the rows and unknowns weighed where it stopped; one that stopped short
-        // under weights that still fit would stop there again.
+        }
+        // A run that met the solver's own test or ended at a trial point whose rows held by the
+        // slopes of its step, or whose weights no longer fit the rows, runs again with the rows
+        // and unknowns weighed where it stopped; one that stopped short under weights that still
+        // fit would stop there again.
         const double* was = N_VGetArrayPointer(rowScale);
         std::copy(was, was + system.rows, weights.begin());
         Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
               system.unknowns);
-        const bool ownTest = flag == KIN_SUCCESS && report.iterations > before;
+        const bool ownTest =
+            (flag == KIN_SUCCESS || !cb.heldTrial.empty()) && report.iterations > before;
         if (!ownTest && !WeightsMoved(r, sizes, weights.data(), N_VGetArrayPointer(rowScale),
                                       options.tolerance))
             break;
@@ -407,7 +402,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
     else if (report.undetermined.unknown >= 0)
-        report.message = Undecided(report.undetermined);
+        report.message = Undecided(report.undetermined, {}, {});
     else if (!report.converged && flag >= 0)
         report.message = "the solver stopped short of the tolerance";
     else if (!report.converged && cb.endless)
@@ -522,10 +517,10 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         if (!report.converged) return report;
     }
     // The state all blocks reached is judged as a whole, with one evaluation of the Jacobian
-    // (each block's own would evaluate the whole system's): a block whose rows held where it
-    // started took no step, and nothing evaluated its Jacobian; its unknowns are judged as every
-    // block's are (UndeterminedAt). A row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds
-    // for any Z: the start's Z is no answer.
+    // (each block's own would evaluate the whole system's), each block's unknowns by the block's
+    // own rows (UndeterminedAt): a block whose rows held where it started took no step, and
+    // nothing factored its Jacobian. A row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds
+    // for any Z, which only later rows read: the start's Z is no answer.
     std::vector<RowSize> sizes;
     const bool evaluated =
         (residualsAt == lastAt || system.residuals(x.data(), residuals.data()) >= 0) &&
@@ -537,10 +532,10 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         report.message = "the solver stopped short of the tolerance";
         return report;
     }
-    report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes);
+    report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes, &blocks);
     if (report.undetermined.unknown >= 0) {
         report.converged = false;
-        report.message = Undecided(report.undetermined);
+        report.message = Undecided(report.undetermined, {}, {});
     }
     return report;
 }

@@ -135,7 +135,8 @@ struct BlockOrder {
 BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf);
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
-// step, its symbolic analysis made once at construction: for measuring the linear algebra alone.
+// step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
+// and for carrying the rounding of the rows to the unknowns (RowsHoldAt).
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);
@@ -145,6 +146,9 @@ public:
     // Factors the matrix of these values, one per pattern entry; false when the matrix is
     // singular or the system is not square.
     bool Factor(const std::vector<double>& entryValues);
+    // Solves the last matrix factored for the right-hand side b (one per row), which receives the
+    // solution (one per unknown); false where none is factored.
+    bool Solve(std::vector<double>& b);
 
 private:
     struct State;
@@ -176,6 +180,9 @@ struct RowSize {
     double terms = 0.0;
     double ofUnknowns = 0.0;
     double units = 0.0;
+    // The rounding that reaches the row through its unknowns from every row's terms, where found
+    // (RowsHoldAt).
+    double rounding = 0.0;
     bool pinnedAbove = false;
     bool pinnedBelow = false;
 };
@@ -190,29 +197,40 @@ void RowTerms(const SparseSystem& system, const double* x, const double* entryVa
 // kRowRelativeTolerance of its terms where that is larger.
 bool WithinTerms(double residual, double terms, double tolerance);
 // Whether a row of this residual and size holds: within its terms; where its terms in its
-// unknowns make up its residual and stand within kRowRelativeTolerance of those terms at unknowns
-// of size 1; or within `tolerance` where it is pinned at a bound.
+// unknowns make up its residual and stand within the rounding of 0, kRowRelativeTolerance of
+// those terms at unknowns of size 1 or the rounding that reaches it; or within `tolerance` where
+// it is pinned at a bound.
 bool RowHolds(double residual, const RowSize& size, double tolerance);
 
 // Whether every row of the system holds at x (RowHolds); false where the residuals or the
 // Jacobian cannot be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
-// evaluated there; `sizes` receives the rows' sizes.
+// evaluated there; `sizes` receives the rows' sizes, and their rounding where every row stands
+// within `tolerance` but not all hold without it.
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
                 const double* entryValues, double tolerance, std::vector<RowSize>& sizes);
 // Sets to zero each residual that holds beyond the tolerance's share of its terms (RowHolds, the
-// terms from the Jacobian's entry values, at x or at the last point they were evaluated): what
-// remains of it no step can reduce (a row of large terms stands at their rounding). Whether
-// every row holds. `sizes` receives the rows' sizes.
+// terms from the Jacobian's entry values at the last point they were evaluated, the rounding
+// found there in `judged`): what remains of it no step can reduce (a row of large terms stands
+// at their rounding). Whether every row holds. `sizes` is scratch.
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<RowSize>& sizes);
+                  double* residuals, double tolerance, const std::vector<RowSize>& judged,
+                  std::vector<RowSize>& sizes);
 
 // The first unknown whose column of the row-scaled Jacobian has no entry above kDeterminingShare:
 // |dr/dx| over the row's terms, times the unknown's size where that is above 1, so that the rows
-// hold for any value of it near x; and the row it moves most.
+// hold for any value of it near x; a row whose unknowns stand at the rounding of 0 (RowHolds)
+// takes that rounding for its scale. Where `blocks` are given, an unknown counts only the rows of
+// its own block, which determine it (the rows of later blocks read it). The unknown, and the row
+// it moves most.
 Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& sizes);
+                            const std::vector<RowSize>& sizes,
+                            const std::vector<Block>* blocks = nullptr);
+
+// The failure of rows that hold but leave an unknown undetermined, in words, the unknown and the
+// row it moves most named as given (by their places where given empty).
+std::string Undecided(const Undetermined& u, const std::string& unknown, const std::string& row);
 
 // What is wrong with the options, or "": a tolerance that is not a positive number (a NaN, an
 // infinity, 0 or below) or an iteration limit below 1 is refused before anything moves.

@@ -49,8 +49,11 @@ void AddTerm(RowSize& size, double slope, double x) {
     size.units += magnitude * std::max(1.0, std::fabs(x));
 }
 
-void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
-              std::vector<RowSize>& sizes) {
+namespace {
+
+// The rows' sizes in their unknowns alone (RowTerms without the given values' terms).
+void UnknownTerms(const SparseSystem& system, const double* x, const double* entryValues,
+                  std::vector<RowSize>& sizes) {
     sizes.assign(system.rows, RowSize{});
     const std::vector<double>& lower =
         system.declaredLower.empty() ? system.lower : system.declaredLower;
@@ -68,6 +71,13 @@ void RowTerms(const SparseSystem& system, const double* x, const double* entryVa
         if ((atLower && slope > 0.0) || (atUpper && slope < 0.0)) size.pinnedAbove = true;
         if ((atLower && slope < 0.0) || (atUpper && slope > 0.0)) size.pinnedBelow = true;
     }
+}
+
+} // namespace
+
+void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
+              std::vector<RowSize>& sizes) {
+    UnknownTerms(system, x, entryValues, sizes);
     std::vector<double> given(system.givenTerms ? system.rows : 0, 0.0);
     if (system.givenTerms) system.givenTerms(given.data());
     for (int i = 0; i < system.rows; ++i)
@@ -94,18 +104,22 @@ namespace {
 // The rounding that reaches each row through its unknowns: kRowRelativeTolerance of each row's
 // terms, of no one sign, carried to the unknowns by the linearised rows (with one sign throughout
 // and with signs alternating from row to row, so that rounding that cancels in the one adds in
-// the other) and back to each row by its slopes. False where the Jacobian cannot be factored.
+// the other) and back to each row by its slopes: by `solve` where given (the factorisation of the
+// last step's Jacobian serves as well as a fresh one for a rounding's size), else by a
+// factorisation of its own. False where the Jacobian cannot be factored.
 bool FindRounding(const SparseSystem& system, const double* entryValues,
-                  std::vector<RowSize>& sizes) {
+                  std::vector<RowSize>& sizes, const LinearSolve* solve) {
     Factorization lu(system);
-    if (!lu.Factor(std::vector<double>(entryValues, entryValues + system.entryRow.size())))
+    const LinearSolve own = [&lu](std::vector<double>& b) { return lu.Solve(b); };
+    if (!solve &&
+        !lu.Factor(std::vector<double>(entryValues, entryValues + system.entryRow.size())))
         return false;
     std::vector<double> reach(system.unknowns, 0.0);
     for (const double sign : {1.0, -1.0}) {
         std::vector<double> z(system.rows);
         for (int i = 0; i < system.rows; ++i)
             z[i] = kRowRelativeTolerance * sizes[i].terms * (i % 2 == 0 ? 1.0 : sign);
-        if (!lu.Solve(z)) return false;
+        if (!(solve ? *solve : own)(z)) return false;
         for (int j = 0; j < system.unknowns; ++j)
             if (std::isfinite(z[j])) reach[j] = std::max(reach[j], std::fabs(z[j]));
     }
@@ -120,9 +134,15 @@ bool FindRounding(const SparseSystem& system, const double* entryValues,
 bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
                   double* residuals, double tolerance, const std::vector<RowSize>& judged,
                   std::vector<RowSize>& sizes) {
-    RowTerms(system, x, entryValues, sizes);
-    for (size_t i = 0; i < judged.size() && i < sizes.size(); ++i)
-        sizes[i].rounding = judged[i].rounding;
+    // The given values' terms and the rounding are those of the point last judged, whose
+    // Jacobian's entry values these are.
+    UnknownTerms(system, x, entryValues, sizes);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const bool known = i < judged.size();
+        sizes[i].terms = sizes[i].ofUnknowns +
+                         (known ? std::max(0.0, judged[i].terms - judged[i].ofUnknowns) : 0.0);
+        sizes[i].rounding = known ? judged[i].rounding : 0.0;
+    }
     bool hold = true;
     for (int i = 0; i < system.rows; ++i) {
         if (!RowHolds(residuals[i], sizes[i], tolerance)) {
@@ -137,7 +157,8 @@ bool DropRounding(const SparseSystem& system, const double* x, const double* ent
 }
 
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance, std::vector<RowSize>& sizes) {
+                const double* entryValues, double tolerance, std::vector<RowSize>& sizes,
+                const LinearSolve* solve) {
     RowTerms(system, x, entryValues, sizes);
     bool hold = true, near = true;
     for (int i = 0; i < system.rows; ++i)
@@ -147,7 +168,7 @@ bool RowsHoldAt(const SparseSystem& system, const double* x, const double* resid
         }
     // The rounding that reaches the rows is worth finding only where each stands within the
     // tolerance.
-    if (hold || !near || !FindRounding(system, entryValues, sizes)) return hold;
+    if (hold || !near || !FindRounding(system, entryValues, sizes, solve)) return hold;
     for (int i = 0; i < system.rows; ++i)
         if (!RowHolds(residuals[i], sizes[i], tolerance)) return false;
     return true;

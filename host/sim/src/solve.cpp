@@ -101,12 +101,18 @@ struct Callbacks {
     std::vector<double> heldTrial;
     std::vector<RowSize> terms;  // scratch of the rows' terms
     std::vector<RowSize> judged; // the rows' sizes where they were last judged
+    // The solver's linear solver and matrix, and whether it holds the factorisation of the
+    // Jacobian of the last step.
+    SUNContext ctx = nullptr;
+    SUNLinearSolver solver = nullptr;
+    SUNMatrix matrix = nullptr;
+    bool factored = false;
     // The residuals of the last evaluation as the rows gave them, and the point of it.
     std::vector<double> raw, rawAt;
     // Ready for the solver to run again from x.
     void Restart(const std::vector<double>& x) {
         accepted = x;
-        started = held = endless = jacobian = false;
+        started = held = endless = jacobian = factored = false;
         trials = 0;
         heldTrial.clear();
     }
@@ -171,6 +177,21 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     return 0;
 }
 
+// Solves by the factorisation of the Jacobian of the solver's last step: the rounding that
+// reaches the rows is carried through it as well as through a fresh one (RowsHoldAt).
+LinearSolve LastStep(Callbacks& cb) {
+    return [&cb](std::vector<double>& b) {
+        std::vector<double> z(b.size());
+        N_Vector bv = N_VMake_Serial(static_cast<sunindextype>(b.size()), b.data(), cb.ctx);
+        N_Vector zv = N_VMake_Serial(static_cast<sunindextype>(z.size()), z.data(), cb.ctx);
+        const bool solved = SUNLinSolSolve(cb.solver, cb.matrix, zv, bv, 0.0) == 0;
+        N_VDestroy(bv);
+        N_VDestroy(zv);
+        b = z;
+        return solved;
+    };
+}
+
 // The solver's own test, the norm of the residuals against the tolerance, asks more of a row of
 // large terms than double precision gives: such a row stands at the rounding of its terms (1e-9
 // in a K-value of 1e5), and the iteration would step on in that noise until a step happened to
@@ -191,12 +212,14 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
     }
     const bool evaluatedHere = std::equal(cb->rawAt.begin(), cb->rawAt.end(), x);
     const double* r = evaluatedHere ? cb->raw.data() : N_VGetArrayPointer(fu);
-    if (cb->failure == 0 &&
-        RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance, cb->judged)) {
+    const LinearSolve lastStep = LastStep(*cb);
+    if (cb->failure == 0 && RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance,
+                                       cb->judged, cb->factored ? &lastStep : nullptr)) {
         cb->held = evaluatedHere;
         if (cb->held) return -1;
     }
     Fill(J, *cb->layout, cb->entryValues);
+    cb->factored = true; // the solver factors the matrix once this returns
     return 0;
 }
 
@@ -326,6 +349,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(u, J, ctx);
+    cb.ctx = ctx;
+    cb.solver = LS;
+    cb.matrix = J;
     N_Vector signs = nullptr;
     if (!system.signs.empty()) {
         signs = N_VNew_Serial(system.unknowns, ctx);
@@ -367,7 +393,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
             evaluated = (atTrial || system.residuals(x.data(), r.data()) >= 0) &&
                         system.jacobian(x.data(), values.data()) >= 0;
             if (!evaluated) break;
-            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance, sizes);
+            const LinearSolve lastStep = LastStep(cb);
+            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance, sizes,
+                              cb.factored ? &lastStep : nullptr);
         }
         if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
         // Runs that spent the iterations between them, each stopping where its own test held,

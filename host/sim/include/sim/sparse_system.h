@@ -205,11 +205,14 @@ bool RowHolds(double residual, const RowSize& size, double tolerance);
 // Whether every row of the system holds at x (RowHolds); false where the residuals or the
 // Jacobian cannot be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
+// Solves a Jacobian of the system for b (one per row), which receives the solution.
+using LinearSolve = std::function<bool(std::vector<double>& b)>;
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
 // evaluated there; `sizes` receives the rows' sizes, and their rounding where every row stands
-// within `tolerance` but not all hold without it.
+// within `tolerance` but not all hold without it, carried by `solve` where given.
 bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance, std::vector<RowSize>& sizes);
+                const double* entryValues, double tolerance, std::vector<RowSize>& sizes,
+                const LinearSolve* solve = nullptr);
 // Sets to zero each residual that holds beyond the tolerance's share of its terms (RowHolds, the
 // terms from the Jacobian's entry values at the last point they were evaluated, the rounding
 // found there in `judged`): what remains of it no step can reduce (a row of large terms stands

@@ -29,6 +29,14 @@ bool PhaseComputed(const RK_STRMSENSOR& s) {
     return false;
 }
 
+// The liquids' fractions summing to no more than this, the row that weighs the liquids'
+// compositions by them holds within the solve's absolute tolerance whatever ZPROPS is: the state
+// has no liquid whose composition the procedures could take (a vapour, or one at its dew point).
+constexpr double kNoLiquid = 1e-9;
+constexpr const char* kNoLiquidWhy =
+    "PROPPHASE \"Liquid\" takes the liquids' mixture, weighed by their fractions, and the state "
+    "holds no liquid: the row leaves ZPROPS undetermined";
+
 // Every external stands for a member of the enclosing stream of its own type; else the first
 // that does not is reported to the set-up.
 bool Bound(RK_STRMSENSOR& s) {
@@ -54,6 +62,7 @@ void TemperatureAndComposition(Model& m, RK_STRMSENSOR& s, const TXValue& c) {
                     m.when(is(s.PROPPHASE, "Liquid") && is(s.VALIDPHASES, kVaporLiquid), each(s.X),
                            [&] {
                                m.when(is(s.PROPPHASE, "Liquid") && TwoLiquids(s), [&] {
+                                   m.weights({&s.LF1, &s.LF2}, kNoLiquid, kNoLiquidWhy);
                                    m.each(c, [&](const char* i) {
                                        m.eq((s.LF1 + s.LF2) * s.ZPROPS(i),
                                             s.LF1 * s.X1(i) + s.LF2 * s.X2(i));

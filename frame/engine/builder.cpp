@@ -270,6 +270,15 @@ InputCheck Ordered(InputCheck::Kind kind, RK_VarParam& value, Model::Bound bound
     }
     return c;
 }
+
+// The check over `values`, each named by its own name.
+InputCheck Naming(InputCheck c, const std::vector<RK_VarParam*>& values) {
+    for (RK_VarParam* v : values) {
+        c.names.push_back(v->Name());
+        c.values.push_back(v);
+    }
+    return c;
+}
 } // namespace
 
 // A branch walked only to count its numbers declares no checks.
@@ -294,15 +303,15 @@ void Model::refused(RK_VarParam& value, const char* why) {
     Check({InputCheck::Kind::Refused, kRefused, {value.Name()}, {&value}, why, 0, false, {}, 0});
 }
 
+void Model::weights(std::vector<RK_VarParam*> weights, double floor, const char* why) {
+    Check(Naming({InputCheck::Kind::Weights, kRefused, {}, {}, why, 0, false, {}, floor}, weights));
+}
+
 void Model::positiveInRuns(std::vector<RK_VarParam*> values, const char* why,
                            std::function<bool()> applies) {
-    InputCheck c{
-        InputCheck::Kind::PositiveSum, kRefused, {}, {}, why, 0, true, std::move(applies), 0};
-    for (RK_VarParam* v : values) {
-        c.names.push_back(v->Name());
-        c.values.push_back(v);
-    }
-    Check(std::move(c));
+    Check(Naming(
+        {InputCheck::Kind::PositiveSum, kRefused, {}, {}, why, 0, true, std::move(applies), 0},
+        values));
 }
 
 void Model::number(int next) {

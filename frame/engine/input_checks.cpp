@@ -102,6 +102,28 @@ void SumAgrees(const RK_ModelType& model, const InputCheck& c) {
               Number(kSumTolerance));
 }
 
+// The weights of a row's mixture as the start put them: refused where they sum to no more than
+// the floor, within which the row holds whatever the mixture.
+int Weights(const RK_ModelType& model, const InputCheck& c) {
+    double sum = 0;
+    std::string listed;
+    for (size_t k = 0; k < c.values.size(); ++k) {
+        sum += c.values[k]->fv();
+        listed += (k ? " + " : "") + c.names[k];
+    }
+    if (sum > c.bound) return 0;
+    return Refuse(model, "at the start " + listed + " = " + Number(sum) + ", not above " +
+                             Number(c.bound) + ": " + c.why);
+}
+
+// When a check of its kind is made: the weights once the start has put them, the sums of the
+// solved state after a solve, every other before a solve or a run.
+zeb::CheckTime TimeOf(const InputCheck& c) {
+    if (c.kind == InputCheck::Kind::Weights) return zeb::CheckTime::kAfterStart;
+    if (c.kind == InputCheck::Kind::SumAgrees) return zeb::CheckTime::kAfterSolve;
+    return zeb::CheckTime::kBeforeSolve;
+}
+
 } // namespace
 
 bool Given(const RK_VarParam& value) {
@@ -117,10 +139,13 @@ std::string ObjectName(const RK_ModelType& model) {
     return path.empty() ? type : type + " " + path;
 }
 
-int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
+int InputChecks::Run(const RK_ModelType& model, zeb::CheckTime time) {
+    const bool run = time == zeb::CheckTime::kBeforeRun;
     for (InputCheck& c : m_checks) {
-        const bool ofTheState = c.kind == InputCheck::Kind::SumAgrees;
-        if (ofTheState != solved || GivenCount(c) == 0 || !AllGiven(c)) continue;
+        if (TimeOf(c) != (run ? zeb::CheckTime::kBeforeSolve : time)) continue;
+        // The weights are the start's unknowns; every other check reads given values only.
+        const bool weights = c.kind == InputCheck::Kind::Weights;
+        if (!weights && (GivenCount(c) == 0 || !AllGiven(c))) continue;
         if (c.runsOnly && !run) continue;
         if (c.applies && !c.applies()) continue;
         int status = 0;
@@ -162,6 +187,9 @@ int InputChecks::Run(const RK_ModelType& model, bool solved, bool run) {
             break;
         case InputCheck::Kind::Refused:
             status = Refuse(model, c.why + " (with the fixed " + Listed(c) + ")");
+            break;
+        case InputCheck::Kind::Weights:
+            status = Weights(model, c);
             break;
         }
         if (status < 0) return status;

@@ -19,11 +19,16 @@
 //                                               // declaration knows the rows cannot hold
 //   m.sumAgrees("C", COMPS, C, RHO, "...");     // after a solve: their sum is the solved RHO
 //                                               // within a relative 1e-6 (a warning only)
+//   m.weights({&LF1, &LF2}, 1e-9, "...");       // after the start: the free weights of a row's
+//                                               // mixture sum above the floor, and why
 //
 // A refused value makes the checks answer kEngineInputRefused with a message through the printer
-// naming the object, each value and what is wrong with them; a warning of normalised fractions is
-// printed once for each sum it names, one of the solved state after each solve that warrants it.
+// naming the object, each value (a check of the start's, as the start put it) and what is wrong
+// with them; a warning of normalised fractions is printed once for each sum it names, one of the
+// solved state after each solve that warrants it.
 // Nothing is allocated unless a message is printed.
+#include "zebexp/input_checks.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +50,8 @@ struct InputCheck {
         Above,
         PositiveSum,
         SumAgrees,
-        Refused
+        Refused,
+        Weights
     } kind;
     FractionRule rule = kRefused;
     std::vector<std::string> names; // each value's name, as messages give it
@@ -57,7 +63,7 @@ struct InputCheck {
     // Made before dynamic runs only, and then only while `applies` (when set) answers true.
     bool runsOnly = false;
     std::function<bool()> applies;
-    double bound = 0; // NotBelow's bound when no value is named for it
+    double bound = 0; // NotBelow's bound when no value is named for it; the floor of Weights
 };
 
 namespace engine {
@@ -65,9 +71,10 @@ namespace engine {
 class InputChecks {
 public:
     explicit InputChecks(std::vector<InputCheck> checks) : m_checks(std::move(checks)) {}
-    // Before a solve, or a dynamic run (`run`): 0, or kEngineInputRefused after printing why.
-    // After a converged solve (`solved`): the checks of the solved state, which warn and answer 0.
-    int Run(const RK_ModelType& model, bool solved, bool run = false);
+    // Before a solve, or a dynamic run, and after the start: 0, or kEngineInputRefused after
+    // printing why. After a converged solve: the checks of the solved state, which warn and
+    // answer 0.
+    int Run(const RK_ModelType& model, zeb::CheckTime time);
 
 private:
     std::vector<InputCheck> m_checks;

@@ -68,8 +68,7 @@ int EquationLevel::SetUp(RK_ModelType& model, int n, void* self, Declaration dec
             m_checks = new engine::InputChecks(std::move(builder.checks));
             zeb::RegisterInputChecks(
                 model, m_checks, [](void* checks, const RK_ModelType& m, zeb::CheckTime time) {
-                    return static_cast<engine::InputChecks*>(checks)->Run(
-                        m, time == zeb::CheckTime::kAfterSolve, time == zeb::CheckTime::kBeforeRun);
+                    return static_cast<engine::InputChecks*>(checks)->Run(m, time);
                 });
         }
         const int e = n;

@@ -208,6 +208,10 @@ public:
                    const char* what) {
         Elements(InputCheck::Kind::SumAgrees, kRefused, name, set, array, what, &state);
     }
+    // Once the start has put them: the free `weights` by which a row takes a mixture of
+    // compositions sum above `floor`, or the solve is refused before its first step for the
+    // reason `why` (where they vanish the row holds whatever the mixture).
+    void weights(std::vector<RK_VarParam*> weights, double floor, const char* why);
 
     // The type's own derivative rule for an operator (not an operator over a set), for all of
     // this level's rows.

@@ -14,7 +14,9 @@ namespace props::flash {
 // Q = -sum z_i ln(1 + vf (K_i - 1) + lf2 (R_i - 1)), whose stationary point is the three-phase
 // Rachford-Rice solution (M.L. Michelsen, Fluid Phase Equilib. 9 (1982) 21; the minimisation
 // form after Michelsen, Fluid Phase Equilib. 98 (1994) 1). On an edge a phase is absent. The
-// search for an interior minimum starts from start when that lies inside.
+// minimum is found to rounding as nested searches along each fraction, started from start, so
+// that a phase is present wherever the objective falls into the triangle from its edge, however
+// little (a vapour of 1e-8 of the feed a microkelvin above a bubble point).
 struct Fractions {
     double vapour = 0.0, liquid2 = 0.0;
 };

@@ -92,34 +92,18 @@ std::optional<double> find_root(const std::function<double(double)>& f, double s
 }
 
 double rachford_rice(std::span<const double> z, std::span<const double> k) {
-    const std::size_t n = z.size();
-    auto g = [&](double beta, double* dg) {
-        double sum = 0.0, dsum = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double km1 = k[i] - 1.0;
-            const double den = 1.0 + beta * km1;
-            sum += z[i] * km1 / den;
-            dsum -= z[i] * km1 * km1 / (den * den);
-        }
-        if (dg != nullptr) *dg = dsum;
-        return sum;
-    };
-    if (g(0.0, nullptr) <= 0.0) return 0.0;
-    if (g(1.0, nullptr) >= 0.0) return 1.0;
-    double lo = 0.0, hi = 1.0, beta = 0.5;
-    for (int iter = 0; iter < 200; ++iter) {
-        double dg;
-        const double v = g(beta, &dg);
-        if (v > 0.0)
-            lo = beta;
-        else
-            hi = beta;
-        double next = beta - v / dg;
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - beta) <= 1e-15 || hi - lo <= 1e-15) return next;
-        beta = next;
-    }
-    return beta;
+    return decreasing_root(
+        [&](double beta) {
+            double sum = 0.0, slope = 0.0;
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                const double km1 = k[i] - 1.0;
+                const double den = 1.0 + beta * km1;
+                sum += z[i] * km1 / den;
+                slope -= z[i] * km1 * km1 / (den * den);
+            }
+            return std::pair{sum, slope};
+        },
+        0.0, 1.0, 0.5);
 }
 
 } // namespace props

@@ -1,9 +1,10 @@
 // The logic comparator swept over its input space: every operation, on an input that starts below,
 // on and above its threshold, rising, falling or a sine, at relative tolerances of 1e-6, 1e-8 and
 // 1e-10. The comparator is the only model beside its input's source. Each row of the run's table
-// is the comparison of the input's closed form with the threshold, each switch has an event at its
-// closed-form time, within 100 rtol of the larger of the time and an hour, and a run takes at most
-// two events beyond its switches. The sanitized build runs a fixed slice of the points.
+// is the comparison of the input's closed form with the threshold, each switch has an event of its
+// own at its closed-form time, within 100 rtol of the larger of the time and an hour, and a run
+// takes at most two events beyond its switches. The sanitized build runs a fixed slice of the
+// points.
 #include "first_order_models.h"
 #include "sheet_helpers.h"
 #include "switch_events.h"
@@ -138,12 +139,7 @@ void RunPoint(const Operation& op, Input input, double threshold, double toleran
 
     const auto within = [&](double t) { return 100 * tolerance * std::max(1.0, t); };
     const std::vector<double> switches = Switches(op, input, threshold);
-    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
-    for (const double t : switches) {
-        double nearest = INFINITY;
-        for (const double e : r.eventTimes) nearest = std::fmin(nearest, std::fabs(e - t));
-        EXPECT_LE(nearest, within(t)) << "no event near the switch at " << t << " h";
-    }
+    dynamic_test::CheckEvents(r, switches, within);
     const std::vector<double> out = r.table.Column("C.OUTPUT_");
     const std::vector<double> crossings = Crossings(input, threshold, kEnd);
     ASSERT_EQ(out.size(), r.table.times.size());

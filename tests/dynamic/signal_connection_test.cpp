@@ -1,6 +1,8 @@
 // Control signals between variables on the driver: a reader shares its source's value, one
-// source feeds several readers, and what cannot be a signal is refused.
+// source feeds several readers, and what cannot be a signal is refused, a value that a signal
+// hands a state its own rows determine named with both.
 #include "first_order_models.h"
+#include "sheet_helpers.h"
 #include "sim/flowsheet.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,25 @@ TEST(SignalConnections, WhatIsNoSignalIsRefused) {
     const sim::SolveReport report = sheet.Solve();
     EXPECT_NE(report.message.find("B.U (fixed) reads A.X (free)"), std::string::npos)
         << report.message;
+}
+
+// The on/off controller's set point, a state its own row holds still in a run (and at its steady
+// value in a solve), fed by a step signal's output: the value is determined twice. The refusal
+// names the set point and its source, and both rows.
+TEST(SignalConnections, AStateItsSourceAndItsOwnRowDetermineIsNamed) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    sim::Flowsheet sheet{&library};
+    dynamic_test::Adopt<dynamic_test::Pulse>(sheet, "P");
+    ASSERT_TRUE(sheet.Add("ONOFFCONTROL", "TC")) << sheet.Error();
+    ASSERT_TRUE(sheet.ConnectSignal("P.OUT", "TC.SP")) << sheet.Error();
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    sim::DynamicOptions options;
+    options.endTime = 0.1;
+    options.interval = 0.01;
+    for (const std::string& refusal : {sheet.Solve().message, sheet.RunDynamic(options).message})
+        for (const char* says : {"not square", "TC.SP", "P.OUT", "connected", "determined twice",
+                                 "P equation RK_Eqn2", "TC equation RK_Eqn11"})
+            EXPECT_NE(refusal.find(says), std::string::npos) << says << " in: " << refusal;
 }
 
 } // namespace

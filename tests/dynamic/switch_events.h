@@ -1,12 +1,13 @@
 #pragma once
-// What a run through switches worked by hand must show: an event at each switch, within the
-// switch's allowance of its closed-form time, and at most two events beyond the switches (an
+// What a run through switches worked by hand must show: an event of its own at each switch, within
+// the switch's allowance of its closed-form time, and at most two events beyond the switches (an
 // event handled is never found again where the run goes on); and each recorded value what the
 // hand solution gives within that allowance of its row's time.
 #include "sim/dynamic.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -34,15 +35,52 @@ inline sim::DynamicOptions RunOptions(double end, double interval, double rtol,
     return options;
 }
 
-// Every switch has an event within `within(t)` hours of its time t.
+// A switch: its time, how far from it its event may lie, and whether it may as well not happen
+// (a crest that the run's states bring within the band of its threshold).
+struct Switch {
+    double time;
+    double allowance;
+    bool optional = false;
+};
+
+// Every switch but the optional ones has an event of its own within its allowance, no event
+// serving two switches, and the run takes at most two events beyond its switches. Switches at one
+// time are one switch.
+inline void CheckOwnEvents(const sim::DynamicReport& r, std::vector<Switch> switches) {
+    std::sort(switches.begin(), switches.end(),
+              [](const Switch& a, const Switch& b) { return a.time < b.time; });
+    switches.erase(std::unique(switches.begin(), switches.end(),
+                               [](const Switch& a, const Switch& b) { return a.time == b.time; }),
+                   switches.end());
+    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
+    // Each switch, the one whose window closes first first, takes the earliest event left in its
+    // window: where any assignment of one event to each switch exists, this one does.
+    std::stable_sort(switches.begin(), switches.end(), [](const Switch& a, const Switch& b) {
+        return a.time + a.allowance < b.time + b.allowance;
+    });
+    std::stable_partition(switches.begin(), switches.end(),
+                          [](const Switch& s) { return !s.optional; });
+    std::vector<bool> taken(r.eventTimes.size(), false);
+    for (const Switch& s : switches) {
+        size_t best = taken.size();
+        for (size_t e = 0; e < taken.size(); ++e)
+            if (!taken[e] && std::fabs(r.eventTimes[e] - s.time) <= s.allowance &&
+                (best == taken.size() || r.eventTimes[e] < r.eventTimes[best]))
+                best = e;
+        if (best < taken.size())
+            taken[best] = true;
+        else if (!s.optional)
+            ADD_FAILURE() << "no event of its own within " << s.allowance << " h of the switch at "
+                          << s.time << " h";
+    }
+}
+
+// Every switch has an event of its own within `within(t)` hours of its time t.
 inline void CheckEvents(const sim::DynamicReport& r, const std::vector<double>& switches,
                         const std::function<double(double)>& within) {
-    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
-    for (const double s : switches) {
-        double nearest = INFINITY;
-        for (const double e : r.eventTimes) nearest = std::fmin(nearest, std::fabs(e - s));
-        EXPECT_LE(nearest, within(s)) << "no event near the switch at " << s << " h";
-    }
+    std::vector<Switch> own;
+    for (const double s : switches) own.push_back({s, within(s)});
+    CheckOwnEvents(r, own);
 }
 
 inline void CheckEvents(const sim::DynamicReport& r, const std::vector<double>& switches,

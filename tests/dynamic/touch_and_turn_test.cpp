@@ -7,9 +7,9 @@
 // event finds the other within its band, short of or past its threshold. Swept over the depths and
 // offsets in bands, `GT`, `LT`, `GE` and `LE`, inputs from below and from above, and relative
 // tolerances 1e-6, 1e-8 and 1e-10: each output row is the comparison of the input's closed form,
-// each switch has an event within 100 rtol of the larger of its time and an hour, and a run takes
-// at most two events beyond its switches (the pulse's among them). The sanitized build runs a
-// fixed slice of the points.
+// each switch has an event of its own within 100 rtol of the larger of its time and an hour, and a
+// run takes at most two events beyond its switches (the pulse's among them). The sanitized build
+// runs a fixed slice of the points.
 #include "first_order_models.h"
 #include "sheet_helpers.h"
 #include "switch_events.h"
@@ -55,19 +55,14 @@ sim::DynamicReport Run(sim::Flowsheet& s, double tolerance, std::vector<std::str
     return s.RunDynamic(dynamic_test::RunOptions(kEnd, kInterval, tolerance, std::move(record)));
 }
 
-// Each switch has its event, the run at most two events beyond its switches, and each row of the
-// output `path` is the comparison of `input`, a closed form, with `threshold`.
+// Each switch has an event of its own, the run at most two events beyond its switches, and each row
+// of the output `path` is the comparison of `input`, a closed form, with `threshold`.
 template <class Input>
 void Check(const sim::DynamicReport& r, double tolerance, const std::vector<double>& switches,
            const Operation& op, const char* path, Input input, double threshold) {
     ASSERT_TRUE(r.completed) << r.message;
     EXPECT_EQ(r.reachedTime, kEnd);
-    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
-    for (const double t : switches) {
-        double nearest = INFINITY;
-        for (const double e : r.eventTimes) nearest = std::fmin(nearest, std::fabs(e - t));
-        EXPECT_LE(nearest, Allowance(tolerance, t)) << "no event near the switch at " << t << " h";
-    }
+    dynamic_test::CheckEvents(r, switches, [&](double t) { return Allowance(tolerance, t); });
     const std::vector<double> out = r.table.Column(path);
     ASSERT_EQ(out.size(), r.table.times.size());
     for (size_t k = 0; k < out.size(); ++k) {

@@ -35,6 +35,15 @@ Checked Check(const Probe& p, zeb::CheckTime time = zeb::CheckTime::kBeforeSolve
     return {status, testing::internal::GetCapturedStdout()};
 }
 
+// Refused, printing `printed`, or (`printed` "") neither refused nor printing anything.
+void ExpectRefusal(const Checked& r, const char* printed) {
+    EXPECT_EQ(r.status, *printed ? kEngineInputRefused : 0);
+    if (*printed)
+        EXPECT_NE(r.printed.find(printed), std::string::npos) << r.printed;
+    else
+        EXPECT_EQ(r.printed, "");
+}
+
 // ARR(1), ARR(2) as fractions by `rule`, X not negative, Y not below Z.
 std::unique_ptr<Probe> Declared(FractionRule rule) {
     auto p = std::make_unique<Probe>();
@@ -120,11 +129,40 @@ TEST(InputChecks, OrderAndRunChecksRefuseOnlyWhereAndWhenTheyApply) {
         Fix(p->Y, c.y);
         Fix(p->Z, c.z);
         const Checked r = Check(*p, c.time);
-        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
-        if (*c.printed)
-            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
-        else
-            EXPECT_EQ(r.printed, "");
+        ExpectRefusal(r, c.printed);
+    }
+}
+
+// The weights of a row's mixture, free variables, are checked only once the start has put them:
+// refused where they sum to no more than the floor, each named with its value.
+TEST(InputChecks, WeightsAreCheckedAfterTheStartAgainstTheirFloor) {
+    struct Case {
+        const char* name;
+        double x, y;
+        zeb::CheckTime time;
+        const char* printed; // "" when nothing is refused
+    };
+    const Case cases[] = {
+        {"both zero, before the solve", 0, 0, zeb::CheckTime::kBeforeSolve, ""},
+        {"both zero, after the solve", 0, 0, zeb::CheckTime::kAfterSolve, ""},
+        {"both zero", 0, 0, zeb::CheckTime::kAfterStart,
+         "at the start X + Y = 0, not above 1e-09: no mixture"},
+        {"a rounding", 1e-13, 0, zeb::CheckTime::kAfterStart,
+         "at the start X + Y = 1e-13, not above 1e-09: no mixture"},
+        {"above the floor", 0, 2e-9, zeb::CheckTime::kAfterStart, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = std::make_unique<Probe>();
+        p->declare = [](Probe& t, Model& m) {
+            m.weights({&t.X, &t.Y}, 1e-9, "no mixture");
+            m.eq(t.X, 1.0);
+        };
+        support::SetUp(*p);
+        *p->X.RealCell() = c.x;
+        *p->Y.RealCell() = c.y;
+        const Checked r = Check(*p, c.time);
+        ExpectRefusal(r, c.printed);
     }
 }
 
@@ -146,11 +184,7 @@ TEST(InputChecks, ARunCheckOfOneValueNamesItAlone) {
         support::SetUp(*p);
         Fix(p->X, c.x);
         const Checked r = Check(*p, zeb::CheckTime::kBeforeRun);
-        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
-        if (*c.printed)
-            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
-        else
-            EXPECT_EQ(r.printed, "");
+        ExpectRefusal(r, c.printed);
     }
 }
 
@@ -179,11 +213,7 @@ TEST(InputChecks, ANumberBoundAndADeclaredRefusalNameTheValue) {
         Fix(p->X, c.x);
         if (c.yFixed) Fix(p->Y, 3);
         const Checked r = Check(*p);
-        EXPECT_EQ(r.status, *c.printed ? kEngineInputRefused : 0);
-        if (*c.printed)
-            EXPECT_NE(r.printed.find(c.printed), std::string::npos) << r.printed;
-        else
-            EXPECT_EQ(r.printed, "");
+        ExpectRefusal(r, c.printed);
     }
 }
 

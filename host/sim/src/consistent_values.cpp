@@ -1,5 +1,8 @@
 #include "consistent_values.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sim {
 
 SparseSystem ConsistentPattern(const std::vector<int>& entryRow,
@@ -19,40 +22,115 @@ SparseSystem ConsistentPattern(const std::vector<int>& entryRow,
     return pattern;
 }
 
+std::vector<char> MovedBy(const SparseSystem& consistent, const std::vector<int>& from) {
+    const std::vector<int> rowOf = MatchUnknowns(consistent);
+    std::vector<int> unknownOf(consistent.rows, -1);
+    for (int u = 0; u < consistent.unknowns; ++u)
+        if (rowOf[u] >= 0) unknownOf[rowOf[u]] = u;
+    std::vector<std::vector<int>> readers(consistent.unknowns);
+    for (size_t e = 0; e < consistent.entryRow.size(); ++e)
+        readers[consistent.entryUnknown[e]].push_back(consistent.entryRow[e]);
+    std::vector<char> moved(consistent.unknowns, 0);
+    std::vector<int> pending;
+    const auto move = [&](int row) {
+        const int u = unknownOf[row];
+        if (u < 0 || moved[u]) return;
+        moved[u] = 1;
+        pending.push_back(u);
+    };
+    for (const int row : from) move(row);
+    while (!pending.empty()) {
+        const int u = pending.back();
+        pending.pop_back();
+        for (const int row : readers[u]) move(row);
+    }
+    return moved;
+}
+
+namespace {
+
+// The rows in the unknowns of values consistent at time t: unknown c stands for yp[c] of each
+// state (held at y[c]) and for y[c] of each algebraic variable.
+struct Consistent {
+    Consistent(const DaeSystem& dae, double t, std::vector<double>& y, std::vector<double>& yp)
+        : state(dae.size, 0), all(dae.entryRow.size()) {
+        const int n = dae.size;
+        for (int c = 0; c < n && c < static_cast<int>(dae.differential.size()); ++c)
+            state[c] = dae.differential[c];
+        system =
+            ConsistentPattern(dae.entryRow, dae.entryUnknown, dae.entryOnDerivative, state, kept);
+        system.residuals = [&dae, &y, &yp, t, this](const double* z, double* r) {
+            Split(z, y, yp);
+            return dae.residuals(t, y.data(), yp.data(), r);
+        };
+        system.jacobian = [&dae, &y, &yp, t, this](const double* z, double* values) {
+            Split(z, y, yp);
+            const int status = dae.jacobian(t, y.data(), yp.data(), all.data());
+            for (size_t k = 0; k < kept.size(); ++k) values[k] = all[kept[k]];
+            return status;
+        };
+    }
+    void Split(const double* z, std::vector<double>& y, std::vector<double>& yp) const {
+        for (size_t c = 0; c < state.size(); ++c) (state[c] ? yp : y)[c] = z[c];
+    }
+    std::vector<double> Unknowns(const std::vector<double>& y,
+                                 const std::vector<double>& yp) const {
+        std::vector<double> z(state.size());
+        for (size_t c = 0; c < state.size(); ++c) z[c] = state[c] ? yp[c] : y[c];
+        return z;
+    }
+
+    SparseSystem system;
+    std::vector<char> state;
+    std::vector<int> kept;
+    std::vector<double> all; // every entry's value, scratch of the Jacobian
+};
+
+} // namespace
+
 SolveReport SolveConsistent(const DaeSystem& system, double t, std::vector<double>& y,
                             std::vector<double>& yp, const SolveOptions& options) {
-    const int n = system.size;
-    std::vector<char> state(n, 0);
-    for (int c = 0; c < n && c < static_cast<int>(system.differential.size()); ++c)
-        state[c] = system.differential[c];
-    std::vector<int> kept;
-    SparseSystem consistent = ConsistentPattern(system.entryRow, system.entryUnknown,
-                                                system.entryOnDerivative, state, kept);
-    const auto split = [&](const double* z) {
-        for (int c = 0; c < n; ++c) (state[c] ? yp : y)[c] = z[c];
-    };
-    std::vector<double> all(system.entryRow.size());
-    consistent.residuals = [&](const double* z, double* r) {
-        split(z);
-        return system.residuals(t, y.data(), yp.data(), r);
-    };
-    consistent.jacobian = [&](const double* z, double* values) {
-        split(z);
-        const int status = system.jacobian(t, y.data(), yp.data(), all.data());
-        for (size_t k = 0; k < kept.size(); ++k) values[k] = all[kept[k]];
-        return status;
-    };
-    // An algebraic variable starts at rest, as at the start of the run: its slope before the
-    // switch tells nothing of its course after it, and the integrator's first step would start
-    // from that slope.
-    std::vector<double> z(n);
-    for (int c = 0; c < n; ++c) {
-        if (!state[c]) yp[c] = 0.0;
-        z[c] = state[c] ? yp[c] : y[c];
+    Consistent consistent(system, t, y, yp);
+    std::vector<double> z = consistent.Unknowns(y, yp);
+    const SolveReport report = Solve(consistent.system, z, options);
+    consistent.Split(z.data(), y, yp);
+    if (report.converged && AlgebraicSlopes(system, t, y, yp) < 0) {
+        SolveReport failed = report;
+        failed.converged = false;
+        failed.status = -1;
+        failed.message = "the rows could not be evaluated a moment later";
+        return failed;
     }
-    const SolveReport report = Solve(consistent, z, options);
-    split(z.data());
     return report;
+}
+
+int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
+                    std::vector<double>& yp) {
+    const int n = system.size;
+    Consistent consistent(system, t, y, yp);
+    // The rows' residuals at t and a short time later, where the states have moved along their
+    // derivatives: their change over that time is what the consistent unknowns must undo.
+    const double later = 1.5e-8 * std::max(1.0, std::fabs(t));
+    std::vector<double> now(n), ahead(n), along = y, values(consistent.kept.size());
+    for (int c = 0; c < n; ++c)
+        if (consistent.state[c]) along[c] += later * yp[c];
+    const std::vector<double> z = consistent.Unknowns(y, yp);
+    if (const int status = system.residuals(t + later, along.data(), yp.data(), ahead.data());
+        status < 0)
+        return status;
+    if (const int status = system.residuals(t, y.data(), yp.data(), now.data()); status < 0)
+        return status;
+    if (const int status = consistent.system.jacobian(z.data(), values.data()); status < 0)
+        return status;
+    std::vector<double> rates(n);
+    for (int r = 0; r < n; ++r) rates[r] = (now[r] - ahead[r]) / later;
+    // Where the Jacobian there is singular (a minimum and a maximum at a tie), the algebraic
+    // variables start at rest.
+    Factorization lu(consistent.system);
+    const bool solved = lu.Factor(values) && lu.Solve(rates);
+    for (int c = 0; c < n; ++c)
+        if (!consistent.state[c]) yp[c] = solved ? rates[c] : 0.0;
+    return 0;
 }
 
 } // namespace sim

@@ -17,9 +17,20 @@ SparseSystem ConsistentPattern(const std::vector<int>& entryRow,
                                const std::vector<char>& entryOnDerivative,
                                const std::vector<char>& derivativeUnknown, std::vector<int>& kept);
 
+// The unknowns of a consistent pattern that the rows `from` move: the unknown a matching gives each
+// of them, and on, through each row that reads a moved unknown, the unknown the matching gives it.
+std::vector<char> MovedBy(const SparseSystem& consistent, const std::vector<int>& from);
+
 // Makes y and yp consistent with the rows at time t, each state held at its value in y: the
-// algebraic variables and the states' derivatives are found.
+// algebraic variables and the states' derivatives are found, then the algebraic variables' slopes.
 SolveReport SolveConsistent(const DaeSystem& system, double t, std::vector<double>& y,
                             std::vector<double>& yp, const SolveOptions& options);
+
+// The slopes in yp of the algebraic variables at consistent values y and yp: how the values the
+// rows give move as time passes and the states move along their derivatives, found by one linear
+// solve with the rows' Jacobian in the consistent unknowns. Negative where the rows cannot be
+// evaluated.
+int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
+                    std::vector<double>& yp);
 
 } // namespace sim

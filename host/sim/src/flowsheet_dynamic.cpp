@@ -185,8 +185,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     pattern.unknowns = n;
     std::vector<std::string> names;
     for (const RK_VarParam* v : variables) names.push_back(PathOf(v));
-    if (std::string fault =
-            StructureFault(pattern, MatchUnknowns(pattern), [&](int u) { return names[u]; });
+    if (std::string fault = StructureFault(
+            pattern, MatchUnknowns(pattern), [&](int u) { return names[u]; }, cells);
         !fault.empty())
         return refuse(fault);
 
@@ -202,8 +202,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     std::vector<std::string> initialNames = names;
     for (int c = 0; c < n; ++c)
         if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    if (std::string fault =
-            StructureFault(initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; });
+    if (std::string fault = StructureFault(
+            initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; }, cells);
         !fault.empty())
         return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
                       fault);
@@ -311,9 +311,15 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     // Events: the branches in force hold between them.
     Switching switching;
-    for (const Driven& d : m_evaluated)
-        for (const zeb::RowRecord& row : d.object->Book().rows) switching.Add(row.tokens);
+    for (const Driven& d : m_evaluated) {
+        const auto& rows = d.object->Book().rows;
+        for (size_t k = 0; k < rows.size(); ++k)
+            switching.Add(d.firstRow + static_cast<int>(k), rows[k].tokens);
+    }
     std::vector<double> scratch(m_rows), ahead(n);
+    // The values of the discrete comparisons where the branches were last read, and after the
+    // last step.
+    std::vector<double> agreed, lately;
     const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
                                    const double* derivatives) {
         const zeb::ScopedConditionHold scope(hold);
@@ -332,32 +338,69 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                 return 0;
             };
         dae.differential.assign(isState.begin(), isState.end());
+        // The error test judges the states, and the algebraic variables the functions read, so
+        // that their crossings, found on the interpolants between the steps, lie where the rows
+        // put them; but not those a rounding moves, which jump within a step.
+        std::vector<int> kept;
+        const std::vector<char> moved =
+            MovedBy(ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
+                                      dae.differential, kept),
+                    switching.RoundingRows());
+        dae.judged = dae.differential;
+        for (const double* cell : switching.Cells())
+            if (const auto it = columnOfCell.find(cell); it != columnOfCell.end())
+                dae.judged[it->second] |= !moved[it->second];
         dae.switchingFunctions = switching.Functions();
+        switching.Bind([&](const double* cell) {
+            const auto it = columnOfCell.find(cell);
+            return it == columnOfCell.end() ? -1 : it->second;
+        });
         dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
-                            double* scale) {
+                            double* scale, double* slope) {
             if (at(t, values, derivatives) < 0) return -1;
-            switching.Evaluate(g, scale);
+            switching.Evaluate(g, scale, slope, derivatives);
             return 0;
         };
-        // The branches are read a moment past the time asked, where the comparisons that met
-        // there have taken their new sides.
-        const auto readAhead = [&](zeb::ConditionHold hold, double t, const double* values,
-                                   const double* derivatives) {
-            const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
+        // The values a moment past the time asked, where the values have moved by `moment` times
+        // their derivatives.
+        const auto moveAhead = [&](const double* values, const double* derivatives, double moment) {
             for (int c = 0; c < n; ++c) ahead[c] = values[c] + moment * derivatives[c];
-            const int status = evaluateUnder(hold, ahead.data(), derivatives);
-            return status < 0 ? status : place(values, derivatives);
+            return ahead.data();
         };
-        dae.choose = [=, &pieceStart](double t, const double* values, const double* derivatives) {
+        // The branches are read a moment past the time asked, where the comparisons that met
+        // there have taken their new sides; `discrete`, where given, receives the values of the
+        // discrete comparisons there.
+        const auto readAhead = [&, moveAhead](zeb::ConditionHold hold, const double* values,
+                                              const double* derivatives, double moment,
+                                              std::vector<double>* discrete) {
+            if (const int status =
+                    evaluateUnder(hold, moveAhead(values, derivatives, moment), derivatives);
+                status < 0)
+                return status;
+            if (discrete) switching.Discrete(*discrete);
+            return place(values, derivatives);
+        };
+        dae.choose = [=, &pieceStart](double t, const double* values, const double* derivatives,
+                                      double moment) {
             pieceStart = t;
-            return drive(t) < 0 ? -1 : readAhead(zeb::ConditionHold::Free, t, values, derivatives);
+            return drive(t) < 0
+                       ? -1
+                       : readAhead(zeb::ConditionHold::Free, values, derivatives, moment, nullptr);
         };
-        dae.changed = [=](double t, const double* values, const double* derivatives) {
+        dae.changed = [=, &agreed](double, const double* values, const double* derivatives,
+                                   double moment) {
             zeb::ResetConditionChanges();
-            return readAhead(zeb::ConditionHold::Probe, t, values, derivatives) >= 0 &&
+            return readAhead(zeb::ConditionHold::Probe, values, derivatives, moment, &agreed) >=
+                       0 &&
                    zeb::ConditionChanges() > 0;
         };
         dae.discreteConditions = switching.HasDiscrete();
+        dae.moved = [=, &agreed, &lately](double, const double* values, const double* derivatives,
+                                          double moment) {
+            if (place(moveAhead(values, derivatives, moment), derivatives) < 0) return false;
+            switching.Discrete(lately);
+            return place(values, derivatives) >= 0 && lately != agreed;
+        };
     }
     // The branches at the start are those the initialisation solved with.
     if (const int status = evaluateUnder(zeb::ConditionHold::Free, y.data(), yp.data());
@@ -366,6 +409,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         report.message = "the rows could not be evaluated at time 0: " + m_error;
         return finish(report);
     }
+    switching.Discrete(agreed);
 
     TimeTable& table = report.table;
     table.columns = options.record;

@@ -252,18 +252,60 @@ int Flowsheet::EvaluateJacobian(std::vector<double>& all, const std::vector<int>
 }
 
 std::string Flowsheet::StructureFault(const SparseSystem& system, const std::vector<int>& rowOf,
-                                      const std::function<std::string(int)>& unknownName) const {
+                                      const std::function<std::string(int)>& unknownName,
+                                      const std::vector<double*>& cells) const {
     const bool square = system.rows == system.unknowns;
     const StructuralCheck check = CheckStructure(system, rowOf);
     if (square && check.Sound()) return "";
     std::ostringstream msg;
     msg << (!square ? "the system is not square: " : "the system is singular: ") << system.rows
         << " equations, " << system.unknowns << " unknowns";
-    for (int r : check.unmatchedRows) msg << "; over-specified: " << RowName(r);
+    for (int r : check.unmatchedRows) {
+        msg << "; over-specified: " << RowName(r);
+        if (const std::string values = OverSpecified(system, rowOf, r, unknownName, cells);
+            !values.empty())
+            msg << " (" << values << ")";
+    }
     for (int u : check.unmatchedUnknowns) msg << "; under-specified: " << unknownName(u);
     if (!check.unmatchedUnknowns.empty())
         for (const std::string& difference : m_componentDifferences) msg << "; " << difference;
     return msg.str();
+}
+
+std::string Flowsheet::OverSpecified(const SparseSystem& system, const std::vector<int>& rowOf,
+                                     int row, const std::function<std::string(int)>& unknownName,
+                                     const std::vector<double*>& cells) const {
+    std::vector<int> unknowns;
+    const std::vector<int> rows = OverDetermined(system, rowOf, row, unknowns);
+    if (unknowns.empty()) return "";
+    // A long chain of rows behind one value is named by its first few.
+    constexpr size_t kNamed = 4;
+    const auto list = [&](size_t count, const auto& name) {
+        std::string text;
+        for (size_t k = 0; k < std::min(count, kNamed); ++k) text += (k ? ", " : "") + name(k);
+        if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more";
+        return text;
+    };
+    const auto value = [&](size_t k) {
+        const std::string name = unknownName(unknowns[k]);
+        std::vector<std::string> shared;
+        // The variables the rows read with this value: a state through its derivative.
+        for (const Entry& e : m_entries) {
+            const RK_VarParam* v = e.state ? e.state : e.operand;
+            if (!v || v->RealCell() != cells[unknowns[k]]) continue;
+            const std::string path = PathOf(v);
+            if (path != name && std::find(shared.begin(), shared.end(), path) == shared.end())
+                shared.push_back(path);
+        }
+        return shared.empty() ? name
+                              : name + ", connected to " +
+                                    list(shared.size(), [&](size_t i) { return shared[i]; }) + ",";
+    };
+    const auto rowName = [&](size_t k) { return RowName(rows[k]); };
+    if (unknowns.size() == 1 && rows.size() == 2)
+        return value(0) + " is determined twice: by " + rowName(0) + " and by " + rowName(1);
+    return list(unknowns.size(), value) + " are determined by " + std::to_string(rows.size()) +
+           " equations, one too many: " + list(rows.size(), rowName);
 }
 
 void Flowsheet::Withdraw(size_t from) {
@@ -334,8 +376,8 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
 
     steady.names.clear();
     const std::vector<int> matching = MatchUnknowns(system);
-    m_error =
-        StructureFault(system, matching, [this](int u) { return PathOf(m_unknownVariables[u]); });
+    m_error = StructureFault(
+        system, matching, [this](int u) { return PathOf(m_unknownVariables[u]); }, m_unknowns);
     if (!m_error.empty()) return -1;
 
     steady.all.assign(m_entries.size(), 0.0);
@@ -378,6 +420,16 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
     if (m_beyondObject) return Stop(m_beyondObject, "", m_beyondText);
+    // A state whose rows leave an unknown undetermined, as the object's type tells from the values
+    // the start put, is refused before a step.
+    for (const Driven& d : m_driven) {
+        m_calling = d.object;
+        const int refused = zeb::CheckInputs(*d.object, zeb::CheckTime::kAfterStart);
+        m_calling = nullptr;
+        if (refused < 0)
+            return Stop(d.object, "",
+                        "the state its start found is refused (" + std::to_string(refused) + ")");
+    }
     steady.x.resize(m_unknowns.size());
     system.lower.resize(steady.x.size());
     system.upper.resize(steady.x.size());

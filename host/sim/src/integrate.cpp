@@ -3,7 +3,9 @@
 #include "sim/dynamic.h"
 
 #include "consistent_values.h"
+#include "event_branches.h"
 #include "sparse_layout.h"
+#include "step_turns.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
@@ -16,14 +18,11 @@
 namespace sim {
 namespace {
 
-// A switching function at zero after an event, held on the side its branch took while it lies
-// within the tolerances of zero: where the integrator starts over, the function still lies within
-// rounding of zero, and the same root would be found again. It is free once it leaves that band on
-// either side: on its own it has moved clear, on the other it has crossed back (an input that
-// touches its threshold and turns back), a crossing found as any other.
-struct Handled {
-    double side = 0.0; // +1 or -1 while held, 0 once free
-    double band = 0.0;
+// The switching functions where the integrator last evaluated them, before any hold, and their
+// slopes: at the end of each step, where the scan for turns within it reads them.
+struct Evaluated {
+    double time = -1.0;
+    std::vector<double> g, slope;
 };
 
 struct IdaCallbacks {
@@ -32,6 +31,7 @@ struct IdaCallbacks {
     std::vector<double> entryValues;
     int failure = 0;
     std::vector<Handled> handled; // per switching function
+    Evaluated evaluated;
 };
 
 int idaResidual(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
@@ -44,12 +44,15 @@ int idaResidual(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
 
 int idaRoots(double t, N_Vector y, N_Vector yp, double* g, void* data) {
     auto* cb = static_cast<IdaCallbacks*>(data);
-    const int status =
-        cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g, nullptr);
+    Evaluated& evaluated = cb->evaluated;
+    const int status = cb->system->switching(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), g,
+                                             nullptr, evaluated.slope.data());
     if (status < 0) {
         cb->failure = status;
         return -1;
     }
+    evaluated.time = t;
+    std::copy(g, g + evaluated.g.size(), evaluated.g.begin());
     for (size_t i = 0; i < cb->handled.size(); ++i) {
         Handled& h = cb->handled[i];
         if (h.side == 0.0) continue;
@@ -145,52 +148,38 @@ std::vector<double> OutputTimes(const DynamicOptions& options) {
     return times;
 }
 
-// Attempts at the branches of one event: a branch chosen may change what another condition reads
-// (a latch reads its own output), so the choice is made again from the consistent values until
-// the branches agree with them.
-constexpr int kChoicesPerEvent = 8;
+// The switching functions and their slopes along the integrator's last step: at the time it
+// reached, from the values it handed back in `y` and `yp`; within it, from its interpolant.
+// `scratch` and `scratchRates` are vectors of the system's size.
+class Interpolant {
+public:
+    Interpolant(void* ida, const DaeSystem& system, const Evaluated& evaluated,
+                const double& reached, const double* y, const double* yp, N_Vector scratch,
+                N_Vector scratchRates)
+        : m_ida(ida), m_system(system), m_evaluated(evaluated), m_reached(reached), m_y(y),
+          m_yp(yp), m_scratch(scratch), m_scratchRates(scratchRates) {}
 
-// After the switch at an event, holds each switching function the event found, and each that lies
-// within the tolerances of zero and moves, on the side its branch took: the side it lies on a
-// moment later, where the branches were read. Every other function is free, on its branch's side.
-int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
-               const double* yp, const std::vector<int>& found, IdaCallbacks& cb) {
-    const int n = system.switchingFunctions, size = system.size;
-    if (n == 0) return 0;
-    std::vector<double> g(n), scale(n), later(n), ahead(size);
-    if (const int status = system.switching(t, y, yp, g.data(), scale.data()); status < 0)
-        return status;
-    const double moment = 1e-8 * std::max(options.interval, std::fabs(t));
-    for (int c = 0; c < size; ++c) ahead[c] = y[c] + moment * yp[c];
-    if (const int status = system.switching(t, ahead.data(), yp, later.data(), nullptr); status < 0)
-        return status;
-    for (int i = 0; i < n; ++i) {
-        const double band = options.relativeTolerance * scale[i] + options.absoluteTolerance;
-        const bool held = found[i] != 0 || (std::fabs(g[i]) <= band && later[i] != g[i]);
-        cb.handled[i] = held ? Handled{later[i] > 0.0 ? 1.0 : -1.0, band} : Handled{};
-    }
-    return 0;
-}
-
-// At an event: the branches from here on, and values consistent with them, found as at the start
-// of the run (the integrator's own calculation of them starts from the values before the switch:
-// it keeps the Jacobian there, and weighs each value by its size there). y and yp are the
-// integrator's vectors; `why` receives what kept them from consistent values.
-int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
-                   std::vector<double>& y, std::vector<double>& yp, N_Vector yv, N_Vector ypv,
-                   std::string& why) {
-    for (int attempt = 0; attempt < kChoicesPerEvent; ++attempt) {
-        if (const int status = system.choose(t, y.data(), yp.data()); status < 0) return status;
-        const SolveReport solved = SolveConsistent(system, t, y, yp, options.initialisation);
-        if (!solved.converged) {
-            why = solved.message;
-            return std::min(solved.status, -1);
+    int operator()(double t, double* g, double* slope) {
+        if (t == m_reached && t == m_evaluated.time) {
+            std::copy(m_evaluated.g.begin(), m_evaluated.g.end(), g);
+            std::copy(m_evaluated.slope.begin(), m_evaluated.slope.end(), slope);
+            return 0;
         }
-        IDAReInit(ida, t, yv, ypv);
-        if (!system.changed(t, y.data(), yp.data())) return 0;
+        if (t == m_reached) return m_system.switching(t, m_y, m_yp, g, nullptr, slope);
+        if (IDAGetDky(m_ida, t, 0, m_scratch) < 0 || IDAGetDky(m_ida, t, 1, m_scratchRates) < 0)
+            return -1;
+        return m_system.switching(t, N_VGetArrayPointer(m_scratch),
+                                  N_VGetArrayPointer(m_scratchRates), g, nullptr, slope);
     }
-    return 0;
-}
+
+private:
+    void* m_ida;
+    const DaeSystem& m_system;
+    const Evaluated& m_evaluated;
+    const double& m_reached;
+    const double *m_y, *m_yp;
+    N_Vector m_scratch, m_scratchRates;
+};
 
 } // namespace
 
@@ -204,9 +193,22 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         return false;
     };
     if (!output(0.0)) return report;
+    // The algebraic variables the error test judges start along their slopes.
+    if (system.choose) {
+        if (const int status = AlgebraicSlopes(system, 0.0, y, yp); status < 0) {
+            report.status = status;
+            report.message = "the rows could not be evaluated a moment after the start";
+            return report;
+        }
+    }
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
-    IdaCallbacks cb{&system, &layout, std::vector<double>(system.entryRow.size()), 0,
-                    std::vector<Handled>(system.switchingFunctions)};
+    IdaCallbacks cb{&system,
+                    &layout,
+                    std::vector<double>(system.entryRow.size()),
+                    0,
+                    std::vector<Handled>(system.switchingFunctions),
+                    Evaluated{-1.0, std::vector<double>(system.switchingFunctions),
+                              std::vector<double>(system.switchingFunctions)}};
 
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
@@ -236,16 +238,27 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         id = N_VNew_Serial(system.size, ctx);
         for (int c = 0; c < system.size; ++c)
             NV_Ith_S(id, c) =
-                c < static_cast<int>(system.differential.size()) && system.differential[c] ? 1.0
-                                                                                           : 0.0;
+                c < static_cast<int>(system.judged.size()) && system.judged[c] ? 1.0 : 0.0;
         IDASetId(ida, id);
-        // A branch's algebraic variables jump at its switch, and an iround jumps within a step:
-        // the error test judges the states, which the algebraic variables follow.
+        // A branch's algebraic variables jump at its switch, and those a rounding moves jump
+        // within a step: the error test judges the states, which the other algebraic variables
+        // follow, and those the switching functions read.
         IDASetSuppressAlg(ida, SUNTRUE);
         if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, idaRoots);
     }
-    // With conditions that change without a crossing, every step ends with a look at them.
-    const int mode = system.discreteConditions || system.accepted ? IDA_ONE_STEP : IDA_NORMAL;
+    // With conditions that change without a crossing, every step ends with a look at them; with
+    // switching functions, every step ends with a look for a pair of crossings within it.
+    const int mode =
+        system.discreteConditions || system.accepted || (events && system.switchingFunctions > 0)
+            ? IDA_ONE_STEP
+            : IDA_NORMAL;
+    N_Vector scratch = N_VClone(yv), scratchDerivatives = N_VClone(yv);
+    Interpolant interpolant(ida, system, cb.evaluated, report.reachedTime, y.data(), yp.data(),
+                            scratch, scratchDerivatives);
+    StepTurns turns(events ? system.switchingFunctions : 0,
+                    [&](double t, double* g, double* slope) { return interpolant(t, g, slope); });
+    std::vector<char> held(system.switchingFunctions);
+    std::vector<int> turned(system.switchingFunctions);
 
     int flag = IDA_SUCCESS;
     const auto accept = [&] {
@@ -279,9 +292,26 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             const bool toEvent = event <= tout + 1e-12 * std::max(1.0, std::fabs(tout));
             const double stop = toEvent ? std::min(event, tout) : tout;
             IDASetStopTime(ida, stop);
+            const double from = reached;
             // On a failure the integrator hands back the last step it completed.
             flag = IDASolve(ida, stop, &reached, yv, ypv, mode);
             if (flag < 0 || cb.failure < 0 || !events) break;
+            std::vector<int> found(system.switchingFunctions);
+            if (flag == IDA_ROOT_RETURN) IDAGetRootInfo(ida, found.data());
+            // A pair of crossings within the step, before any crossing the integrator found.
+            for (size_t i = 0; i < held.size(); ++i) held[i] = cb.handled[i].side != 0.0;
+            double turn = reached;
+            if (const int status = turns.Scan(from, reached, held, turn, turned); status < 0) {
+                flag = status;
+                break;
+            }
+            if (turn < reached) {
+                reached = turn;
+                found = turned;
+                IDAGetDky(ida, turn, 0, yv);
+                IDAGetDky(ida, turn, 1, ypv);
+                flag = IDA_ROOT_RETURN;
+            }
             // A crossing within rounding of the start is at it: a comparison at zero there that
             // leaves zero on the side its outcome at zero does not take.
             if (flag == IDA_ROOT_RETURN && reached <= 1e-12) reached = 0.0;
@@ -290,23 +320,30 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 break;
             }
             const bool atTimeEvent = toEvent && reached >= stop;
-            if (flag == IDA_ROOT_RETURN || atTimeEvent ||
-                (system.discreteConditions && system.changed(reached, y.data(), yp.data()))) {
+            bool changed = false;
+            if (system.discreteConditions && flag != IDA_ROOT_RETURN && !atTimeEvent) {
+                if (const int status = Changed(system, options, reached, y.data(), yp.data(), {},
+                                               system.moved, changed);
+                    status < 0) {
+                    flag = status;
+                    break;
+                }
+            }
+            if (flag == IDA_ROOT_RETURN || atTimeEvent || changed) {
                 report.eventTimes.push_back(reached);
-                std::vector<int> found(system.switchingFunctions);
-                if (flag == IDA_ROOT_RETURN) IDAGetRootInfo(ida, found.data());
+                turns.Restart();
                 earlierSteps = steps();
                 std::string why;
                 if (const int status =
-                        SwitchBranches(ida, system, options, reached, y, yp, yv, ypv, why);
+                        SwitchBranches(ida, system, options, reached, found, y, yp, yv, ypv, why);
                     status < 0) {
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
                                   " could not be made consistent" + (why.empty() ? "" : ": " + why);
                     break;
                 }
-                if (const int status =
-                        HoldAtZero(system, options, reached, y.data(), yp.data(), found, cb);
+                if (const int status = HoldAtZero(system, options, reached, y.data(), yp.data(),
+                                                  found, cb.handled);
                     status < 0) {
                     flag = status;
                     break;
@@ -331,6 +368,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
 
     IDAFree(&ida);
     if (id) N_VDestroy(id);
+    N_VDestroy(scratchDerivatives);
+    N_VDestroy(scratch);
     SUNNonlinSolFree(NLS);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);

@@ -98,6 +98,22 @@ StructuralCheck CheckStructure(const SparseSystem& system, const std::vector<int
     return check;
 }
 
+std::vector<int> OverDetermined(const SparseSystem& system, const std::vector<int>& rowOf, int row,
+                                std::vector<int>& unknowns) {
+    const UnknownsOfRows byRow = UnknownsByRow(system);
+    std::vector<char> met(system.unknowns, 0);
+    std::vector<int> rows{row};
+    unknowns.clear();
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (const int* u = byRow.begin(rows[k]); u != byRow.end(rows[k]); ++u) {
+            if (met[*u]) continue;
+            met[*u] = 1;
+            unknowns.push_back(*u);
+            if (rowOf[*u] >= 0) rows.push_back(rowOf[*u]);
+        }
+    return rows;
+}
+
 std::vector<Block> Blocks(const SparseSystem& system) {
     return Blocks(system, MatchUnknowns(system));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace sim {
 namespace {
@@ -45,28 +46,84 @@ double EqualSide(int op) {
     return op == EOp_Ge || op == EOp_Lt ? 1.0 : -1.0;
 }
 
-double Apply(int op, double a, double b) {
+// A value and its rate of change in time, carried through an expression by the rules of
+// differentiation: a switching function's slope comes with its value, from one evaluation.
+struct Sloped {
+    double v = 0.0, d = 0.0;
+};
+Sloped operator+(Sloped a, Sloped b) {
+    return {a.v + b.v, a.d + b.d};
+}
+Sloped operator-(Sloped a, Sloped b) {
+    return {a.v - b.v, a.d - b.d};
+}
+Sloped operator-(Sloped a) {
+    return {-a.v, -a.d};
+}
+Sloped operator*(Sloped a, Sloped b) {
+    return {a.v * b.v, a.d * b.v + a.v * b.d};
+}
+Sloped operator/(Sloped a, Sloped b) {
+    return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)};
+}
+Sloped sqrt(Sloped a) {
+    const double root = std::sqrt(a.v);
+    return {root, a.d / (2 * root)};
+}
+Sloped exp(Sloped a) {
+    const double e = std::exp(a.v);
+    return {e, e * a.d};
+}
+Sloped log(Sloped a) {
+    return {std::log(a.v), a.d / a.v};
+}
+Sloped fabs(Sloped a) {
+    return {std::fabs(a.v), a.v < 0.0 ? -a.d : a.d};
+}
+Sloped pow(Sloped a, Sloped b) {
+    const double p = std::pow(a.v, b.v);
+    const double byExponent = b.d != 0.0 ? p * std::log(a.v) * b.d : 0.0;
+    return {p, b.v * std::pow(a.v, b.v - 1) * a.d + byExponent};
+}
+
+double Plain(double x) {
+    return x;
+}
+double Plain(Sloped x) {
+    return x.v;
+}
+// A value that does not move.
+template <class N> N Fixed(double x) {
+    if constexpr (std::is_same_v<N, Sloped>)
+        return {x, 0.0};
+    else
+        return x;
+}
+
+template <class N> N Apply(int op, N a, N b) {
+    using std::exp, std::fabs, std::log, std::pow, std::sqrt;
+    const double x = Plain(a), y = Plain(b);
     switch (op) {
     case EOp_And:
-        return a != 0.0 && b != 0.0;
+        return Fixed<N>(x != 0.0 && y != 0.0);
     case EOp_Or:
-        return a != 0.0 || b != 0.0;
+        return Fixed<N>(x != 0.0 || y != 0.0);
     case EOp_Eq:
-        return a == b;
+        return Fixed<N>(x == y);
     case EOp_Ne:
-        return a != b;
+        return Fixed<N>(x != y);
     case EOp_Gt:
-        return a > b;
+        return Fixed<N>(x > y);
     case EOp_Lt:
-        return a < b;
+        return Fixed<N>(x < y);
     case EOp_Ge:
-        return a >= b;
+        return Fixed<N>(x >= y);
     case EOp_Le:
-        return a <= b;
+        return Fixed<N>(x <= y);
     case EOp_Neg:
         return -a;
     case EOp_Round:
-        return std::round(a);
+        return Fixed<N>(std::round(x));
     case EOp_Add:
         return a + b;
     case EOp_Sub:
@@ -76,31 +133,32 @@ double Apply(int op, double a, double b) {
     case EOp_Div:
         return a / b;
     case EOp_Pow:
-        return std::pow(a, b);
+        return pow(a, b);
     case EOp_Sqrt:
-        return std::sqrt(a);
+        return sqrt(a);
     case EOp_Exp:
-        return std::exp(a);
+        return exp(a);
     case EOp_Ln:
-        return std::log(a);
+        return log(a);
     case EOp_Abs:
-        return std::fabs(a);
+        return fabs(a);
     case EOp_Sqr:
         return a * a;
     case EOp_Max2:
-        return std::max(a, b);
+        return x < y ? b : a;
     case EOp_Min2:
-        return std::min(a, b);
-    case EOp_Delay: // the signal, as the rows read it
-        return a;
+        return y < x ? b : a;
+    // The signal as the rows read it; its history's slope is not at hand, and taken as none.
+    case EOp_Delay:
+        return Fixed<N>(x);
     default:
-        return std::numeric_limits<double>::quiet_NaN();
+        return Fixed<N>(std::numeric_limits<double>::quiet_NaN());
     }
 }
 
 } // namespace
 
-void Switching::Add(const std::vector<zeb::Token>& tokens) {
+void Switching::Add(int row, const std::vector<zeb::Token>& tokens) {
     size_t at = 0;
     while (at < tokens.size()) {
         const zeb::Token& t = tokens[at];
@@ -108,6 +166,8 @@ void Switching::Add(const std::vector<zeb::Token>& tokens) {
             const int round = Parse(tokens, at);
             if (round < 0) return;
             m_rounds.push_back(m_operands[m_nodes[round].first]);
+            if (m_roundingRows.empty() || m_roundingRows.back() != row)
+                m_roundingRows.push_back(row);
             continue;
         }
         // Each condition opens with its name, a text, then its expression.
@@ -117,7 +177,7 @@ void Switching::Add(const std::vector<zeb::Token>& tokens) {
         }
         const int root = Parse(tokens, at);
         if (root < 0) return;
-        if (Collect(root)) m_discrete = true;
+        Collect(root);
     }
 }
 
@@ -161,51 +221,111 @@ bool Switching::Collect(int node) {
     // A comparison of sides that move continuously crosses where its outcome changes.
     if (IsOrder(t.code) && !sidesDiscrete)
         m_functions.push_back({m_operands[n.first], m_operands[n.first + 1], EqualSide(t.code)});
+    // Any other comparison, and a rounding, changes without a crossing where it reads a value
+    // that may move (a text stays as it is through a run).
+    else if (discrete || IsOrder(t.code)) {
+        std::vector<const double*> cells;
+        CellsBelow(node, cells);
+        if (!cells.empty()) m_discrete.push_back(node);
+    }
     return discrete || sidesDiscrete;
 }
 
-double Switching::Value(int node) const {
+void Switching::Discrete(std::vector<double>& values) const {
+    values.resize(m_discrete.size());
+    for (size_t k = 0; k < m_discrete.size(); ++k) values[k] = Value(m_discrete[k]);
+}
+
+void Switching::CellsBelow(int node, std::vector<const double*>& cells) const {
+    const Node& n = m_nodes[node];
+    const zeb::Token& t = *n.token;
+    if (t.kind == Kind::Operand && t.operand &&
+        t.operand->ValueKind() != RK_VarParamProp::Kind::Text)
+        cells.push_back(t.operand->RealCell());
+    for (int k = 0; k < n.count; ++k) CellsBelow(m_operands[n.first + k], cells);
+}
+
+std::vector<const double*> Switching::Cells() const {
+    std::vector<const double*> cells;
+    for (const Function& f : m_functions) {
+        CellsBelow(f.first, cells);
+        CellsBelow(f.second, cells);
+    }
+    for (const int operand : m_rounds) CellsBelow(operand, cells);
+    return cells;
+}
+
+void Switching::Bind(const std::function<int(const double* cell)>& column) {
+    for (Node& n : m_nodes)
+        if (n.token->kind == Kind::Operand && n.token->operand &&
+            n.token->operand->ValueKind() != RK_VarParamProp::Kind::Text)
+            n.column = column(n.token->operand->RealCell());
+}
+
+template <class N> N Switching::Value(int node, const double* slopes) const {
     const Node& n = m_nodes[node];
     const zeb::Token& t = *n.token;
     switch (t.kind) {
     case Kind::Real:
-        return t.real;
+        return Fixed<N>(t.real);
     case Kind::Integer:
     case Kind::Index:
-        return t.code;
+        return Fixed<N>(t.code);
     case Kind::Operand:
-        return t.operand && t.operand->ValueKind() != RK_VarParamProp::Kind::Text ? t.operand->fv()
-                                                                                  : 0.0;
+        if (!t.operand || t.operand->ValueKind() == RK_VarParamProp::Kind::Text)
+            return Fixed<N>(0.0);
+        if constexpr (std::is_same_v<N, Sloped>)
+            return {t.operand->fv(), n.column >= 0 && slopes ? slopes[n.column] : 0.0};
+        else
+            return t.operand->fv();
     case Kind::Op:
         break;
     default:
-        return 0.0;
+        return Fixed<N>(0.0);
     }
     if (IsSetOperator(t.code)) {
-        double v = t.code == EOp_Sum ? 0.0 : t.code == EOp_Prod ? 1.0 : Value(m_operands[n.first]);
+        N v = t.code == EOp_Sum    ? Fixed<N>(0.0)
+              : t.code == EOp_Prod ? Fixed<N>(1.0)
+                                   : Value<N>(m_operands[n.first], slopes);
         for (int k = 0; k < n.count; ++k) {
-            const double x = Value(m_operands[n.first + k]);
+            const N x = Value<N>(m_operands[n.first + k], slopes);
             v = t.code == EOp_Sum    ? v + x
                 : t.code == EOp_Prod ? v * x
-                : t.code == EOp_Max  ? std::max(v, x)
-                                     : std::min(v, x);
+                : t.code == EOp_Max  ? (Plain(v) < Plain(x) ? x : v)
+                                     : (Plain(x) < Plain(v) ? x : v);
         }
         return v;
     }
-    const double a = Value(m_operands[n.first]);
-    return Apply(t.code, a, n.count > 1 ? Value(m_operands[n.first + 1]) : 0.0);
+    const N a = Value<N>(m_operands[n.first], slopes);
+    return Apply<N>(t.code, a, n.count > 1 ? Value<N>(m_operands[n.first + 1], slopes) : N{});
 }
 
-void Switching::Evaluate(double* g, double* scale) const {
+double Switching::Value(int node) const {
+    return Value<double>(node, nullptr);
+}
+
+void Switching::Evaluate(double* g, double* scale, double* slope, const double* slopes) const {
     for (size_t k = 0; k < m_functions.size(); ++k) {
-        const double a = Value(m_functions[k].first), b = Value(m_functions[k].second);
+        double a = 0.0, b = 0.0;
+        if (slope) {
+            const Sloped first = Value<Sloped>(m_functions[k].first, slopes);
+            const Sloped second = Value<Sloped>(m_functions[k].second, slopes);
+            a = first.v;
+            b = second.v;
+            slope[k] = first.d - second.d;
+        } else {
+            a = Value(m_functions[k].first);
+            b = Value(m_functions[k].second);
+        }
         g[k] = a == b ? m_functions[k].equal * kEqualSides : a - b;
         if (scale) scale[k] = std::max(std::fabs(a), std::fabs(b));
     }
     for (size_t k = 0; k < m_rounds.size(); ++k) {
         const size_t i = m_functions.size() + k;
-        g[i] = std::cos(std::numbers::pi * Value(m_rounds[k]));
+        const Sloped x = slope ? Value<Sloped>(m_rounds[k], slopes) : Sloped{Value(m_rounds[k])};
+        g[i] = std::cos(std::numbers::pi * x.v);
         if (scale) scale[i] = 1.0;
+        if (slope) slope[i] = -std::numbers::pi * std::sin(std::numbers::pi * x.v) * x.d;
     }
 }
 

@@ -69,15 +69,24 @@ struct DaeSystem {
     // where a branch changes; `changed` tells whether a branch would now be another; the time
     // events are times where the rows change on their own. At an event `choose` takes the branches
     // that hold from there on, and the integrator starts again from values consistent with them.
+    // Both read the branches a moment past t, where the values have moved by `moment` times yp.
     // Negative statuses stop the run.
     std::vector<char> differential; // per unknown: 1 for a state, 0 for an algebraic variable
+    // Per unknown: 1 where the integrator's error test judges it (every state among them).
+    std::vector<char> judged;
     int switchingFunctions = 0;
-    // The functions' values and, where `scale` is given, the magnitude of what each compares.
-    std::function<int(double t, const double* y, const double* yp, double* g, double* scale)>
+    // The functions' values; where `scale` is given, the magnitude of what each compares; where
+    // `slope` is given, each one's rate of change as the values move at the rates yp.
+    std::function<int(double t, const double* y, const double* yp, double* g, double* scale,
+                      double* slope)>
         switching;
-    std::function<bool(double t, const double* y, const double* yp)> changed;
-    bool discreteConditions = false; // some branch changes with no crossing: `changed` each step
-    std::function<int(double t, const double* y, const double* yp)> choose;
+    std::function<bool(double t, const double* y, const double* yp, double moment)> changed;
+    // Some branch changes with no crossing (an equality): after each step `moved` tells whether
+    // a comparison of such a condition now gives another value than where `changed` last found
+    // the branches in agreement with the values.
+    bool discreteConditions = false;
+    std::function<bool(double t, const double* y, const double* yp, double moment)> moved;
+    std::function<int(double t, const double* y, const double* yp, double moment)> choose;
     // The first time event after `t` (past the end time when there is none).
     std::function<double(double t)> nextTimeEvent;
     // Called with the values after each step and after each event: a negative status stops the

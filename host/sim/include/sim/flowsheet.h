@@ -365,9 +365,16 @@ private:
     int EvaluateJacobian(std::vector<double>& all, const std::vector<int>& used, double* values);
     // Why the pattern of `system` (its rows matched to its unknowns by `rowOf`) is not square or
     // structurally singular, naming its rows and, by `unknownName`, the variables of its
-    // unknowns; "" when it is sound.
+    // unknowns, whose value cells are `cells`; "" when it is sound.
     std::string StructureFault(const SparseSystem& system, const std::vector<int>& rowOf,
-                               const std::function<std::string(int)>& unknownName) const;
+                               const std::function<std::string(int)>& unknownName,
+                               const std::vector<double*>& cells) const;
+    // The values an unmatched row of `system` determines once too often, each named with the
+    // variables a connection shares its cell with, and the rows that determine them; "" for a
+    // row that reads no unknown.
+    std::string OverSpecified(const SparseSystem& system, const std::vector<int>& rowOf, int row,
+                              const std::function<std::string(int)>& unknownName,
+                              const std::vector<double*>& cells) const;
     // Each unknown's variable by path.
     std::vector<std::string> UnknownNames() const;
     // Steady without the unknowns' names.

@@ -100,6 +100,11 @@ StructuralCheck CheckStructure(const SparseSystem& system);
 // -1. The check and the blocks below may be given one made before, of the same system.
 std::vector<int> MatchUnknowns(const SparseSystem& system);
 StructuralCheck CheckStructure(const SparseSystem& system, const std::vector<int>& rowOf);
+// The rows that determine an unmatched row's unknowns more than once: the row, and those a
+// maximum matching `rowOf` gives the unknowns it reads, and on through theirs; `unknowns`
+// receives those unknowns, one fewer than the rows. Each list in the order met.
+std::vector<int> OverDetermined(const SparseSystem& system, const std::vector<int>& rowOf, int row,
+                                std::vector<int>& unknowns);
 
 // One strongly connected block of the system's block-triangular form: rows that must be solved
 // together, with the unknowns a matching gives them.
@@ -136,7 +141,8 @@ BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
 // step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
-// and for carrying the rounding of the rows to the unknowns (RowsHoldAt).
+// for linear solves of its own (the rates of consistent values), and for carrying the rounding of
+// the rows to the unknowns (RowsHoldAt).
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);

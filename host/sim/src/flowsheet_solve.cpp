@@ -101,6 +101,10 @@ std::string Flowsheet::Refusal(bool run) {
     std::vector<Unusable> unusable;
     for (const Read& r : m_read) {
         const double x = r.value->fv();
+        // An unknown's finite start is judged where the start leaves it (UnusableStarts): its
+        // type's own start may lie beyond the range (a product of concentrations at 0, each
+        // floored at 1e-35), where the start finds it anew.
+        if (r.unknown && !run && std::isfinite(x)) continue;
         const int source = r.unknown ? 2 : r.value->IsComputed() ? 1 : 0;
         if (std::string fault = Fault(x); !fault.empty())
             unusable.push_back({r.value, 2 * source + 1, PathOf(r.value) + " is " + fault});
@@ -131,6 +135,17 @@ std::string Flowsheet::Refusal(bool run) {
         }
     }
     return "";
+}
+
+bool Flowsheet::UnusableStarts() {
+    m_blamed = {};
+    bool unusable = false;
+    for (const Read& r : m_read)
+        if (std::string fault = Fault(r.value->fv()); r.unknown && !fault.empty()) {
+            BlameAlso(Holder(*r.value), "", PathOf(r.value) + " is " + fault);
+            unusable = true;
+        }
+    return unusable;
 }
 
 double Flowsheet::StartWithin(double start, const RK_VarParam& variable, const Bounds& declared) {
@@ -420,6 +435,7 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
     if (m_beyondObject) return Stop(m_beyondObject, "", m_beyondText);
+    if (UnusableStarts()) return -1;
     // A state whose rows leave an unknown undetermined, as the object's type tells from the values
     // the start put, is refused before a step.
     for (const Driven& d : m_driven) {

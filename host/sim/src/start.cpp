@@ -363,8 +363,24 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         if ((next < lower || next > upper) && BeyondBound(row, unknown, next, slope, evaluate))
             break;
         if (step == kSingleRowSteps) break;
-        // A step past a bound goes most of the way to it: a row whose unknown lies decades from
-        // its start (a power of a concentration) gets there a decade a step.
+        // A positive unknown whose step would take it to 0 or below its positive bound is
+        // searched for in its logarithm, below it: a power of a concentration or an activity,
+        // decades below its start, floored where it is not positive.
+        if (const double floor = std::max(lower, 0.0); x > 0.0 && next <= floor) {
+            const double from = x;
+            const Trial residual = [&](double t, double& value) {
+                x = t;
+                if (GroupResiduals(group, residuals) < 0) return false;
+                value = residuals[row];
+                return std::isfinite(value);
+            };
+            const std::optional<double> root =
+                RootInLogarithm(residual, from, r, floor, kRefinedUnknown);
+            x = root.value_or(from);
+            if (root) continue;
+        }
+        // Otherwise a step past a bound goes most of the way to it: a row whose unknown lies
+        // decades from its start gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
         if (next > upper) next = upper - kToBound * (upper - x);
         if (!nearer(r, next - x)) break;

@@ -348,6 +348,7 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         return false;
     };
     double r = 0.0, slope = 0.0;
+    bool searched = false; // in the unknown's logarithm, below it
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
         if (WithinTerms(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
@@ -366,7 +367,8 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         // A positive unknown whose step would take it to 0 or below its positive bound is
         // searched for in its logarithm, below it: a power of a concentration or an activity,
         // decades below its start, floored where it is not positive.
-        if (const double floor = std::max(lower, 0.0); x > 0.0 && next <= floor) {
+        if (const double floor = std::max(lower, 0.0); x > 0.0 && next <= floor && !searched) {
+            searched = true;
             const double from = x;
             const Trial residual = [&](double t, double& value) {
                 x = t;
@@ -378,6 +380,19 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
                 RootInLogarithm(residual, from, r, floor, kRefinedUnknown);
             x = root.value_or(from);
             if (root) continue;
+        }
+        // A row whose own step at the bound still points past it, and that holds there within the
+        // tolerance, holds pinned (RowHolds): the bound, not the row, fixes the unknown (a trace's
+        // K-value the routine puts below the bound its type declares).
+        if (next < lower || next > upper) {
+            const double from = x;
+            x = next < lower ? lower : upper;
+            double there = 0.0, slopeThere = 0.0;
+            if (evaluate(there, slopeThere) && std::fabs(there) <= kSingleRowTolerance &&
+                slopeThere != 0.0 &&
+                (x - there / slopeThere < lower || x - there / slopeThere > upper))
+                return true;
+            x = from;
         }
         // Otherwise a step past a bound goes most of the way to it: a row whose unknown lies
         // decades from its start gets there a decade a step.

@@ -335,6 +335,9 @@ private:
     // nothing determines it, and it keeps its value. Before a dynamic run (`run`) the checks
     // that only a run needs are made as well.
     std::string Refusal(bool run = false);
+    // Whether an unknown stands beyond the range of real values where the start leaves it; each
+    // such is blamed.
+    bool UnusableStarts();
     // The start of a free variable, moved inside its bounds with a warning where it lies outside.
     double StartWithin(double start, const RK_VarParam& variable, const Bounds& declared);
     void Scatter(const double* x) const;

@@ -43,13 +43,30 @@ bool Measurable(double residual) {
     return std::fabs(residual) <= kMeasurableResidual; // a NaN fails the comparison
 }
 
-void AddTerm(RowSize& size, double slope, double x) {
+namespace {
+
+// What the exported functions below do, in this file's loops over every entry and row without a
+// call each.
+inline void AddTermHere(RowSize& size, double slope, double x) {
     const double magnitude = std::fabs(slope);
     size.ofUnknowns += magnitude * std::fabs(x);
     size.units += magnitude * std::max(1.0, std::fabs(x));
 }
 
-namespace {
+inline bool WithinTermsHere(double residual, double terms, double tolerance) {
+    const double r = std::fabs(residual);
+    return r == 0.0 ||
+           r <= std::max(kRowRelativeTolerance * terms, tolerance * std::min(1.0, terms));
+}
+
+inline bool RowHoldsHere(double residual, const RowSize& size, double tolerance) {
+    const double r = std::fabs(residual);
+    const bool pinned = residual > 0.0 ? size.pinnedAbove : size.pinnedBelow;
+    return WithinTermsHere(residual, size.terms, tolerance) ||
+           (r <= size.ofUnknowns &&
+            size.ofUnknowns <= std::max(kRowRelativeTolerance * size.units, size.rounding)) ||
+           (r <= tolerance && pinned);
+}
 
 // The rows' sizes in their unknowns alone (RowTerms without the given values' terms).
 void UnknownTerms(const SparseSystem& system, const double* x, const double* entryValues,
@@ -59,11 +76,14 @@ void UnknownTerms(const SparseSystem& system, const double* x, const double* ent
         system.declaredLower.empty() ? system.lower : system.declaredLower;
     const std::vector<double>& upper =
         system.declaredUpper.empty() ? system.upper : system.declaredUpper;
-    for (size_t e = 0; e < system.entryRow.size(); ++e) {
-        const int j = system.entryUnknown[e];
+    const int* rowOf = system.entryRow.data();
+    const int* unknownOf = system.entryUnknown.data();
+    const size_t entries = system.entryRow.size();
+    for (size_t e = 0; e < entries; ++e) {
+        const int j = unknownOf[e];
         const double slope = entryValues[e];
-        RowSize& size = sizes[system.entryRow[e]];
-        AddTerm(size, slope, x[j]);
+        RowSize& size = sizes[rowOf[e]];
+        AddTermHere(size, slope, x[j]);
         // The row's own Newton step in x_j, -r / slope, points past the bound x_j stands at for
         // one sign of the residual.
         if (lower.empty() || slope == 0.0) continue;
@@ -78,25 +98,25 @@ void UnknownTerms(const SparseSystem& system, const double* x, const double* ent
 void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
               std::vector<RowSize>& sizes) {
     UnknownTerms(system, x, entryValues, sizes);
-    std::vector<double> given(system.givenTerms ? system.rows : 0, 0.0);
+    // Kept from call to call: the pages of a fresh buffer of a large system cost more to touch
+    // than the sums they receive.
+    thread_local std::vector<double> given;
+    given.assign(system.givenTerms ? system.rows : 0, 0.0);
     if (system.givenTerms) system.givenTerms(given.data());
     for (int i = 0; i < system.rows; ++i)
         sizes[i].terms = sizes[i].ofUnknowns + (given.empty() ? 0.0 : given[i]);
 }
 
+void AddTerm(RowSize& size, double slope, double x) {
+    AddTermHere(size, slope, x);
+}
+
 bool WithinTerms(double residual, double terms, double tolerance) {
-    const double r = std::fabs(residual);
-    return r == 0.0 ||
-           r <= std::max(kRowRelativeTolerance * terms, tolerance * std::min(1.0, terms));
+    return WithinTermsHere(residual, terms, tolerance);
 }
 
 bool RowHolds(double residual, const RowSize& size, double tolerance) {
-    const double r = std::fabs(residual);
-    const bool pinned = residual > 0.0 ? size.pinnedAbove : size.pinnedBelow;
-    return WithinTerms(residual, size.terms, tolerance) ||
-           (r <= size.ofUnknowns &&
-            size.ofUnknowns <= std::max(kRowRelativeTolerance * size.units, size.rounding)) ||
-           (r <= tolerance && pinned);
+    return RowHoldsHere(residual, size, tolerance);
 }
 
 namespace {
@@ -145,7 +165,7 @@ bool DropRounding(const SparseSystem& system, const double* x, const double* ent
     }
     bool hold = true;
     for (int i = 0; i < system.rows; ++i) {
-        if (!RowHolds(residuals[i], sizes[i], tolerance)) {
+        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) {
             hold = false;
             continue;
         }
@@ -162,7 +182,7 @@ bool RowsHoldAt(const SparseSystem& system, const double* x, const double* resid
     RowTerms(system, x, entryValues, sizes);
     bool hold = true, near = true;
     for (int i = 0; i < system.rows; ++i)
-        if (!RowHolds(residuals[i], sizes[i], tolerance)) {
+        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) {
             hold = false;
             near = near && std::fabs(residuals[i]) <= tolerance;
         }
@@ -170,7 +190,7 @@ bool RowsHoldAt(const SparseSystem& system, const double* x, const double* resid
     // tolerance.
     if (hold || !near || !FindRounding(system, entryValues, sizes, solve)) return hold;
     for (int i = 0; i < system.rows; ++i)
-        if (!RowHolds(residuals[i], sizes[i], tolerance)) return false;
+        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) return false;
     return true;
 }
 
@@ -196,29 +216,36 @@ Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const d
             for (const int j : (*blocks)[b].unknowns) blockOfUnknown[j] = static_cast<int>(b);
         }
     }
-    // Each unknown's largest share of what a row it stands in takes for a move: kDeterminingShare
-    // of the row's terms, or, of a row whose unknowns stand at the rounding of 0, that rounding,
-    // within which the row holds whatever they are; and that row.
-    std::vector<double> share(system.unknowns, -1.0);
-    std::vector<int> rowOf(system.unknowns, -1);
-    for (size_t e = 0; e < system.entryRow.size(); ++e) {
+    // An unknown's share of what a row it stands in takes for a move: kDeterminingShare of the
+    // row's terms, or, of a row whose unknowns stand at the rounding of 0, that rounding, within
+    // which the row holds whatever they are. Below 0 for an entry of another block.
+    const auto shareOf = [&](size_t e) {
         const int i = system.entryRow[e], j = system.entryUnknown[e];
-        if (blocks && blockOfRow[i] != blockOfUnknown[j]) continue;
+        if (blocks && blockOfRow[i] != blockOfUnknown[j]) return -1.0;
         const RowSize& size = sizes[i];
         const double rounding = size.ofUnknowns <= kRowRelativeTolerance * size.units
                                     ? kRowRelativeTolerance * size.units
                                     : 0.0;
         const double move = std::max(kDeterminingShare * size.terms, rounding);
         const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
-        const double part = term == 0.0 ? 0.0 : term / move;
-        if (part > share[j]) {
-            share[j] = part;
-            rowOf[j] = i;
+        return term == 0.0 ? 0.0 : term / move;
+    };
+    // The unknowns some entry determines; then, of the first that none does, the row it moves
+    // most (the first of its largest shares).
+    std::vector<bool> determined(system.unknowns, false);
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (shareOf(e) > 1.0) determined[system.entryUnknown[e]] = true;
+    const auto first = std::find(determined.begin(), determined.end(), false);
+    if (first == determined.end()) return {};
+    const int j = static_cast<int>(first - determined.begin());
+    double most = -1.0;
+    int row = -1;
+    for (size_t e = 0; e < system.entryRow.size(); ++e)
+        if (system.entryUnknown[e] == j && shareOf(e) > most) {
+            most = shareOf(e);
+            row = system.entryRow[e];
         }
-    }
-    for (int j = 0; j < system.unknowns; ++j)
-        if (share[j] <= 1.0) return {j, rowOf[j]};
-    return {};
+    return {j, row};
 }
 
 std::string Undecided(const Undetermined& u, const std::string& unknown, const std::string& row) {

@@ -343,9 +343,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     SUNContext_Create(nullptr, &ctx);
     N_Vector u = N_VMake_Serial(system.unknowns, x.data(), ctx);
     N_Vector unknownScale = N_VNew_Serial(system.unknowns, ctx);
-    N_Vector rowScale = N_VNew_Serial(system.rows, ctx);
+    // The rows are weighed alike by the unknowns' weights of 1 until they are weighed anew.
+    N_Vector rowScale = nullptr;
     N_VConst(1.0, unknownScale);
-    N_VConst(1.0, rowScale);
     SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(u, J, ctx);
@@ -358,14 +358,21 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         std::copy(system.signs.begin(), system.signs.end(), N_VGetArrayPointer(signs));
     }
 
-    std::vector<double> r(system.rows), values(system.entryRow.size()), weights(system.rows);
-    std::vector<RowSize> sizes; // of the rows at the state reached
+    // The state reached is judged in the callbacks' own buffers, each a system's size: the
+    // residuals the rows gave there, the Jacobian's entry values, the rows' sizes (the rows' sizes
+    // at the iterate where the iteration ended, else the scratch of the trial points').
+    std::vector<double>& r = cb.raw;
+    std::vector<double>& values = cb.entryValues;
+    const std::vector<RowSize>* sizes = &cb.terms;
+    std::vector<double> weights;
+    double judgedNorm = 0.0; // of the residuals where the state was last judged
     int flag = 0;
     bool evaluated = false, hold = false, heldAtStart = false;
     for (;;) {
         const long before = report.iterations;
-        flag = RunSolver(cb, ctx, u, LS, J, unknownScale, rowScale, signs, options.tolerance,
-                         options.maxIterations - report.iterations, report.iterations);
+        flag = RunSolver(cb, ctx, u, LS, J, unknownScale, rowScale ? rowScale : unknownScale, signs,
+                         options.tolerance, options.maxIterations - report.iterations,
+                         report.iterations);
         // A failed solve leaves the last accepted iterate, not a trial point; at the iteration
         // limit the solver's own last iterate is an accepted one.
         if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
@@ -383,20 +390,20 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         // tolerance). Where the iteration ended at an iterate whose rows hold, it was judged at
         // its own residuals and Jacobian; a trial point's residuals are those the rows gave there.
         if (cb.held) {
-            r = cb.raw;
-            values = cb.entryValues;
-            sizes = cb.judged;
+            sizes = &cb.judged;
             evaluated = hold = true;
         } else {
             const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
-            if (atTrial) r = cb.raw;
+            if (!atTrial) cb.rawAt = x;
             evaluated = (atTrial || system.residuals(x.data(), r.data()) >= 0) &&
                         system.jacobian(x.data(), values.data()) >= 0;
             if (!evaluated) break;
             const LinearSolve lastStep = LastStep(cb);
-            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance, sizes,
-                              cb.factored ? &lastStep : nullptr);
+            sizes = &cb.terms;
+            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance,
+                              cb.terms, cb.factored ? &lastStep : nullptr);
         }
+        judgedNorm = maxNorm(r);
         if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
         // Runs that spent the iterations between them, each stopping where its own test held,
         // reached the limit as one run would.
@@ -408,23 +415,27 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         // slopes of its step, or whose weights no longer fit the rows, runs again with the rows
         // and unknowns weighed where it stopped; one that stopped short under weights that still
         // fit would stop there again.
+        if (!rowScale) {
+            rowScale = N_VNew_Serial(system.rows, ctx);
+            N_VConst(1.0, rowScale);
+        }
         const double* was = N_VGetArrayPointer(rowScale);
-        std::copy(was, was + system.rows, weights.begin());
-        Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
+        weights.assign(was, was + system.rows);
+        Weigh(r, *sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
               system.unknowns);
         const bool ownTest =
             (flag == KIN_SUCCESS || !cb.heldTrial.empty()) && report.iterations > before;
-        if (!ownTest && !WeightsMoved(r, sizes, weights.data(), N_VGetArrayPointer(rowScale),
+        if (!ownTest && !WeightsMoved(r, *sizes, weights.data(), N_VGetArrayPointer(rowScale),
                                       options.tolerance))
             break;
         cb.Restart(x);
     }
     report.status = cb.failure < 0 ? cb.failure : flag;
-    report.residualNorm = evaluated ? maxNorm(r) : maxNorm(system, x);
+    report.residualNorm = evaluated ? judgedNorm : maxNorm(system, x);
     report.converged = cb.failure == 0 && evaluated && hold;
     if (report.converged && !heldAtStart) {
         if (flag < 0) report.status = KIN_SUCCESS;
-        report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes);
+        report.undetermined = UndeterminedAt(system, x.data(), values.data(), *sizes);
         report.converged = report.undetermined.unknown < 0;
     }
     if (cb.failure < 0)
@@ -447,7 +458,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     SUNLinSolFree(LS);
     SUNMatDestroy(J);
     if (signs) N_VDestroy(signs);
-    N_VDestroy(rowScale);
+    if (rowScale) N_VDestroy(rowScale);
     N_VDestroy(unknownScale);
     N_VDestroy(u);
     SUNContext_Free(&ctx);

@@ -383,9 +383,13 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
-// the phase is absent. (The free-water model keeps its factors as the routine gives them, and
-// where LiquidsAtCorner holds an absent liquid's factor stands at the corner itself.)
-inline constexpr double kCornerFactor = 1e-12;
+// the phase is absent: a tenth of the rounding of zero within which the solve holds a row whose
+// unknowns are of size 1 (1e-13 of them), so that the rows the factor alone puts off their root
+// (the phase's complementarity, the wide vapour fraction) hold as the start leaves them, and a
+// re-solve at the point takes no step. (The free-water model keeps its factors as the routine
+// gives them, and where LiquidsAtCorner holds an absent liquid's factor stands at the corner
+// itself.)
+inline constexpr double kCornerFactor = 1e-14;
 
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it

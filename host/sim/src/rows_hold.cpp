@@ -87,11 +87,15 @@ public:
     int First(int i) const { return m_start[i]; }
     int End(int i) const { return m_start[i + 1]; }
     double OfUnknowns(int i) const {
+        const auto term = [this](int e) {
+            return std::fabs(m_values[e]) * std::fabs(m_x[m_unknownOf[e]]);
+        };
         double sum = 0.0;
-        for (int k = m_start[i]; k < m_start[i + 1]; ++k) {
-            const int e = Entry(k);
-            sum += std::fabs(m_values[e]) * std::fabs(m_x[m_unknownOf[e]]);
-        }
+        // Entries in their rows' order are read without an order of their own.
+        if (!m_order)
+            for (int e = m_start[i]; e < m_start[i + 1]; ++e) sum += term(e);
+        else
+            for (int k = m_start[i]; k < m_start[i + 1]; ++k) sum += term(m_order[k]);
         return sum;
     }
     // Its terms in its unknowns, at unknowns of 1 at least, and, where `pinning`, whether it is

@@ -68,43 +68,108 @@ inline bool RowHoldsHere(double residual, const RowSize& size, double tolerance)
            (r <= tolerance && pinned);
 }
 
-// The rows' sizes in their unknowns alone (RowTerms without the given values' terms).
-void UnknownTerms(const SparseSystem& system, const double* x, const double* entryValues,
-                  std::vector<RowSize>& sizes) {
-    sizes.assign(system.rows, RowSize{});
-    const std::vector<double>& lower =
-        system.declaredLower.empty() ? system.lower : system.declaredLower;
-    const std::vector<double>& upper =
-        system.declaredUpper.empty() ? system.upper : system.declaredUpper;
-    const int* rowOf = system.entryRow.data();
-    const int* unknownOf = system.entryUnknown.data();
-    const size_t entries = system.entryRow.size();
-    for (size_t e = 0; e < entries; ++e) {
-        const int j = unknownOf[e];
-        const double slope = entryValues[e];
-        RowSize& size = sizes[rowOf[e]];
-        AddTermHere(size, slope, x[j]);
-        // The row's own Newton step in x_j, -r / slope, points past the bound x_j stands at for
-        // one sign of the residual.
-        if (lower.empty() || slope == 0.0) continue;
-        const bool atLower = x[j] <= lower[j], atUpper = x[j] >= upper[j];
-        if ((atLower && slope > 0.0) || (atUpper && slope < 0.0)) size.pinnedAbove = true;
-        if ((atLower && slope < 0.0) || (atUpper && slope > 0.0)) size.pinnedBelow = true;
-    }
+inline double At(const std::vector<double>& v, int i) {
+    return v.empty() ? 0.0 : v[i];
 }
+
+// The rows' sizes at x, one row at a time as the judgement reaches it: a row is judged by its
+// terms in its unknowns and its given terms first, which settle most rows, and its sizes at
+// unknowns of 1 and its bounds found only where they do not.
+class RowReader {
+public:
+    RowReader(const SparseSystem& system, const RowEntries& rows, const double* x,
+              const double* entryValues)
+        : m_unknownOf(system.entryUnknown.data()), m_start(rows.start.data()),
+          m_order(rows.order.empty() ? nullptr : rows.order.data()), m_x(x), m_values(entryValues),
+          m_lower(system.declaredLower.empty() ? system.lower : system.declaredLower),
+          m_upper(system.declaredUpper.empty() ? system.upper : system.declaredUpper) {}
+    int Entry(int k) const { return m_order ? m_order[k] : k; }
+    int First(int i) const { return m_start[i]; }
+    int End(int i) const { return m_start[i + 1]; }
+    double OfUnknowns(int i) const {
+        const auto term = [this](int e) {
+            return std::fabs(m_values[e]) * std::fabs(m_x[m_unknownOf[e]]);
+        };
+        double sum = 0.0;
+        // Entries in their rows' order are read without an order of their own.
+        if (!m_order)
+            for (int e = m_start[i]; e < m_start[i + 1]; ++e) sum += term(e);
+        else
+            for (int k = m_start[i]; k < m_start[i + 1]; ++k) sum += term(m_order[k]);
+        return sum;
+    }
+    // Its terms in its unknowns, at unknowns of 1 at least, and, where `pinning`, whether it is
+    // pinned at a bound.
+    RowSize Size(int i, bool pinning = true) const {
+        RowSize size;
+        for (int k = m_start[i]; k < m_start[i + 1]; ++k) {
+            const int e = Entry(k), j = m_unknownOf[e];
+            const double slope = m_values[e];
+            AddTermHere(size, slope, m_x[j]);
+            // The row's own Newton step in x_j, -r / slope, points past the bound x_j stands at
+            // for one sign of the residual.
+            if (!pinning || m_lower.empty() || slope == 0.0) continue;
+            const bool atLower = m_x[j] <= m_lower[j], atUpper = m_x[j] >= m_upper[j];
+            if ((atLower && slope > 0.0) || (atUpper && slope < 0.0)) size.pinnedAbove = true;
+            if ((atLower && slope < 0.0) || (atUpper && slope > 0.0)) size.pinnedBelow = true;
+        }
+        return size;
+    }
+    // The same with the given terms and rounding kept in `judged`.
+    RowSize Judge(int i, const Judged& judged, bool pinning = true) const {
+        RowSize size = Size(i, pinning);
+        size.terms = size.ofUnknowns + At(judged.given, i);
+        size.rounding = At(judged.rounding, i);
+        return size;
+    }
+
+private:
+    const int* m_unknownOf;
+    const int* m_start;
+    const int* m_order;
+    const double* m_x;
+    const double* m_values;
+    const std::vector<double>& m_lower;
+    const std::vector<double>& m_upper;
+};
 
 } // namespace
 
+RowEntries EntriesByRow(const SparseSystem& system) {
+    RowEntries rows;
+    const std::vector<int>& rowOf = system.entryRow;
+    const int entries = static_cast<int>(rowOf.size());
+    // Entries in their rows' order, as a flowsheet's are, need no order of their own.
+    rows.start.resize(system.rows + 1);
+    int i = 0, e = 0;
+    for (; e < entries && rowOf[e] >= i - 1; ++e)
+        while (i <= rowOf[e]) rows.start[i++] = e;
+    if (e == entries) {
+        while (i <= system.rows) rows.start[i++] = entries;
+        return rows;
+    }
+    rows.start.assign(system.rows + 1, 0);
+    for (const int row : rowOf) ++rows.start[row + 1];
+    for (int row = 0; row < system.rows; ++row) rows.start[row + 1] += rows.start[row];
+    rows.order.resize(entries);
+    std::vector<int> next(rows.start.begin(), rows.start.end() - 1);
+    for (e = 0; e < entries; ++e) rows.order[next[rowOf[e]]++] = e;
+    return rows;
+}
+
+void RowSizes(const SparseSystem& system, const RowEntries& rows, const double* x,
+              const double* entryValues, const Judged& judged, std::vector<RowSize>& sizes) {
+    const RowReader reader(system, rows, x, entryValues);
+    sizes.resize(system.rows);
+    for (int i = 0; i < system.rows; ++i) sizes[i] = reader.Judge(i, judged);
+}
+
 void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
               std::vector<RowSize>& sizes) {
-    UnknownTerms(system, x, entryValues, sizes);
-    // Kept from call to call: the pages of a fresh buffer of a large system cost more to touch
-    // than the sums they receive.
-    thread_local std::vector<double> given;
-    given.assign(system.givenTerms ? system.rows : 0, 0.0);
-    if (system.givenTerms) system.givenTerms(given.data());
-    for (int i = 0; i < system.rows; ++i)
-        sizes[i].terms = sizes[i].ofUnknowns + (given.empty() ? 0.0 : given[i]);
+    Judged judged;
+    judged.given.assign(system.rows, 0.0);
+    if (system.givenTerms) system.givenTerms(judged.given.data());
+    RowSizes(system, EntriesByRow(system), x, entryValues, judged, sizes);
 }
 
 void AddTerm(RowSize& size, double slope, double x) {
@@ -126,71 +191,85 @@ namespace {
 // and with signs alternating from row to row, so that rounding that cancels in the one adds in
 // the other) and back to each row by its slopes: by `solve` where given (the factorisation of the
 // last step's Jacobian serves as well as a fresh one for a rounding's size), else by a
-// factorisation of its own. False where the Jacobian cannot be factored.
-bool FindRounding(const SparseSystem& system, const double* entryValues,
-                  std::vector<RowSize>& sizes, const LinearSolve* solve) {
+// factorisation of its own. Kept in `judged`; false where the Jacobian cannot be factored.
+bool FindRounding(const SparseSystem& system, const RowReader& reader, const double* entryValues,
+                  Judged& judged, const LinearSolve* solve) {
     Factorization lu(system);
     const LinearSolve own = [&lu](std::vector<double>& b) { return lu.Solve(b); };
     if (!solve &&
         !lu.Factor(std::vector<double>(entryValues, entryValues + system.entryRow.size())))
         return false;
+    std::vector<double> terms(system.rows);
+    for (int i = 0; i < system.rows; ++i) terms[i] = reader.OfUnknowns(i) + judged.given[i];
     std::vector<double> reach(system.unknowns, 0.0);
     for (const double sign : {1.0, -1.0}) {
         std::vector<double> z(system.rows);
         for (int i = 0; i < system.rows; ++i)
-            z[i] = kRowRelativeTolerance * sizes[i].terms * (i % 2 == 0 ? 1.0 : sign);
+            z[i] = kRowRelativeTolerance * terms[i] * (i % 2 == 0 ? 1.0 : sign);
         if (!(solve ? *solve : own)(z)) return false;
         for (int j = 0; j < system.unknowns; ++j)
             if (std::isfinite(z[j])) reach[j] = std::max(reach[j], std::fabs(z[j]));
     }
+    judged.rounding.assign(system.rows, 0.0);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
-        sizes[system.entryRow[e]].rounding +=
+        judged.rounding[system.entryRow[e]] +=
             std::fabs(entryValues[e]) * reach[system.entryUnknown[e]];
     return true;
 }
 
 } // namespace
 
-bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, const std::vector<RowSize>& judged,
-                  std::vector<RowSize>& sizes) {
+bool DropRounding(const SparseSystem& system, const RowEntries& rows, const double* x,
+                  const double* entryValues, double* residuals, double tolerance,
+                  const Judged& judged) {
     // The given values' terms and the rounding are those of the point last judged, whose
     // Jacobian's entry values these are.
-    UnknownTerms(system, x, entryValues, sizes);
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const bool known = i < judged.size();
-        sizes[i].terms = sizes[i].ofUnknowns +
-                         (known ? std::max(0.0, judged[i].terms - judged[i].ofUnknowns) : 0.0);
-        sizes[i].rounding = known ? judged[i].rounding : 0.0;
-    }
+    const RowReader reader(system, rows, x, entryValues);
     bool hold = true;
     for (int i = 0; i < system.rows; ++i) {
-        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) {
-            hold = false;
-            continue;
+        const double r = residuals[i];
+        if (r == 0.0) continue;
+        const double terms = reader.OfUnknowns(i) + At(judged.beyond, i);
+        if (!WithinTermsHere(r, terms, tolerance)) {
+            RowSize size = reader.Size(i);
+            size.terms = terms;
+            size.rounding = At(judged.rounding, i);
+            if (!RowHoldsHere(r, size, tolerance)) {
+                hold = false;
+                continue;
+            }
         }
         // A row within the tolerance's share of its terms is still reduced: each step leaves it
         // nearer its root, as it does no row that stands at its rounding.
-        if (std::fabs(residuals[i]) > tolerance * std::min(1.0, sizes[i].terms)) residuals[i] = 0.0;
+        if (std::fabs(r) > tolerance * std::min(1.0, terms)) residuals[i] = 0.0;
     }
     return hold;
 }
 
-bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance, std::vector<RowSize>& sizes,
-                const LinearSolve* solve) {
-    RowTerms(system, x, entryValues, sizes);
+bool RowsHoldAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                const double* residuals, const double* entryValues, double tolerance,
+                Judged& judged, const LinearSolve* solve) {
+    const RowReader reader(system, rows, x, entryValues);
+    judged.given.assign(system.rows, 0.0);
+    if (system.givenTerms) system.givenTerms(judged.given.data());
+    judged.beyond.resize(system.rows);
+    judged.rounding.clear();
     bool hold = true, near = true;
-    for (int i = 0; i < system.rows; ++i)
-        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) {
-            hold = false;
-            near = near && std::fabs(residuals[i]) <= tolerance;
-        }
+    for (int i = 0; i < system.rows; ++i) {
+        const double ofUnknowns = reader.OfUnknowns(i);
+        const double terms = ofUnknowns + judged.given[i];
+        judged.beyond[i] = std::max(0.0, terms - ofUnknowns);
+        if (WithinTermsHere(residuals[i], terms, tolerance) ||
+            RowHoldsHere(residuals[i], reader.Judge(i, judged), tolerance))
+            continue;
+        hold = false;
+        near = near && std::fabs(residuals[i]) <= tolerance;
+    }
     // The rounding that reaches the rows is worth finding only where each stands within the
     // tolerance.
-    if (hold || !near || !FindRounding(system, entryValues, sizes, solve)) return hold;
+    if (hold || !near || !FindRounding(system, reader, entryValues, judged, solve)) return hold;
     for (int i = 0; i < system.rows; ++i)
-        if (!RowHoldsHere(residuals[i], sizes[i], tolerance)) return false;
+        if (!RowHoldsHere(residuals[i], reader.Judge(i, judged), tolerance)) return false;
     return true;
 }
 
@@ -200,12 +279,14 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
     if (std::all_of(r.begin(), r.end(), [](double v) { return v == 0.0; })) return true;
     std::vector<double> values(system.entryRow.size());
     if (system.jacobian(x.data(), values.data()) < 0) return false;
-    std::vector<RowSize> sizes;
-    return RowsHoldAt(system, x.data(), r.data(), values.data(), tolerance, sizes);
+    Judged judged;
+    return RowsHoldAt(system, EntriesByRow(system), x.data(), r.data(), values.data(), tolerance,
+                      judged);
 }
 
-Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& sizes, const std::vector<Block>* blocks) {
+Undetermined UndeterminedAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                            const double* entryValues, const Judged& judged,
+                            const std::vector<Block>* blocks) {
     // Each row's and each unknown's block, where the blocks are given.
     std::vector<int> blockOfRow, blockOfUnknown;
     if (blocks) {
@@ -216,35 +297,51 @@ Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const d
             for (const int j : (*blocks)[b].unknowns) blockOfUnknown[j] = static_cast<int>(b);
         }
     }
-    // An unknown's share of what a row it stands in takes for a move: kDeterminingShare of the
-    // row's terms, or, of a row whose unknowns stand at the rounding of 0, that rounding, within
-    // which the row holds whatever they are. Below 0 for an entry of another block.
-    const auto shareOf = [&](size_t e) {
-        const int i = system.entryRow[e], j = system.entryUnknown[e];
-        if (blocks && blockOfRow[i] != blockOfUnknown[j]) return -1.0;
-        const RowSize& size = sizes[i];
+    const RowReader reader(system, rows, x, entryValues);
+    // What a row takes for a move: kDeterminingShare of its terms, or, of a row whose unknowns
+    // stand at the rounding of 0, that rounding, within which the row holds whatever they are.
+    const auto moveOf = [](const RowSize& size) {
         const double rounding = size.ofUnknowns <= kRowRelativeTolerance * size.units
                                     ? kRowRelativeTolerance * size.units
                                     : 0.0;
-        const double move = std::max(kDeterminingShare * size.terms, rounding);
+        return std::max(kDeterminingShare * size.terms, rounding);
+    };
+    // An unknown's share of that move, below 0 for an entry of another block.
+    const auto shareOf = [&](int i, int e, double move) {
+        const int j = system.entryUnknown[e];
+        if (blocks && blockOfRow[i] != blockOfUnknown[j]) return -1.0;
         const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
         return term == 0.0 ? 0.0 : term / move;
     };
-    // The unknowns some entry determines; then, of the first that none does, the row it moves
-    // most (the first of its largest shares).
-    std::vector<bool> determined(system.unknowns, false);
-    for (size_t e = 0; e < system.entryRow.size(); ++e)
-        if (shareOf(e) > 1.0) determined[system.entryUnknown[e]] = true;
-    const auto first = std::find(determined.begin(), determined.end(), false);
+    // The unknowns some entry determines, row by row; an entry well above its row's move
+    // determines its unknown without the division.
+    constexpr double kWellAbove = 1.0 + 1e-6;
+    std::vector<char> determined(system.unknowns, 0);
+    for (int i = 0; i < system.rows; ++i) {
+        const double move = moveOf(reader.Judge(i, judged, false));
+        for (int k = reader.First(i); k < reader.End(i); ++k) {
+            const int e = reader.Entry(k), j = system.entryUnknown[e];
+            if (determined[j] || (blocks && blockOfRow[i] != blockOfUnknown[j])) continue;
+            const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
+            if (term > kWellAbove * move || (term != 0.0 && term / move > 1.0)) determined[j] = 1;
+        }
+    }
+    const auto first = std::find(determined.begin(), determined.end(), 0);
     if (first == determined.end()) return {};
+    // Of the first that none determines, the row it moves most (the first of its largest shares).
     const int j = static_cast<int>(first - determined.begin());
     double most = -1.0;
     int row = -1;
-    for (size_t e = 0; e < system.entryRow.size(); ++e)
-        if (system.entryUnknown[e] == j && shareOf(e) > most) {
-            most = shareOf(e);
-            row = system.entryRow[e];
+    for (size_t e = 0; e < system.entryRow.size(); ++e) {
+        if (system.entryUnknown[e] != j) continue;
+        const int i = system.entryRow[e];
+        const double share =
+            shareOf(i, static_cast<int>(e), moveOf(reader.Judge(i, judged, false)));
+        if (share > most) {
+            most = share;
+            row = i;
         }
+    }
     return {j, row};
 }
 

@@ -81,10 +81,12 @@ private:
 
 struct Callbacks {
     Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start, double tol)
-        : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
-          projection(s, accepted), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {}
+        : system(&s), layout(&l), rows(EntriesByRow(s)), entryValues(s.entryRow.size()),
+          accepted(start), projection(s, accepted), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {
+    }
     const SparseSystem* system;
     const Layout* layout;
+    RowEntries rows;
     std::vector<double> entryValues;
     // The last iterate the solver accepted: the start, then each point it takes a Newton step
     // from (a fresh Jacobian at every step).
@@ -99,8 +101,7 @@ struct Callbacks {
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
-    std::vector<RowSize> terms;  // scratch of the rows' terms
-    std::vector<RowSize> judged; // the rows' sizes where they were last judged
+    Judged judged; // where the rows were last judged
     // The solver's linear solver and matrix, and whether it holds the factorisation of the
     // Jacobian of the last step.
     SUNContext ctx = nullptr;
@@ -159,8 +160,8 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     std::copy(r, r + cb->system->rows, cb->raw.begin());
     std::copy(x, x + cb->system->unknowns, cb->rawAt.begin());
     const bool hold = measured && cb->jacobian &&
-                      DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance,
-                                   cb->judged, cb->terms);
+                      DropRounding(*cb->system, cb->rows, x, cb->entryValues.data(), r,
+                                   cb->tolerance, cb->judged);
     if (!cb->started) {
         cb->started = true;
         return status < 0 ? -1 : measured ? 0 : 1;
@@ -213,8 +214,9 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
     const bool evaluatedHere = std::equal(cb->rawAt.begin(), cb->rawAt.end(), x);
     const double* r = evaluatedHere ? cb->raw.data() : N_VGetArrayPointer(fu);
     const LinearSolve lastStep = LastStep(*cb);
-    if (cb->failure == 0 && RowsHoldAt(*cb->system, x, r, cb->entryValues.data(), cb->tolerance,
-                                       cb->judged, cb->factored ? &lastStep : nullptr)) {
+    if (cb->failure == 0 &&
+        RowsHoldAt(*cb->system, cb->rows, x, r, cb->entryValues.data(), cb->tolerance, cb->judged,
+                   cb->factored ? &lastStep : nullptr)) {
         cb->held = evaluatedHere;
         if (cb->held) return -1;
     }
@@ -359,11 +361,14 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     }
 
     // The state reached is judged in the callbacks' own buffers, each a system's size: the
-    // residuals the rows gave there, the Jacobian's entry values, the rows' sizes (the rows' sizes
-    // at the iterate where the iteration ended, else the scratch of the trial points').
+    // residuals the rows gave there, the Jacobian's entry values, what the judgement kept (the
+    // callbacks' at the iterate where the iteration ended, else its own). The rows' sizes are
+    // found again only where the rows are weighed anew.
     std::vector<double>& r = cb.raw;
     std::vector<double>& values = cb.entryValues;
-    const std::vector<RowSize>* sizes = &cb.terms;
+    Judged here;
+    const Judged* judged = &here;
+    std::vector<RowSize> sizes;
     std::vector<double> weights;
     double judgedNorm = 0.0; // of the residuals where the state was last judged
     int flag = 0;
@@ -390,7 +395,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         // tolerance). Where the iteration ended at an iterate whose rows hold, it was judged at
         // its own residuals and Jacobian; a trial point's residuals are those the rows gave there.
         if (cb.held) {
-            sizes = &cb.judged;
+            judged = &cb.judged;
             evaluated = hold = true;
         } else {
             const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
@@ -399,9 +404,9 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
                         system.jacobian(x.data(), values.data()) >= 0;
             if (!evaluated) break;
             const LinearSolve lastStep = LastStep(cb);
-            sizes = &cb.terms;
-            hold = RowsHoldAt(system, x.data(), r.data(), values.data(), options.tolerance,
-                              cb.terms, cb.factored ? &lastStep : nullptr);
+            judged = &here;
+            hold = RowsHoldAt(system, cb.rows, x.data(), r.data(), values.data(), options.tolerance,
+                              here, cb.factored ? &lastStep : nullptr);
         }
         judgedNorm = maxNorm(r);
         if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
@@ -421,11 +426,12 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         }
         const double* was = N_VGetArrayPointer(rowScale);
         weights.assign(was, was + system.rows);
-        Weigh(r, *sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
+        RowSizes(system, cb.rows, x.data(), values.data(), *judged, sizes);
+        Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
               system.unknowns);
         const bool ownTest =
             (flag == KIN_SUCCESS || !cb.heldTrial.empty()) && report.iterations > before;
-        if (!ownTest && !WeightsMoved(r, *sizes, weights.data(), N_VGetArrayPointer(rowScale),
+        if (!ownTest && !WeightsMoved(r, sizes, weights.data(), N_VGetArrayPointer(rowScale),
                                       options.tolerance))
             break;
         cb.Restart(x);
@@ -435,7 +441,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     report.converged = cb.failure == 0 && evaluated && hold;
     if (report.converged && !heldAtStart) {
         if (flag < 0) report.status = KIN_SUCCESS;
-        report.undetermined = UndeterminedAt(system, x.data(), values.data(), *sizes);
+        report.undetermined = UndeterminedAt(system, cb.rows, x.data(), values.data(), *judged);
         report.converged = report.undetermined.unknown < 0;
     }
     if (cb.failure < 0)
@@ -560,18 +566,19 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
     // own rows (UndeterminedAt): a block whose rows held where it started took no step, and
     // nothing factored its Jacobian. A row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds
     // for any Z, which only later rows read: the start's Z is no answer.
-    std::vector<RowSize> sizes;
+    const RowEntries rows = EntriesByRow(system);
+    Judged judged;
     const bool evaluated =
         (residualsAt == lastAt || system.residuals(x.data(), residuals.data()) >= 0) &&
         (jacobianAt == lastAt || system.jacobian(x.data(), values.data()) >= 0);
     report.residualNorm = evaluated ? maxNorm(residuals) : NAN;
-    report.converged = evaluated && RowsHoldAt(system, x.data(), residuals.data(), values.data(),
-                                               options.tolerance, sizes);
+    report.converged = evaluated && RowsHoldAt(system, rows, x.data(), residuals.data(),
+                                               values.data(), options.tolerance, judged);
     if (!report.converged) {
         report.message = "the solver stopped short of the tolerance";
         return report;
     }
-    report.undetermined = UndeterminedAt(system, x.data(), values.data(), sizes, &blocks);
+    report.undetermined = UndeterminedAt(system, rows, x.data(), values.data(), judged, &blocks);
     if (report.undetermined.unknown >= 0) {
         report.converged = false;
         report.message = Undecided(report.undetermined, {}, {});

@@ -192,12 +192,30 @@ struct RowSize {
     bool pinnedAbove = false;
     bool pinnedBelow = false;
 };
+// The system's entries row by row: row i's are order[k] (k itself where `order` is empty, the
+// entries standing in their rows' order) for k from start[i] up to start[i + 1].
+struct RowEntries {
+    std::vector<int> start;
+    std::vector<int> order;
+};
+RowEntries EntriesByRow(const SparseSystem& system);
+// What the judgement of the rows at a point keeps for the points after it: each row's given
+// values' terms there, its terms beyond those in its unknowns as their sum rounds (never below 0),
+// and the rounding that reaches it through its unknowns where that was found (else empty).
+struct Judged {
+    std::vector<double> given;
+    std::vector<double> beyond;
+    std::vector<double> rounding;
+};
 // Adds an occurrence of slope dr/dx at x to the row's size.
 void AddTerm(RowSize& size, double slope, double x);
 // The size of each row's terms at x from the Jacobian's entry values (one per system entry), and
 // from the system's given terms where it has them.
 void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
               std::vector<RowSize>& sizes);
+// The same with the given terms and rounding kept where the rows were judged at x.
+void RowSizes(const SparseSystem& system, const RowEntries& rows, const double* x,
+              const double* entryValues, const Judged& judged, std::vector<RowSize>& sizes);
 // Whether a row of this residual holds within its terms: it is exactly 0; or within `tolerance`
 // times its terms where they are below 1, within `tolerance` where they are not; or within
 // kRowRelativeTolerance of its terms where that is larger.
@@ -214,27 +232,27 @@ bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double t
 // Solves a Jacobian of the system for b (one per row), which receives the solution.
 using LinearSolve = std::function<bool(std::vector<double>& b)>;
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
-// evaluated there; `sizes` receives the rows' sizes, and their rounding where every row stands
-// within `tolerance` but not all hold without it, carried by `solve` where given.
-bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance, std::vector<RowSize>& sizes,
-                const LinearSolve* solve = nullptr);
+// evaluated there; `judged` receives what the rows' judgement keeps, their rounding where every
+// row stands within `tolerance` but not all hold without it, carried by `solve` where given.
+bool RowsHoldAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                const double* residuals, const double* entryValues, double tolerance,
+                Judged& judged, const LinearSolve* solve = nullptr);
 // Sets to zero each residual that holds beyond the tolerance's share of its terms (RowHolds, the
-// terms from the Jacobian's entry values at the last point they were evaluated, the rounding
-// found there in `judged`): what remains of it no step can reduce (a row of large terms stands
-// at their rounding). Whether every row holds. `sizes` is scratch.
-bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, const std::vector<RowSize>& judged,
-                  std::vector<RowSize>& sizes);
+// terms from the Jacobian's entry values at the last point they were evaluated, the given terms
+// and rounding kept where the rows were last judged): what remains of it no step can reduce (a
+// row of large terms stands at their rounding). Whether every row holds.
+bool DropRounding(const SparseSystem& system, const RowEntries& rows, const double* x,
+                  const double* entryValues, double* residuals, double tolerance,
+                  const Judged& judged);
 
 // The first unknown whose column of the row-scaled Jacobian has no entry above kDeterminingShare:
 // |dr/dx| over the row's terms, times the unknown's size where that is above 1, so that the rows
 // hold for any value of it near x; a row whose unknowns stand at the rounding of 0 (RowHolds)
-// takes that rounding for its scale. Where `blocks` are given, an unknown counts only the rows of
-// its own block, which determine it (the rows of later blocks read it). The unknown, and the row
-// it moves most.
-Undetermined UndeterminedAt(const SparseSystem& system, const double* x, const double* entryValues,
-                            const std::vector<RowSize>& sizes,
+// takes that rounding for its scale. The rows' terms are those judged at x. Where `blocks` are
+// given, an unknown counts only the rows of its own block, which determine it (the rows of later
+// blocks read it). The unknown, and the row it moves most.
+Undetermined UndeterminedAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                            const double* entryValues, const Judged& judged,
                             const std::vector<Block>* blocks = nullptr);
 
 // The failure of rows that hold but leave an unknown undetermined, in words, the unknown and the

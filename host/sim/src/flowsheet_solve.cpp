@@ -393,14 +393,19 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     system.unknowns = Unknowns();
     steady.used.clear();
     steady.used.reserve(m_entries.size());
+    steady.given.clear();
     system.entryRow.reserve(m_entries.size());
     system.entryUnknown.reserve(m_entries.size());
-    for (size_t e = 0; e < m_entries.size(); ++e)
-        if (m_entries[e].unknown >= 0) {
-            steady.used.push_back(static_cast<int>(e));
-            system.entryRow.push_back(m_entries[e].row);
-            system.entryUnknown.push_back(m_entries[e].unknown);
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        const Entry& entry = m_entries[e];
+        if (entry.unknown < 0) {
+            if (entry.operand && !entry.state) steady.given.push_back(static_cast<int>(e));
+            continue;
         }
+        steady.used.push_back(static_cast<int>(e));
+        system.entryRow.push_back(entry.row);
+        system.entryUnknown.push_back(entry.unknown);
+    }
 
     steady.names.clear();
     const std::vector<int> matching = MatchUnknowns(system);
@@ -420,10 +425,9 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);
     };
     system.givenTerms = [this, &steady](double* given) {
-        for (size_t e = 0; e < m_entries.size(); ++e) {
+        for (const int e : steady.given) {
             const Entry& entry = m_entries[e];
-            if (entry.unknown < 0 && entry.operand && !entry.state)
-                given[entry.row] += std::fabs(steady.all[e] * entry.operand->fv());
+            given[entry.row] += std::fabs(steady.all[e] * entry.operand->fv());
         }
     };
     // The procedures' pre-calls set the start of the outputs they prepare.

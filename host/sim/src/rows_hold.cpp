@@ -141,13 +141,13 @@ RowEntries EntriesByRow(const SparseSystem& system) {
     const int entries = static_cast<int>(rowOf.size());
     // Entries in their rows' order, as a flowsheet's are, need no order of their own.
     rows.start.resize(system.rows + 1);
-    int i = 0, e = 0;
-    for (; e < entries && rowOf[e] >= i - 1; ++e)
-        while (i <= rowOf[e]) rows.start[i++] = e;
-    if (e == entries) {
-        while (i <= system.rows) rows.start[i++] = entries;
-        return rows;
+    int e = 0;
+    for (int i = 0; i < system.rows; ++i) {
+        rows.start[i] = e;
+        while (e < entries && rowOf[e] == i) ++e;
     }
+    rows.start[system.rows] = e;
+    if (e == entries) return rows;
     rows.start.assign(system.rows + 1, 0);
     for (const int row : rowOf) ++rows.start[row + 1];
     for (int row = 0; row < system.rows; ++row) rows.start[row + 1] += rows.start[row];
@@ -229,7 +229,7 @@ bool DropRounding(const SparseSystem& system, const RowEntries& rows, const doub
     for (int i = 0; i < system.rows; ++i) {
         const double r = residuals[i];
         if (r == 0.0) continue;
-        const double terms = reader.OfUnknowns(i) + At(judged.beyond, i);
+        const double terms = reader.OfUnknowns(i) + At(judged.given, i);
         if (!WithinTermsHere(r, terms, tolerance)) {
             RowSize size = reader.Size(i);
             size.terms = terms;
@@ -252,14 +252,11 @@ bool RowsHoldAt(const SparseSystem& system, const RowEntries& rows, const double
     const RowReader reader(system, rows, x, entryValues);
     judged.given.assign(system.rows, 0.0);
     if (system.givenTerms) system.givenTerms(judged.given.data());
-    judged.beyond.resize(system.rows);
     judged.rounding.clear();
     bool hold = true, near = true;
     for (int i = 0; i < system.rows; ++i) {
-        const double ofUnknowns = reader.OfUnknowns(i);
-        const double terms = ofUnknowns + judged.given[i];
-        judged.beyond[i] = std::max(0.0, terms - ofUnknowns);
-        if (WithinTermsHere(residuals[i], terms, tolerance) ||
+        if (residuals[i] == 0.0) continue;
+        if (WithinTermsHere(residuals[i], reader.OfUnknowns(i) + judged.given[i], tolerance) ||
             RowHoldsHere(residuals[i], reader.Judge(i, judged), tolerance))
             continue;
         hold = false;
@@ -314,18 +311,44 @@ Undetermined UndeterminedAt(const SparseSystem& system, const RowEntries& rows, 
         return term == 0.0 ? 0.0 : term / move;
     };
     // The unknowns some entry determines, row by row; an entry well above its row's move
-    // determines its unknown without the division.
+    // determines its unknown without the division. One loop for each kind of entry order, so
+    // that a flowsheet's, in its rows' order, reads its entries straight.
     constexpr double kWellAbove = 1.0 + 1e-6;
     std::vector<char> determined(system.unknowns, 0);
-    for (int i = 0; i < system.rows; ++i) {
-        const double move = moveOf(reader.Judge(i, judged, false));
-        for (int k = reader.First(i); k < reader.End(i); ++k) {
-            const int e = reader.Entry(k), j = system.entryUnknown[e];
-            if (determined[j] || (blocks && blockOfRow[i] != blockOfUnknown[j])) continue;
-            const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
-            if (term > kWellAbove * move || (term != 0.0 && term / move > 1.0)) determined[j] = 1;
+    const int* unknownOf = system.entryUnknown.data();
+    const auto scan = [&](auto entryOf) {
+        for (int i = 0; i < system.rows; ++i) {
+            const int first = rows.start[i], end = rows.start[i + 1];
+            RowSize size;
+            double least = HUGE_VAL; // of the row's entries' terms at unknowns of 1 at least
+            for (int k = first; k < end; ++k) {
+                const int e = entryOf(k);
+                const double slope = std::fabs(entryValues[e]), at = std::fabs(x[unknownOf[e]]);
+                const double term = slope * std::max(1.0, at);
+                size.ofUnknowns += slope * at;
+                size.units += term;
+                least = std::min(least, term);
+            }
+            size.terms = size.ofUnknowns + At(judged.given, i);
+            const double move = moveOf(size), above = kWellAbove * move;
+            // Where every entry stands well above the move, each determines its unknown.
+            const bool all = least > above;
+            for (int k = first; k < end; ++k) {
+                const int e = entryOf(k), j = unknownOf[e];
+                if (determined[j] || (blocks && blockOfRow[i] != blockOfUnknown[j])) continue;
+                if (all) {
+                    determined[j] = 1;
+                    continue;
+                }
+                const double term = std::fabs(entryValues[e]) * std::max(1.0, std::fabs(x[j]));
+                if (term > above || (term != 0.0 && term / move > 1.0)) determined[j] = 1;
+            }
         }
-    }
+    };
+    if (rows.order.empty())
+        scan([](int k) { return k; });
+    else
+        scan([order = rows.order.data()](int k) { return order[k]; });
     const auto first = std::find(determined.begin(), determined.end(), 0);
     if (first == determined.end()) return {};
     // Of the first that none determines, the row it moves most (the first of its largest shares).

@@ -361,13 +361,12 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     }
 
     // The state reached is judged in the callbacks' own buffers, each a system's size: the
-    // residuals the rows gave there, the Jacobian's entry values, what the judgement kept (the
-    // callbacks' at the iterate where the iteration ended, else its own). The rows' sizes are
-    // found again only where the rows are weighed anew.
+    // residuals the rows gave there, the Jacobian's entry values, what the judgement kept (where
+    // the iteration ended at an iterate whose rows hold, the callbacks' own judgement of it). The
+    // rows' sizes are found again only where the rows are weighed anew.
     std::vector<double>& r = cb.raw;
     std::vector<double>& values = cb.entryValues;
-    Judged here;
-    const Judged* judged = &here;
+    const Judged& judged = cb.judged;
     std::vector<RowSize> sizes;
     std::vector<double> weights;
     double judgedNorm = 0.0; // of the residuals where the state was last judged
@@ -395,7 +394,6 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         // tolerance). Where the iteration ended at an iterate whose rows hold, it was judged at
         // its own residuals and Jacobian; a trial point's residuals are those the rows gave there.
         if (cb.held) {
-            judged = &cb.judged;
             evaluated = hold = true;
         } else {
             const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
@@ -404,9 +402,8 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
                         system.jacobian(x.data(), values.data()) >= 0;
             if (!evaluated) break;
             const LinearSolve lastStep = LastStep(cb);
-            judged = &here;
             hold = RowsHoldAt(system, cb.rows, x.data(), r.data(), values.data(), options.tolerance,
-                              here, cb.factored ? &lastStep : nullptr);
+                              cb.judged, cb.factored ? &lastStep : nullptr);
         }
         judgedNorm = maxNorm(r);
         if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
@@ -426,7 +423,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
         }
         const double* was = N_VGetArrayPointer(rowScale);
         weights.assign(was, was + system.rows);
-        RowSizes(system, cb.rows, x.data(), values.data(), *judged, sizes);
+        RowSizes(system, cb.rows, x.data(), values.data(), judged, sizes);
         Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
               system.unknowns);
         const bool ownTest =
@@ -441,7 +438,7 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     report.converged = cb.failure == 0 && evaluated && hold;
     if (report.converged && !heldAtStart) {
         if (flag < 0) report.status = KIN_SUCCESS;
-        report.undetermined = UndeterminedAt(system, cb.rows, x.data(), values.data(), *judged);
+        report.undetermined = UndeterminedAt(system, cb.rows, x.data(), values.data(), judged);
         report.converged = report.undetermined.unknown < 0;
     }
     if (cb.failure < 0)

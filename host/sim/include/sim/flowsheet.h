@@ -189,6 +189,7 @@ public:
         std::vector<std::string> names; // each unknown's variable by path
         std::vector<int> used;          // each system entry's index among all pattern entries
         std::vector<double> all;        // every pattern entry's value, scratch of the Jacobian
+        std::vector<int> given; // the pattern entries of the given values rows are judged by
     };
     int Steady(SteadySystem& steady, bool keepSolved = false);
 

@@ -200,11 +200,10 @@ struct RowEntries {
 };
 RowEntries EntriesByRow(const SparseSystem& system);
 // What the judgement of the rows at a point keeps for the points after it: each row's given
-// values' terms there, its terms beyond those in its unknowns as their sum rounds (never below 0),
-// and the rounding that reaches it through its unknowns where that was found (else empty).
+// values' terms there, and the rounding that reaches it through its unknowns where that was found
+// (else empty).
 struct Judged {
     std::vector<double> given;
-    std::vector<double> beyond;
     std::vector<double> rounding;
 };
 // Adds an occurrence of slope dr/dx at x to the row's size.

@@ -165,9 +165,10 @@ TEST(SparseSolver, SolvesADecomposableSystemBlockByBlockWhereItStallsAsAWhole) {
     EXPECT_TRUE(report.byBlocks);
 }
 
-// (x - 2)^9 = 0 from x = 1000: Newton's method converges linearly (each step takes the error
-// to 8/9 of itself), in about 80 steps. With no blocks to turn to, the iteration goes on past
-// the whole system's first 50 steps up to the solve's limit.
+// (x - 2)^9 = 0 from x = 10: Newton's method converges linearly (each step takes the error to 8/9
+// of itself), and the row holds within the tolerance's share of its terms, 9 (x - 2)^8 x, once x
+// stands within 1.8e-8 of 2: some 170 steps. With no blocks to turn to, the iteration goes on
+// past the whole system's first 50 steps up to the solve's limit.
 TEST(SparseSolver, ASingleBlockKeepsTheWholeIterationLimit) {
     sim::SparseSystem s;
     s.rows = s.unknowns = 1;
@@ -181,12 +182,12 @@ TEST(SparseSolver, ASingleBlockKeepsTheWholeIterationLimit) {
         v[0] = 9 * std::pow(x[0] - 2, 8);
         return 0;
     };
-    std::vector<double> x{1000.0};
+    std::vector<double> x{10.0};
     const auto report = sim::Solve(s, x, {.tolerance = 1e-9, .maxIterations = 200});
     ASSERT_TRUE(report.converged) << report.message;
     EXPECT_GT(report.iterations, 50);
     EXPECT_LE(report.iterations, 200);
-    EXPECT_NEAR(x[0], 2.0, 0.1);
+    EXPECT_NEAR(x[0], 2.0, 2e-8);
 }
 
 // max(a, 1) + b = 2 and a / 2 - b + 3/4 = 0, from (3, 0): the first step, where the kinked term

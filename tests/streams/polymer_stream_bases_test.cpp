@@ -97,6 +97,10 @@ TEST(PolymerStreamBases, ALiquidFeedSolvesToTheStateItsBasisGives) {
         for (size_t i = 0; i < kLiquidComponents.size(); ++i)
             ASSERT_TRUE(sheet.SetValue(std::string("FEED.") + c.array + "." + kLiquidComponents[i],
                                        c.values[i]));
+        // The assay's own composition, which its mass fractions are worked from.
+        for (size_t i = 0; c.assays && i < kLiquidComponents.size(); ++i)
+            ASSERT_TRUE(
+                sheet.SetValue("FEED.ASSAYS.CRUDE.ZN." + kLiquidComponents[i], kLiquidZ[i]));
         const sim::SolveReport report = sheet.Solve();
         ASSERT_TRUE(report.converged) << report.message;
         EXPECT_NEAR(LiquidValue(sheet, "FEED.F"), kLiquidF, 1e-8 * kLiquidF);
@@ -104,6 +108,35 @@ TEST(PolymerStreamBases, ALiquidFeedSolvesToTheStateItsBasisGives) {
             EXPECT_NEAR(LiquidValue(sheet, "FEED.ZN." + kLiquidComponents[i]), kLiquidZ[i], 1e-8)
                 << kLiquidComponents[i];
     }
+}
+
+// An assay named in the feed but given no composition leaves its mass fractions to no row (each
+// reads them times its mole fractions, all 0): the solve is refused, naming one and its row.
+TEST(PolymerStreamBases, AnAssayWithoutItsCompositionLeavesItsMassFractionsUndetermined) {
+    RK_GlobalRegistry globals;
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    sim::Flowsheet sheet{&library};
+    std::vector<std::string> feed = kLiquidComponents;
+    feed.push_back("CRUDE");
+    ASSERT_TRUE(sheet.Add("POLYMERSTREAM", "FEED")) << sheet.Error();
+    ASSERT_TRUE(sheet.SetComponents("FEED", kLiquidComponents));
+    ASSERT_TRUE(sheet.SetText("FEED.VALIDPHASES", "Liquid-Only"));
+    ASSERT_TRUE(sheet.SetValue("FEED.ASSAYBLEND", 1)) << sheet.Error();
+    ASSERT_TRUE(sheet.SetSet("FEED.FEEDCOMPS", TXValue::StringSet(feed)));
+    ASSERT_TRUE(sheet.SetSet("FEED.ASSAYNAMES", TXValue::StringSet({"CRUDE"})));
+    ASSERT_TRUE(sheet.SetText("FEED.COMPBASIS", "Mole-Frac"));
+    ASSERT_TRUE(sheet.SetValue("FEED.T", kLiquidT));
+    ASSERT_TRUE(sheet.SetValue("FEED.P", kLiquidP));
+    ASSERT_TRUE(sheet.SetValue("FEED.FR", kLiquidF));
+    ASSERT_TRUE(sheet.Build()) << sheet.Error();
+    for (size_t i = 0; i < kLiquidComponents.size(); ++i)
+        ASSERT_TRUE(sheet.SetValue("FEED.ZR." + kLiquidComponents[i], kLiquidZ[i]));
+    const sim::SolveReport report = sheet.Solve();
+    EXPECT_FALSE(report.converged);
+    EXPECT_NE(report.message.find("FEED.ASSAYS.CRUDE.ZMN."), std::string::npos) << report.message;
+    EXPECT_NE(report.message.find("undetermined"), std::string::npos) << report.message;
+    EXPECT_NE(report.message.find("FEED.ASSAYS.CRUDE equation"), std::string::npos)
+        << report.message;
 }
 
 } // namespace

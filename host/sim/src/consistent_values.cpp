@@ -126,7 +126,8 @@ int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
     for (int r = 0; r < n; ++r) rates[r] = (now[r] - ahead[r]) / later;
     // Where the Jacobian there is singular (a minimum and a maximum at a tie), the algebraic
     // variables start at rest.
-    const bool solved = Factorization(consistent.system).Solve(values, rates);
+    Factorization lu(consistent.system);
+    const bool solved = lu.Factor(values) && lu.Solve(rates);
     for (int c = 0; c < n; ++c)
         if (!consistent.state[c]) yp[c] = solved ? rates[c] : 0.0;
     return 0;

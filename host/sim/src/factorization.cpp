@@ -13,6 +13,7 @@ struct Factorization::State {
     std::vector<double> values;
     klu_common common;
     klu_symbolic* symbolic = nullptr;
+    klu_numeric* numeric = nullptr;
 };
 
 Factorization::Factorization(const SparseSystem& system) : m_state(std::make_unique<State>()) {
@@ -28,25 +29,25 @@ Factorization::Factorization(const SparseSystem& system) : m_state(std::make_uni
 }
 
 Factorization::~Factorization() {
+    if (m_state->numeric) klu_free_numeric(&m_state->numeric, &m_state->common);
     if (m_state->symbolic) klu_free_symbolic(&m_state->symbolic, &m_state->common);
 }
 
 bool Factorization::Factor(const std::vector<double>& entryValues) {
-    std::vector<double> none;
-    return Solve(entryValues, none);
-}
-
-bool Factorization::Solve(const std::vector<double>& entryValues, std::vector<double>& rhs) {
     State& s = *m_state;
     if (!s.symbolic) return false;
+    if (s.numeric) klu_free_numeric(&s.numeric, &s.common);
     SumSlots(s.layout, entryValues, s.values.data());
-    klu_numeric* numeric =
+    s.numeric =
         klu_factor(s.columnStart.data(), s.rowIndex.data(), s.values.data(), s.symbolic, &s.common);
-    if (!numeric) return false;
-    const bool solved = rhs.empty() || klu_solve(s.symbolic, numeric, static_cast<int>(rhs.size()),
-                                                 1, rhs.data(), &s.common) != 0;
-    klu_free_numeric(&numeric, &s.common);
-    return solved;
+    return s.numeric != nullptr;
+}
+
+bool Factorization::Solve(std::vector<double>& b) {
+    State& s = *m_state;
+    if (!s.numeric) return false;
+    const int n = static_cast<int>(s.columnStart.size()) - 1;
+    return klu_solve(s.symbolic, s.numeric, n, 1, b.data(), &s.common) != 0;
 }
 
 } // namespace sim

@@ -102,6 +102,10 @@ std::string Flowsheet::Refusal(bool run) {
     std::vector<Unusable> unusable;
     for (const Read& r : m_read) {
         const double x = r.value->fv();
+        // An unknown's finite start is judged where the start leaves it (UnusableStarts): its
+        // type's own start may lie beyond the range (a product of concentrations at 0, each
+        // floored at 1e-35), where the start finds it anew.
+        if (r.unknown && !run && std::isfinite(x)) continue;
         const int source = r.unknown ? 2 : r.value->IsComputed() ? 1 : 0;
         if (std::string fault = Fault(x); !fault.empty())
             unusable.push_back({r.value, 2 * source + 1, PathOf(r.value) + " is " + fault});
@@ -132,6 +136,17 @@ std::string Flowsheet::Refusal(bool run) {
         }
     }
     return "";
+}
+
+bool Flowsheet::UnusableStarts() {
+    m_blamed = {};
+    bool unusable = false;
+    for (const Read& r : m_read)
+        if (std::string fault = Fault(r.value->fv()); r.unknown && !fault.empty()) {
+            BlameAlso(Holder(*r.value), "", PathOf(r.value) + " is " + fault);
+            unusable = true;
+        }
+    return unusable;
 }
 
 double Flowsheet::StartWithin(double start, const RK_VarParam& variable, const Bounds& declared) {
@@ -378,14 +393,19 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     system.unknowns = Unknowns();
     steady.used.clear();
     steady.used.reserve(m_entries.size());
+    steady.given.clear();
     system.entryRow.reserve(m_entries.size());
     system.entryUnknown.reserve(m_entries.size());
-    for (size_t e = 0; e < m_entries.size(); ++e)
-        if (m_entries[e].unknown >= 0) {
-            steady.used.push_back(static_cast<int>(e));
-            system.entryRow.push_back(m_entries[e].row);
-            system.entryUnknown.push_back(m_entries[e].unknown);
+    for (size_t e = 0; e < m_entries.size(); ++e) {
+        const Entry& entry = m_entries[e];
+        if (entry.unknown < 0) {
+            if (entry.operand && !entry.state) steady.given.push_back(static_cast<int>(e));
+            continue;
         }
+        steady.used.push_back(static_cast<int>(e));
+        system.entryRow.push_back(entry.row);
+        system.entryUnknown.push_back(entry.unknown);
+    }
 
     steady.names.clear();
     const std::vector<int> matching = MatchUnknowns(system);
@@ -403,6 +423,12 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     };
     system.jacobian = [this, &steady](const double* x, double* values) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);
+    };
+    system.givenTerms = [this, &steady](double* given) {
+        for (const int e : steady.given) {
+            const Entry& entry = m_entries[e];
+            given[entry.row] += std::fabs(steady.all[e] * entry.operand->fv());
+        }
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
@@ -426,6 +452,7 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
                     ": the rows declared for its state at the build do not fit the state the "
                     "start found");
     if (m_beyondObject) return Stop(m_beyondObject, "", m_beyondText);
+    if (UnusableStarts()) return -1;
     // A state whose rows leave an unknown undetermined, as the object's type tells from the values
     // the start put, is refused before a step.
     for (const Driven& d : m_driven) {
@@ -560,6 +587,14 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    // The unknown left undetermined and its row, by name.
+    if (const Undetermined& u = report.undetermined; u.unknown >= 0) {
+        const std::string places = Undecided(u, {}, {});
+        if (const size_t at = report.message.find(places); at != std::string::npos)
+            report.message.replace(
+                at, places.size(),
+                Undecided(u, PathOf(m_unknownVariables[u.unknown]), RowName(u.row)));
+    }
     if (report.converged) {
         if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
             report.converged = false;
@@ -569,7 +604,8 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     } else {
         if (report.status == KIN_LSETUP_FAIL)
             if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;
-        if (std::string why = Unexplained(); !why.empty()) report.message += "; " + why;
+        if (std::string why = Unexplained(); !why.empty() && report.undetermined.unknown < 0)
+            report.message += "; " + why;
     }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace sim {
 
@@ -45,6 +47,30 @@ inline double Narrowed(const Trial& at, double a, double fa, double c, double fc
     }
     if (left) *left = std::min(std::fabs(fa), std::fabs(fc));
     return std::fabs(fa) < std::fabs(fc) ? a : c;
+}
+
+// A root of f between x > 0 (f(x) = fx) and `end` below it (0 or more), searched in the logarithm
+// of f's variable, where a law of powers of it changes alike in every decade, however many decades
+// its root lies from x (a concentration of 1e-27 floored at 1e-35, found from 1e-3): the steps of
+// the variable itself go a share of the way at a time, and leave a residual whose change is lost in
+// its rounding. Points ever further down (ln x less 1, 2, 4, ... down to the smallest normal double
+// or `end`) until f changes sign, then the bracket narrowed in ln t to `width`. None where f keeps
+// its sign or cannot be evaluated before it changes.
+inline std::optional<double> RootInLogarithm(const Trial& f, double x, double fx, double end,
+                                             double width) {
+    const Trial at = [&f](double u, double& value) { return f(std::exp(u), value); };
+    const double last = std::log(std::max(end, std::numeric_limits<double>::min()));
+    double a = std::log(x), fa = fx;
+    for (double step = 1.0; a > last && fa != 0.0; step *= 2.0) {
+        const double c = std::max(a - step, last);
+        double fc = 0.0;
+        if (!at(c, fc)) return std::nullopt;
+        if (fc == 0.0 || (fc > 0.0) != (fa > 0.0))
+            return fc == 0.0 ? std::exp(c) : std::exp(Narrowed(at, c, fc, a, fa, width));
+        a = c;
+        fa = fc;
+    }
+    return std::nullopt;
 }
 
 } // namespace sim

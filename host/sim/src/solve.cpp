@@ -81,10 +81,12 @@ private:
 
 struct Callbacks {
     Callbacks(const SparseSystem& s, const Layout& l, const std::vector<double>& start, double tol)
-        : system(&s), layout(&l), entryValues(s.entryRow.size()), accepted(start),
-          projection(s, accepted), tolerance(tol) {}
+        : system(&s), layout(&l), rows(EntriesByRow(s)), entryValues(s.entryRow.size()),
+          accepted(start), projection(s, accepted), tolerance(tol), raw(s.rows), rawAt(s.unknowns) {
+    }
     const SparseSystem* system;
     const Layout* layout;
+    RowEntries rows;
     std::vector<double> entryValues;
     // The last iterate the solver accepted: the start, then each point it takes a Newton step
     // from (a fresh Jacobian at every step).
@@ -99,7 +101,22 @@ struct Callbacks {
     bool jacobian = false; // entryValues hold a Jacobian, at the last accepted iterate
     // The trial point of the line search whose rows hold, where the iteration ended there.
     std::vector<double> heldTrial;
-    std::vector<double> terms; // scratch of the rows' terms
+    Judged judged; // where the rows were last judged
+    // The solver's linear solver and matrix, and whether it holds the factorisation of the
+    // Jacobian of the last step.
+    SUNContext ctx = nullptr;
+    SUNLinearSolver solver = nullptr;
+    SUNMatrix matrix = nullptr;
+    bool factored = false;
+    // The residuals of the last evaluation as the rows gave them, and the point of it.
+    std::vector<double> raw, rawAt;
+    // Ready for the solver to run again from x.
+    void Restart(const std::vector<double>& x) {
+        accepted = x;
+        started = held = endless = jacobian = factored = false;
+        trials = 0;
+        heldTrial.clear();
+    }
 };
 
 // A trial point of the line search whose residuals cannot be evaluated (a routine that finds no
@@ -140,9 +157,11 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     }
     const bool measured = status >= 0 && std::all_of(r, r + cb->system->rows, Measurable);
     cb->failure = std::min(status, 0);
-    const bool hold =
-        measured && cb->jacobian &&
-        DropRounding(*cb->system, x, cb->entryValues.data(), r, cb->tolerance, cb->terms);
+    std::copy(r, r + cb->system->rows, cb->raw.begin());
+    std::copy(x, x + cb->system->unknowns, cb->rawAt.begin());
+    const bool hold = measured && cb->jacobian &&
+                      DropRounding(*cb->system, cb->rows, x, cb->entryValues.data(), r,
+                                   cb->tolerance, cb->judged);
     if (!cb->started) {
         cb->started = true;
         return status < 0 ? -1 : measured ? 0 : 1;
@@ -151,7 +170,7 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     // A trial point whose rows hold, as the solve judges its answer (its terms' sizes taken from
     // the Jacobian of the step), ends the iteration there: beside a row of large terms standing
     // at their rounding the line search would refuse it for that rounding, though the step
-    // brought every other row within the tolerance.
+    // brought every other row within the tolerance. The solve then judges it at its own Jacobian.
     if (hold) {
         cb->heldTrial.assign(x, x + cb->system->unknowns);
         return -1;
@@ -159,11 +178,27 @@ int residualFn(N_Vector u, N_Vector f, void* data) {
     return 0;
 }
 
-// The solver's own test, the max-norm of the residuals against the tolerance, asks more of a row
-// of large terms than double precision gives: such a row stands at the rounding of its terms
-// (1e-9 in a K-value of 1e5), and the iteration would step on in that noise until a step happened
-// to round below the tolerance. An iterate whose rows hold, as the solve judges its answer, ends
-// the iteration there: the Jacobian's setup is refused, and the solve finds the rows holding.
+// Solves by the factorisation of the Jacobian of the solver's last step: the rounding that
+// reaches the rows is carried through it as well as through a fresh one (RowsHoldAt).
+LinearSolve LastStep(Callbacks& cb) {
+    return [&cb](std::vector<double>& b) {
+        std::vector<double> z(b.size());
+        N_Vector bv = N_VMake_Serial(static_cast<sunindextype>(b.size()), b.data(), cb.ctx);
+        N_Vector zv = N_VMake_Serial(static_cast<sunindextype>(z.size()), z.data(), cb.ctx);
+        const bool solved = SUNLinSolSolve(cb.solver, cb.matrix, zv, bv, 0.0) == 0;
+        N_VDestroy(bv);
+        N_VDestroy(zv);
+        b = z;
+        return solved;
+    };
+}
+
+// The solver's own test, the norm of the residuals against the tolerance, asks more of a row of
+// large terms than double precision gives: such a row stands at the rounding of its terms (1e-9
+// in a K-value of 1e5), and the iteration would step on in that noise until a step happened to
+// round below the tolerance. An iterate whose rows hold, as the solve judges its answer (the
+// residuals the rows gave there, at this Jacobian), ends the iteration there: the Jacobian's
+// setup is refused, and the solve finds the rows holding.
 int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vector) {
     auto* cb = static_cast<Callbacks*>(data);
     cb->trials = 0;
@@ -176,12 +211,17 @@ int jacobianFn(N_Vector u, N_Vector fu, SUNMatrix J, void* data, N_Vector, N_Vec
         cb->failure = status;
         return -1;
     }
+    const bool evaluatedHere = std::equal(cb->rawAt.begin(), cb->rawAt.end(), x);
+    const double* r = evaluatedHere ? cb->raw.data() : N_VGetArrayPointer(fu);
+    const LinearSolve lastStep = LastStep(*cb);
     if (cb->failure == 0 &&
-        RowsHoldAt(*cb->system, x, N_VGetArrayPointer(fu), cb->entryValues.data(), cb->tolerance)) {
-        cb->held = true;
-        return -1;
+        RowsHoldAt(*cb->system, cb->rows, x, r, cb->entryValues.data(), cb->tolerance, cb->judged,
+                   cb->factored ? &lastStep : nullptr)) {
+        cb->held = evaluatedHere;
+        if (cb->held) return -1;
     }
     Fill(J, *cb->layout, cb->entryValues);
+    cb->factored = true; // the solver factors the matrix once this returns
     return 0;
 }
 
@@ -209,27 +249,89 @@ const char* describe(int flag) {
     }
 }
 
-// Whether some unknown of `system` has no entry other than zero in `values`: no row of the
-// system moves with it there.
-bool UnknownWithoutSlope(const SparseSystem& system, const std::vector<double>& values) {
-    std::vector<bool> slope(system.unknowns, false);
-    for (size_t e = 0; e < values.size(); ++e)
-        if (values[e] != 0.0) slope[system.entryUnknown[e]] = true;
-    return std::find(slope.begin(), slope.end(), false) != slope.end();
-}
-
-double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
-    std::vector<double> r(s.rows);
-    if (s.residuals(x.data(), r.data()) < 0) return NAN;
+double maxNorm(const std::vector<double>& r) {
     double norm = 0.0;
     for (double v : r) norm = std::max(norm, std::fabs(v));
     return norm;
 }
 
+double maxNorm(const SparseSystem& s, const std::vector<double>& x) {
+    std::vector<double> r(s.rows);
+    if (s.residuals(x.data(), r.data()) < 0) return NAN;
+    return maxNorm(r);
+}
+
+// The range of the weights the solver gives rows and unknowns: a residual it measures
+// (kMeasurableResidual) so weighed keeps its square within a double's range, and a row of terms
+// of 1e-60 (a root of multiplicity 9 within 1e-8 of its unknown) is weighed at its own scale.
+constexpr double kScaleRange = 1e100;
+// A row's weight that moved by more than this factor since the solver took it runs the solver
+// again with the rows weighed anew.
+constexpr double kScaleMoved = 10.0;
+
+// The solver weighs each row by the size of its terms where they are below 1 (by its residual
+// where that is the larger: a row far from holding, whose terms vanish where it starts, as a law
+// whose product is 0), so that its own test asks of a row of small terms the share of them that
+// the solve does; and each unknown by its size, so that its test of a step too short to go on is
+// relative to the unknown, not to 1. A row or an unknown of size 0 is weighed as one of 1.
+void Weigh(const std::vector<double>& r, const std::vector<RowSize>& terms, const double* x,
+           double* rowScale, double* unknownScale, int unknowns) {
+    const auto weight = [](double size) {
+        return size == 0.0 ? 1.0 : 1.0 / std::clamp(size, 1.0 / kScaleRange, kScaleRange);
+    };
+    for (size_t i = 0; i < r.size(); ++i)
+        rowScale[i] = weight(std::min(1.0, std::max(terms[i].terms, std::fabs(r[i]))));
+    for (int j = 0; j < unknowns; ++j) unknownScale[j] = weight(std::fabs(x[j]));
+}
+
+// Whether a row that does not hold is weighed by more than kScaleMoved otherwise than `was`.
+bool WeightsMoved(const std::vector<double>& r, const std::vector<RowSize>& terms,
+                  const double* was, const double* now, double tolerance) {
+    for (size_t i = 0; i < r.size(); ++i)
+        if (!RowHolds(r[i], terms[i], tolerance) &&
+            (now[i] > kScaleMoved * was[i] || was[i] > kScaleMoved * now[i]))
+            return true;
+    return false;
+}
+
+// One run of the solver from x with these weights of the rows and unknowns, within `iterations`
+// steps: its flag, the steps it took added to `steps`.
+int RunSolver(Callbacks& cb, SUNContext ctx, N_Vector u, SUNLinearSolver LS, SUNMatrix J,
+              N_Vector unknownScale, N_Vector rowScale, N_Vector signs, double tolerance,
+              long iterations, long& steps) {
+    void* kin = KINCreate(ctx);
+    KINInit(kin, residualFn, u);
+    KINSetUserData(kin, &cb);
+    KINSetLinearSolver(kin, LS, J);
+    KINSetJacFn(kin, jacobianFn);
+    KINSetFuncNormTol(kin, tolerance);
+    KINSetScaledStepTol(kin, 1e-14);
+    KINSetNumMaxIters(kin, iterations);
+    KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
+    // Start values may be far from the solution in scale (a default of 1 for a value of 1e8):
+    // the line search, not a step cap relative to the start, keeps the iteration in bounds.
+    KINSetMaxNewtonStep(kin, 1e20 * kScaleRange);
+    KINSetErrFile(kin, nullptr);
+    if (signs) KINSetConstraints(kin, signs);
+    const int flag = KINSol(kin, u, KIN_LINESEARCH, unknownScale, rowScale);
+    long taken = 0;
+    KINGetNumNonlinSolvIters(kin, &taken);
+    // The solver counts the step it was refused the Jacobian for.
+    if (cb.held) --taken;
+    steps += taken;
+    KINFree(&kin);
+    return flag;
+}
+
 // Newton's method with line search over all of the system's rows at once; `stalled` tells whether
-// the solver stopped short by itself, with no evaluation failing.
+// the solver stopped short by itself, with no evaluation failing. The first run weighs every row
+// and unknown alike; a run that stops where rows of small terms do not hold yet, their terms
+// having moved by decades since the run began (a trace's concentration from 0.3 to 2e-11), is run
+// again from there, each row and unknown weighed at that point. Rows that hold within the
+// solver's own test where they start (a block of many that the start solved) are judged by the
+// caller where `judgeHeldLater`, with others, at one evaluation of the Jacobian.
 SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
-                       const SolveOptions& options, bool& stalled) {
+                       const SolveOptions& options, bool& stalled, bool judgeHeldLater = false) {
     SolveReport report;
     stalled = false;
     if (system.rows == 0) {
@@ -242,49 +344,107 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
     SUNContext ctx = nullptr;
     SUNContext_Create(nullptr, &ctx);
     N_Vector u = N_VMake_Serial(system.unknowns, x.data(), ctx);
-    N_Vector scale = N_VNew_Serial(system.unknowns, ctx);
-    N_VConst(1.0, scale);
+    N_Vector unknownScale = N_VNew_Serial(system.unknowns, ctx);
+    // The rows are weighed alike by the unknowns' weights of 1 until they are weighed anew.
+    N_Vector rowScale = nullptr;
+    N_VConst(1.0, unknownScale);
     SUNMatrix J = SUNSparseMatrix(system.rows, system.unknowns,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = KluSolver(u, J, ctx);
-    void* kin = KINCreate(ctx);
-    KINInit(kin, residualFn, u);
-    KINSetUserData(kin, &cb);
-    KINSetLinearSolver(kin, LS, J);
-    KINSetJacFn(kin, jacobianFn);
-    KINSetFuncNormTol(kin, options.tolerance);
-    KINSetScaledStepTol(kin, 1e-14);
-    KINSetNumMaxIters(kin, options.maxIterations);
-    KINSetMaxSetupCalls(kin, 1); // a fresh Jacobian at every Newton step
-    // Start values may be far from the solution in scale (a default of 1 for a value of 1e8):
-    // the line search, not a step cap relative to the start, keeps the iteration in bounds.
-    KINSetMaxNewtonStep(kin, 1e20);
-    KINSetErrFile(kin, nullptr);
+    cb.ctx = ctx;
+    cb.solver = LS;
+    cb.matrix = J;
     N_Vector signs = nullptr;
     if (!system.signs.empty()) {
         signs = N_VNew_Serial(system.unknowns, ctx);
         std::copy(system.signs.begin(), system.signs.end(), N_VGetArrayPointer(signs));
-        KINSetConstraints(kin, signs);
     }
 
-    int flag = KINSol(kin, u, KIN_LINESEARCH, scale, scale);
-    KINGetNumNonlinSolvIters(kin, &report.iterations);
-    // The solver counts the step it was refused the Jacobian for.
-    if (cb.held) --report.iterations;
-    // A failed solve leaves the last accepted iterate, not a trial point; at the iteration limit
-    // the solver's own last iterate is an accepted one.
-    if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
-    // The solver has counted the step to a trial point whose rows hold.
-    if (!cb.heldTrial.empty()) x = cb.heldTrial;
-    cb.projection.Project(x.data());
+    // The state reached is judged in the callbacks' own buffers, each a system's size: the
+    // residuals the rows gave there, the Jacobian's entry values, what the judgement kept (where
+    // the iteration ended at an iterate whose rows hold, the callbacks' own judgement of it). The
+    // rows' sizes are found again only where the rows are weighed anew.
+    std::vector<double>& r = cb.raw;
+    std::vector<double>& values = cb.entryValues;
+    const Judged& judged = cb.judged;
+    std::vector<RowSize> sizes;
+    std::vector<double> weights;
+    double judgedNorm = 0.0; // of the residuals where the state was last judged
+    int flag = 0;
+    bool evaluated = false, hold = false, heldAtStart = false;
+    for (;;) {
+        const long before = report.iterations;
+        flag = RunSolver(cb, ctx, u, LS, J, unknownScale, rowScale ? rowScale : unknownScale, signs,
+                         options.tolerance, options.maxIterations - report.iterations,
+                         report.iterations);
+        // A failed solve leaves the last accepted iterate, not a trial point; at the iteration
+        // limit the solver's own last iterate is an accepted one.
+        if ((flag < 0 || cb.failure < 0) && flag != KIN_MAXITER_REACHED) x = cb.accepted;
+        // The solver has counted the step to a trial point whose rows hold.
+        if (!cb.heldTrial.empty()) x = cb.heldTrial;
+        cb.projection.Project(x.data());
+        if (cb.failure < 0) break;
+        heldAtStart = judgeHeldLater && flag == KIN_INITIAL_GUESS_OK;
+        if (heldAtStart) {
+            evaluated = hold = true;
+            break;
+        }
+        // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
+        // solver stopped (rows of large terms stall it at their rounding, short of the
+        // tolerance). Where the iteration ended at an iterate whose rows hold, it was judged at
+        // its own residuals and Jacobian; a trial point's residuals are those the rows gave there.
+        if (cb.held) {
+            evaluated = hold = true;
+        } else {
+            const bool atTrial = !cb.heldTrial.empty() && cb.rawAt == x;
+            if (!atTrial) cb.rawAt = x;
+            evaluated = (atTrial || system.residuals(x.data(), r.data()) >= 0) &&
+                        system.jacobian(x.data(), values.data()) >= 0;
+            if (!evaluated) break;
+            const LinearSolve lastStep = LastStep(cb);
+            hold = RowsHoldAt(system, cb.rows, x.data(), r.data(), values.data(), options.tolerance,
+                              cb.judged, cb.factored ? &lastStep : nullptr);
+        }
+        judgedNorm = maxNorm(r);
+        if (hold || flag == KIN_MEM_FAIL || flag == KIN_LINIT_FAIL) break;
+        // Runs that spent the iterations between them, each stopping where its own test held,
+        // reached the limit as one run would.
+        if (report.iterations >= options.maxIterations) {
+            if (flag >= 0) flag = KIN_MAXITER_REACHED;
+            break;
+        }
+        // A run that met the solver's own test or ended at a trial point whose rows held by the
+        // slopes of its step, or whose weights no longer fit the rows, runs again with the rows
+        // and unknowns weighed where it stopped; one that stopped short under weights that still
+        // fit would stop there again.
+        if (!rowScale) {
+            rowScale = N_VNew_Serial(system.rows, ctx);
+            N_VConst(1.0, rowScale);
+        }
+        const double* was = N_VGetArrayPointer(rowScale);
+        weights.assign(was, was + system.rows);
+        RowSizes(system, cb.rows, x.data(), values.data(), judged, sizes);
+        Weigh(r, sizes, x.data(), N_VGetArrayPointer(rowScale), N_VGetArrayPointer(unknownScale),
+              system.unknowns);
+        const bool ownTest =
+            (flag == KIN_SUCCESS || !cb.heldTrial.empty()) && report.iterations > before;
+        if (!ownTest && !WeightsMoved(r, sizes, weights.data(), N_VGetArrayPointer(rowScale),
+                                      options.tolerance))
+            break;
+        cb.Restart(x);
+    }
     report.status = cb.failure < 0 ? cb.failure : flag;
-    report.residualNorm = maxNorm(system, x);
-    // The state is judged, not the solver's path: one whose rows hold is solved, wherever the
-    // solver stopped (rows of large terms stall it at their rounding, short of the tolerance).
-    report.converged = cb.failure == 0 && RowsHold(system, x, options.tolerance);
-    if (report.converged && flag < 0) report.status = KIN_SUCCESS;
+    report.residualNorm = evaluated ? judgedNorm : maxNorm(system, x);
+    report.converged = cb.failure == 0 && evaluated && hold;
+    if (report.converged && !heldAtStart) {
+        if (flag < 0) report.status = KIN_SUCCESS;
+        report.undetermined = UndeterminedAt(system, cb.rows, x.data(), values.data(), judged);
+        report.converged = report.undetermined.unknown < 0;
+    }
     if (cb.failure < 0)
         report.message = "a library object returned status " + std::to_string(cb.failure);
+    else if (report.undetermined.unknown >= 0)
+        report.message = Undecided(report.undetermined, {}, {});
     else if (!report.converged && flag >= 0)
         report.message = "the solver stopped short of the tolerance";
     else if (!report.converged && cb.endless)
@@ -295,14 +455,14 @@ SolveReport SolveWhole(const SparseSystem& system, std::vector<double>& x,
                              ? describe(flag)
                              : "the nonlinear solver failed with flag " + std::to_string(flag);
 
-    stalled =
-        !report.converged && cb.failure == 0 && flag != KIN_MEM_FAIL && flag != KIN_LINIT_FAIL;
+    stalled = !report.converged && cb.failure == 0 && report.undetermined.unknown < 0 &&
+              flag != KIN_MEM_FAIL && flag != KIN_LINIT_FAIL;
 
-    KINFree(&kin);
     SUNLinSolFree(LS);
     SUNMatDestroy(J);
     if (signs) N_VDestroy(signs);
-    N_VDestroy(scale);
+    if (rowScale) N_VDestroy(rowScale);
+    N_VDestroy(unknownScale);
     N_VDestroy(u);
     SUNContext_Free(&ctx);
     return report;
@@ -317,12 +477,12 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
     std::vector<double> residuals(system.rows);
     std::vector<double> values(system.entryRow.size());
     std::vector<int> local(system.unknowns, -1);
+    // The points of the block last solved at which the whole system's residuals and Jacobian
+    // were last evaluated, and where that block ended.
+    std::vector<double> residualsAt, jacobianAt, lastAt;
     std::vector<std::vector<int>> entriesOfRow(system.rows);
     for (size_t e = 0; e < system.entryRow.size(); ++e)
         entriesOfRow[system.entryRow[e]].push_back(static_cast<int>(e));
-    // Each block that held where it started: its rows and unknowns, and the system's entry of
-    // each of its entries.
-    std::vector<std::pair<SparseSystem, std::vector<int>>> heldAtStart;
     for (const Block& b : blocks) {
         for (size_t k = 0; k < b.unknowns.size(); ++k) local[b.unknowns[k]] = static_cast<int>(k);
         SparseSystem part;
@@ -340,15 +500,28 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
         };
         part.residuals = [&](const double* y, double* r) {
             place(y);
+            residualsAt.assign(y, y + b.unknowns.size());
             const int status = system.residuals(x.data(), residuals.data());
             for (size_t k = 0; k < b.rows.size(); ++k) r[k] = residuals[b.rows[k]];
             return status;
         };
         part.jacobian = [&](const double* y, double* v) {
             place(y);
+            jacobianAt.assign(y, y + b.unknowns.size());
             const int status = system.jacobian(x.data(), values.data());
             for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
             return status;
+        };
+        // The unknowns of other blocks stand among the block's given values.
+        part.givenTerms = [&](double* given) {
+            std::vector<double> whole(system.rows, 0.0);
+            if (system.givenTerms) system.givenTerms(whole.data());
+            for (size_t k = 0; k < b.rows.size(); ++k) {
+                given[k] = whole[b.rows[k]];
+                for (int e : entriesOfRow[b.rows[k]])
+                    if (local[system.entryUnknown[e]] < 0)
+                        given[k] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+            }
         };
         // Each block takes what the blocks before it left of the caller's iterations.
         SolveOptions left = options;
@@ -375,36 +548,38 @@ SolveReport SolveByBlocks(const SparseSystem& system, const std::vector<Block>& 
             }
         bool stalled = false;
         const long before = report.iterations;
-        report = SolveWhole(part, y, left, stalled);
+        report = SolveWhole(part, y, left, stalled, true);
         report.iterations += before;
         place(y.data());
+        lastAt = y;
         for (int u : b.unknowns) local[u] = -1;
+        if (report.undetermined.unknown >= 0)
+            report.undetermined = {b.unknowns[report.undetermined.unknown],
+                                   b.rows[report.undetermined.row]};
         if (!report.converged) return report;
-        if (report.iterations == before) {
-            part.residuals = nullptr;
-            part.jacobian = nullptr;
-            heldAtStart.push_back({std::move(part), std::move(entries)});
-        }
     }
-    report.residualNorm = maxNorm(system, x);
-    report.converged = RowsHold(system, x, options.tolerance);
-    if (!report.converged) report.message = "the solver stopped short of the tolerance";
-    // A block whose rows held where it started took no step, and nothing factored its Jacobian.
-    // Where an unknown of it moves none of its rows there, the rows hold for any value of it (a
-    // row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds for any Z): the start's value is no
-    // answer. Judged at the state all blocks reached, with one evaluation of the Jacobian (each
-    // block's own would evaluate the whole system's).
-    if (report.converged && !heldAtStart.empty() && system.jacobian(x.data(), values.data()) >= 0)
-        for (const auto& [part, entries] : heldAtStart) {
-            std::vector<double> v(entries.size());
-            for (size_t k = 0; k < entries.size(); ++k) v[k] = values[entries[k]];
-            if (!UnknownWithoutSlope(part, v)) continue;
-            report.converged = false;
-            report.status = KIN_LSETUP_FAIL;
-            report.message = "the rows of a block hold where it starts, but none of them moves "
-                             "with some of its unknowns there: they leave those undetermined";
-            break;
-        }
+    // The state all blocks reached is judged as a whole, with one evaluation of the Jacobian
+    // (each block's own would evaluate the whole system's), each block's unknowns by the block's
+    // own rows (UndeterminedAt): a block whose rows held where it started took no step, and
+    // nothing factored its Jacobian. A row (LF1 + LF2) Z = LF1 X1 + LF2 X2 with no liquid holds
+    // for any Z, which only later rows read: the start's Z is no answer.
+    const RowEntries rows = EntriesByRow(system);
+    Judged judged;
+    const bool evaluated =
+        (residualsAt == lastAt || system.residuals(x.data(), residuals.data()) >= 0) &&
+        (jacobianAt == lastAt || system.jacobian(x.data(), values.data()) >= 0);
+    report.residualNorm = evaluated ? maxNorm(residuals) : NAN;
+    report.converged = evaluated && RowsHoldAt(system, rows, x.data(), residuals.data(),
+                                               values.data(), options.tolerance, judged);
+    if (!report.converged) {
+        report.message = "the solver stopped short of the tolerance";
+        return report;
+    }
+    report.undetermined = UndeterminedAt(system, rows, x.data(), values.data(), judged, &blocks);
+    if (report.undetermined.unknown >= 0) {
+        report.converged = false;
+        report.message = Undecided(report.undetermined, {}, {});
+    }
     return report;
 }
 
@@ -415,9 +590,8 @@ long BlocksHolding(const SparseSystem& system, const std::vector<Block>& blocks,
     std::vector<double> r(system.rows), values(system.entryRow.size());
     if (system.residuals(x.data(), r.data()) < 0 || system.jacobian(x.data(), values.data()) < 0)
         return -1;
-    std::vector<double> terms(system.rows, 0.0);
-    for (size_t e = 0; e < system.entryRow.size(); ++e)
-        terms[system.entryRow[e]] += std::fabs(values[e] * x[system.entryUnknown[e]]);
+    std::vector<RowSize> terms;
+    RowTerms(system, x.data(), values.data(), terms);
     long holding = 0;
     for (const Block& b : blocks) {
         if (!std::all_of(b.rows.begin(), b.rows.end(),

@@ -41,6 +41,10 @@ constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
 // How often a step that leaves the row no nearer holding is halved at most: to 1e-30 of itself.
 constexpr int kStepHalvings = 100;
+// The first step out of a point where a row is flat in its unknown, a share of the unknown's size
+// (of 1 at least), and how often it is doubled (past 1e9 times that size).
+constexpr double kFlatFirstStep = 1e-3;
+constexpr int kFlatDoublings = 42;
 // How closely, relative to itself, a row that holds is to fix its unknown.
 constexpr double kRefinedUnknown = 1e-13;
 // Within this relative difference a row's slope is the same at two points.
@@ -267,7 +271,8 @@ void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, doub
         if (next == held) return;
         x = next;
         if (GroupResiduals(group, residuals) < 0 ||
-            !RowHolds(residuals[row], terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+            !WithinTerms(residuals[row], terms,
+                         kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             x = held;
             return;
         }
@@ -276,6 +281,25 @@ void Flowsheet::Refine(int row, const RowGroup& group, double& x, double r, doub
         if (!(std::fabs(after) < std::fabs(step))) return;
         step = after;
     }
+}
+
+// Moves `x`, where the row is flat in it (a concentration below the floor a law takes it at,
+// max(c, 1e-35)), out both ways in turn by steps that double from a thousandth of its size (of 1
+// at least), within [lower, upper], to the nearest point where its slope is not zero; `r` and
+// `slope` are the row's there. False, x where it stood, where none is found.
+template <class Evaluate>
+bool OffFlat(double& x, double lower, double upper, double& r, double& slope,
+             const Evaluate& evaluate) {
+    const double from = x;
+    double step = kFlatFirstStep * std::max(1.0, std::fabs(from));
+    for (int k = 0; k < kFlatDoublings; ++k, step *= 2)
+        for (const double to : {from + step, from - step}) {
+            if (!(to >= lower && to <= upper)) continue;
+            x = to;
+            if (evaluate(r, slope) && slope != 0.0) return true;
+        }
+    x = from;
+    return false;
 }
 
 // The row's group alone is evaluated where its object offers it: its other rows do not bear on
@@ -302,7 +326,11 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         slope = terms = 0.0;
         for (int e = group.firstEntry; e < group.endEntry; ++e) {
             const Entry& entry = m_entries[e];
-            if (entry.row != row || entry.unknown < 0) continue;
+            if (entry.row != row) continue;
+            if (entry.unknown < 0) {
+                if (entry.operand && !entry.state) terms += std::fabs(all[e] * entry.operand->fv());
+                continue;
+            }
             if (entry.unknown == unknown) slope += all[e];
             terms += std::fabs(all[e] * *m_unknowns[entry.unknown]);
         }
@@ -325,23 +353,54 @@ bool Flowsheet::SolveSingleRow(int row, int unknown, std::vector<double>& residu
         return false;
     };
     double r = 0.0, slope = 0.0;
+    bool searched = false; // in the unknown's logarithm, below it
     for (int step = 0; step <= kSingleRowSteps; ++step) {
         if (!evaluate(r, slope)) break;
-        if (RowHolds(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
+        if (WithinTerms(r, terms, kSingleRowTolerance * std::max(1.0, std::fabs(x)))) {
             if (x >= lower && x <= upper)
                 Refine(row, group, x, r, slope, terms, lower, upper, residuals);
             // A row that holds where its unknown already stands beyond a bound (put there by a
             // procedure's call before the start) holds there only if nowhere within.
             return !((x < lower || x > upper) && BeyondBound(row, unknown, x, slope, evaluate));
         }
-        if (slope == 0.0) break;
+        if (slope == 0.0 && !OffFlat(x, lower, upper, r, slope, evaluate)) break;
         double next = x - r / slope;
         if (!std::isfinite(next)) break;
         if ((next < lower || next > upper) && BeyondBound(row, unknown, next, slope, evaluate))
             break;
         if (step == kSingleRowSteps) break;
-        // A step past a bound goes most of the way to it: a row whose unknown lies decades from
-        // its start (a power of a concentration) gets there a decade a step.
+        // A positive unknown whose step would take it to 0 or below its positive bound is
+        // searched for in its logarithm, below it: a power of a concentration or an activity,
+        // decades below its start, floored where it is not positive.
+        if (const double floor = std::max(lower, 0.0); x > 0.0 && next <= floor && !searched) {
+            searched = true;
+            const double from = x;
+            const Trial residual = [&](double t, double& value) {
+                x = t;
+                if (GroupResiduals(group, residuals) < 0) return false;
+                value = residuals[row];
+                return std::isfinite(value);
+            };
+            const std::optional<double> root =
+                RootInLogarithm(residual, from, r, floor, kRefinedUnknown);
+            x = root.value_or(from);
+            if (root) continue;
+        }
+        // A row whose own step at the bound still points past it, and that holds there within the
+        // tolerance, holds pinned (RowHolds): the bound, not the row, fixes the unknown (a trace's
+        // K-value the routine puts below the bound its type declares).
+        if (next < lower || next > upper) {
+            const double from = x;
+            x = next < lower ? lower : upper;
+            double there = 0.0, slopeThere = 0.0;
+            if (evaluate(there, slopeThere) && std::fabs(there) <= kSingleRowTolerance &&
+                slopeThere != 0.0 &&
+                (x - there / slopeThere < lower || x - there / slopeThere > upper))
+                return true;
+            x = from;
+        }
+        // Otherwise a step past a bound goes most of the way to it: a row whose unknown lies
+        // decades from its start gets there a decade a step.
         if (next < lower) next = lower + kToBound * (x - lower);
         if (next > upper) next = upper - kToBound * (upper - x);
         if (!nearer(r, next - x)) break;

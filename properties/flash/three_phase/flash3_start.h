@@ -383,9 +383,13 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
 // starts this far above zero, so that the iteration approaches the corner from the side where
-// the phase is absent. (The free-water model keeps its factors as the routine gives them, and
-// where LiquidsAtCorner holds an absent liquid's factor stands at the corner itself.)
-inline constexpr double kCornerFactor = 1e-12;
+// the phase is absent: a tenth of the rounding of zero within which the solve holds a row whose
+// unknowns are of size 1 (1e-13 of them), so that the rows the factor alone puts off their root
+// (the phase's complementarity, the wide vapour fraction) hold as the start leaves them, and a
+// re-solve at the point takes no step. (The free-water model keeps its factors as the routine
+// gives them, and where LiquidsAtCorner holds an absent liquid's factor stands at the corner
+// itself.)
+inline constexpr double kCornerFactor = 1e-14;
 
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
@@ -979,11 +983,13 @@ inline constexpr double kPastThreePhases = 1e-6;
 // `at` holds the first liquid within the rows' reach of vanishing (a fraction below the square
 // root of their tolerance) and their split there reads short of w; the routine's T-P state at the
 // root is written into `at` and its temperature (its pressure) into `found`, with the rows' split
-// returned. None, nothing moved, elsewhere.
+// returned. None, nothing moved, elsewhere. With `standIn`, a split the K-values leave free is
+// read by its stand-in (SmoothSplitOf): past a dew point, where the vapour stands alone and both
+// liquids fall short of forming, the shortfalls pin the split.
 template <class H>
 std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& found,
                                                           VapourTwoLiquidsStart& at,
-                                                          double smoothing) {
+                                                          double smoothing, bool standIn = false) {
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
@@ -995,7 +1001,8 @@ std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& fou
         const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
         if (!tp) return std::nullopt;
         at = *tp;
-        return SmoothRowsSplit(z, at, smoothing);
+        return standIn ? SmoothSplitOf<H>(z, at, smoothing, true)
+                       : SmoothRowsSplit(z, at, smoothing);
     };
     // The miss, increasing in x: the wide vapour fraction rises with T and falls with P.
     const auto miss = [&](double x) -> std::optional<double> {
@@ -1088,6 +1095,14 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const auto beyond = [down](double miss) { return down ? miss >= 0.0 : miss <= 0.0; };
     double near = at.split.vf, missNear = wide - w, far = near, missFar = missNear;
     for (double stride = std::fabs(missNear); beyond(missFar);) {
+        // At the dew point a split still short of w is met past it, where the vapour alone
+        // stands (a binary beside its free water given 1 reads 0.997 at its dew point): from
+        // there a re-solve took a Newton step more to bring the smooth rows to their own scale.
+        if (!down && far == 1.0) {
+            std::optional<SmoothSplit> past =
+                SmoothRowsStatePastThreePhases(h, found, at, smoothing, true);
+            return past ? past : none();
+        }
         if (!(stride > 1e-12) || far == (down ? 0.0 : 1.0)) return none();
         const double trial = std::clamp(near + (down ? -stride : stride), 0.0, 1.0);
         if (!splitAt(trial, missFar)) {

@@ -189,6 +189,7 @@ public:
         std::vector<std::string> names; // each unknown's variable by path
         std::vector<int> used;          // each system entry's index among all pattern entries
         std::vector<double> all;        // every pattern entry's value, scratch of the Jacobian
+        std::vector<int> given; // the pattern entries of the given values rows are judged by
     };
     int Steady(SteadySystem& steady, bool keepSolved = false);
 
@@ -335,6 +336,9 @@ private:
     // nothing determines it, and it keeps its value. Before a dynamic run (`run`) the checks
     // that only a run needs are made as well.
     std::string Refusal(bool run = false);
+    // Whether an unknown stands beyond the range of real values where the start leaves it; each
+    // such is blamed.
+    bool UnusableStarts();
     // The start of a free variable, moved inside its bounds with a warning where it lies outside.
     double StartWithin(double start, const RK_VarParam& variable, const Bounds& declared);
     void Scatter(const double* x) const;

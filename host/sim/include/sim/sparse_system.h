@@ -32,10 +32,14 @@ struct SparseSystem {
     // Newton step may round to one.
     std::vector<double> declaredLower;
     std::vector<double> declaredUpper;
+    // Empty, or the size of each row's terms in the values it takes as given (fixed variables,
+    // parameters), |dr/dp| |p| summed over them, at the Jacobian last evaluated: added to each
+    // row's terms in its unknowns where the rows are judged (RowTerms).
+    std::function<void(double* givenTerms)> givenTerms;
 };
 
 struct SolveOptions {
-    double tolerance = 1e-9; // max-norm of the residuals, for rows of small terms (RowsHold)
+    double tolerance = 1e-9; // of each row's residual, its share of terms below 1 (RowsHold)
     long maxIterations = 200;
 };
 
@@ -64,6 +68,12 @@ struct SolveSeconds {
     double check = 0.0;
 };
 
+// An unknown that no row determines at x, and the row it moves most there; -1 for none.
+struct Undetermined {
+    int unknown = -1;
+    int row = -1;
+};
+
 struct SolveReport {
     bool converged = false;
     long iterations = 0;
@@ -73,6 +83,9 @@ struct SolveReport {
     std::string message;           // what went wrong, in words
     std::vector<Message> messages; // everything issued during the solve, in order
     SolveSeconds seconds;          // a flowsheet's solve only
+    // Where the rows hold but leave an unknown undetermined (UndeterminedAt): it, and the row it
+    // moves most.
+    Undetermined undetermined;
 };
 
 // The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the
@@ -128,7 +141,8 @@ BlockOrder OrderBlocks(const SparseSystem& system, const std::vector<int>& rowOf
 
 // The sparse LU factorisation of the system's Jacobian that the solver makes at every Newton
 // step, its symbolic analysis made once at construction: for measuring the linear algebra alone,
-// and for a linear solve of its own.
+// for linear solves of its own (the rates of consistent values), and for carrying the rounding of
+// the rows to the unknowns (RowsHoldAt).
 class Factorization {
 public:
     explicit Factorization(const SparseSystem& system);
@@ -138,8 +152,9 @@ public:
     // Factors the matrix of these values, one per pattern entry; false when the matrix is
     // singular or the system is not square.
     bool Factor(const std::vector<double>& entryValues);
-    // Factors it and solves it for `rhs`, which receives the solution; false as Factor.
-    bool Solve(const std::vector<double>& entryValues, std::vector<double>& rhs);
+    // Solves the last matrix factored for the right-hand side b (one per row), which receives the
+    // solution (one per unknown); false where none is factored.
+    bool Solve(std::vector<double>& b);
 
 private:
     struct State;
@@ -156,27 +171,92 @@ inline constexpr double kRowRelativeTolerance = 1e-13;
 // residual beyond it is refused, as one that is not finite is.
 inline constexpr double kMeasurableResidual = 1e50;
 
+// The share of a row's terms above which an unknown's own term there determines it: below it, in
+// every row it stands in, the unknown moves its rows less than their rounding.
+inline constexpr double kDeterminingShare = 1e-12;
+
 // Whether a residual is finite and within kMeasurableResidual.
 bool Measurable(double residual);
 
-// Whether a row of this residual holds: within `tolerance`, or within kRowRelativeTolerance of
-// `terms`, the size of its terms (the sum over its operand occurrences of |dr/dx| |x|), where
-// that is larger.
-bool RowHolds(double residual, double terms, double tolerance);
+// The size of a row's terms at a point: the sum over its operand occurrences of |dr/dx| |x|, over
+// all of them and over its unknowns; the same over its unknowns with each of size 1 at least; and
+// whether, for a residual above or below 0, the row would hold only with an unknown past the
+// declared bound at which it stands (its own Newton step in that unknown points past the bound).
+struct RowSize {
+    double terms = 0.0;
+    double ofUnknowns = 0.0;
+    double units = 0.0;
+    // The rounding that reaches the row through its unknowns from every row's terms, where found
+    // (RowsHoldAt).
+    double rounding = 0.0;
+    bool pinnedAbove = false;
+    bool pinnedBelow = false;
+};
+// The system's entries row by row: row i's are order[k] (k itself where `order` is empty, the
+// entries standing in their rows' order) for k from start[i] up to start[i + 1].
+struct RowEntries {
+    std::vector<int> start;
+    std::vector<int> order;
+};
+RowEntries EntriesByRow(const SparseSystem& system);
+// What the judgement of the rows at a point keeps for the points after it: each row's given
+// values' terms there, and the rounding that reaches it through its unknowns where that was found
+// (else empty).
+struct Judged {
+    std::vector<double> given;
+    std::vector<double> rounding;
+};
+// Adds an occurrence of slope dr/dx at x to the row's size.
+void AddTerm(RowSize& size, double slope, double x);
+// The size of each row's terms at x from the Jacobian's entry values (one per system entry), and
+// from the system's given terms where it has them.
+void RowTerms(const SparseSystem& system, const double* x, const double* entryValues,
+              std::vector<RowSize>& sizes);
+// The same with the given terms and rounding kept where the rows were judged at x.
+void RowSizes(const SparseSystem& system, const RowEntries& rows, const double* x,
+              const double* entryValues, const Judged& judged, std::vector<RowSize>& sizes);
+// Whether a row of this residual holds within its terms: it is exactly 0; or within `tolerance`
+// times its terms where they are below 1, within `tolerance` where they are not; or within
+// kRowRelativeTolerance of its terms where that is larger.
+bool WithinTerms(double residual, double terms, double tolerance);
+// Whether a row of this residual and size holds: within its terms; where its terms in its
+// unknowns make up its residual and stand within the rounding of 0, kRowRelativeTolerance of
+// those terms at unknowns of size 1 or the rounding that reaches it; or within `tolerance` where
+// it is pinned at a bound.
+bool RowHolds(double residual, const RowSize& size, double tolerance);
 
-// Whether every row of the system holds at x: within `tolerance`, or within kRowRelativeTolerance
-// of the size of its terms where that is larger; false where the residuals or the Jacobian cannot
-// be evaluated there.
+// Whether every row of the system holds at x (RowHolds); false where the residuals or the
+// Jacobian cannot be evaluated there.
 bool RowsHold(const SparseSystem& system, const std::vector<double>& x, double tolerance);
+// Solves a Jacobian of the system for b (one per row), which receives the solution.
+using LinearSolve = std::function<bool(std::vector<double>& b)>;
 // The same of the residuals and the Jacobian's entry values (one per system entry) at x, both
-// evaluated there.
-bool RowsHoldAt(const SparseSystem& system, const double* x, const double* residuals,
-                const double* entryValues, double tolerance);
-// Sets to zero each residual beyond `tolerance` that holds only by the rounding of its row's
-// terms at x (RowHolds, the terms from the Jacobian's entry values): the difference is rounding,
-// which no step can reduce. Whether every row then holds (as RowsHoldAt). `terms` is scratch.
-bool DropRounding(const SparseSystem& system, const double* x, const double* entryValues,
-                  double* residuals, double tolerance, std::vector<double>& terms);
+// evaluated there; `judged` receives what the rows' judgement keeps, their rounding where every
+// row stands within `tolerance` but not all hold without it, carried by `solve` where given.
+bool RowsHoldAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                const double* residuals, const double* entryValues, double tolerance,
+                Judged& judged, const LinearSolve* solve = nullptr);
+// Sets to zero each residual that holds beyond the tolerance's share of its terms (RowHolds, the
+// terms from the Jacobian's entry values at the last point they were evaluated, the given terms
+// and rounding kept where the rows were last judged): what remains of it no step can reduce (a
+// row of large terms stands at their rounding). Whether every row holds.
+bool DropRounding(const SparseSystem& system, const RowEntries& rows, const double* x,
+                  const double* entryValues, double* residuals, double tolerance,
+                  const Judged& judged);
+
+// The first unknown whose column of the row-scaled Jacobian has no entry above kDeterminingShare:
+// |dr/dx| over the row's terms, times the unknown's size where that is above 1, so that the rows
+// hold for any value of it near x; a row whose unknowns stand at the rounding of 0 (RowHolds)
+// takes that rounding for its scale. The rows' terms are those judged at x. Where `blocks` are
+// given, an unknown counts only the rows of its own block, which determine it (the rows of later
+// blocks read it). The unknown, and the row it moves most.
+Undetermined UndeterminedAt(const SparseSystem& system, const RowEntries& rows, const double* x,
+                            const double* entryValues, const Judged& judged,
+                            const std::vector<Block>* blocks = nullptr);
+
+// The failure of rows that hold but leave an unknown undetermined, in words, the unknown and the
+// row it moves most named as given (by their places where given empty).
+std::string Undecided(const Undetermined& u, const std::string& unknown, const std::string& row);
 
 // What is wrong with the options, or "": a tolerance that is not a positive number (a NaN, an
 // infinity, 0 or below) or an iteration limit below 1 is refused before anything moves.

@@ -8,6 +8,11 @@
 
 namespace sim {
 
+// The first step out of a point where an unknown moves nothing, a share of the unknown's size (of
+// 1 at least), and how often it is doubled (past 1e9 times that size).
+inline constexpr double kFlatFirstStep = 1e-3;
+inline constexpr int kFlatDoublings = 42;
+
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
 

@@ -1,6 +1,7 @@
 #include "sim/sparse_system.h"
 
 #include "bounds.h"
+#include "narrowed.h"
 #include "sim/singularity.h"
 #include "sparse_layout.h"
 
@@ -641,10 +642,7 @@ Singularity SingularityAt(const SparseSystem& system, const std::vector<double>&
     return FindSingularity(system, values);
 }
 
-// The first step out of a flat point, a share of the unknown's size (of 1 at least), how often it
-// is doubled (past 1e9 times that size), and how often a stretch is halved.
-constexpr double kFlatFirstStep = 1e-3;
-constexpr int kFlatDoublings = 42;
+// How often a stretch out of a flat point is halved.
 constexpr int kFlatHalvings = 60;
 
 // A point where an unknown moves none of the rows that determine it elsewhere (a value clipped to

@@ -41,10 +41,6 @@ constexpr double kToBound = 0.1;
 constexpr double kSingleRowTolerance = 1e-10;
 // How often a step that leaves the row no nearer holding is halved at most: to 1e-30 of itself.
 constexpr int kStepHalvings = 100;
-// The first step out of a point where a row is flat in its unknown, a share of the unknown's size
-// (of 1 at least), and how often it is doubled (past 1e9 times that size).
-constexpr double kFlatFirstStep = 1e-3;
-constexpr int kFlatDoublings = 42;
 // How closely, relative to itself, a row that holds is to fix its unknown.
 constexpr double kRefinedUnknown = 1e-13;
 // Within this relative difference a row's slope is the same at two points.

@@ -541,6 +541,32 @@ TEST(SparseSolver, AnUnknownRefusedPastItsDeclaredBoundIsHeldWithinIt) {
     }
 }
 
+// A vapour fraction given 0 whose row's root lies past its bound of 0 by the rounding of the
+// other terms (x + 2.7e-15, as a bubble point's rows leave it): a Newton step to that root lands
+// on the bound, where the row holds pinned, not a hundredth of the way back, from where each
+// step would go a hundredth as far again and the row of terms below the tolerance never hold.
+TEST(SparseSolver, AStepToARootPastABoundByItsRoundingLandsOnTheBound) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 1;
+    s.entryRow = {0};
+    s.entryUnknown = {0};
+    s.residuals = [](const double* x, double* r) {
+        r[0] = x[0] + 2.7e-15;
+        return 0;
+    };
+    s.jacobian = [](const double*, double* v) {
+        v[0] = 1;
+        return 0;
+    };
+    s.lower = s.declaredLower = {0.0};
+    s.upper = s.declaredUpper = {1.0};
+    std::vector<double> x = {4.56e-9};
+    const sim::SolveReport report = sim::Solve(s, x, {});
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(report.iterations, 1);
+    EXPECT_EQ(x[0], 0.0);
+}
+
 // An output y set to c clipped to [low, high] and, in a second row, to the clip of its manual
 // value x, which a third row scales into z (as an on/off controller's output at steady state).
 // The first row reads x too (the branch of a run, not in force here), with no slope. From x = 50,

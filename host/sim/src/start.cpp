@@ -47,10 +47,12 @@ constexpr double kRefinedUnknown = 1e-13;
 constexpr double kLinearSlope = 1e-9;
 // Evaluations of the search for a temperature from an enthalpy or a vapour fraction, and its first
 // step and the width at which its bracket is taken, relative to the start's temperature (at least
-// 1).
+// 1): the rounding of the temperature's digits, so that the row of what is given holds at its own
+// terms (a bracket of 1e-9 of T left the smooth rows' vapour fraction given 0, of terms 1e-3,
+// 6e-12 off).
 constexpr int kSearchEvaluations = 80;
 constexpr double kSearchFirstStep = 0.01;
-constexpr double kSearchWidth = 1e-9;
+constexpr double kSearchWidth = 1e-13;
 // The intervals of the grid a search over a bounded range falls back on.
 constexpr int kGridIntervals = 20;
 // The search over a molar vapour fraction: where it starts at the latest (the fraction the model

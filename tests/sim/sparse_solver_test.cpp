@@ -544,7 +544,7 @@ TEST(SparseSolver, AnUnknownRefusedPastItsDeclaredBoundIsHeldWithinIt) {
 // A vapour fraction given 0 whose row's root lies past its bound of 0 by the rounding of the
 // other terms (x + 2.7e-15, as a bubble point's rows leave it): a Newton step to that root lands
 // on the bound, where the row holds pinned, not a hundredth of the way back, from where each
-// step would go a hundredth as far again and the row of terms below the tolerance never hold.
+// step went a hundredth as far again: 159 steps to the bound.
 TEST(SparseSolver, AStepToARootPastABoundByItsRoundingLandsOnTheBound) {
     sim::SparseSystem s;
     s.rows = s.unknowns = 1;

@@ -4,6 +4,7 @@
 // step passes a phase boundary of the state, or reaches a point the routine refuses).
 #include "procedures/machinery/held_messages.h"
 #include "procedures/machinery/procedure_template.h"
+#include "zebexp/simulation_mode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,24 +34,15 @@ double RK_PROCEDURE_TEMPLATE_CLASS::Quotient(double d, double h) const {
     return -d / h;
 }
 
-// Whether an output of the last call stands at a bound of its variable where the state's (saved)
-// stood within its bounds: a phase fraction that reached 0 or 1, its phase vanishing between the
-// state and the perturbed point, where a flash's derivatives jump. So does the phase that a
-// procedure's phase fractions leave out: present at the state, its rest of 1 gone to within the
-// rounding of their sum.
+// Whether a phase of the state (the saved outputs) vanishes at the last call's point: an output
+// that stood within its variable's bounds stands at one (a phase fraction at 0 or 1), where a
+// flash's derivatives jump, or the phase that a procedure's phase fractions leave out, present at
+// the state, has its rest of 1 gone to within the rounding of their sum.
 RK_PROCEDURE_TEMPLATE_HEAD
-bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
+bool RK_PROCEDURE_TEMPLATE_CLASS::Vanishes() const {
     const double* slots = OutputSlots();
-    if constexpr (requires { procedure::PhaseFractions(); }) {
-        constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
-        double state = 1.0, point = 1.0;
-        for (int arg : procedure::PhaseFractions()) {
-            const int o = OutputValueIndex(arg);
-            state -= m_pSavedOutputs[o];
-            point -= slots[o];
-        }
-        if (state > kRounding && !(point > kRounding)) return true;
-    }
+    if constexpr (requires { procedure::PhaseFractions(); })
+        if (Rest(m_pSavedOutputs) > kRestRounding && !(Rest(slots) > kRestRounding)) return true;
     for (int o = 0; o < m_nOutputValues; ++o) {
         const double state = m_pSavedOutputs[o];
         if (slots[o] == state) continue; // unmoved: no bound reached (and no look-up of them)
@@ -59,6 +51,33 @@ bool RK_PROCEDURE_TEMPLATE_CLASS::ReachesBound() const {
         if (state > lower && state < upper && !(slots[o] > lower && slots[o] < upper)) return true;
     }
     return false;
+}
+
+// Whether a phase absent at the state forms at the last call's point: an output that stood at a
+// bound of its variable stands within them, or the rest of 1 that a procedure's phase fractions
+// leave out comes from within the rounding of their sum.
+RK_PROCEDURE_TEMPLATE_HEAD
+bool RK_PROCEDURE_TEMPLATE_CLASS::Forms() const {
+    const double* slots = OutputSlots();
+    if constexpr (requires { procedure::PhaseFractions(); })
+        if (!(Rest(m_pSavedOutputs) > kRestRounding) && Rest(slots) > kRestRounding) return true;
+    for (int o = 0; o < m_nOutputValues; ++o) {
+        const double state = m_pSavedOutputs[o];
+        if (slots[o] == state) continue;
+        const RK_VarParam& v = *Outputs()[o];
+        const double lower = zeb::LowerBound(v), upper = zeb::UpperBound(v);
+        if (!(state > lower && state < upper) && slots[o] > lower && slots[o] < upper) return true;
+    }
+    return false;
+}
+
+// The rest of 1 that the procedure's phase fractions among the output `values` leave out.
+RK_PROCEDURE_TEMPLATE_HEAD
+double RK_PROCEDURE_TEMPLATE_CLASS::Rest(const double* values) const {
+    double rest = 1.0;
+    if constexpr (requires { procedure::PhaseFractions(); })
+        for (int arg : procedure::PhaseFractions()) rest -= values[OutputValueIndex(arg)];
+    return rest;
 }
 
 RK_PROCEDURE_TEMPLATE_HEAD
@@ -172,12 +191,19 @@ int RK_PROCEDURE_TEMPLATE_CLASS::Jacobian(double* values, int& pos) {
             trial.Release();
             if (r < 0 && result >= 0) result = r;
             differenced = r >= 0;
-            // A step past the point where a phase of the state vanishes would give the state
-            // the slope of the side without it: the difference is taken on the other side where
-            // the phase stays there. (A phase absent at the state keeps the step into where it
-            // forms: on the state's side its fraction, at its bound, has no slope to give.)
-            if (differenced && !turned && ReachesBound() && backWithin) {
-                if (callAt(back) >= 0 && !ReachesBound())
+            // A step past the point where a phase of the state vanishes would give the state the
+            // slope of the side without it: the difference is taken on the other side, where the
+            // phase stays. A phase absent at the state keeps the step into where it forms in a
+            // steady solve, which searches for the state (a vapour fraction given 0 finds its
+            // bubble point by the slope of the side where the vapour forms), but not in a run,
+            // which follows the state in time across the boundary: a stream whose enthalpy falls
+            // past its bubble point would meet its liquid with the two-phase slope of its vapour
+            // fraction, thirty times the liquid's in the enthalpy's balance, and the integrator's
+            // Newton iteration crawl at every step size.
+            const bool run = zeb::SimulationMode() == zeb::kDynamic;
+            const auto changes = [&] { return Vanishes() || (run && Forms()); };
+            if (differenced && !turned && backWithin && changes()) {
+                if (callAt(back) >= 0 && !changes())
                     h = -h;
                 else
                     differenced = callAt(point) >= 0;

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 template <class procedure, int inputs, int outputs, int dimensions, class kind, int version>
@@ -146,7 +147,11 @@ private:
     char* Slot(int i) const { return reinterpret_cast<char*>(m_pBlock + GetOffset(i)); }
     template <class V> void WriteBack(RK_VarParam& v, V x);
     double Quotient(double d, double h) const;
-    bool ReachesBound() const;
+    bool Vanishes() const;
+    bool Forms() const;
+    double Rest(const double* values) const;
+    // Within the rounding of the phase fractions' sum, the phase they leave out is absent.
+    static constexpr double kRestRounding = 4.0 * std::numeric_limits<double>::epsilon();
     // The place among the output values of the first value of output `output`.
     int OutputValueIndex(int output) const;
     // Whether the routine's outputs follow from its input values alone, as the skip rule takes

@@ -1,6 +1,7 @@
 #include "procedures/procedure_fixture.h"
 #include "support/recording.h"
 #include "zebexp/parameters.h"
+#include "zebexp/simulation_mode.h"
 
 #include <gmock/gmock.h>
 
@@ -62,14 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A phase fraction (an output bounded by 0 and 1) that reaches a bound within the forward step,
 // its phase vanishing there, is differenced on the other side, where the phase stays; one at a
-// bound at the state keeps the forward step into where its phase forms, and where both sides
-// reach a bound the forward difference stands.
+// bound at the state keeps the forward step into where its phase forms in a steady solve, but in a
+// run takes the other side too, where its phase stays absent; and where both sides reach a bound
+// the forward difference stands.
 struct SideCase {
     const char* name;
     double x;
     double (*fraction)(double);
     std::vector<double> points; // where the routine is called, the state first
     double entry;               // the output's row's entry for the input (negated)
+    int mode = zeb::kSteadyState;
+};
+
+// The simulation mode for the scope's life, steady state again after it.
+class Mode {
+public:
+    explicit Mode(int mode) { zeb::SetSimulationMode(mode); }
+    ~Mode() { zeb::SetSimulationMode(zeb::kSteadyState); }
+    Mode(const Mode&) = delete;
+    Mode& operator=(const Mode&) = delete;
 };
 
 constexpr double kH = 1e-6;
@@ -88,7 +100,10 @@ TEST_P(DifferenceSide, KeepsTheStatesPhases) {
         call.Out(0) = c.fraction(call.In(0));
     };
     std::vector<double> values(2);
-    EXPECT_EQ(Jacobian(values), 0);
+    {
+        const Mode mode(c.mode);
+        EXPECT_EQ(Jacobian(values), 0);
+    }
     EXPECT_EQ(x.Real(), c.x);
     EXPECT_THAT(seen, Pointwise(DoubleNear(1e-15), c.points));
     EXPECT_NEAR(values[1], c.entry, 1e-6);
@@ -107,7 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](double x) { return std::max(0.0, 2.0 * x - 1.0); },
                  {0.5, 0.5 + kH},
                  -2.0},
+        SideCase{"FormingWithinTheStepOfARun",
+                 0.5,
+                 [](double x) { return std::max(0.0, 2.0 * x - 1.0); },
+                 {0.5, 0.5 + kH, 0.5 - kH},
+                 0.0,
+                 zeb::kDynamic},
         SideCase{"NoBoundReached", 0.25, [](double x) { return 2.0 * x; }, {0.25, 0.25 + kH}, -2.0},
+        SideCase{"NoBoundReachedInARun",
+                 0.25,
+                 [](double x) { return 2.0 * x; },
+                 {0.25, 0.25 + kH},
+                 -2.0,
+                 zeb::kDynamic},
         SideCase{"BothSidesReachABound",
                  0.5,
                  [](double x) { return std::fabs(x - 0.5) < 1e-7 ? 0.5

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,14 +67,8 @@ LoopState Start(const Loop& loop) {
     return {(loop.opMin + loop.opMax) / 2, kStart, kStart, 50.0};
 }
 
-void RunLoop(sim::Library& library, const Loop& loop, const HandRun& hand, double rtol) {
-    sim::Flowsheet s{&library};
-    ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
-    ASSERT_TRUE(s.SetValue("TC.OPMAN", Start(loop).output));
-    const sim::DynamicReport r =
-        s.RunDynamic(RunOptions(kEnd, kInterval, rtol, {"TANK.T", "TC.PVSF", "TC.OP"}));
-    ASSERT_TRUE(r.completed) << r.message;
-    EXPECT_EQ(r.reachedTime, kEnd);
+// The rows of a run against the hand run `hand`, at relative tolerance `rtol`.
+void CheckRows(const sim::DynamicReport& r, const HandRun& hand, double rtol) {
     const auto allowance = [=](double t) { return Allowance(rtol, t); };
     CheckEvents(r, hand.switches, allowance);
     // The values to 100 rtol of the spans they move over, the PV's and the output's 100 alike.
@@ -86,6 +83,17 @@ void RunLoop(sim::Library& library, const Loop& loop, const HandRun& hand, doubl
         EXPECT_TRUE(WithinWindow(v[1], t, window, filtered, hand.switches, tolerance)) << "PVSF";
         EXPECT_TRUE(WithinWindow(v[2], t, window, output, hand.switches, tolerance)) << "OP";
     }
+}
+
+void RunLoop(sim::Library& library, const Loop& loop, const HandRun& hand, double rtol) {
+    sim::Flowsheet s{&library};
+    ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
+    ASSERT_TRUE(s.SetValue("TC.OPMAN", Start(loop).output));
+    const sim::DynamicReport r =
+        s.RunDynamic(RunOptions(kEnd, kInterval, rtol, {"TANK.T", "TC.PVSF", "TC.OP"}));
+    ASSERT_TRUE(r.completed) << r.message;
+    EXPECT_EQ(r.reachedTime, kEnd);
+    CheckRows(r, hand, rtol);
 }
 
 struct Case {
@@ -126,6 +134,54 @@ TEST_P(OnOffRanges, SwitchWhereWorkedByHandAtEveryTolerance) {
             RunLoop(library, loop, hand, rtol);
         }
     }
+}
+
+// A run starts from whatever output a run leaves: the manual output a few roundings from either
+// end of its range, on either side of it (a run that holds the output at an end leaves it there
+// within the roundings of its lag); and a run continued after its set point steps from 50 to 55
+// at a time between two switches, from the values the first run left. Each against the loop
+// worked by hand from the same start.
+TEST_P(OnOffRanges, StartsFromAnyOutputARunLeaves) {
+    const Case& c = GetParam();
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    const Loop loop = LoopOf(c.reverse, c.range, kBands[0]);
+    constexpr double kRtol = 1e-7, kLater = 0.1;
+    // n roundings of a value of the range's size from x.
+    const double rounding = std::numeric_limits<double>::epsilon() *
+                            std::max(std::fabs(loop.opMin), std::fabs(loop.opMax));
+    const auto roundings = [&](double x, int n) { return x + n * rounding; };
+    int point = 0;
+    for (const double end : {loop.opMin, loop.opMax})
+        for (const int n : {-3, 1}) {
+            if (!Runs(point)) continue;
+            const double opman = roundings(end, n);
+            SCOPED_TRACE(testing::Message() << "OPMAN " << std::setprecision(17) << opman);
+            sim::Flowsheet s{&library};
+            ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
+            ASSERT_TRUE(s.SetValue("TC.OPMAN", opman));
+            const sim::DynamicReport r =
+                s.RunDynamic(RunOptions(kLater, kInterval, kRtol, {"TANK.T", "TC.PVSF", "TC.OP"}));
+            ASSERT_TRUE(r.completed) << r.message;
+            CheckRows(r, ByHand(loop, {opman, kStart, kStart, 50.0}, kLater), kRtol);
+        }
+    // The first run ends between two rows of its table and two switches.
+    constexpr double kFirst = 0.137;
+    const HandRun first = ByHand(loop, Start(loop), kFirst);
+    sim::Flowsheet s{&library};
+    ASSERT_NO_FATAL_FAILURE(TankLoop(s, loop, kStart));
+    ASSERT_TRUE(s.SetValue("TC.OPMAN", Start(loop).output));
+    const std::vector<std::string> record = {"TANK.T", "TC.PVSF", "TC.OP"};
+    const sim::DynamicReport r = s.RunDynamic(RunOptions(kFirst, kInterval, kRtol, record));
+    ASSERT_TRUE(r.completed) << r.message;
+    ASSERT_TRUE(s.SetValue("TC.SP", 55.0));
+    const sim::DynamicReport continued = s.RunDynamic(RunOptions(kLater, kInterval, kRtol, record));
+    ASSERT_TRUE(continued.completed) << continued.message;
+    // The measurement's filter starts at rest, as at the start of every run.
+    LoopState from = first.end;
+    from.filtered = from.temperature;
+    from.setPoint = 55.0;
+    CheckRows(continued, ByHand(loop, from, kLater), kRtol);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnOffControl, OnOffRanges, testing::ValuesIn(Cases()),

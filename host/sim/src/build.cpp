@@ -38,18 +38,31 @@ void Flowsheet::ReturnCells() {
                 const double value = v->fv();
                 v->ShareRealCell(nullptr);
                 *v->RealCell() = value;
+                v->DERIVATIVE().ShareRealCell(nullptr);
             }
         });
     m_cells.clear();
 }
 
 void Flowsheet::PackCells() {
+    // Variables that share a value share its time derivative too: a run moves them as one.
+    std::map<const double*, RK_Derivative*> derivativeOfCell;
     for (const Root& r : m_roots)
         WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             auto* v = KindOf<RK_REALVARIABLE>(c);
-            if (!v || v->SharesRealCell()) return;
-            m_cells.push_back(v->fv());
-            v->ShareRealCell(&m_cells.back());
+            if (!v) return;
+            if (!v->SharesRealCell()) {
+                m_cells.push_back(v->fv());
+                v->ShareRealCell(&m_cells.back());
+                return;
+            }
+            const auto [first, alone] = derivativeOfCell.emplace(v->RealCell(), &v->DERIVATIVE());
+            if (alone) return;
+            if (!first->second->SharesRealCell()) {
+                m_cells.push_back(first->second->fv());
+                first->second->ShareRealCell(&m_cells.back());
+            }
+            v->DERIVATIVE().ShareRealCell(first->second->RealCell());
         });
 }
 
@@ -337,7 +350,8 @@ void Flowsheet::GatherReadValues(const std::map<double*, int>& unknownOfCell) {
 
 void Flowsheet::Assemble() {
     // A time derivative is an operand of its own: the rows name its variable only through it.
-    std::map<const RK_VarParam*, RK_Variable*> variableOfDerivative;
+    std::unordered_map<const RK_Containable*, RK_Variable*>& variableOfDerivative = m_stateOf;
+    variableOfDerivative.clear();
     for (const Root& r : m_roots)
         WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             if (auto* v = KindOf<RK_Variable>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;

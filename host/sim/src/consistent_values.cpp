@@ -69,6 +69,20 @@ struct Consistent {
             for (size_t k = 0; k < kept.size(); ++k) values[k] = all[kept[k]];
             return status;
         };
+        // The rows' terms in what is held (each state's value) are given terms, beside those of
+        // the system's own given values.
+        std::vector<char> isKept(dae.entryRow.size(), 0);
+        for (const int e : kept) isKept[e] = 1;
+        for (size_t e = 0; e < isKept.size(); ++e)
+            if (!isKept[e]) held.push_back(static_cast<int>(e));
+        system.givenTerms = [&dae, &y, &yp, this](double* terms) {
+            if (dae.givenTerms) dae.givenTerms(terms);
+            for (const int e : held) {
+                const int c = dae.entryUnknown[e];
+                const double value = dae.entryOnDerivative[e] ? yp[c] : y[c];
+                terms[dae.entryRow[e]] += std::fabs(all[e] * value);
+            }
+        };
     }
     void Split(const double* z, std::vector<double>& y, std::vector<double>& yp) const {
         for (size_t c = 0; c < state.size(); ++c) (state[c] ? yp : y)[c] = z[c];
@@ -82,8 +96,8 @@ struct Consistent {
 
     SparseSystem system;
     std::vector<char> state;
-    std::vector<int> kept;
-    std::vector<double> all; // every entry's value, scratch of the Jacobian
+    std::vector<int> kept, held; // the entries on the unknowns, and the others
+    std::vector<double> all;     // every entry's value, scratch of the Jacobian
 };
 
 } // namespace

@@ -403,6 +403,9 @@ std::vector<RK_ModelType*> Flowsheet::Containers() const {
 }
 
 std::string Flowsheet::PathOf(const RK_Containable* object) const {
+    if (object && !object->Owner())
+        if (const auto state = m_stateOf.find(object); state != m_stateOf.end())
+            return "the time derivative of " + PathOf(state->second);
     std::string path;
     for (const RK_Containable* c = object; c; c = c->Owner()) {
         // A replaceable sub-object carries its wrapper's name: name it once.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace sim {
 namespace {
@@ -85,6 +86,49 @@ std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const
     }
     return "";
 }
+
+// The initialisation's unknowns in place of the steady solve's while it lasts: of each column c of
+// the run, the time derivative of a state that starts from its value, else its value (an algebraic
+// variable, a state at rest). A state that starts from its value is given.
+class Flowsheet::InitialUnknowns {
+public:
+    InitialUnknowns(Flowsheet& sheet, const std::vector<double*>& cells,
+                    const std::vector<const RK_VarParam*>& variables,
+                    const std::vector<const RK_VarParam*>& derivativeOf,
+                    const std::vector<char>& derivativeUnknown)
+        : m_sheet(sheet) {
+        std::map<const double*, int> columnOfCell;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const bool derivative = derivativeUnknown[c];
+            columnOfCell[cells[c]] = static_cast<int>(c);
+            m_set.cells.push_back(derivative ? derivativeOf[c]->RealCell() : cells[c]);
+            m_set.variables.push_back(derivative ? derivativeOf[c] : variables[c]);
+        }
+        const auto column = [&](const RK_VarParam* v) {
+            const auto it = columnOfCell.find(v->RealCell());
+            return it == columnOfCell.end() ? -1 : it->second;
+        };
+        for (const Entry& e : sheet.m_entries) {
+            int unknown = -1;
+            if (e.state) {
+                if (const int c = column(e.state); c >= 0 && derivativeUnknown[c]) unknown = c;
+            } else if (e.operand) {
+                if (const int c = column(e.operand); c >= 0 && !derivativeUnknown[c]) unknown = c;
+            }
+            m_set.ofEntry.push_back(unknown);
+        }
+        const std::set<const double*> unknown(m_set.cells.begin(), m_set.cells.end());
+        for (const Read& r : sheet.m_read) m_set.read.push_back(unknown.count(r.value->RealCell()));
+        m_sheet.ExchangeUnknowns(m_set);
+    }
+    ~InitialUnknowns() { m_sheet.ExchangeUnknowns(m_set); }
+    InitialUnknowns(const InitialUnknowns&) = delete;
+    InitialUnknowns& operator=(const InitialUnknowns&) = delete;
+
+private:
+    Flowsheet& m_sheet;
+    UnknownSet m_set;
+};
 
 DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     const Listening listening(*this, "solve");
@@ -159,17 +203,14 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         onDerivative.push_back(e.state != nullptr);
     }
     const int n = static_cast<int>(cells.size());
-    // Connected states share a cell, and each of their derivatives takes the state's.
+    // Connected states share a cell, and their derivatives one too (Assemble).
     std::vector<char> isState(n, 0);
-    std::vector<std::vector<double*>> derivativesOf(n);
+    std::vector<const RK_VarParam*> derivativeOf(n, nullptr);
     for (size_t k = 0; k < used.size(); ++k) {
         if (!onDerivative[k]) continue;
         const int c = pattern.entryUnknown[k];
-        double* cell = m_entries[used[k]].operand->RealCell();
         isState[c] = 1;
-        if (std::find(derivativesOf[c].begin(), derivativesOf[c].end(), cell) ==
-            derivativesOf[c].end())
-            derivativesOf[c].push_back(cell);
+        derivativeOf[c] = m_entries[used[k]].operand;
     }
     // A state of spec "rate initial" starts at rest: the initialisation holds its derivative at 0
     // and solves for its value. Every other state starts from its value.
@@ -195,37 +236,41 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // value, else y[c].
     std::vector<char> derivativeUnknown(n);
     for (int c = 0; c < n; ++c) derivativeUnknown[c] = isState[c] && !restsAtStart[c];
-    std::vector<int> initialUsed;
-    SparseSystem initial = ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
-                                             derivativeUnknown, initialUsed);
-    for (int& k : initialUsed) k = used[k];
-    std::vector<std::string> initialNames = names;
-    for (int c = 0; c < n; ++c)
-        if (derivativeUnknown[c]) initialNames[c] = "the time derivative of " + names[c];
-    if (std::string fault = StructureFault(
-            initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; }, cells);
-        !fault.empty())
-        return refuse("the initialisation at time 0 cannot start the states as their specs say: " +
-                      fault);
-
-    // Every start lies inside its bounds. The equilibrium models start where the flash routine
-    // puts them, as before a steady solve; the states keep the values they start from.
     {
+        std::vector<int> kept;
+        const SparseSystem initial = ConsistentPattern(pattern.entryRow, pattern.entryUnknown,
+                                                       onDerivative, derivativeUnknown, kept);
+        std::vector<std::string> initialNames = names;
         for (int c = 0; c < n; ++c)
-            *cells[c] = StartWithin(*cells[c], *variables[c], BoundsOf(*variables[c]));
-        std::vector<double> states(n);
-        for (int c = 0; c < n; ++c) states[c] = *cells[c];
-        SteadySystem start;
-        if (Steady(start) == 0) Scatter(start.x.data());
-        for (int c = 0; c < n; ++c)
-            if (isState[c]) *cells[c] = states[c];
+            if (derivativeUnknown[c]) initialNames[c] = PathOf(derivativeOf[c]);
+        if (std::string fault = StructureFault(
+                initial, MatchUnknowns(initial), [&](int u) { return initialNames[u]; }, cells);
+            !fault.empty())
+            return refuse(
+                "the initialisation at time 0 cannot start the states as their specs say: " +
+                fault);
     }
+
+    // Every start lies inside its bounds, a state's too. A run refused before its first step
+    // leaves every value where it stood.
+    std::vector<double> before(n), derivativesBefore(n);
+    for (int c = 0; c < n; ++c) {
+        before[c] = *cells[c];
+        if (derivativeOf[c]) derivativesBefore[c] = derivativeOf[c]->fv();
+        *cells[c] = StartWithin(*cells[c], *variables[c], BoundsOf(*variables[c]));
+    }
+    const auto restore = [&] {
+        for (int c = 0; c < n; ++c) {
+            *cells[c] = before[c];
+            if (derivativeOf[c]) *derivativeOf[c]->RealCell() = derivativesBefore[c];
+        }
+    };
     m_error.clear();
+    // The start is made in the mode the run goes on in, so that it starts the rows the run solves.
     const DynamicMode mode;
     for (double* d : derivativeCells) *d = 0.0;
     std::vector<double> y(n), yp(n, 0.0), all(m_entries.size());
-    for (int c = 0; c < n; ++c) y[c] = *cells[c];
-    // Every value the solver or the integrator hands over is checked before an object reads it.
+    // Every value the integrator hands over is checked before an object reads it.
     const auto place = [&](const double* values, const double* derivatives) {
         for (int c = 0; c < n; ++c)
             if (Check(values[c], variables[c], false) < 0 ||
@@ -233,19 +278,9 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                 return -1;
         for (int c = 0; c < n; ++c) {
             *cells[c] = values[c];
-            for (double* d : derivativesOf[c]) *d = derivatives[c];
+            if (derivativeOf[c]) *derivativeOf[c]->RealCell() = derivatives[c];
         }
         return 0;
-    };
-    const auto split = [&](const double* z) {
-        for (int c = 0; c < n; ++c) (derivativeUnknown[c] ? yp : y)[c] = z[c];
-        return place(y.data(), yp.data());
-    };
-    initial.residuals = [&](const double* z, double* r) {
-        return split(z) < 0 ? -1 : EvaluateResiduals(r);
-    };
-    initial.jacobian = [&](const double* z, double* values) {
-        return split(z) < 0 ? -1 : EvaluateJacobian(all, initialUsed, values);
     };
 
     const auto finish = [&](DynamicReport& r) {
@@ -275,27 +310,46 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto at = [&](double t, const double* values, const double* derivatives) {
         return drive(t) < 0 ? -1 : place(values, derivatives);
     };
-    if (const int status = drive(0.0); status < 0) return refuse(m_error);
+    if (const int status = drive(0.0); status < 0) {
+        restore();
+        return refuse(m_error);
+    }
     const KeptHistories histories(!delayed.empty());
     const auto record = [&](double t) {
         for (const double* signal : delayed) zeb::RecordDelayed(signal, t, *signal);
     };
-    if (const int status = Precalls(); status < 0) {
-        report.status = status;
-        report.message = m_error;
-        return report;
+    // The initialisation is the steady solve's in its own unknowns, the states held: the start
+    // puts the equilibrium models where the flash routine puts them for what they are given (a
+    // state among it), the bounds hold at every step, the rows are judged with their given terms,
+    // and a refused trial point shortens the step.
+    {
+        const InitialUnknowns initial(*this, cells, variables, derivativeOf, derivativeUnknown);
+        SteadySystem start;
+        if (const int status = PrepareSystem(start, false); status < 0) {
+            restore();
+            report.status = status;
+            report.message = m_error;
+            return report;
+        }
+        report.initialisation = sim::Solve(start.system, start.x, options.initialisation);
+        Scatter(start.x.data());
+        Explain(start, report.initialisation);
     }
-    std::vector<double> z(n);
-    for (int c = 0; c < n; ++c) z[c] = derivativeUnknown[c] ? yp[c] : y[c];
-    report.initialisation = sim::Solve(initial, z, options.initialisation);
+    for (int c = 0; c < n; ++c) {
+        y[c] = *cells[c];
+        if (derivativeOf[c]) yp[c] = derivativeOf[c]->fv();
+    }
+    // The state the run starts from is checked against the routine as a steady solve's is.
+    if (report.initialisation.converged)
+        if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
+            report.initialisation.converged = false;
+            report.initialisation.message = disagreement;
+        }
     if (!report.initialisation.converged) {
-        split(z.data());
         report.status = report.initialisation.status;
-        report.message = "the initialisation at time 0 failed: " +
-                         (m_error.empty() ? report.initialisation.message : m_error);
+        report.message = "the initialisation at time 0 failed: " + report.initialisation.message;
         return finish(report);
     }
-    split(z.data());
     record(0.0);
 
     DaeSystem dae;
@@ -303,12 +357,29 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     dae.entryRow = pattern.entryRow;
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
+    // A point refused is a trial the integrator steps back from: what its evaluation issued is
+    // withdrawn once one succeeds again, as in a steady solve.
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
-        return at(t, values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+        const size_t told = m_messages.size();
+        const int status = at(t, values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+        WithdrawRefusals(status, told);
+        return status;
     };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
-        return at(t, values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
+        const size_t told = m_messages.size();
+        const int status =
+            at(t, values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
+        WithdrawRefusals(status, told);
+        return status;
     };
+    // The values the rows take as given (fixed variables, parameters), whose terms the solves of
+    // consistent values judge the rows by, as a steady solve does.
+    std::vector<int> given;
+    for (size_t e = 0; e < m_entries.size(); ++e)
+        if (const Entry& entry = m_entries[e];
+            entry.operand && !entry.state && !columnOfCell.count(entry.operand->RealCell()))
+            given.push_back(static_cast<int>(e));
+    dae.givenTerms = [&](double* terms) { AddGivenTerms(given, all, terms); };
     // Events: the branches in force hold between them.
     Switching switching;
     for (const Driven& d : m_evaluated) {
@@ -430,9 +501,17 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     report.steps = run.steps;
     report.eventTimes = run.eventTimes;
     report.status = run.status;
+    // The reason the rows gave first, then what it led the integrator to.
     if (!run.completed)
         report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
-                         ": " + (m_error.empty() ? run.message : m_error);
+                         ": " + (m_error.empty() ? run.message : m_error + "; " + run.message);
+    // So is the state the run ends at.
+    else if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
+        report.completed = false;
+        report.status = -1;
+        report.message = "the run ended at time " + std::to_string(run.reachedTime) +
+                         " in a state the flash routine does not give: " + disagreement;
+    }
     return finish(report);
 }
 

@@ -386,7 +386,31 @@ int Flowsheet::Steady(SteadySystem& steady, bool keepSolved) {
 int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
     m_error = Refusal();
     if (!m_error.empty()) return -1;
+    return PrepareSystem(steady, keepSolved);
+}
 
+void Flowsheet::AddGivenTerms(const std::vector<int>& given, const std::vector<double>& all,
+                              double* terms) const {
+    for (const int e : given) {
+        const Entry& entry = m_entries[e];
+        terms[entry.row] += std::fabs(all[e] * entry.operand->fv());
+    }
+}
+
+void Flowsheet::ExchangeUnknowns(UnknownSet& other) {
+    std::swap(m_unknowns, other.cells);
+    std::swap(m_unknownVariables, other.variables);
+    std::swap(m_givenAtStart, other.givenAtStart);
+    std::swap(m_solved, other.solved);
+    for (size_t e = 0; e < m_entries.size(); ++e) std::swap(m_entries[e].unknown, other.ofEntry[e]);
+    for (size_t k = 0; k < m_read.size(); ++k) {
+        const bool unknown = other.read[k];
+        other.read[k] = m_read[k].unknown;
+        m_read[k].unknown = unknown;
+    }
+}
+
+int Flowsheet::PrepareSystem(SteadySystem& steady, bool keepSolved) {
     SparseSystem& system = steady.system;
     system = SparseSystem{};
     system.rows = m_rows;
@@ -425,10 +449,7 @@ int Flowsheet::Prepare(SteadySystem& steady, bool keepSolved) {
         return CheckAndScatter(x) < 0 ? -1 : EvaluateJacobian(steady.all, steady.used, values);
     };
     system.givenTerms = [this, &steady](double* given) {
-        for (const int e : steady.given) {
-            const Entry& entry = m_entries[e];
-            given[entry.row] += std::fabs(steady.all[e] * entry.operand->fv());
-        }
+        AddGivenTerms(steady.given, steady.all, given);
     };
     // The procedures' pre-calls set the start of the outputs they prepare.
     if (const int status = Precalls(); status < 0) return status;
@@ -552,6 +573,23 @@ std::string Flowsheet::Singular(SteadySystem& steady) {
     return DescribeSingularity(s, steady.system.unknowns, rows, UnknownNames());
 }
 
+void Flowsheet::Explain(SteadySystem& steady, SolveReport& report) {
+    if (!report.converged && !m_error.empty()) report.message = m_error;
+    // The unknown left undetermined and its row, by name.
+    if (const Undetermined& u = report.undetermined; u.unknown >= 0) {
+        const std::string places = Undecided(u, {}, {});
+        if (const size_t at = report.message.find(places); at != std::string::npos)
+            report.message.replace(
+                at, places.size(),
+                Undecided(u, PathOf(m_unknownVariables[u.unknown]), RowName(u.row)));
+    }
+    if (report.converged) return;
+    if (report.status == KIN_LSETUP_FAIL)
+        if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;
+    if (std::string why = Unexplained(); !why.empty() && report.undetermined.unknown < 0)
+        report.message += "; " + why;
+}
+
 SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point from) {
@@ -586,26 +624,13 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
     phase = Clock::now();
     Scatter(steady.x.data());
     if (!report.converged && report.iterations == 0) Scatter(before.data());
-    if (!report.converged && !m_error.empty()) report.message = m_error;
-    // The unknown left undetermined and its row, by name.
-    if (const Undetermined& u = report.undetermined; u.unknown >= 0) {
-        const std::string places = Undecided(u, {}, {});
-        if (const size_t at = report.message.find(places); at != std::string::npos)
-            report.message.replace(
-                at, places.size(),
-                Undecided(u, PathOf(m_unknownVariables[u.unknown]), RowName(u.row)));
-    }
+    Explain(steady, report);
     if (report.converged) {
         if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
             report.converged = false;
             report.message = disagreement;
         }
         CheckSolvedState();
-    } else {
-        if (report.status == KIN_LSETUP_FAIL)
-            if (std::string why = Singular(steady); !why.empty()) report.message += "; " + why;
-        if (std::string why = Unexplained(); !why.empty() && report.undetermined.unknown < 0)
-            report.message += "; " + why;
     }
     if (const int status = Postcalls(); status < 0) {
         report.converged = false; // the values stand, but the procedures did not finish

@@ -34,12 +34,15 @@ struct IdaCallbacks {
     Evaluated evaluated;
 };
 
+// A point whose rows cannot be evaluated (a routine refuses the state a Newton iterate of a step
+// across a phase change hands it) is no failure of the run: the integrator's recoverable status
+// makes it try the step again, shorter. The run stops only where it can go no further.
 int idaResidual(double t, N_Vector y, N_Vector yp, N_Vector r, void* data) {
     auto* cb = static_cast<IdaCallbacks*>(data);
-    const int status = cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
-                                             N_VGetArrayPointer(r));
-    if (status < 0) cb->failure = status;
-    return status < 0 ? -1 : 0;
+    return cb->system->residuals(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
+                                 N_VGetArrayPointer(r)) < 0
+               ? 1
+               : 0;
 }
 
 int idaRoots(double t, N_Vector y, N_Vector yp, double* g, void* data) {
@@ -67,12 +70,9 @@ int idaRoots(double t, N_Vector y, N_Vector yp, double* g, void* data) {
 int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix J, void* data,
                N_Vector, N_Vector, N_Vector) {
     auto* cb = static_cast<IdaCallbacks*>(data);
-    const int status = cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
-                                            cb->entryValues.data());
-    if (status < 0) {
-        cb->failure = status;
-        return -1;
-    }
+    if (cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
+                             cb->entryValues.data()) < 0)
+        return 1;
     for (size_t e = 0; e < cb->entryValues.size(); ++e)
         if (cb->system->entryOnDerivative[e]) cb->entryValues[e] *= cj;
     Fill(J, *cb->layout, cb->entryValues);
@@ -91,6 +91,11 @@ struct NewtonTest {
 
 constexpr double kMaxRate = 0.9;
 constexpr double kStartFactor = 20.0;
+// Newton iterations of one step. A step across a kink of the rows (a phase that vanishes, its
+// complementarity at the corner) converges only at a linear rate with the Jacobian of the step's
+// start, at every step size: the integrator's default of 4 gave up there (a stream's enthalpy
+// rising past its dew point at a relative tolerance of 1e-10).
+constexpr int kNewtonIterations = 10;
 
 int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
                     N_Vector weights, void* data) {
@@ -125,8 +130,11 @@ const char* describeIda(int flag) {
     case IDA_LSOLVE_FAIL:
         return "the linear solve failed";
     case IDA_RES_FAIL:
-    case IDA_REP_RES_ERR:
         return "a residual evaluation failed";
+    case IDA_REP_RES_ERR:
+        return "the rows were refused at every shorter step tried";
+    case IDA_FIRST_RES_FAIL:
+        return "the rows were refused at the first step";
     case IDA_MEM_FAIL:
     case IDA_LINIT_FAIL:
         return "the integrator could not allocate its memory";
@@ -228,6 +236,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);
     IDASetMaxNumSteps(ida, options.maxStepsPerInterval);
+    IDASetMaxNonlinIters(ida, kNewtonIterations);
     IDASetMaxStep(ida, options.interval);
     // Nothing is evaluated past the end: the rows may not hold there.
     IDASetStopTime(ida, options.endTime);

@@ -59,9 +59,14 @@ struct DaeSystem {
     std::vector<int> entryRow;
     std::vector<int> entryUnknown;
     std::vector<char> entryOnDerivative;
-    // Both return a negative status to stop the run.
+    // Both return a negative status to refuse the point: the integrator steps back from it with a
+    // shorter step, and the run stops only where it can go no further.
     std::function<int(double t, const double* y, const double* yp, double* residuals)> residuals;
     std::function<int(double t, const double* y, const double* yp, double* entryValues)> jacobian;
+    // Empty, or adds to each row's terms (one per row) the size of its terms in the values it
+    // takes as given (fixed variables, parameters) at the Jacobian last evaluated, as
+    // SparseSystem::givenTerms: the solves of consistent values judge the rows with them.
+    std::function<void(double* givenTerms)> givenTerms;
     // Called at each output time with the values there; a negative status stops the run.
     std::function<int(double t, const double* y, const double* yp)> output;
 

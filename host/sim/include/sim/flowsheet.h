@@ -274,6 +274,10 @@ private:
     // For a solve whose Jacobian could not be factored: the rank, and the rows and unknowns that
     // make it singular, named; "" otherwise.
     std::string Singular(SteadySystem& steady);
+    // A solve of `steady` ended: where it failed, the reason an evaluation gave in place of the
+    // solver's, and what the Jacobian's rank and the largest residuals tell; an unknown the rows
+    // leave undetermined, and its row, by name.
+    void Explain(SteadySystem& steady, SolveReport& report);
 
     // The global structures, then the root objects: the order of the host's walk.
     std::vector<Root> Walked() const;
@@ -291,7 +295,8 @@ private:
     // Every variable not sharing a cell takes one of the flowsheet's own, in tree order: the
     // values an object's rows read then lie together, as a host keeps its variables in one
     // vector, and an evaluation of a large flowsheet does not fetch a cache line for each value
-    // from objects spread over the heap.
+    // from objects spread over the heap. Variables that share a cell share one for their time
+    // derivatives too.
     void PackCells();
     // Every variable takes back its own cell with the value it shows.
     void ReturnCells();
@@ -383,6 +388,26 @@ private:
     std::vector<std::string> UnknownNames() const;
     // Steady without the unknowns' names.
     int Prepare(SteadySystem& steady, bool keepSolved);
+    // Prepare once nothing refuses the solve: the system over the unknowns in force, the
+    // procedures' pre-calls, the start, and the bounds.
+    int PrepareSystem(SteadySystem& steady, bool keepSolved);
+    // Adds to each row's given terms (one per row) |dr/dp| |p| of each of the pattern entries
+    // `given`, their derivatives in `all` (one per entry of m_entries).
+    void AddGivenTerms(const std::vector<int>& given, const std::vector<double>& all,
+                       double* terms) const;
+    // What makes the unknowns of a solve: their cells and variables, each entry's unknown, whether
+    // each value read is one, and the start's memory of them. A dynamic run's initialisation
+    // solves in other unknowns than the steady solve (the states held, their derivatives found),
+    // and exchanges these for its own while it lasts (flowsheet_dynamic.cpp).
+    struct UnknownSet {
+        std::vector<double*> cells;
+        std::vector<const RK_VarParam*> variables;
+        std::vector<int> ofEntry; // per entry of m_entries
+        std::vector<char> read;   // per value of m_read
+        std::vector<double> givenAtStart, solved;
+    };
+    void ExchangeUnknowns(UnknownSet& other);
+    class InitialUnknowns;
     // The cells of the variables the rows delay, each once, into `signals`; the first row that
     // delays anything but a variable, named, or "".
     std::string DelayedSignals(std::vector<const double*>& signals) const;
@@ -555,6 +580,8 @@ private:
     std::string m_rowsOutOfDate;
     std::vector<double*> m_unknowns;
     std::vector<const RK_VarParam*> m_unknownVariables;
+    // The variable of each time derivative the rows may read, by the derivative.
+    std::unordered_map<const RK_Containable*, RK_Variable*> m_stateOf;
     int m_rows = 0;
     std::string m_error;
     // What Blame and BlameAlso made m_error of: the messages that tell the failure carry its

@@ -1,6 +1,6 @@
 // The narrowing of a bracket of a sign change, on functions that a false position alone does not
 // narrow: the tiny value a comparison takes where its sides are equal, at an end of the bracket;
-// signs that differ a rounding apart; a jump across a hundred decades, or to an infinite value.
+// signs that differ a rounding apart; a jump across three hundred decades, or to an infinite value.
 // Each search ends within its bound of evaluations, on an end of a bracket of the width asked for
 // across which the values it met change sign, at the root.
 #include "../host/sim/src/narrowed.h"
@@ -25,8 +25,8 @@ const double kMark = std::sqrt(std::numeric_limits<double>::min());
 
 // A crossing as a step's interpolant gave it: the signal 1e-7 - 50 (t - 0.4113)^2 meets 0 at
 // kRoot, where it is the mark (of the sign of its slope there, about 100 (0.4113 - kRoot), as a
-// comparison that holds from that point on takes it); the search starts from a
-// point on the other side.
+// comparison that holds from that point on takes it); the search starts from a point on the other
+// side.
 constexpr double kRoot = 0.41125527864045014;
 constexpr double kBefore = 0.41125527122868638;
 constexpr double kStepWidth = 9.55e-15;

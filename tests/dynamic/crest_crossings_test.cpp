@@ -10,18 +10,30 @@
 // switches. The oscillator's states drift from their closed forms within the tolerances (its
 // amplitude by some tens of rtol): its signals' switches are allowed that drift, and a crest it
 // brings within the band of its threshold may cross or not.
+//
+// And crests of the clock whose top stands within the band of their threshold, or 1e-7 beyond it,
+// where the comparison's function takes at its crossings the tiny value that marks equal sides:
+// every comparison on each, its output integrated by a running total, at relative tolerance 1e-7
+// and 1e-11. Every run ends, each total is the time its comparison holds (the time the crest lies
+// beyond its threshold, or the rest of the run), and each crossing beyond the band has its own
+// event.
 #include "crest_signals.h"
 #include "first_order_models.h"
 #include "sheet_helpers.h"
+#include "support/deadline.h"
 #include "switch_events.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace crest_crossings {
@@ -303,5 +315,147 @@ INSTANTIATE_TEST_SUITE_P(Points, CrestCrossings,
                                           testing::Range(0,
                                                          static_cast<int>(std::size(kTolerances)))),
                          PointName);
+
+// Crests of the clock, Y = TOP - 50 (t - T1)^2 against 0: one flowsheet per top and tolerance, four
+// crests in it at times of their own, each read by every comparison, whose output a running total
+// integrates. Where Y comes out exactly 0, the comparison's function is the tiny value that marks
+// equal sides: a crossing of a crest lies there, or between two neighbouring numbers.
+const double kTopTimes[] = {0.2113, 0.4113, 0.6291, 0.8637};
+const double kTopTolerances[] = {1e-7, 1e-11};
+
+// A top's height above the threshold: a share of the band, or 1e-7 beyond it.
+struct Top {
+    const char* name;
+    double bands, beyond;
+    double Height(double rtol) const { return bands * Band(0.0, rtol) + beyond; }
+};
+
+const Top kTops[] = {
+    {"below within the band", -0.5, 0.0},
+    {"on the threshold", 0.0, 0.0},
+    {"above within the band", 0.5, 0.0},
+    {"1e-7 beyond the band", 1.0, 1e-7},
+};
+
+std::string RunningTotal(size_t crest, size_t operation) {
+    return "N" + std::to_string(crest) + kOperations[operation].name;
+}
+
+void BuildTops(sim::Flowsheet& s, double top) {
+    Adopt<dynamic_test::Total>(s, "CLK");
+    for (size_t k = 0; k < std::size(kTopTimes); ++k) {
+        const std::string crest = "P" + std::to_string(k);
+        Adopt<dynamic_test::Parabola>(s, crest.c_str());
+        for (size_t o = 0; o < std::size(kOperations); ++o) {
+            ASSERT_TRUE(s.Add("LOGICCOMPARE", Comparator(k, o))) << s.Error();
+            ASSERT_TRUE(s.SetText(Comparator(k, o) + ".LOGICCOMP", kOperations[o].name));
+            Adopt<dynamic_test::Total>(s, RunningTotal(k, o).c_str());
+        }
+    }
+    ASSERT_TRUE(s.Build()) << s.Error();
+    Set(s, {{"CLK.V", 0.0}, {"CLK.RATE", 1.0}});
+    for (size_t k = 0; k < std::size(kTopTimes); ++k) {
+        const std::string crest = "P" + std::to_string(k);
+        Feed(s, "CLK.V", (crest + ".C").c_str());
+        ASSERT_TRUE(s.SetValue(crest + ".T1", kTopTimes[k]));
+        ASSERT_TRUE(s.SetValue(crest + ".TOP", top));
+        for (size_t o = 0; o < std::size(kOperations); ++o) {
+            Feed(s, (crest + ".Y").c_str(), (Comparator(k, o) + ".INPUT1").c_str());
+            ASSERT_TRUE(s.SetValue(Comparator(k, o) + ".INPUT2", 0.0));
+            Feed(s, (Comparator(k, o) + ".OUTPUT_").c_str(),
+                 (RunningTotal(k, o) + ".RATE").c_str());
+            ASSERT_TRUE(s.SetValue(RunningTotal(k, o) + ".V", 0.0));
+        }
+    }
+    ASSERT_TRUE(s.Build()) << s.Error();
+}
+
+class CrestTops : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(CrestTops, EveryRunEndsAndEachTotalIsTheTimeItsComparisonHolds) {
+    const Top& top = kTops[std::get<0>(GetParam())];
+    const double rtol = kTopTolerances[std::get<1>(GetParam())];
+    const double height = top.Height(rtol), band = Band(0.0, rtol);
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    sim::Flowsheet s{&library};
+    ASSERT_NO_FATAL_FAILURE(BuildTops(s, height));
+    std::vector<std::string> record;
+    for (size_t k = 0; k < std::size(kTopTimes); ++k)
+        for (size_t o = 0; o < std::size(kOperations); ++o)
+            record.push_back(RunningTotal(k, o) + ".V");
+    sim::DynamicReport r;
+    {
+        const Deadline deadline(std::chrono::seconds{120});
+        r = s.RunDynamic(dynamic_test::RunOptions(kEnd, 0.01, rtol, record));
+    }
+    ASSERT_TRUE(r.completed) << r.message;
+    EXPECT_EQ(r.reachedTime, kEnd);
+
+    // A crest beyond its band crosses where it meets the threshold, each crossing within its
+    // allowance or the time its slope takes to cross the band; one within the band may cross
+    // anywhere it lies within the band of the threshold, or not at all.
+    const bool resolved = height > band;
+    const double half = std::sqrt(std::fmax(height, 0.0) / 50);
+    const double reach = std::sqrt((height + band) / 50);
+    std::vector<dynamic_test::Switch> switches;
+    for (const double crest : kTopTimes)
+        for (const double side : {-1.0, 1.0}) {
+            const double t = crest + side * (resolved ? half : reach);
+            const double allowance = dynamic_test::Allowance(rtol, t);
+            switches.push_back(
+                {t, resolved ? std::fmax(allowance, band / (100 * half)) : allowance + 2 * reach,
+                 !resolved});
+        }
+    dynamic_test::CheckOwnEvents(r, switches);
+
+    // Each comparison holds for the time its crest lies beyond the threshold, or for the rest of
+    // the run, or both, as closely as the crest's crossings are found.
+    for (size_t k = 0; k < std::size(kTopTimes); ++k) {
+        const double slack = switches[2 * k].allowance + switches[2 * k + 1].allowance;
+        for (size_t o = 0; o < std::size(kOperations); ++o) {
+            const Operation& op = kOperations[o];
+            const double held = (op.holds(1.0, 0.0) ? 2 * half : 0.0) +
+                                (op.holds(-1.0, 0.0) ? kEnd - 2 * half : 0.0);
+            EXPECT_NEAR(r.table.Column(record[k * std::size(kOperations) + o]).back(), held, slack)
+                << RunningTotal(k, o) << ", the crest at " << kTopTimes[k] << " h";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tops, CrestTops,
+    testing::Combine(testing::Range(0, static_cast<int>(std::size(kTops))),
+                     testing::Range(0, static_cast<int>(std::size(kTopTolerances)))),
+    [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+        std::string name = kTops[std::get<0>(info.param)].name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name + "_rtol" + (std::get<1>(info.param) == 0 ? "7" : "11");
+    });
+
+// The check of a run's events against its switches: three that must occur at 0.1, 0.2 and 0.5 h,
+// and a crest within its band that may cross at 0.3 and 0.31 h, each allowed 1e-3 h.
+sim::DynamicReport WithEvents(std::vector<double> times) {
+    sim::DynamicReport r;
+    r.eventTimes = std::move(times);
+    return r;
+}
+
+TEST(CrestEvents, EachEventIsASwitchsOwnOrOneOfTwoNearOne) {
+    const std::vector<dynamic_test::Switch> switches = {
+        {0.1, 1e-3}, {0.2, 1e-3}, {0.5, 1e-3}, {0.3, 1e-3, true}, {0.31, 1e-3, true}};
+    dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.2, 0.5}), switches);
+    dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.2, 0.3, 0.31, 0.5}), switches);
+    dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.1005, 0.2, 0.5, 0.5005}), switches);
+    // Every event twice: three beyond the switches' own, though as many switches may not occur.
+    EXPECT_NONFATAL_FAILURE(
+        dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.1, 0.2, 0.2, 0.5, 0.5}), switches),
+        "events beyond the switches' own");
+    EXPECT_NONFATAL_FAILURE(
+        dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.2, 0.4, 0.5}), switches),
+        "within the allowance of no switch");
+    EXPECT_NONFATAL_FAILURE(dynamic_test::CheckOwnEvents(WithEvents({0.1, 0.3, 0.5}), switches),
+                            "no event of its own");
+}
 
 } // namespace crest_crossings

@@ -15,8 +15,16 @@ void ClockSignal::Assignments(tolvane::Assignments& a) {
     a(T1, 0.5);
 }
 
+void Parabola::Members(tolvane::Members& m) {
+    TOLVANE_ADD(TOP, "Crest");
+}
+
+void Parabola::Assignments(tolvane::Assignments& a) {
+    a(TOP, 0.0);
+}
+
 void Parabola::Equations(Model& m) {
-    m.eq(Y, -50 * sqr(C - T1));
+    m.eq(Y, TOP - 50 * sqr(C - T1));
 }
 
 // The cosine of an eighth of the angle by its series, doubled three times (cos 2x = 2 cos^2 x - 1):

@@ -17,10 +17,12 @@ public:
     TOLVANE_TYPE(ClockSignal, RK_GENERICMODEL, "Model CLOCKSIGNAL\t1", Members, Assignments);
 };
 
-// Y = -50 (C - T1)^2: its crest 0.
+// Y = TOP - 50 (C - T1)^2: its crest TOP (0 unless given).
 class Parabola : public ClockSignal {
 public:
-    TOLVANE_TYPE(Parabola, ClockSignal, "Model PARABOLA\t1", Equations);
+    RK_REALPARAMETER TOP;
+
+    TOLVANE_TYPE(Parabola, ClockSignal, "Model PARABOLA\t1", Members, Assignments, Equations);
 };
 
 // Y = cos(10 (C - T1)): its crests 1, at C = T1 + 2 pi k / 10.

@@ -44,27 +44,37 @@ struct Switch {
 };
 
 // Every switch but the optional ones has an event of its own within its allowance, no event
-// serving two switches, and the run takes at most two events beyond its switches. Switches at one
-// time are one switch.
+// serving two switches; an optional switch may have one too. Every event lies within the allowance
+// of a switch, and the run takes at most two events beyond the switches' own (an event handled once
+// more near its switch). Switches at one time are one switch, optional where each of them is.
 inline void CheckOwnEvents(const sim::DynamicReport& r, std::vector<Switch> switches) {
     std::sort(switches.begin(), switches.end(),
               [](const Switch& a, const Switch& b) { return a.time < b.time; });
-    switches.erase(std::unique(switches.begin(), switches.end(),
-                               [](const Switch& a, const Switch& b) { return a.time == b.time; }),
-                   switches.end());
-    EXPECT_LE(r.eventTimes.size(), switches.size() + 2);
-    // Each switch, the one whose window closes first first, takes the earliest event left in its
-    // window: where any assignment of one event to each switch exists, this one does.
-    std::stable_sort(switches.begin(), switches.end(), [](const Switch& a, const Switch& b) {
+    std::vector<Switch> merged;
+    for (const Switch& s : switches) {
+        if (merged.empty() || merged.back().time != s.time) {
+            merged.push_back(s);
+            continue;
+        }
+        merged.back().allowance = std::fmax(merged.back().allowance, s.allowance);
+        merged.back().optional = merged.back().optional && s.optional;
+    }
+    // Each switch, those that must occur first and of them the one whose window closes first
+    // first, takes the earliest event left in its window: where any assignment of one event to
+    // each switch that must occur exists, this one does.
+    std::stable_sort(merged.begin(), merged.end(), [](const Switch& a, const Switch& b) {
         return a.time + a.allowance < b.time + b.allowance;
     });
-    std::stable_partition(switches.begin(), switches.end(),
+    std::stable_partition(merged.begin(), merged.end(),
                           [](const Switch& s) { return !s.optional; });
+    const auto near = [](const Switch& s, double t) {
+        return std::fabs(t - s.time) <= s.allowance;
+    };
     std::vector<bool> taken(r.eventTimes.size(), false);
-    for (const Switch& s : switches) {
+    for (const Switch& s : merged) {
         size_t best = taken.size();
         for (size_t e = 0; e < taken.size(); ++e)
-            if (!taken[e] && std::fabs(r.eventTimes[e] - s.time) <= s.allowance &&
+            if (!taken[e] && near(s, r.eventTimes[e]) &&
                 (best == taken.size() || r.eventTimes[e] < r.eventTimes[best]))
                 best = e;
         if (best < taken.size())
@@ -73,6 +83,15 @@ inline void CheckOwnEvents(const sim::DynamicReport& r, std::vector<Switch> swit
             ADD_FAILURE() << "no event of its own within " << s.allowance << " h of the switch at "
                           << s.time << " h";
     }
+    size_t beyond = 0;
+    for (size_t e = 0; e < taken.size(); ++e) {
+        if (taken[e]) continue;
+        ++beyond;
+        const double t = r.eventTimes[e];
+        if (std::none_of(merged.begin(), merged.end(), [&](const Switch& s) { return near(s, t); }))
+            ADD_FAILURE() << "the event at " << t << " h lies within the allowance of no switch";
+    }
+    EXPECT_LE(beyond, 2u) << "events beyond the switches' own, of " << r.eventTimes.size();
 }
 
 // Every switch has an event of its own within `within(t)` hours of its time t.

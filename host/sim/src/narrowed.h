@@ -16,21 +16,46 @@ inline constexpr int kFlatDoublings = 42;
 // A function searched for a root: false where it cannot be evaluated.
 using Trial = std::function<bool(double, double&)>;
 
-// The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`: a
-// point where f cannot be evaluated gives way to the bracket's midpoint, and where that cannot be
-// evaluated either the search ends. The end where |f| is the smaller: f's own values there, not
+// How many points a search places by false position before it halves its bracket: more than twice
+// the most any search of the rows' own functions takes (88: a residual flat over decades of a
+// concentration's logarithm, which the false position crosses a doubling step at a time; a step's
+// crossing 39). A function whose values at the ends lie hundreds of decades apart would move the
+// point as slowly for as many steps as it has decades.
+inline constexpr int kFalsePositionPoints = 200;
+
+// The bracket [a, c] of a sign change of f narrowed by false position (Illinois) to `width`; an end
+// where f is 0 is the root. A point where f cannot be evaluated gives way to the bracket's
+// midpoint, and where that cannot be evaluated either the search ends. The midpoint is taken too
+// where the false position rounds onto an end or past it, whose value would tell nothing new or
+// widen the bracket again (where f at one end is as good as nothing beside f at the other, as the
+// tiny value of a comparison whose sides are equal, the search went round for ever), and after
+// kFalsePositionPoints points. So every point lies strictly within the bracket, and the search ends
+// within those points and the halvings that take the bracket to `width` (or to two neighbouring
+// numbers), whatever values f takes. The end where |f| is the smaller: f's own values there, not
 // the weights the halving gives them (across a step, as a pure component's vapour fraction takes
 // at its boiling point, the halved weight of the far side would otherwise win); f there is put
 // in `left` where given.
 inline double Narrowed(const Trial& at, double a, double fa, double c, double fc, double width,
                        double* left = nullptr) {
+    const auto inside = [&](double t) { return std::min(a, c) < t && t < std::max(a, c); };
+    if (fa == 0.0 || fc == 0.0) {
+        if (left) *left = 0.0;
+        return fa == 0.0 ? a : c;
+    }
     int kept = 0;            // the side kept unchanged, for the Illinois halving
     double ga = fa, gc = fc; // the weights of the ends in the false position
-    while (std::fabs(c - a) > width) {
+    for (int points = 0; std::fabs(c - a) > width; ++points) {
+        const double middle = 0.5 * (a + c);
+        if (!inside(middle)) break;
         double t = (a * gc - c * ga) / (gc - ga);
+        if (points >= kFalsePositionPoints || !inside(t)) {
+            t = middle;
+            kept = 0;
+        }
         double ft = 0.0;
         if (!at(t, ft)) {
-            t = 0.5 * (a + c);
+            if (t == middle) break;
+            t = middle;
             kept = 0;
             if (!at(t, ft)) break;
         }

@@ -79,6 +79,26 @@ double TemperatureTolerance(const Point& p) {
     return Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
 }
 
+std::vector<std::string> JudgedPaths(const std::string& name, const System& system,
+                                     const char* phases) {
+    std::vector<std::string> paths = {name + ".T", name + ".P", name + ".H"};
+    if (SinglePhase(phases)) return paths;
+    std::vector<std::string> arrays;
+    if (std::strcmp(phases, kLFW) != 0) {
+        paths.push_back(name + ".VF");
+        arrays.push_back(".Y.");
+    }
+    if (std::strcmp(phases, kVL) == 0) {
+        arrays.push_back(".X.");
+    } else {
+        paths.insert(paths.end(), {name + ".LF1", name + ".LF2"});
+        arrays.insert(arrays.end(), {".X1.", ".X2."});
+    }
+    for (const std::string& array : arrays)
+        for (const std::string& c : system.components) paths.push_back(name + array + c);
+    return paths;
+}
+
 std::string Apart(const Reader& value, const std::string& name, const Point& p,
                   const Reference& r) {
     const System& system = *p.system;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace phase_space {
 
@@ -21,6 +22,10 @@ double SmoothingOf(const Point& p);
 
 // How far from the reference's the temperature may stand where it is not given.
 double TemperatureTolerance(const Point& p);
+
+// The paths of `name` that the judging of a state of `system` on `phases` reads.
+std::vector<std::string> JudgedPaths(const std::string& name, const System& system,
+                                     const char* phases);
 
 // Where the converged state of `name` stands apart from the reference `r` of `p`, or "".
 std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r);

@@ -7,7 +7,7 @@
 // routine refuses it (above every component's critical pressure), is refused naming the model,
 // in the routine's words; the models refuse it before any Newton step. The sanitized build runs
 // every tenth point.
-#include "sweep/phase_space_reference.h"
+#include "support/phase_space_reference.h"
 #include "sweep/phase_space_sweep.h"
 
 #include "props/component_data.h"

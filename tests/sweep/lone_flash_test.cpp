@@ -5,8 +5,8 @@
 // as it stands; the plain models and their variants with entropy in turn. Each point is judged as
 // the stream's points are: it converges to the property routine's own answer for its given values,
 // or is refused naming the model and why. The sanitized build runs every tenth point.
+#include "support/phase_space_reference.h"
 #include "sweep/phase_space_lone.h"
-#include "sweep/phase_space_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sweep/phase_space_lone.h"
 
-#include "sweep/phase_space_reference.h"
+#include "support/phase_space_reference.h"
 
 #include <optional>
 #include <string>

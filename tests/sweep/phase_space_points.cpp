@@ -1,7 +1,7 @@
 #include "sweep/phase_space_points.h"
 
+#include "support/phase_space_reference.h"
 #include "sweep/phase_space_feed.h"
-#include "sweep/phase_space_reference.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,14 +13,6 @@
 
 namespace phase_space {
 namespace {
-
-constexpr const char* kVL = "Vapor-Liquid";
-constexpr const char* kV = "Vapor-Only";
-constexpr const char* kL = "Liquid-Only";
-constexpr const char* kVLL = "Vapor-Liquid-Liquid";
-constexpr const char* kVLFW = "Vapor-Liquid-FreeWater";
-constexpr const char* kLFW = "Liquid-FreeWater";
-constexpr double kAtm = 1.01325;
 
 // How many points of each kind a configuration and basis take from the temperatures generated.
 constexpr size_t kTemperaturePoints = 36;
@@ -35,10 +27,6 @@ constexpr double kLowest = -240.0;
 
 bool Same(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
-}
-
-bool SinglePhase(const char* phases) {
-    return Same(phases, kV) || Same(phases, kL);
 }
 
 // The configuration whose phase boundaries a configuration's temperatures cross: its own, or that
@@ -83,22 +71,6 @@ std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t 
     return taken;
 }
 
-const std::vector<const char*>& Bases() {
-    static const std::vector<const char*> kBases = {"Equation",    "SmoothEquation", "Procedure",
-                                                    "ProcedurePH", "ProcedurePV",    "ProcedureTV"};
-    return kBases;
-}
-
-std::vector<const char*> BasesFor(const char* phases, Given given) {
-    if (SinglePhase(phases)) return {"Equation"};
-    std::vector<const char*> bases = {"Equation", "SmoothEquation", "Procedure"};
-    if (Same(phases, kLFW)) return bases;
-    if (given == Given::kEnthalpy) bases.push_back("ProcedurePH");
-    if (given == Given::kVapourFraction) bases.push_back("ProcedurePV");
-    if (given == Given::kTemperatureVapourFraction) bases.push_back("ProcedureTV");
-    return bases;
-}
-
 // Each fifth of the points moved, moved in composition or with the sensor, and each tenth
 // re-solved as it stands.
 Path PathOf(size_t n) {
@@ -137,51 +109,6 @@ void Append(std::vector<Point>& points, const System& system, const char* phases
 }
 
 } // namespace
-
-const std::vector<System>& Systems() {
-    static const std::vector<System> kSystems = {
-        {"benzene/toluene", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, kAtm, {kVL, kV, kL}},
-        {"methanol/water", {"METHANOL", "WATER"}, {0.5, 0.5}, kAtm, {kVL, kV, kL, kLFW}},
-        {"propane/n-butane at 10 bar", {"PROPANE", "N-BUTANE"}, {0.5, 0.5}, 10.0, {kVL, kV}},
-        {"nitrogen/oxygen at 1 bar", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 1.0, {kVL, kV}},
-        {"hydrogen/methane at 1 bar", {"HYDROGEN", "METHANE"}, {0.5, 0.5}, 1.0, {kVL, kV}},
-        {"hexane/water/toluene",
-         {"HEXANE", "WATER", "TOLUENE"},
-         {0.4, 0.4, 0.2},
-         1.0,
-         {kVLL, kVL, kLFW}},
-        {"heptane/water", {"HEPTANE", "WATER"}, {0.5, 0.5}, 1.0, {kVLFW, kVLL, kLFW}},
-        {"water", {"WATER"}, {1.0}, kAtm, {kVL, kV, kL, kLFW}},
-        {"benzene", {"BENZENE"}, {1.0}, kAtm, {kVL}},
-        {"benzene/toluene with a 1e-9 trace of methanol",
-         {"BENZENE", "TOLUENE", "METHANOL"},
-         {0.5, 0.5 - 1e-9, 1e-9},
-         kAtm,
-         {kVL}},
-        {"benzene/toluene with no water",
-         {"BENZENE", "TOLUENE", "WATER"},
-         {0.5, 0.5, 0.0},
-         kAtm,
-         {kVL}},
-        {"water with no methanol", {"METHANOL", "WATER"}, {0.0, 1.0}, kAtm, {kVL, kV, kL}},
-        {"water with a 1e-9 trace of methanol",
-         {"METHANOL", "WATER"},
-         {1e-9, 1.0 - 1e-9},
-         kAtm,
-         {kVL}},
-        {"heptane/water with no toluene",
-         {"HEPTANE", "WATER", "TOLUENE"},
-         {0.5, 0.5, 0.0},
-         1.0,
-         {kVLFW, kVLL}},
-        {"heptane/water with a 1e-9 trace of toluene",
-         {"HEPTANE", "WATER", "TOLUENE"},
-         {0.5 - 1e-9, 0.5, 1e-9},
-         1.0,
-         {kVLFW, kVLL}},
-    };
-    return kSystems;
-}
 
 std::vector<Point> PointsOf(const System& system, bool slice) {
     std::vector<Point> points;
@@ -287,46 +214,10 @@ std::vector<Point> PointsOf(const System& system, bool slice) {
     return every10th;
 }
 
-const char* GivenName(Given given) {
-    switch (given) {
-    case Given::kTemperature:
-        return "T";
-    case Given::kVapourFraction:
-        return "VF";
-    case Given::kMassVapourFraction:
-        return "mass VF";
-    case Given::kEnthalpy:
-        return "H";
-    case Given::kTemperatureVapourFraction:
-        return "T and VF";
-    }
-    return "?";
-}
-
 std::string LowerCase(std::string_view name) {
     std::string s(name);
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-const char* PathName(Path path) {
-    switch (path) {
-    case Path::kFresh:
-        return "fresh";
-    case Path::kMoved:
-        return "moved";
-    case Path::kMovedComposition:
-        return "moved composition";
-    case Path::kSensor:
-        return "sensor";
-    case Path::kFromSplit:
-        return "from two phases";
-    case Path::kFromSplitWithSensor:
-        return "from two phases, sensor";
-    case Path::kReSolved:
-        return "re-solved as it stands";
-    }
-    return "?";
 }
 
 const std::vector<KnownClass>& KnownClasses() {

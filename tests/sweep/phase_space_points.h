@@ -1,9 +1,11 @@
 #pragma once
-// The points of the phase-space sweep: the component systems, the phase configurations each can
-// occupy, the flash bases, the given values (temperature across each phase boundary, vapour
-// fraction molar and by mass, enthalpy in each region), the bases the feed's composition is given
-// on, the paths to a solved state and the tolerances a user may set (the smooth rows' and the
-// solve's), sampled from their product by a fixed rule so that every run holds the same points.
+// The points of the phase-space sweep over its systems' configurations and flash bases: the given
+// values (temperature across each phase boundary, vapour fraction molar and by mass, enthalpy in
+// each region), the bases the feed's composition is given on, the paths to a solved state and the
+// tolerances a user may set (the smooth rows' and the solve's), sampled from their product by a
+// fixed rule so that every run holds the same points.
+#include "support/phase_space_systems.h"
+
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -12,65 +14,6 @@
 
 namespace phase_space {
 
-struct System {
-    const char* name;
-    std::vector<std::string> components;
-    std::vector<double> z;
-    double p;                        // bar
-    std::vector<const char*> phases; // the stream's configurations the system can occupy
-};
-
-// What the stream is given beside its pressure, flow and composition; a lone flash model may
-// instead be given its temperature and molar vapour fraction, its pressure then found.
-enum class Given {
-    kTemperature,
-    kVapourFraction,
-    kMassVapourFraction,
-    kEnthalpy,
-    kTemperatureVapourFraction
-};
-
-// How the point reaches its state: a fresh build from the defaults, a re-solve without a rebuild
-// after the given value or the composition moved there from a neighbouring state, or a fresh
-// build with the stream's sensor computing the phase properties; or, given an enthalpy where a
-// phase is absent, a re-solve from the two-phase state at a vapour fraction of 0.5, without or
-// with the sensor; or a fresh build solved, then re-solved as it stands, nothing moved.
-enum class Path {
-    kFresh,
-    kMoved,
-    kMovedComposition,
-    kSensor,
-    kFromSplit,
-    kFromSplitWithSensor,
-    kReSolved
-};
-
-struct Point {
-    const System* system;
-    const char* phases;
-    const char* basis;
-    Given given;
-    double value; // degC, a fraction, or kJ/kmol
-    // The temperature the value was taken at (degC); for a vapour fraction, NaN; given with the
-    // vapour fraction, the temperature given.
-    double temperature;
-    Path path;
-    double smoothing;                      // the smooth rows' tolerance (GLOBALFLASHSMOOTHTOL)
-    double tolerance;                      // the solve's (SolveOptions::tolerance)
-    const char* composition = "Mole-Frac"; // the basis the feed's composition is given on
-};
-
-// The library's defaults of the two tolerances.
-inline constexpr double kDefaultSmoothing = 1e-6;
-inline constexpr double kDefaultTolerance = 1e-9;
-// The tightest solve tolerance the sweep asks for.
-inline constexpr double kTightTolerance = 1e-12;
-
-const std::vector<System>& Systems();
-// Every flash basis of the models with a vapour: their own equations, smooth or exact, and each
-// procedure basis.
-const std::vector<const char*>& Bases();
-
 // The temperatures of the sweep of `system` on `phases`: every 2 K from well below the first
 // boundary (and below room temperature) to far above the last, and every 0.1 K within 2 K of
 // each boundary.
@@ -78,9 +21,6 @@ std::vector<double> Temperatures(const System& system, const char* phases);
 // `count` of `all` evenly spread, starting at a place set by `offset`: each configuration and
 // basis takes its own, so that together they cover more of the range.
 std::vector<double> Sample(const std::vector<double>& all, size_t count, size_t offset);
-// The bases a configuration takes with a given quantity: the model's own equations and the T-P
-// procedure always, the procedure taking what is given where there is one.
-std::vector<const char*> BasesFor(const char* phases, Given given);
 
 // The sanitized build runs every tenth point.
 #ifdef TOLVANE_SANITIZED_SLICE
@@ -111,10 +51,8 @@ std::vector<Point> PointsOf(const System& system, bool slice);
 // The path of the n-th point, rotating through them all.
 Path PathOf(size_t n);
 
-const char* GivenName(Given given);
 // A component's name as a system's name writes it.
 std::string LowerCase(std::string_view name);
-const char* PathName(Path path);
 
 // A class of points known not to solve yet, with its cause: of one system, which it names, or
 // (left null) of every system of the sweep that holds it; any other field left null (or

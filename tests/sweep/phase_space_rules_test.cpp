@@ -1,7 +1,7 @@
 // The sweeps' rules of refusal, each on a small table of points: which it refuses and why, and the
 // words and quantity a refusal by it must carry. Each rule is the sweep's own, computed from the
 // routine called directly, a bound the models name, or the package's properties.
-#include "sweep/phase_space_rules.h"
+#include "support/phase_space_rules.h"
 
 #include <gtest/gtest.h>
 

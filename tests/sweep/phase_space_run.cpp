@@ -1,8 +1,8 @@
 #include "sweep/phase_space_run.h"
 
+#include "support/phase_space_judging.h"
+#include "support/phase_space_rules.h"
 #include "sweep/phase_space_feed.h"
-#include "sweep/phase_space_reference.h"
-#include "sweep/phase_space_rules.h"
 
 #include "zebexp/variables.h"
 
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace phase_space {
 namespace {
@@ -23,74 +22,9 @@ constexpr long kIterationLimit = 25;
 // feed's: its rows state them exactly, whatever the basis the feed is given on.
 constexpr double kFlow = 100.0, kFeedTolerance = 1e-6;
 
-// How closely a converged state must be the reference: fractions and compositions, and the
-// temperature where it is not given. The bases other than "SmoothEquation" state the phase
-// closures exactly.
-constexpr double kExactFraction = 1e-5;
-constexpr double kExactTemperature = 1e-3;
-
-// The smooth rows (tolerance s, FLASHSMOOTHTOL) hold each phase's fraction L times its factor F
-// at s / 4: at a boundary, where both vanish, each stands at sqrt(s) / 2, which the sweep allows
-// four times over; a phase the routine finds absent, short of forming by F, stands at a fraction
-// of up to s / (4 F), which near a pure component's boiling point, where F vanishes, exceeds the
-// square root. At s = 0 the rows are the exact complementarity.
-double SmoothFraction(double smoothing) {
-    return std::max(kExactFraction, 2.0 * std::sqrt(smoothing));
-}
-
-// On "SmoothEquation" a vanishing phase's factor stands off zero by up to sqrt(s), which moves a
-// boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K at the default 1e-6. Two
-// alike liquids at their dew point the rows hold as even halves where L^3 is near 250 s^2, which
-// puts the state past it by twice as much (0.065 K for benzene/toluene at 45 bar, 0.072 K for
-// n-pentane/water 0.1/0.9 at 3 bar given its enthalpy there), and at 10 bar, where ln Psat moves
-// less with T, by 0.095 K (propane/water 0.5/0.5): the sweep allows 3.5 times it.
-double SmoothTemperature(double smoothing) {
-    return std::max(kExactTemperature, 3.5 * std::sqrt(smoothing) / 0.03);
-}
-
-// The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
-// far as a vanishing phase's factor, off zero by up to sqrt(s), moves ln P, twice over.
-constexpr double kExactPressure = 1e-5;
-double SmoothPressure(double smoothing) {
-    return std::max(kExactPressure, 2.0 * std::sqrt(smoothing));
-}
-
-bool Smooth(const Point& p) {
-    return std::strcmp(p.basis, "SmoothEquation") == 0;
-}
-
-// How far the point's phase fractions and compositions may stand from the reference's.
-double FractionTolerance(const Point& p, const Reference& r) {
-    if (!Smooth(p)) return kExactFraction;
-    const double f = SmoothFraction(p.smoothing);
-    if (r.shortfall <= 0.0) return f;
-    return std::max(f, p.smoothing / (4.0 * r.shortfall));
-}
-
-// The smoothing the point's reference takes: the smooth rows' tolerance on "SmoothEquation".
-double SmoothingOf(const Point& p) {
-    return Smooth(p) ? p.smoothing : 0.0;
-}
-
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
     const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
     return v ? v->fv() : std::nan("");
-}
-
-std::vector<double> Normalised(const sim::Flowsheet& sheet, const std::string& array,
-                               const std::vector<std::string>& components) {
-    std::vector<double> x;
-    double sum = 0.0;
-    for (const std::string& c : components) sum += x.emplace_back(Value(sheet, array + c));
-    for (double& v : x) v /= sum;
-    return x;
-}
-
-std::string Figure(double x) {
-    std::ostringstream out;
-    out.precision(8);
-    out << x;
-    return out.str();
 }
 
 // The molar density of the state of the point's configuration given `value` at the composition
@@ -170,114 +104,6 @@ std::string FeedApart(const sim::Flowsheet& sheet, const Point& p) {
         if (!(std::fabs(zn - system.z[i]) <= kFeedTolerance))
             return "ZN." + system.components[i] + " = " + Figure(zn) + " where the feed has " +
                    Figure(system.z[i]);
-    }
-    return "";
-}
-
-// Where the converged state of `name` on `sheet` stands apart from the reference, or "".
-std::string Apart(const sim::Flowsheet& sheet, const std::string& name, const Point& p,
-                  const Reference& r) {
-    const System& system = *p.system;
-    const std::string of = name + ".";
-    const double f = FractionTolerance(p, r);
-    // The phases' enthalpies apart: what a phase fraction carries from one phase to the other
-    // (some 0.04 of a pure liquid's boiling at 1 atm, in the routine's units).
-    double latent = 0.0;
-    for (double a : r.enthalpies)
-        for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
-    // The temperature, where it is not given, and the pressure, where it is found: as far as the
-    // fraction's tolerance moves them, the phase fraction carrying its share of that enthalpy.
-    // The enthalpy as far as that fraction carries between the phases, twice over, beside its
-    // rounding; on "SmoothEquation" given a vapour fraction, also as far as the temperature moves
-    // it (a vapour fraction that hardly moves with the temperature: a water-rich feed at its dry
-    // share, some 1e-4 over 100 K).
-    double tolT = Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
-    double tolP = (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p;
-    double tolH = 2.0 * f * latent + 1e-6 * std::max(1.0, std::fabs(r.h));
-    // The states either side of what is given, found only where a value stands beyond the
-    // tolerances without them (each side a flash of the routine's, on "SmoothEquation" a search).
-    bool widened = !Smooth(p) || p.given == Given::kTemperature;
-    const auto widen = [&] {
-        if (widened) return;
-        widened = true;
-        const double step = p.given == Given::kEnthalpy ? f * latent : f;
-        // A side beyond the states the routine takes (water far below its boiling point, given
-        // too little enthalpy) is taken a shorter step.
-        for (double side : {-1.0, 1.0}) {
-            std::string ignored;
-            std::optional<Reference> s;
-            for (double at = step; !s && at > step / 1e3; at /= 2.0)
-                s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
-                                p.smoothing, p.temperature);
-            if (s) {
-                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
-                tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
-                tolH = std::max(tolH, 2.0 * std::fabs(s->h - r.h));
-            }
-        }
-    };
-    // Whether `value` stands within `tolerance` of `reference`, the tolerance widened first where
-    // it does not.
-    const auto within = [&](double value, double reference, const double& tolerance) {
-        if (!(std::fabs(value - reference) <= tolerance)) widen();
-        return std::fabs(value - reference) <= tolerance;
-    };
-    const double t = Value(sheet, of + "T");
-    if (!within(t, r.t, tolT))
-        return "T = " + Figure(t) + " where the routine gives " + Figure(r.t);
-    const double pressure = Value(sheet, of + "P");
-    if (p.given == Given::kTemperatureVapourFraction && !within(pressure, r.p, tolP))
-        return "P = " + Figure(pressure) + " where the routine gives " + Figure(r.p);
-    const double h = Value(sheet, of + "H");
-    if (!within(h, r.h, tolH))
-        return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
-    const std::vector<std::string>& c = system.components;
-    const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
-    // Each array compared, the reference's phase it is compared with and the stream's fraction
-    // of it (or -1 where the reference's fraction decides whether it is present).
-    struct Compared {
-        std::string array;
-        size_t k;
-        double fraction = -1.0;
-    };
-    std::vector<Compared> compared;
-    // One phase: the stream holds no phase split (its VF and LF are not its state's).
-    if (r.fractions.size() == 1) return "";
-    // The liquids with free water hold no vapour: the stream's VF is not their state's.
-    if (std::strcmp(p.phases, "Liquid-FreeWater") != 0) {
-        const double vf = Value(sheet, of + "VF");
-        if (!near(vf, r.fractions[0]))
-            return "VF = " + Figure(vf) + " where the routine gives " + Figure(r.fractions[0]);
-        compared.push_back({of + "Y.", 0});
-    }
-    if (r.fractions.size() == 2) {
-        compared.push_back({of + "X.", 1});
-    } else {
-        const double lf1 = Value(sheet, of + "LF1"), lf2 = Value(sheet, of + "LF2");
-        const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
-        // Where the routine finds one liquid (a pure feed's is both the organic liquid and the
-        // free water), two alike at its composition are that liquid, however the stream shares
-        // it between them.
-        const size_t one = r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
-        if (one > 0 && !inOrder && near(lf1 + lf2, r.fractions[one])) {
-            compared.push_back({of + "X1.", one, lf1});
-            compared.push_back({of + "X2.", one, lf2});
-        } else {
-            if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
-                return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) +
-                       " where the routine gives " + Figure(r.fractions[1]) + ", " +
-                       Figure(r.fractions[2]);
-            compared.push_back({of + "X1.", inOrder ? 1u : 2u});
-            compared.push_back({of + "X2.", inOrder ? 2u : 1u});
-        }
-    }
-    for (const auto& [array, k, fraction] : compared) {
-        if ((fraction < 0.0 ? r.fractions[k] : fraction) <= f) continue;
-        const std::vector<double> x = Normalised(sheet, array, c);
-        for (size_t i = 0; i < c.size(); ++i)
-            if (!near(x[i], r.phases[k][i]))
-                return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
-                       Figure(r.phases[k][i]);
     }
     return "";
 }
@@ -436,42 +262,6 @@ std::vector<Outcome> RunChain(const std::vector<Point>& chain) {
 
 namespace {
 
-// On "SmoothEquation" the temperature stands off the routine's by up to SmoothTemperature where
-// it is not given; given, the smooth rows' state is the routine's at a temperature within as
-// much of it: beside a step of the routine's split in the temperature (1 mK above the point where
-// the three phases of heptane/water coexist at 3 bar, the vapour fraction 0.986 there) they spread
-// the step over that reach (0.973 there at 1e-6). Given the temperature and a vapour fraction
-// that hardly fixes the pressure (the dry feed's share at the hydrocarbon's boiling point, which
-// every pressure up to it gives), the smooth rows' state is the routine's at the pressure they
-// find. Whether the converged state of `name` is the routine's flash of its own enthalpy, judged
-// as given that enthalpy, at a temperature that near; or, given the temperature and the vapour
-// fraction, the routine's state at the temperature and the pressure it converged to, of that
-// vapour fraction.
-bool SmoothStateNear(const sim::Flowsheet& sheet, const std::string& name, const Point& p) {
-    if (!Smooth(p)) return false;
-    std::string why;
-    if (p.given == Given::kTemperatureVapourFraction) {
-        System at = *p.system;
-        at.p = Value(sheet, name + ".P");
-        Point byState = p;
-        byState.system = &at;
-        byState.given = Given::kTemperature;
-        byState.value = p.temperature;
-        const std::optional<Reference> r =
-            ReferenceOf(at, p.phases, Given::kTemperature, p.temperature, why);
-        return r && std::fabs(r->fractions[0] - p.value) <= FractionTolerance(p, *r) &&
-               Apart(sheet, name, byState, *r).empty();
-    }
-    if (p.given != Given::kTemperature) return false;
-    Point byEnthalpy = p;
-    byEnthalpy.given = Given::kEnthalpy;
-    byEnthalpy.value = Value(sheet, name + ".H");
-    const std::optional<Reference> r = ReferenceOf(*p.system, p.phases, Given::kEnthalpy,
-                                                   byEnthalpy.value, why, p.smoothing, p.value);
-    return r && std::fabs(r->t - p.value) <= SmoothTemperature(p.smoothing) &&
-           Apart(sheet, name, byEnthalpy, *r).empty();
-}
-
 // What the point must come to: the routine's reference, where no rule refuses it, or the rules
 // that refuse it; or, where the routine's own state is wrong, why no state can be judged.
 struct Expected {
@@ -507,8 +297,9 @@ Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& she
             out.detail = "converged to " + apart;
             return out;
         }
-    if (std::string apart = Apart(sheet, subject.name, p, *expected.reference);
-        !apart.empty() && !SmoothStateNear(sheet, subject.name, p)) {
+    const Reader value = [&sheet](const std::string& path) { return Value(sheet, path); };
+    if (std::string apart = Apart(value, subject.name, p, *expected.reference);
+        !apart.empty() && !SmoothStateNear(value, subject.name, p)) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
         return out;

@@ -1,6 +1,6 @@
 #include "sweep/phase_space_water.h"
 
-#include "sweep/phase_space_reference.h"
+#include "support/phase_space_reference.h"
 
 #include "props/component_data.h"
 #include "props/component_set.h"

@@ -9,8 +9,8 @@
 // bisection over the routine's own flash), or is refused naming the model and why: no state at a
 // shortfall of 1, a state below the models' lower bound on T, or a basis whose flash takes a
 // vapour fraction within 0 and 1 only.
+#include "support/phase_space_reference.h"
 #include "sweep/lone_flash.h"
-#include "sweep/phase_space_reference.h"
 #include "sweep/phase_space_sweep.h"
 
 #include <gtest/gtest.h>

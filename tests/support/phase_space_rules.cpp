@@ -1,4 +1,4 @@
-#include "sweep/phase_space_rules.h"
+#include "support/phase_space_rules.h"
 
 #include "props/component_set.h"
 #include "props/phase_properties.h"

@@ -7,7 +7,7 @@
 // vapour fraction by mass, for which the routine has no flash, by bisection on the molar vapour
 // fraction with its P-VF flash. Each reference's component and enthalpy balances are closed by
 // hand.
-#include "sweep/phase_space_points.h"
+#include "support/phase_space_systems.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "sweep/phase_space_reference.h"
+#include "support/phase_space_reference.h"
 
 #include "props/phase_properties.h"
 #include "props/three_phase_flash.h"

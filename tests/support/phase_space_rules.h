@@ -5,7 +5,7 @@
 // hands the routine); or a property of the state, computed here from the package, shows the rows
 // cannot hold it. None reads a model's refusal or where the routine puts a phase it finds absent.
 // Each rule names the words a refusal by it carries and the quantity it states.
-#include "sweep/phase_space_reference.h"
+#include "support/phase_space_reference.h"
 
 #include <optional>
 #include <string>

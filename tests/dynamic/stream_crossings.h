@@ -1,0 +1,29 @@
+#pragma once
+// The comparators a ramp of the sweep of dynamic runs carries on its stream's temperature: a
+// threshold either side of each phase change the ramp passes, and the time at which the property
+// routine, called directly, gives the stream that temperature.
+#include "stream_run_points.h"
+
+#include <vector>
+
+namespace stream_runs {
+
+// The routine's temperature (degC) of its P-H flash of the ramp's enthalpy at time t; NaN where
+// it has no state.
+double RampTemperature(const RunPoint& p, double t);
+
+struct Crossing {
+    double threshold;      // degC
+    const char* operation; // the comparator's comparison of T with the threshold
+    double time;           // h, where the routine's temperature reaches the threshold
+    double slope;          // K/h, of the routine's temperature there
+};
+
+// A comparator's outcome for T against its threshold.
+bool Holds(const char* operation, double t, double threshold);
+
+// The comparators of the ramp `p`: thresholds half a kelvin either side of each phase change
+// within its range, their comparisons in turn.
+std::vector<Crossing> Crossings(const RunPoint& p);
+
+} // namespace stream_runs

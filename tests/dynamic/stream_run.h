@@ -1,0 +1,27 @@
+#pragma once
+// One point of the sweep of dynamic runs with a material stream, run on the driver from the
+// library's defaults and judged against the property routine called directly: each row of the
+// run's table against the routine's flash of what the stream is given at the row's time (on a
+// ramp, the P-H flash of the ramp's enthalpy in its closed form), with the phase-space sweep's
+// judging; the comparators' events and outputs against the times at which that flash gives their
+// thresholds; a refusal only where a rule of the phase-space sweep says no state exists.
+#include "stream_run_points.h"
+
+#include <string>
+
+namespace stream_runs {
+
+struct Verdict {
+    enum Kind {
+        kPassed,  // completed, every row the routine's state, every crossing in place
+        kRefused, // refused where a rule says no state exists, with the rule's words
+        kFailed,
+    };
+    Kind kind = kFailed;
+    std::string detail; // what failed, each check's first failure
+};
+
+// Runs `p` and judges it; each failure is also a test failure, traced to the point.
+Verdict RunAndJudge(const RunPoint& p);
+
+} // namespace stream_runs

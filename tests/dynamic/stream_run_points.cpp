@@ -1,0 +1,196 @@
+#include "stream_run_points.h"
+
+#include "support/phase_space_judging.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace stream_runs {
+namespace {
+
+using phase_space::Given;
+using phase_space::System;
+
+// The configurations with a vapour that the runs cross phase changes on.
+constexpr const char* kConfigurations[] = {phase_space::kVL, phase_space::kVLL, phase_space::kVLFW};
+
+// How far a ramp starts below the first phase change and ends beyond the last, in turn (K).
+constexpr double kRampMargins[] = {10.0, 15.0, 20.0};
+
+// The routine's phase changes of `system` on `phases`, found once.
+const std::vector<double>& BoundariesOf(const System& system, const char* phases) {
+    static std::map<std::pair<const System*, std::string>, std::vector<double>> found;
+    const auto key = std::make_pair(&system, std::string(phases));
+    if (const auto at = found.find(key); at != found.end()) return at->second;
+    return found.emplace(key, phase_space::Boundaries(system, phases)).first->second;
+}
+
+// The temperatures a stream at rest is given, or whose enthalpy it is given, around the phase
+// changes `b`: well below and just below the first, between the first and the last, just and
+// well beyond the last.
+std::vector<double> RestingTemperatures(const std::vector<double>& b) {
+    return {b.front() - 20.0, b.front() - 1.0, 0.5 * (b.front() + b.back()), b.back() + 1.0,
+            b.back() + 20.0};
+}
+
+double EnthalpyAt(const System& system, const char* phases, double t) {
+    std::string why;
+    const std::optional<phase_space::Reference> r =
+        phase_space::ReferenceOf(system, phases, Given::kTemperature, t, why);
+    return r ? r->h : std::nan("");
+}
+
+// The values a stream at rest is given of `given`.
+std::vector<double> RestingValues(const System& system, const char* phases, Given given) {
+    const std::vector<double> b = BoundariesOf(system, phases);
+    if (given == Given::kVapourFraction) return {0.0, 0.5, 1.0};
+    if (given == Given::kTemperature) return RestingTemperatures(b);
+    // The enthalpies of those temperatures the routine has a state at.
+    std::vector<double> values;
+    for (const double t : RestingTemperatures(b))
+        if (const double h = EnthalpyAt(system, phases, t); std::isfinite(h)) values.push_back(h);
+    return values;
+}
+
+// Whether the routine has a state of both ends of the ramp `p` and no rule refuses one: the
+// rules' bounds (on T, on the K-values) lie beyond the ends where the ramp crosses them, and a
+// row between the ends that one refuses fails its point.
+bool HoldsBothEnds(const RunPoint& p) {
+    for (const double t : {0.0, kEnd}) {
+        const Expected e = ExpectedAt(p, t);
+        if (!e.reference || !e.refusals.empty()) return false;
+    }
+    return true;
+}
+
+const char* DriveName(Drive d) {
+    return d == Drive::kRampUp ? "ramp up" : d == Drive::kRampDown ? "ramp down" : "at rest";
+}
+
+} // namespace
+
+double RampEnthalpy(const RunPoint& p, double t) {
+    return p.from + (p.to - p.from) * t;
+}
+
+phase_space::Point AtTime(const RunPoint& p, double t) {
+    const double value = p.drive == Drive::kAtRest ? p.value : RampEnthalpy(p, t);
+    return {p.system,
+            p.phases,
+            p.basis,
+            p.given,
+            value,
+            p.given == Given::kTemperature ? value : std::nan(""),
+            phase_space::Path::kFresh,
+            phase_space::kDefaultSmoothing,
+            phase_space::kDefaultTolerance};
+}
+
+Expected ExpectedAt(const RunPoint& p, double t) {
+    const phase_space::Point at = AtTime(p, t);
+    std::string why;
+    Expected e;
+    e.reference = phase_space::ReferenceOf(*p.system, p.phases, at.given, at.value, why,
+                                           phase_space::SmoothingOf(at), at.temperature);
+    e.refusals = phase_space::RulesRefusing(at, e.reference, why);
+    return e;
+}
+
+std::vector<const System*> RunSystems() {
+    std::vector<const System*> systems;
+    for (const System& s : phase_space::Systems())
+        if (s.components.size() == 2 || s.components.size() == 3) systems.push_back(&s);
+    return systems;
+}
+
+const std::vector<RunPoint>& RunPoints() {
+    static const std::vector<RunPoint> kPoints = [] {
+        std::vector<RunPoint> points;
+        for (const char* phases : kConfigurations) {
+            std::vector<const System*> systems;
+            for (const System* s : RunSystems())
+                if (std::find_if(s->phases.begin(), s->phases.end(), [&](const char* p) {
+                        return std::string(p) == phases;
+                    }) != s->phases.end())
+                    systems.push_back(s);
+            const size_t n = systems.size();
+            // The k-th point of the configuration takes the system one place further each time
+            // the systems come round, so that each basis and drive meets each tolerance and
+            // companion on other systems.
+            size_t k = 0;
+            const auto next = [&] {
+                const System* s = systems[(k + k / n) % n];
+                ++k;
+                return s;
+            };
+            // A ramp goes to a system whose states along it the rows can hold (none where its
+            // bubble point lies below the models' lower bound on T): the next in turn that can.
+            // Half the ramps carry comparators: alone at the tight tolerance, beside the state
+            // that appears only through its derivative at the loose one.
+            const auto ramp = [&](Drive drive, const char* basis, double rtol, bool alone) {
+                const double margin = kRampMargins[k % std::size(kRampMargins)];
+                std::optional<RunPoint> first;
+                for (size_t tried = 0; tried < n; ++tried) {
+                    const System* s = next();
+                    const std::vector<double> b = BoundariesOf(*s, phases);
+                    double from = EnthalpyAt(*s, phases, b.front() - margin);
+                    double to = EnthalpyAt(*s, phases, b.back() + margin);
+                    if (drive == Drive::kRampDown) std::swap(from, to);
+                    const RunPoint p{s,
+                                     phases,
+                                     basis,
+                                     drive,
+                                     Given::kEnthalpy,
+                                     from,
+                                     from,
+                                     to,
+                                     rtol,
+                                     !alone,
+                                     (rtol == kTolerances[1]) == alone};
+                    if (HoldsBothEnds(p)) return p;
+                    if (!first) first = p;
+                }
+                return *first;
+            };
+            for (const Drive drive : {Drive::kRampUp, Drive::kRampDown})
+                for (const char* basis : phase_space::BasesFor(phases, Given::kEnthalpy))
+                    for (const double rtol : kTolerances)
+                        for (const bool alone : {true, false})
+                            points.push_back(ramp(drive, basis, rtol, alone));
+            std::map<Given, size_t> turn;
+            for (const Given given :
+                 {Given::kTemperature, Given::kVapourFraction, Given::kEnthalpy})
+                for (const char* basis : phase_space::BasesFor(phases, given))
+                    for (const double rtol : kTolerances)
+                        for (const bool alone : {true, false}) {
+                            const System* s = next();
+                            const std::vector<double> values = RestingValues(*s, phases, given);
+                            const double v = values[turn[given]++ % values.size()];
+                            points.push_back({s, phases, basis, Drive::kAtRest, given, v, v, v,
+                                              rtol, !alone, false});
+                        }
+        }
+        return points;
+    }();
+    return kPoints;
+}
+
+std::string Describe(const RunPoint& p) {
+    char what[160];
+    if (p.drive == Drive::kAtRest)
+        std::snprintf(what, sizeof what, "at rest given %s = %.6g", phase_space::GivenName(p.given),
+                      p.value);
+    else
+        std::snprintf(what, sizeof what, "%s, H from %.6g to %.6g in 1 h", DriveName(p.drive),
+                      p.from, p.to);
+    char rest[96];
+    std::snprintf(rest, sizeof rest, ", rtol %g%s%s", p.rtol,
+                  p.derivativeOnly ? ", beside a derivative-only state" : "",
+                  p.comparators ? ", with comparators on T" : "");
+    return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " + what + rest;
+}
+
+} // namespace stream_runs

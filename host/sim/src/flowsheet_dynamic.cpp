@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -133,6 +134,16 @@ private:
 DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     const Listening listening(*this, "solve");
     DynamicReport report = Integrated(options);
+    // A start that found a model's rows declared for another state than it holds (its feed of one
+    // component) builds the structure again, as a steady solve does, and runs from there.
+    if (!m_rowsOutOfDate.empty()) {
+        m_rowsOutOfDate.clear();
+        m_error.clear();
+        if (BuildStructure())
+            report = Integrated(options);
+        else
+            report.message = m_error;
+    }
     m_calling = nullptr;
     m_label.clear();
     if (report.completed)
@@ -358,19 +369,39 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
     // A point refused is a trial the integrator steps back from: what its evaluation issued is
-    // withdrawn once one succeeds again, as in a steady solve.
-    dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
+    // withdrawn once one succeeds again, as in a steady solve. As there, a point refused with
+    // values past the bounds their types declare is evaluated again with them held at those
+    // bounds: the integrator keeps no bounds, and the rounding an iteration leaves (a vapour
+    // fraction given 0 at -1e-17, a trace's fraction below 0) would have the routine refuse every
+    // step.
+    std::vector<double> lower(n), upper(n), within(n);
+    for (int c = 0; c < n; ++c) {
+        const Bounds b = BoundsOf(*variables[c]);
+        lower[c] = b.lower;
+        upper[c] = std::max(b.lower, b.upper);
+    }
+    const auto evaluated = [&](double t, const double* values, const double* derivatives,
+                               const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
-        const int status = at(t, values, derivatives) < 0 ? -1 : EvaluateResiduals(r);
+        int status = at(t, values, derivatives) < 0 ? -1 : evaluate();
+        WithdrawRefusals(status, told);
+        if (status >= 0) return status;
+        bool held = false;
+        for (int c = 0; c < n; ++c) {
+            within[c] = std::clamp(values[c], lower[c], upper[c]);
+            held = held || within[c] != values[c];
+        }
+        if (!held) return status;
+        status = at(t, within.data(), derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         return status;
     };
+    dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
+        return evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+    };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
-        const size_t told = m_messages.size();
-        const int status =
-            at(t, values, derivatives) < 0 ? -1 : EvaluateJacobian(all, used, entries);
-        WithdrawRefusals(status, told);
-        return status;
+        return evaluated(t, values, derivatives,
+                         [&] { return EvaluateJacobian(all, used, entries); });
     };
     // The values the rows take as given (fixed variables, parameters), whose terms the solves of
     // consistent values judge the rows by, as a steady solve does.

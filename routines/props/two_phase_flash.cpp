@@ -400,8 +400,11 @@ double ln_pressure_start(const ComponentSet& set, double t, const std::vector<do
     return std::log(std::inner_product(z.begin(), z.end(), exponentials(lnk).begin(), 0.0));
 }
 
-// How closely the state at a root of the P-H search meets the enthalpy, relative to 1 + |h|.
-constexpr double kRootEnthalpy = 1e-9;
+// How closely the state at a root of the P-H search meets the enthalpy, relative to 1 + |h|: the
+// rounding of the enthalpy's sums, far inside what the search's tolerance on T moves it by. At a
+// billionth, a pure component's liquid at its boiling point met enthalpies a billionth of its
+// heat of vaporisation above its own, where the state has a vapour fraction of 3e-8.
+constexpr double kRootEnthalpy = 1e-12;
 // Within this the phases of a feed that boils at one temperature are the feed.
 constexpr double kSameComposition = 1e-9;
 

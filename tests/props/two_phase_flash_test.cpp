@@ -466,12 +466,16 @@ TEST(TwoPhaseFlash, AnEnthalpyAtAPureComponentsBoilingPointSplitsItByTheEnthalpy
         EXPECT_NEAR(flash_pv(set, m.p, 1.0, m.z).value().t, tb, 1e-8);
         const double hl = liquid_enthalpy(set, tb, m.p, m.z).value;
         const double hv = vapour_enthalpy(set, tb, m.p, m.z).value;
-        for (const double vf : {5e-4, 0.3, 0.999}) {
-            const auto ph = flash_ph(set, m.p, hl + vf * (hv - hl), m.z);
+        // Within a billionth of the step of either end too: a run's ramp of the enthalpy crosses
+        // the ends there, and a state a share of the step away from its enthalpy stepped its
+        // vapour fraction from 0 to 3e-8 where the run held it to 1e-11.
+        for (const double vf : {1e-10, 1e-8, 5e-4, 0.3, 0.999, 1.0 - 1e-9}) {
+            const double h = hl + vf * (hv - hl);
+            const auto ph = flash_ph(set, m.p, h, m.z);
             ASSERT_TRUE(ph) << ph.message();
             EXPECT_NEAR(ph->t, tb, 1e-8);
-            EXPECT_NEAR(ph->vf, vf, 1e-6);
-            EXPECT_NEAR(ph->enthalpy(), hl + vf * (hv - hl), 1e-9);
+            EXPECT_NEAR(ph->vf, vf, 1e-6 * vf + 1e-12);
+            EXPECT_NEAR(ph->enthalpy(), h, 1e-12 * (1.0 + std::fabs(h)));
             expect_equilibrium(set, *ph, m.z);
         }
     }

@@ -369,39 +369,57 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
     // A point refused is a trial the integrator steps back from: what its evaluation issued is
-    // withdrawn once one succeeds again, as in a steady solve. As there, a point refused with
-    // values past the bounds their types declare is evaluated again with them held at those
-    // bounds: the integrator keeps no bounds, and the rounding an iteration leaves (a vapour
-    // fraction given 0 at -1e-17, a trace's fraction below 0) would have the routine refuse every
-    // step.
-    std::vector<double> lower(n), upper(n), within(n);
-    for (int c = 0; c < n; ++c) {
-        const Bounds b = BoundsOf(*variables[c]);
-        lower[c] = b.lower;
-        upper[c] = std::max(b.lower, b.upper);
-    }
+    // withdrawn once one succeeds again, as in a steady solve. A point refused with values past the
+    // bounds a solve keeps (those their types declare, a fraction's upper bound of 1 widened as far
+    // as a smoothed row's answer lies past it) by no more than the run's tolerance of the bound
+    // (its relative tolerance of the bound's size plus its absolute tolerance, times the square
+    // root of the unknowns' number: the most one value's error takes of the integrator's
+    // root-mean-square norm at its tolerance) is evaluated with them on the bound, and its rows
+    // continued from there along their slopes: the integrator holds a value only to that tolerance,
+    // a fraction whose root is 0 (of a component the feed lacks) stands within it on either side,
+    // where the routine refuses a negative one, and rows blind to where the value lies would let
+    // the integrator take it anywhere. Farther past, the point stays refused.
+    std::vector<Bounds> kept(n);
+    for (int c = 0; c < n; ++c) kept[c] = Relaxed(BoundsOf(*variables[c]), m_unitSlack);
+    std::vector<double> onBound(n), slopes(used.size());
+    const auto toBound = [&](double x, const Bounds& b) {
+        const double upper = std::max(b.lower, b.upper);
+        if (!(x < b.lower || x > upper)) return x;
+        const double bound = x < b.lower ? b.lower : upper;
+        const double band = std::sqrt(n) * (options.relativeTolerance * std::fabs(bound) +
+                                            options.absoluteTolerance);
+        return std::fabs(x - bound) <= band ? bound : x;
+    };
+    // The evaluation at the values, or at those on their bounds: 1 for the latter.
     const auto evaluated = [&](double t, const double* values, const double* derivatives,
                                const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
         int status = at(t, values, derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
-        if (status >= 0) return status;
-        bool held = false;
+        if (status >= 0) return 0;
+        bool moved = false;
         for (int c = 0; c < n; ++c) {
-            within[c] = std::clamp(values[c], lower[c], upper[c]);
-            held = held || within[c] != values[c];
+            onBound[c] = toBound(values[c], kept[c]);
+            moved = moved || onBound[c] != values[c];
         }
-        if (!held) return status;
-        status = at(t, within.data(), derivatives) < 0 ? -1 : evaluate();
+        if (!moved) return status;
+        status = at(t, onBound.data(), derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
-        return status;
+        return status < 0 ? status : 1;
     };
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
-        return evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        const int status = evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        if (status != 1) return status;
+        if (const int slopeStatus = EvaluateJacobian(all, used, slopes.data()); slopeStatus < 0)
+            return slopeStatus;
+        for (size_t k = 0; k < used.size(); ++k)
+            if (const int c = pattern.entryUnknown[k]; !onDerivative[k])
+                r[pattern.entryRow[k]] += slopes[k] * (values[c] - onBound[c]);
+        return 0;
     };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
-        return evaluated(t, values, derivatives,
-                         [&] { return EvaluateJacobian(all, used, entries); });
+        return std::min(0, evaluated(t, values, derivatives,
+                                     [&] { return EvaluateJacobian(all, used, entries); }));
     };
     // The values the rows take as given (fixed variables, parameters), whose terms the solves of
     // consistent values judge the rows by, as a steady solve does.

@@ -69,6 +69,18 @@ struct Consistent {
             for (size_t k = 0; k < kept.size(); ++k) values[k] = all[kept[k]];
             return status;
         };
+        // The algebraic unknowns keep their bounds; a state's derivative has none.
+        if (!dae.lower.empty()) {
+            const auto within = [&](const std::vector<double>& bound, double none) {
+                std::vector<double> out(n);
+                for (int c = 0; c < n; ++c) out[c] = state[c] ? none : bound[c];
+                return out;
+            };
+            system.lower = within(dae.lower, -HUGE_VAL);
+            system.upper = within(dae.upper, HUGE_VAL);
+            system.declaredLower = within(dae.declaredLower, -HUGE_VAL);
+            system.declaredUpper = within(dae.declaredUpper, HUGE_VAL);
+        }
         // The rows' terms in what is held (each state's value) are given terms, beside those of
         // the system's own given values.
         std::vector<char> isKept(dae.entryRow.size(), 0);

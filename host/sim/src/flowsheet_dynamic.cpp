@@ -380,7 +380,14 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // where the routine refuses a negative one, and rows blind to where the value lies would let
     // the integrator take it anywhere. Farther past, the point stays refused.
     std::vector<Bounds> kept(n);
-    for (int c = 0; c < n; ++c) kept[c] = Relaxed(BoundsOf(*variables[c]), m_unitSlack);
+    for (int c = 0; c < n; ++c) {
+        const Bounds declared = BoundsOf(*variables[c]);
+        kept[c] = Relaxed(declared, m_unitSlack);
+        dae.lower.push_back(kept[c].lower);
+        dae.upper.push_back(std::max(kept[c].lower, kept[c].upper));
+        dae.declaredLower.push_back(declared.lower);
+        dae.declaredUpper.push_back(std::max(declared.lower, declared.upper));
+    }
     std::vector<double> onBound(n), slopes(used.size());
     const auto toBound = [&](double x, const Bounds& b) {
         const double upper = std::max(b.lower, b.upper);
@@ -390,11 +397,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                                             options.absoluteTolerance);
         return std::fabs(x - bound) <= band ? bound : x;
     };
-    // The evaluation at the values, or at those on their bounds: 1 for the latter.
-    const auto evaluated = [&](double t, const double* values, const double* derivatives,
+    // The evaluation once `put` has placed the values, or those on their bounds: 1 for the latter.
+    const auto evaluated = [&](const std::function<int(const double*)>& put, const double* values,
                                const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
-        int status = at(t, values, derivatives) < 0 ? -1 : evaluate();
+        int status = put(values) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return 0;
         bool moved = false;
@@ -403,12 +410,16 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             moved = moved || onBound[c] != values[c];
         }
         if (!moved) return status;
-        status = at(t, onBound.data(), derivatives) < 0 ? -1 : evaluate();
+        status = put(onBound.data()) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         return status < 0 ? status : 1;
     };
+    const auto atTime = [&](double t, const double* derivatives) {
+        return [&at, t, derivatives](const double* values) { return at(t, values, derivatives); };
+    };
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
-        const int status = evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        const int status =
+            evaluated(atTime(t, derivatives), values, [&] { return EvaluateResiduals(r); });
         if (status != 1) return status;
         if (const int slopeStatus = EvaluateJacobian(all, used, slopes.data()); slopeStatus < 0)
             return slopeStatus;
@@ -418,7 +429,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         return 0;
     };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
-        return std::min(0, evaluated(t, values, derivatives,
+        return std::min(0, evaluated(atTime(t, derivatives), values,
                                      [&] { return EvaluateJacobian(all, used, entries); }));
     };
     // The values the rows take as given (fixed variables, parameters), whose terms the solves of
@@ -443,7 +454,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
                                    const double* derivatives) {
         const zeb::ScopedConditionHold scope(hold);
-        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
+        return std::min(0, evaluated([&](const double* v) { return place(v, derivatives); }, values,
+                                     [&] { return EvaluateResiduals(scratch.data()); }));
     };
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {

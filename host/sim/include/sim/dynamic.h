@@ -63,6 +63,9 @@ struct DaeSystem {
     // shorter step, and the run stops only where it can go no further.
     std::function<int(double t, const double* y, const double* yp, double* residuals)> residuals;
     std::function<int(double t, const double* y, const double* yp, double* entryValues)> jacobian;
+    // Empty, or each unknown's bounds, as SparseSystem's: the solves of consistent values keep
+    // their algebraic unknowns within `lower` and `upper` at every step.
+    std::vector<double> lower, upper, declaredLower, declaredUpper;
     // Empty, or adds to each row's terms (one per row) the size of its terms in the values it
     // takes as given (fixed variables, parameters) at the Jacobian last evaluated, as
     // SparseSystem::givenTerms: the solves of consistent values judge the rows with them.

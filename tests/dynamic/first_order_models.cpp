@@ -37,6 +37,28 @@ void Total::Equations(Model& m) {
     m.eq(der(V), RATE);
 }
 
+void Touch::Members(tolvane::Members& m) {
+    TOLVANE_ADD(V, "Clock");
+    TOLVANE_ADD(A, "Root");
+    TOLVANE_ADD(B, "Its twin");
+    TOLVANE_ADD(C, "Constant");
+    TOLVANE_ADD(D, "Slope");
+}
+
+void Touch::Assignments(tolvane::Assignments& a) {
+    a(V, 0.0);
+    a(A, 0.0);
+    a(B, 0.0);
+    a(C, 0.0);
+    a(D, 0.0);
+}
+
+void Touch::Equations(Model& m) {
+    m.eq(der(V), 1.0);
+    m.eq(A * B, C + D * V);
+    m.eq(A, B);
+}
+
 void DelayedLag::Members(tolvane::Members& m) {
     TOLVANE_ADD(X, "Lagged value");
     TOLVANE_ADD(U, "Input");
@@ -116,6 +138,7 @@ void Sine::Equations(Model& m) {
 
 TOLVANE_DEFINE(dynamic_test::Lag);
 TOLVANE_DEFINE(dynamic_test::Total);
+TOLVANE_DEFINE(dynamic_test::Touch);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
 TOLVANE_DEFINE(dynamic_test::Pulse);
 TOLVANE_DEFINE(dynamic_test::DelayedGain);

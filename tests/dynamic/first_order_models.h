@@ -63,4 +63,14 @@ public:
     TOLVANE_TYPE(Sine, RK_GENERICMODEL, "Model SINE\t1", Members, Assignments, Equations);
 };
 
+// dV/dt = 1 from V = 0, and A = B with A B = C + D V: where A = B = 0 the first row's slopes, B
+// and A, vanish and the Jacobian is singular; the rows are consistent there only where C + D V = 0.
+class Touch : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE V, A, B;
+    RK_REALPARAMETER C, D;
+
+    TOLVANE_TYPE(Touch, RK_GENERICMODEL, "Model TOUCH\t1", Members, Assignments, Equations);
+};
+
 } // namespace dynamic_test

@@ -1,11 +1,13 @@
 // A numerically singular Jacobian named by its rows and unknowns: a hand-made matrix, and the
 // steady state of a tank under an on/off controller in automatic, whose output no steady row
-// determines.
+// determines; and a run whose Jacobian is singular where its rows stay consistent.
 #include "first_order_models.h"
 #include "sim/flowsheet.h"
 #include "sim/singularity.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -53,6 +55,50 @@ TEST(Singularity, AnOnOffLoopInAutomaticHasNoSteadyOutput) {
                                                       std::vector<std::string>(), steady.names);
     EXPECT_LT(s.rank, steady.system.unknowns);
     EXPECT_NE(text.find("C.OPMAN"), std::string::npos) << text;
+}
+
+// A B = C + D t, A = B. With C = D = 0, A and B stay at their root 0, where the first row's slopes
+// vanish and the integrator's matrix is singular the whole run: the rows stay consistent, the step
+// holds one of them, and the run completes. With C = 0.5, D = -1, A = sqrt(0.5 - t) meets 0 at half
+// an hour, past which no A holds the row: the run stops there, and takes no state the rows do not
+// hold.
+TEST(Singularity, ARunHoldsWhatConsistentRowsLeaveUndeterminedAndNothingElse) {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    for (const bool consistent : {true, false}) {
+        SCOPED_TRACE(consistent ? "A at 0 throughout" : "A meeting 0 at 0.5 h");
+        sim::Flowsheet sheet{&library};
+        auto* touch = new dynamic_test::Touch;
+        touch->AddRef();
+        ASSERT_TRUE(sheet.Adopt(touch, "M")) << sheet.Error();
+        ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        if (!consistent) {
+            ASSERT_TRUE(sheet.SetValue("M.C", 0.5));
+            ASSERT_TRUE(sheet.SetValue("M.D", -1.0));
+            ASSERT_TRUE(sheet.SetValue("M.A", 1.0));
+            ASSERT_TRUE(sheet.SetValue("M.B", 1.0));
+            ASSERT_TRUE(sheet.Build()) << sheet.Error();
+        }
+        sim::DynamicOptions options;
+        options.endTime = 1.0;
+        options.interval = 0.125;
+        options.relativeTolerance = 1e-8;
+        options.absoluteTolerance = 1e-10;
+        options.record = {"M.V", "M.A"};
+        const sim::DynamicReport r = sheet.RunDynamic(options);
+        const std::vector<double> a = r.table.Column("M.A");
+        for (size_t k = 0; k < r.table.times.size(); ++k) {
+            const double t = r.table.times[k];
+            EXPECT_NEAR(a[k], consistent ? 0.0 : std::sqrt(0.5 - t), 1e-4) << t;
+        }
+        if (consistent) {
+            EXPECT_TRUE(r.completed) << r.message;
+            EXPECT_EQ(r.table.times.size(), 9u);
+        } else {
+            EXPECT_FALSE(r.completed);
+            EXPECT_NEAR(r.reachedTime, 0.5, 1e-3) << r.message;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "consistent_values.h"
 #include "event_branches.h"
+#include "holding_solver.h"
 #include "sparse_layout.h"
 #include "step_turns.h"
 
@@ -29,6 +30,7 @@ struct IdaCallbacks {
     const DaeSystem* system;
     const Layout* layout;
     std::vector<double> entryValues;
+    std::vector<double> jacobianAt; // the values of the last Jacobian
     int failure = 0;
     std::vector<Handled> handled; // per switching function
     Evaluated evaluated;
@@ -73,6 +75,8 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
     if (cb->system->jacobian(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp),
                              cb->entryValues.data()) < 0)
         return 1;
+    std::copy(N_VGetArrayPointer(y), N_VGetArrayPointer(y) + cb->jacobianAt.size(),
+              cb->jacobianAt.begin());
     for (size_t e = 0; e < cb->entryValues.size(); ++e)
         if (cb->system->entryOnDerivative[e]) cb->entryValues[e] *= cj;
     Fill(J, *cb->layout, cb->entryValues);
@@ -213,6 +217,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IdaCallbacks cb{&system,
                     &layout,
                     std::vector<double>(system.entryRow.size()),
+                    std::vector<double>(system.size),
                     0,
                     std::vector<Handled>(system.switchingFunctions),
                     Evaluated{-1.0, std::vector<double>(system.switchingFunctions),
@@ -224,7 +229,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     N_Vector ypv = N_VMake_Serial(system.size, yp.data(), ctx);
     SUNMatrix J = SUNSparseMatrix(system.size, system.size,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
-    SUNLinearSolver LS = KluSolver(yv, J, ctx);
+    SUNLinearSolver LS = HoldingSolver(yv, J, ctx, cb.jacobianAt.data(), options.relativeTolerance,
+                                       options.absoluteTolerance);
     void* ida = IDACreate(ctx);
     IDAInit(ida, idaResidual, 0.0, yv, ypv);
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);

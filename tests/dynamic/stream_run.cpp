@@ -3,6 +3,7 @@
 #include "first_order_models.h"
 #include "sheet_helpers.h"
 #include "stream_crossings.h"
+#include "stream_ramp_states.h"
 #include "switch_events.h"
 
 #include "support/phase_space_judging.h"
@@ -136,7 +137,8 @@ int Failures(bool fatal = false) {
 }
 
 // Where the rows of the run stand apart from the routine's states, the first such row; "" where
-// none does.
+// none does. On a ramp the states either side of a row's are the routine's beside its state
+// followed there.
 std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r) {
     for (size_t k = 0; k < r.table.times.size(); ++k) {
         const double t = r.table.times[k];
@@ -145,7 +147,14 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r) {
         if (!e.refusals.empty()) return at + "a state where " + e.refusals.front().why;
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
-        const std::string apart = phase_space::Apart(value, "S", point, *e.reference);
+        phase_space::Neighbour beside;
+        if (p.drive != Drive::kAtRest)
+            beside = [&p, &e](double h) {
+                std::string ignored;
+                return phase_space::ReferenceNear(
+                    *p.system, p.phases, phase_space::Given::kEnthalpy, h, *e.reference, ignored);
+            };
+        const std::string apart = phase_space::Apart(value, "S", point, *e.reference, beside);
         if (!apart.empty() && !phase_space::SmoothStateNear(value, "S", point)) return at + apart;
     }
     return "";

@@ -2,9 +2,10 @@
 // One point of the sweep of dynamic runs with a material stream, run on the driver from the
 // library's defaults and judged against the property routine called directly: each row of the
 // run's table against the routine's flash of what the stream is given at the row's time (on a
-// ramp, the P-H flash of the ramp's enthalpy in its closed form), with the phase-space sweep's
-// judging; the comparators' events and outputs against the times at which that flash gives their
-// thresholds; a refusal only where a rule of the phase-space sweep says no state exists.
+// ramp, its state followed along the ramp's enthalpy in its closed form: stream_ramp_states.h),
+// with the phase-space sweep's judging; the comparators' events and outputs against the times at
+// which that state has their thresholds; a refusal only where a rule of the phase-space sweep says
+// no state exists.
 #include "stream_run_points.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "stream_crossings.h"
 
-#include "support/phase_space_reference.h"
+#include "stream_ramp_states.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +27,7 @@ constexpr const char* kOperations[] = {"GT", "GE", "LT", "LE"};
 
 double RampTemperature(const RunPoint& p, double t) {
     std::string why;
-    const std::optional<phase_space::Reference> r = phase_space::ReferenceOf(
-        *p.system, p.phases, phase_space::Given::kEnthalpy, RampEnthalpy(p, t), why);
+    const std::optional<phase_space::Reference> r = FollowedState(p, t, why);
     return r ? r->t : std::nan("");
 }
 
@@ -40,7 +39,10 @@ bool Holds(const char* operation, double t, double threshold) {
 }
 
 std::vector<Crossing> Crossings(const RunPoint& p) {
-    const double start = RampTemperature(p, 0.0), end = RampTemperature(p, 1.0);
+    // Up to the end, or to where the routine's state ends, past which no run goes.
+    const std::optional<Jump> jump = EndOf(p);
+    const double last = jump ? jump->time : 1.0;
+    const double start = RampTemperature(p, 0.0), end = RampTemperature(p, last);
     const double low = std::fmin(start, end), high = std::fmax(start, end);
     std::vector<Crossing> crossings;
     for (const double boundary : phase_space::Boundaries(*p.system, p.phases))
@@ -55,14 +57,14 @@ std::vector<Crossing> Crossings(const RunPoint& p) {
             // The routine's temperature moves one way along the ramp: bisection on its side of
             // the threshold.
             const bool startsBelow = start < threshold;
-            double a = 0.0, b = 1.0;
+            double a = 0.0, b = last;
             while (b - a > kWidth) {
                 const double m = 0.5 * (a + b);
                 ((RampTemperature(p, m) < threshold) == startsBelow ? a : b) = m;
             }
             const double t = 0.5 * (a + b);
             const double before = std::fmax(0.0, t - kSlopeStep);
-            const double after = std::fmin(1.0, t + kSlopeStep);
+            const double after = std::fmin(last, t + kSlopeStep);
             const double slope =
                 (RampTemperature(p, after) - RampTemperature(p, before)) / (after - before);
             crossings.push_back(

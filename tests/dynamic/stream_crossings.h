@@ -8,8 +8,8 @@
 
 namespace stream_runs {
 
-// The routine's temperature (degC) of its P-H flash of the ramp's enthalpy at time t; NaN where
-// it has no state.
+// The routine's temperature (degC) of its state followed along the ramp at time t
+// (FollowedState); NaN where it has no state.
 double RampTemperature(const RunPoint& p, double t);
 
 struct Crossing {
@@ -23,7 +23,8 @@ struct Crossing {
 bool Holds(const char* operation, double t, double threshold);
 
 // The comparators of the ramp `p`: thresholds half a kelvin either side of each phase change
-// within its range, their comparisons in turn.
+// within its range (up to where the routine's state ends, where it does), their comparisons in
+// turn.
 std::vector<Crossing> Crossings(const RunPoint& p);
 
 } // namespace stream_runs

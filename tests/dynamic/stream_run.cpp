@@ -3,6 +3,7 @@
 #include "first_order_models.h"
 #include "sheet_helpers.h"
 #include "stream_crossings.h"
+#include "stream_ramp_states.h"
 #include "switch_events.h"
 
 #include "support/phase_space_judging.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace stream_runs {
@@ -30,6 +32,14 @@ constexpr long kStartIterations = 10;
 constexpr long kStepsPerRow = 1000;
 // How much of a run's message a failure quotes: its start and its end (its reason).
 constexpr size_t kQuoted = 300;
+// The rule by which a ramp's run stops short of its end.
+constexpr const char* kJumpRule = "no state continuous along the ramp past the turn of its "
+                                  "liquid's enthalpy, where the routine's state jumps";
+// The integrator (IDA) gives up on a step after 10 failed trials (of its error test, or of its
+// Newton iteration, a refused point among them), cutting the step to at most 0.9 of itself at
+// its first error-test failure and to a quarter at each other: its last trial is at most this
+// share of its first, 0.9 / 4^8.
+constexpr double kLastTrial = 0.9 / 65536.0;
 
 // `message`, its middle left out where it is long (a refusal repeated at each trial point).
 std::string Quoted(const std::string& message) {
@@ -123,6 +133,32 @@ double Allowance(const RunPoint& p, const Crossing& c) {
     return std::fmax(dynamic_test::Allowance(p.rtol, c.time), band / slope) + smooth;
 }
 
+// How far from the jump `j` of the ramp `p` its run may stop. The run's enthalpy, integrated,
+// stands off the ramp's closed form by up to the run's tolerance on it (rtol |H| + atol, atol a
+// hundredth of rtol), which moves where it meets the jump's enthalpy by that over the ramp's
+// rate (4.1e-6 h for hexane/water/toluene at 1e-6); and the integrator, unable to step across,
+// gives up within its last trial step, at most the row spacing (its largest step) cut by
+// kLastTrial (2.7e-7 h).
+double JumpAllowance(const RunPoint& p, const Jump& j) {
+    const double rate = std::fabs(p.to - p.from) / kEnd;
+    const double tolerance = p.rtol * std::fabs(RampEnthalpy(p, j.time)) + p.rtol / 100;
+    return tolerance / rate + kRampRows * kLastTrial;
+}
+
+// The jump `j` in words.
+std::string JumpIn(const Jump& j) {
+    return "the routine's state jumps at " + phase_space::Figure(j.time) + " h (T from " +
+           phase_space::Figure(j.fromT) + " to " + phase_space::Figure(j.toT) + " degC, VF from " +
+           phase_space::Figure(j.fromVF) + " to " + phase_space::Figure(j.toVF) + " within 1e-9 h)";
+}
+
+// How a run that stopped at `reached` (h) stands from the jump `j`, in words.
+std::string FromJump(double reached, const Jump& j, double allowance) {
+    return "stopped at " + phase_space::Figure(reached) + " h, " +
+           phase_space::Figure(reached - j.time) + " h from the jump where " + JumpIn(j) +
+           " (allowance " + phase_space::Figure(allowance) + " h)";
+}
+
 // The failures the current test has met so far (only the fatal ones, with `fatal`).
 int Failures(bool fatal = false) {
     const testing::TestResult* result =
@@ -135,17 +171,25 @@ int Failures(bool fatal = false) {
     return failures;
 }
 
-// Where the rows of the run stand apart from the routine's states, the first such row; "" where
-// none does.
-std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r) {
-    for (size_t k = 0; k < r.table.times.size(); ++k) {
+// Where the rows of the run before `before` (h) stand apart from the routine's states, the first
+// such row; "" where none does. On a ramp the states either side of a row's are the routine's
+// beside its state followed there.
+std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before) {
+    for (size_t k = 0; k < r.table.times.size() && r.table.times[k] < before; ++k) {
         const double t = r.table.times[k];
         const Expected e = ExpectedAt(p, t);
         const std::string at = "the row at " + phase_space::Figure(t) + " h: ";
         if (!e.refusals.empty()) return at + "a state where " + e.refusals.front().why;
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
-        const std::string apart = phase_space::Apart(value, "S", point, *e.reference);
+        phase_space::Neighbour beside;
+        if (p.drive != Drive::kAtRest)
+            beside = [&p, &e](double h) {
+                std::string ignored;
+                return phase_space::ReferenceNear(
+                    *p.system, p.phases, phase_space::Given::kEnthalpy, h, *e.reference, ignored);
+            };
+        const std::string apart = phase_space::Apart(value, "S", point, *e.reference, beside);
         if (!apart.empty() && !phase_space::SmoothStateNear(value, "S", point)) return at + apart;
     }
     return "";
@@ -217,18 +261,27 @@ Verdict RunAndJudge(const RunPoint& p) {
     if (!ramp && r.initialisation.converged && r.initialisation.iterations > kStartIterations)
         fail("the initialisation took " + std::to_string(r.initialisation.iterations) +
              " iterations");
-    if (!r.completed)
-        fail("stopped at " + phase_space::Figure(r.reachedTime) + " h: " + Quoted(r.message) +
+    // Where the routine's state ends along the ramp, the run stops there.
+    const std::optional<Jump> jump = ramp ? EndOf(p) : std::nullopt;
+    const double allowance = jump ? JumpAllowance(p, *jump) : 0.0;
+    const bool atJump = jump && !r.completed && std::fabs(r.reachedTime - jump->time) <= allowance;
+    if (jump && r.completed)
+        fail("completed where " + JumpIn(*jump) + ": " + kJumpRule);
+    else if (!r.completed && !atJump)
+        fail((jump ? FromJump(r.reachedTime, *jump, allowance)
+                   : "stopped at " + phase_space::Figure(r.reachedTime) + " h") +
+             ": " + Quoted(r.message) +
              (r.initialisation.converged
                   ? ""
                   : " (the initialisation's own account, after " +
                         std::to_string(r.initialisation.iterations) +
                         " iterations: " + Quoted(r.initialisation.message) + ")"));
-    else if (const size_t rows = RowsOf(p); r.table.times.size() != rows)
+    else if (const size_t rows = RowsOf(p); r.completed && r.table.times.size() != rows)
         fail(std::to_string(r.table.times.size()) + " rows where the run has " +
              std::to_string(rows));
-    if (std::string apart = RowsApart(p, r); !apart.empty()) fail(apart);
-    if (r.completed && !crossings.empty()) {
+    const double judgedBefore = jump ? jump->time : std::numeric_limits<double>::infinity();
+    if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
+    if ((r.completed || atJump) && !crossings.empty()) {
         std::vector<dynamic_test::Switch> switches;
         for (const Crossing& c : crossings) switches.push_back({c.time, Allowance(p, c)});
         const int before = Failures();
@@ -238,7 +291,9 @@ Verdict RunAndJudge(const RunPoint& p) {
                        " events, " + std::to_string(crossings.size()) + " crossings)";
         if (std::string apart = OutputsApart(p, r, crossings); !apart.empty()) fail(apart);
     }
-    if (Failures() == failuresBefore) v.kind = Verdict::kPassed;
+    if (Failures() > failuresBefore) return v;
+    v.kind = atJump ? Verdict::kStoppedAtJump : Verdict::kPassed;
+    if (atJump) v.detail = FromJump(r.reachedTime, *jump, allowance) + ": " + kJumpRule;
     return v;
 }
 

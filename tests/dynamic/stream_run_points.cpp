@@ -1,5 +1,7 @@
 #include "stream_run_points.h"
 
+#include "stream_ramp_states.h"
+
 #include "support/phase_space_judging.h"
 
 #include <algorithm>
@@ -55,12 +57,23 @@ std::vector<double> RestingValues(const System& system, const char* phases, Give
     return values;
 }
 
-// Whether the routine has a state of both ends of the ramp `p` and no rule refuses one: the
-// rules' bounds (on T, on the K-values) lie beyond the ends where the ramp crosses them, and a
-// row between the ends that one refuses fails its point.
+// The routine's flash of what the point gives at time t alone, and the rules that refuse it.
+Expected FlashedAt(const RunPoint& p, double t) {
+    const phase_space::Point at = AtTime(p, t);
+    std::string why;
+    Expected e;
+    e.reference = phase_space::ReferenceOf(*p.system, p.phases, at.given, at.value, why,
+                                           phase_space::SmoothingOf(at), at.temperature);
+    e.refusals = phase_space::RulesRefusing(at, e.reference, why);
+    return e;
+}
+
+// Whether the routine has a state of both ends of the ramp `p` (its flash of each end's enthalpy)
+// and no rule refuses one: the rules' bounds (on T, on the K-values) lie beyond the ends where the
+// ramp crosses them, and a row between the ends that one refuses fails its point.
 bool HoldsBothEnds(const RunPoint& p) {
     for (const double t : {0.0, kEnd}) {
-        const Expected e = ExpectedAt(p, t);
+        const Expected e = FlashedAt(p, t);
         if (!e.reference || !e.refusals.empty()) return false;
     }
     return true;
@@ -90,12 +103,11 @@ phase_space::Point AtTime(const RunPoint& p, double t) {
 }
 
 Expected ExpectedAt(const RunPoint& p, double t) {
-    const phase_space::Point at = AtTime(p, t);
+    if (p.drive == Drive::kAtRest) return FlashedAt(p, t);
     std::string why;
     Expected e;
-    e.reference = phase_space::ReferenceOf(*p.system, p.phases, at.given, at.value, why,
-                                           phase_space::SmoothingOf(at), at.temperature);
-    e.refusals = phase_space::RulesRefusing(at, e.reference, why);
+    e.reference = FollowedState(p, t, why);
+    e.refusals = phase_space::RulesRefusing(AtTime(p, t), e.reference, why);
     return e;
 }
 

@@ -53,7 +53,8 @@ double RampEnthalpy(const RunPoint& p, double t);
 // value, on a ramp the ramp's enthalpy then.
 phase_space::Point AtTime(const RunPoint& p, double t);
 
-// The routine's reference of what the point gives at time t, and the rules that refuse it.
+// The routine's reference of what the point gives at time t, and the rules that refuse it: at rest
+// its flash of the value given, on a ramp its state followed along the ramp (FollowedState).
 struct Expected {
     std::optional<phase_space::Reference> reference;
     std::vector<phase_space::Refusal> refusals;

@@ -6,9 +6,10 @@
 // enthalpy (its sensor's cumulative flows the run's states), at relative tolerances 1e-6 and
 // 1e-9, beside a running total connected to nothing or without one. Each run completes, its
 // initialisation at rest within 10 iterations; each row is the routine's state of what the stream
-// is given then; each comparator switches where the routine's temperature crosses its threshold;
-// a refusal only where a rule says no state exists. One test per system; the sanitized build runs
-// every fifth point.
+// is given then (on a ramp, followed along it); each comparator switches where the routine's
+// temperature crosses its threshold; a refusal only where a rule says no state exists; a ramp's
+// run stops short of its end only where the routine's state jumps, and then there. One test per
+// system; the sanitized build runs every fifth point.
 #include "sheet_helpers.h"
 #include "stream_run.h"
 
@@ -28,7 +29,7 @@ namespace {
 constexpr std::chrono::seconds kRunLimit{300};
 
 struct Tally {
-    int passed = 0, refused = 0, failed = 0;
+    int passed = 0, refused = 0, atJump = 0, failed = 0;
 };
 
 class StreamRuns : public testing::TestWithParam<size_t> {};
@@ -45,15 +46,20 @@ TEST_P(StreamRuns, EachRowIsTheRoutinesStateAndEachCrossingInPlace) {
         const Verdict v = RunAndJudge(p);
         const char* drive = p.drive == Drive::kAtRest ? "at rest" : "ramp";
         Tally& t = tallies[std::string(p.phases) + " / " + p.basis + " / " + drive];
-        (v.kind == Verdict::kPassed    ? t.passed
-         : v.kind == Verdict::kRefused ? t.refused
-                                       : t.failed)++;
+        (v.kind == Verdict::kPassed          ? t.passed
+         : v.kind == Verdict::kRefused       ? t.refused
+         : v.kind == Verdict::kStoppedAtJump ? t.atJump
+                                             : t.failed)++;
         if (v.kind == Verdict::kFailed)
             std::printf("  failed: %s: %s\n", Describe(p).c_str(), v.detail.c_str());
+        if (v.kind == Verdict::kStoppedAtJump)
+            std::printf("  stopped at a jump: %s: %s\n", Describe(p).c_str(), v.detail.c_str());
     }
-    std::printf("%s: configuration / basis / drive: passed, refused, failed\n", system->name);
+    std::printf("%s: configuration / basis / drive: passed, refused, stopped at a jump, failed\n",
+                system->name);
     for (const auto& [key, t] : tallies)
-        std::printf("  %-52s %3d %3d %3d\n", key.c_str(), t.passed, t.refused, t.failed);
+        std::printf("  %-52s %3d %3d %3d %3d\n", key.c_str(), t.passed, t.refused, t.atJump,
+                    t.failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, StreamRuns, testing::Range<size_t>(0, RunSystems().size()));

@@ -99,8 +99,8 @@ std::vector<std::string> JudgedPaths(const std::string& name, const System& syst
     return paths;
 }
 
-std::string Apart(const Reader& value, const std::string& name, const Point& p,
-                  const Reference& r) {
+std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r,
+                  const Neighbour& neighbour) {
     const System& system = *p.system;
     const std::string of = name + ".";
     const double f = FractionTolerance(p, r);
@@ -131,8 +131,9 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p,
             std::string ignored;
             std::optional<Reference> s;
             for (double at = step; !s && at > step / 1e3; at /= 2.0)
-                s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
-                                p.smoothing, p.temperature);
+                s = neighbour ? neighbour(p.value + side * at)
+                              : ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
+                                            p.smoothing, p.temperature);
             if (s) {
                 tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
                 tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));

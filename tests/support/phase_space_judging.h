@@ -8,6 +8,7 @@
 #include "support/phase_space_reference.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,15 @@ double TemperatureTolerance(const Point& p);
 std::vector<std::string> JudgedPaths(const std::string& name, const System& system,
                                      const char* phases);
 
-// Where the converged state of `name` stands apart from the reference `r` of `p`, or "".
-std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r);
+// The reference of a value given beside the point's, where the judging widens its tolerances by
+// the states either side; none where the routine has none.
+using Neighbour = std::function<std::optional<Reference>(double value)>;
+
+// Where the converged state of `name` stands apart from the reference `r` of `p`, or "". The
+// states either side are `neighbour`'s, by default the routine's flash of their values
+// (ReferenceOf).
+std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r,
+                  const Neighbour& neighbour = {});
 
 // On "SmoothEquation" the temperature stands off the routine's by up to SmoothTemperature where
 // it is not given; given, the smooth rows' state is the routine's at a temperature within as

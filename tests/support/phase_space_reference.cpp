@@ -672,6 +672,36 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
     return r;
 }
 
+props::TwoPhaseState TwoPhaseStateOf(const Reference& r) {
+    props::TwoPhaseState s;
+    s.t = r.t;
+    s.p = r.p;
+    s.vf = r.fractions[0];
+    s.y = r.phases[0];
+    s.x = r.phases[1];
+    s.hv = r.enthalpies[0];
+    s.hl = r.enthalpies[1];
+    s.incipient_sum = 1.0 - r.shortfall;
+    return s;
+}
+
+std::optional<Reference> ReferenceNear(const System& system, const char* phases, Given given,
+                                       double value, const Reference& near, std::string& why) {
+    if (KindOf(phases) != Kind::kTwoPhase) return ReferenceOf(system, phases, given, value, why);
+    const props::TwoPhaseState s = TwoPhaseStateOf(near);
+    const props::ComponentSet set = SetOf(system);
+    const props::Result<props::TwoPhaseState> r =
+        given == Given::kTemperature ? props::flash_tp(set, value, system.p, system.z, s)
+                                     : props::flash_ph(set, system.p, value, system.z, {}, s);
+    if (!r) {
+        why = r.message();
+        return std::nullopt;
+    }
+    Reference reference = FromTwoPhase(*r);
+    reference.rho = MolarDensity(system, reference);
+    return reference;
+}
+
 std::vector<LiquidRoot> LiquidRoots(const System& system, double t, double p,
                                     const std::vector<double>& y) {
     using Key = std::tuple<std::vector<std::string>, double, double, std::vector<double>>;

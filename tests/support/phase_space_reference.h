@@ -9,6 +9,8 @@
 // hand.
 #include "support/phase_space_systems.h"
 
+#include "props/two_phase_flash.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,18 @@ struct Reference {
 std::optional<Reference> ReferenceOf(const System& system, const char* phases, Given given,
                                      double value, std::string& why, double smoothing = 0.0,
                                      double temperature = 0.0);
+
+// The two-phase routine's state that a reference of "Vapor-Liquid" stands for.
+props::TwoPhaseState TwoPhaseStateOf(const Reference& r);
+
+// Given the temperature or the enthalpy (`given`, `value`) and the state `near` of `system`
+// beside it: on "Vapor-Liquid", the two-phase routine's T-P or P-H flash given near, which keeps
+// to the liquid near splits the feed with, and near it, where that liquid has such a state (a
+// feed that would form two liquids has states on each); so that states followed along the
+// temperature or the enthalpy stay on one liquid. Elsewhere, and on the other configurations
+// (whose routines hold every liquid), ReferenceOf's.
+std::optional<Reference> ReferenceNear(const System& system, const char* phases, Given given,
+                                       double value, const Reference& near, std::string& why);
 
 // The routine's temperatures of `system` on `phases` where the phases present change, ascending.
 std::vector<double> Boundaries(const System& system, const char* phases);

@@ -379,14 +379,14 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // a fraction whose root is 0 (of a component the feed lacks) stands within it on either side,
     // where the routine refuses a negative one, and rows blind to where the value lies would let
     // the integrator take it anywhere. Farther past, the point stays refused.
-    std::vector<Bounds> kept(n);
+    std::vector<Bounds> kept(n), declared(n);
     for (int c = 0; c < n; ++c) {
-        const Bounds declared = BoundsOf(*variables[c]);
-        kept[c] = Relaxed(declared, m_unitSlack);
+        declared[c] = BoundsOf(*variables[c]);
+        kept[c] = Relaxed(declared[c], m_unitSlack);
         dae.lower.push_back(kept[c].lower);
         dae.upper.push_back(std::max(kept[c].lower, kept[c].upper));
-        dae.declaredLower.push_back(declared.lower);
-        dae.declaredUpper.push_back(std::max(declared.lower, declared.upper));
+        dae.declaredLower.push_back(declared[c].lower);
+        dae.declaredUpper.push_back(std::max(declared[c].lower, declared[c].upper));
     }
     std::vector<double> onBound(n), slopes(used.size());
     const auto toBound = [&](double x, const Bounds& b) {
@@ -397,22 +397,29 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                                             options.absoluteTolerance);
         return std::fabs(x - bound) <= band ? bound : x;
     };
-    // The evaluation once `put` has placed the values, or those on their bounds: 1 for the latter.
+    // The evaluation once `put` has placed the values, or those on the bounds the solve keeps,
+    // then, refused still, on those their types declare (a procedure's vapour fraction a rounding
+    // past 1 lies within the former): 1 for either.
     const auto evaluated = [&](const std::function<int(const double*)>& put, const double* values,
                                const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
         int status = put(values) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return 0;
-        bool moved = false;
-        for (int c = 0; c < n; ++c) {
-            onBound[c] = toBound(values[c], kept[c]);
-            moved = moved || onBound[c] != values[c];
+        std::copy(values, values + n, onBound.begin());
+        for (const std::vector<Bounds>* bounds : {&kept, &declared}) {
+            bool moved = false;
+            for (int c = 0; c < n; ++c) {
+                const double at = toBound(onBound[c], (*bounds)[c]);
+                moved = moved || at != onBound[c];
+                onBound[c] = at;
+            }
+            if (!moved) continue;
+            status = put(onBound.data()) < 0 ? -1 : evaluate();
+            WithdrawRefusals(status, told);
+            if (status >= 0) return 1;
         }
-        if (!moved) return status;
-        status = put(onBound.data()) < 0 ? -1 : evaluate();
-        WithdrawRefusals(status, told);
-        return status < 0 ? status : 1;
+        return status;
     };
     const auto atTime = [&](double t, const double* derivatives) {
         return [&at, t, derivatives](const double* values) { return at(t, values, derivatives); };

@@ -5,13 +5,13 @@
 #include "consistent_values.h"
 #include "event_branches.h"
 #include "holding_solver.h"
+#include "refreshing_newton.h"
 #include "sparse_layout.h"
 #include "step_turns.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
 #include <sunmatrix/sunmatrix_sparse.h>
-#include <sunnonlinsol/sunnonlinsol_newton.h>
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +236,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
-    SUNNonlinearSolver NLS = SUNNonlinSol_Newton(yv, ctx);
+    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
     NewtonTest test;
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);

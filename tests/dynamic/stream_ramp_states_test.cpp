@@ -92,12 +92,22 @@ std::optional<std::vector<double>> RowsState(const phase_space::System& system, 
     return std::nullopt;
 }
 
-const RunPoint* RampOf(const char* system, Drive drive) {
-    for (const RunPoint& p : RunPoints())
-        if (std::strcmp(p.system->name, system) == 0 && p.drive == drive &&
-            std::strcmp(p.phases, phase_space::kVL) == 0)
-            return &p;
-    return nullptr;
+// The sweep's ramp of `system` on "Vapor-Liquid" in the direction `drive`, where it holds one; else
+// its ramp the other way reversed (the sweep gives no ramp along which the followed state jumps
+// without ending).
+std::optional<RunPoint> RampOf(const char* system, Drive drive) {
+    std::optional<RunPoint> reversed;
+    for (const RunPoint& p : RunPoints()) {
+        if (std::strcmp(p.system->name, system) != 0 ||
+            std::strcmp(p.phases, phase_space::kVL) != 0 || p.drive == Drive::kAtRest)
+            continue;
+        if (p.drive == drive) return p;
+        reversed = p;
+        reversed->drive = drive;
+        std::swap(reversed->from, reversed->to);
+        reversed->value = reversed->from;
+    }
+    return reversed;
 }
 
 struct Turn {
@@ -170,8 +180,15 @@ constexpr double kPast = 1e-5;
 TEST(StreamRampStates, FollowedAlongOneLiquidAndJumpingWhereItsEnthalpyTurns) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.system) + (c.drive == Drive::kRampUp ? ", up" : ", down"));
-        const RunPoint* p = RampOf(c.system, c.drive);
-        ASSERT_NE(p, nullptr);
+        const std::optional<RunPoint> p = RampOf(c.system, c.drive);
+        ASSERT_TRUE(p);
+        // The sweep runs a ramp whose followed state jumps only where that state ends.
+        const bool swept =
+            std::any_of(RunPoints().begin(), RunPoints().end(), [&](const RunPoint& q) {
+                return q.system == p->system && q.drive == c.drive &&
+                       std::strcmp(q.phases, p->phases) == 0;
+            });
+        EXPECT_EQ(swept, c.expect != Expect::kRunsOn);
         const std::optional<Jump> jump = JumpOf(*p);
         ASSERT_EQ(jump.has_value(), c.expect != Expect::kContinuous);
         EXPECT_EQ(EndOf(*p).has_value(), c.expect == Expect::kEnds);

@@ -139,7 +139,10 @@ const std::vector<RunPoint>& RunPoints() {
                 return s;
             };
             // A ramp goes to a system whose states along it the rows can hold (none where its
-            // bubble point lies below the models' lower bound on T): the next in turn that can.
+            // bubble point lies below the models' lower bound on T), and whose state the routine
+            // follows along it to its end or to where the state ends (a jump where the liquid's
+            // temperature turns, which the routine's P-H flash does not follow, leaves no state
+            // continuous along the ramp and no reference past it): the next in turn that can.
             // Half the ramps carry comparators: alone at the tight tolerance, beside the state
             // that appears only through its derivative at the loose one.
             const auto ramp = [&](Drive drive, const char* basis, double rtol, bool alone) {
@@ -162,7 +165,11 @@ const std::vector<RunPoint>& RunPoints() {
                                      rtol,
                                      !alone,
                                      (rtol == kTolerances[1]) == alone};
-                    if (HoldsBothEnds(p)) return p;
+                    const auto followed = [&] {
+                        const std::optional<Jump> jump = JumpOf(p);
+                        return !jump || jump->ends;
+                    };
+                    if (HoldsBothEnds(p) && followed()) return p;
                     if (!first) first = p;
                 }
                 return *first;

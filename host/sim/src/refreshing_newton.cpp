@@ -1,5 +1,6 @@
 #include "refreshing_newton.h"
 
+#include <cmath>
 #include <new>
 
 namespace sim {
@@ -7,6 +8,8 @@ namespace {
 
 // How often a step's iteration makes its Jacobian afresh at the iterate it reached.
 constexpr int kRefreshes = 3;
+// A correction larger than this share of the last is not shrinking.
+constexpr double kShrinking = 0.9;
 
 struct Newton {
     SUNNonlinSolSysFn system = nullptr;
@@ -51,6 +54,10 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
             status = n.setup(refresh > 0, &current, mem);
             if (status != SUN_NLS_SUCCESS) break;
         }
+        // Once a correction does not shrink (iterates cycling about a kink of the rows, each
+        // side's slopes sending them to the other), each iterate's Jacobian is made at it.
+        double last = HUGE_VAL;
+        bool each = false;
         for (n.iteration = 0;;) {
             ++n.iterations;
             N_VScale(-1.0, n.delta, n.delta);
@@ -64,8 +71,15 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
                 status = SUN_NLS_CONV_RECVR;
                 break;
             }
+            const double size = N_VWrmsNorm(n.delta, weights);
+            each = each || !(size < kShrinking * last);
+            last = size;
             status = n.system(correction, n.delta, mem);
             if (status != SUN_NLS_SUCCESS) break;
+            if (each && n.setup) {
+                status = n.setup(SUNTRUE, &current, mem);
+                if (status != SUN_NLS_SUCCESS) break;
+            }
         }
         // A recoverable failure makes the Jacobian afresh at the iterate reached, a few times.
         if (status <= 0 || !n.setup || refresh + 1 >= kRefreshes) break;

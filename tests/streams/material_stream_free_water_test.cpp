@@ -152,5 +152,43 @@ TEST(MaterialStreamFreeWater, AllVapourTheAbsentFreeWaterStandsInEquilibriumWith
         }
 }
 
+// A dry feed, water listed at 0, given its dew point on "SmoothEquation": the free water has no
+// composition (its rows leave a rounding's leftover of water there, which normalised reads as
+// pure water), nor has the routine's split of it, so nothing of it is compared. Water listed
+// first and last.
+TEST(MaterialStreamFreeWater, ADryFeedsDewPointIsNotJudgedByItsEmptyFreeWater) {
+    const std::vector<std::vector<std::string>> dry = {
+        {"BENZENE", "TOLUENE"}, {"METHANE"}, {"N-HEXANE", "N-HEPTANE"}, {"PROPANE", "N-BUTANE"}};
+    for (const std::vector<std::string>& organic : dry)
+        for (double p : {0.3, 0.5, 1.0, 3.0, 10.0})
+            for (const bool waterFirst : {true, false}) {
+                Feed feed{organic, std::vector<double>(organic.size(), 1.0 / organic.size()),
+                          "Vapor-Liquid-FreeWater", p};
+                feed.components.insert(waterFirst ? feed.components.begin() : feed.components.end(),
+                                       "WATER");
+                feed.z.insert(waterFirst ? feed.z.begin() : feed.z.end(), 0.0);
+                SCOPED_TRACE(organic.front() + (waterFirst ? ", water first, at " : " at ") +
+                             std::to_string(p) + " bar");
+                const props::Result<props::ThreePhaseState> r =
+                    props::flash3_pv(SetOf(feed), p, 1.0, feed.z, kFreeWater);
+                ASSERT_TRUE(r.ok()) << r.message();
+                std::unique_ptr<Sheet> s = GivenStream(feed, "SmoothEquation", "VFR");
+                sim::Flowsheet& sheet = s->sheet;
+                ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
+                for (size_t i = 0; i < feed.components.size(); ++i)
+                    ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+                const sim::SolveReport report = sheet.Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_FALSE(report.byBlocks);
+                EXPECT_LE(report.iterations, 10);
+                // The smooth rows meet a vapour fraction of 1 short of the dew point, where the
+                // organic liquid that forms beside the free water's shortfall of 1 holds
+                // L^2 ((1 + 1/500)^2 - 1) = 1e-6: L = 0.016, some 0.2 K below it.
+                EXPECT_NEAR(Value(sheet, "S.T"), r->t, 0.3);
+                // The free water, short of forming by 1, at a quarter of the smoothing.
+                EXPECT_LE(Value(sheet, kStreamFlash + "LF2"), 0.25e-6);
+            }
+}
+
 } // namespace
 } // namespace stream_start

@@ -445,21 +445,34 @@ template <class H, class Z> std::string VapourLiquidDisagreementOf(H& h, Z& z, d
            ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
+// A phase whose composition sums to no more than this, the rounding of 0 beside fractions of 1,
+// holds nothing that could form: of a dry feed, the free water (its rows leave a leftover of
+// 4e-31 to 2e-19 there). It has no composition to compare.
+inline constexpr double kNoComposition = 1e-13;
+
+inline double Sum(const std::vector<double>& x) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    return sum;
+}
+
 // The model's values of `array` over its components, normalised: an absent phase stands at its
 // unnormalised incipient composition on the equation bases, the routine answers it normalised.
+// One that sums to the rounding of 0 stays as it is.
 template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
     std::vector<double> x;
-    double sum = 0.0;
-    for (RK_VarParam* e : Elements(array, Components(h))) sum += x.emplace_back(e->fv());
-    if (sum > 0.0)
+    for (RK_VarParam* e : Elements(array, Components(h))) x.push_back(e->fv());
+    if (const double sum = Sum(x); sum > kNoComposition)
         for (double& v : x) v /= sum;
     return x;
 }
 
 // The first component whose fraction in `model` stands further than `tolerance` from the
-// routine's, named with both, or "".
+// routine's, named with both, or "". Where either sums to the rounding of 0 there is no
+// composition to compare.
 inline std::string CompositionDisagreement(const char* phase, const std::vector<double>& model,
                                            const std::vector<double>& routine, double tolerance) {
+    if (!(Sum(model) > kNoComposition && Sum(routine) > kNoComposition)) return "";
     for (size_t i = 0; i < model.size() && i < routine.size(); ++i)
         if (!(std::fabs(model[i] - routine[i]) <= tolerance))
             return std::string("a ") + phase + " mole fraction of " + Figure(model[i]) +

@@ -1465,10 +1465,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         smoothed.lf2 = smooth->fraction[2];
         for (auto [x, p] : {std::pair{&smoothed.y, 0}, {&smoothed.x1, 1}, {&smoothed.x2, 2}}) {
             *x = smooth->x[p];
-            double sum = 0.0;
-            for (double v : *x) sum += v;
             // A phase whose every component is absent (free water from a dry feed) stays empty.
-            if (sum > 0.0)
+            if (const double sum = Sum(*x); sum > kNoComposition)
                 for (double& v : *x) v /= sum;
         }
     }

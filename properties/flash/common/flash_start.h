@@ -910,13 +910,16 @@ std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& refer
 // moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
 inline constexpr double kOneBoilingTemperature = 1e-6;
 
+// Whether the feed `z` has one component present.
+inline bool OneComponentPresent(const std::vector<double>& z) {
+    return std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) == 1;
+}
+
 // Whether the model's feed boils at one temperature at its pressure: it has one component
 // present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
 // them.
 template <class H> bool BoilsAtOneTemperature(H& h) {
-    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
-    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
-        return true;
+    if (OneComponentPresent(Normalised(h, h.Z))) return true;
     std::optional<double> ends[2];
     for (const double vf : {0.0, 1.0}) {
         HeldValues held;

@@ -1,4 +1,5 @@
-// Rows whose Jacobian loses rank where they stay consistent, on the driver's solver alone.
+// Rows of phases absent from a feed, on the driver's solver alone: where their Jacobian loses rank
+// while they stay consistent, and where an unknown stands at exactly 0.
 #include "sim/sparse_system.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,31 @@ TEST(RankDeficient, ConsistentRowsAreSolvedWithTheAbsentPhaseAtItsBound) {
         EXPECT_LE(report.iterations, 2) << c.what;
         EXPECT_EQ(x, (std::vector<double>{3, 0, 0, 0})) << c.what;
     }
+}
+
+// A free water's factor f = 1 - y / k, y the vapour's water, held at exactly 0 (a dry feed), and
+// k its K-value at the type's bound, 1e-14. The factor is 1, determined by its row: y, at exactly
+// 0, carries no rounding into it (at a rounding of 1e-13 it would move it by 10).
+TEST(RankDeficient, AFactorReadThroughAnExactZeroIsDetermined) {
+    sim::SparseSystem s;
+    s.rows = s.unknowns = 3;
+    s.entryRow = {0, 1, 2, 2, 2};
+    s.entryUnknown = {1, 2, 0, 1, 2};
+    s.residuals = [](const double* u, double* r) {
+        r[0] = u[1];
+        r[1] = u[2] - 1e-14;
+        r[2] = u[0] - (1.0 - u[1] / u[2]);
+        return 0;
+    };
+    s.jacobian = [](const double* u, double* v) {
+        const double values[] = {1.0, 1.0, 1.0, 1.0 / u[2], -u[1] / (u[2] * u[2])};
+        std::copy(std::begin(values), std::end(values), v);
+        return 0;
+    };
+    std::vector<double> x{0.5, 0.0, 1e-14};
+    const sim::SolveReport report = sim::Solve(s, x);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_EQ(x[0], 1.0);
 }
 
 } // namespace

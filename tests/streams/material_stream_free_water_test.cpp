@@ -190,5 +190,29 @@ TEST(MaterialStreamFreeWater, ADryFeedsDewPointIsNotJudgedByItsEmptyFreeWater) {
             }
 }
 
+// Dry methane, water listed at 0, on "Procedure": the free water's factor row, 1 - y / K2W, reads
+// the vapour's water, exactly 0, over a K-value the routine puts below its type's bound (1e-17 at
+// its bubble point at 0.3 bar, held at 1e-14). Its factor is 1, the rows' state the routine's.
+TEST(MaterialStreamFreeWater, ADryFeedsFreeWaterFactorIsDeterminedBelowTheKValuesBound) {
+    for (double p : {0.3, 1.0})
+        for (double vf : {0.0, 1.0}) {
+            SCOPED_TRACE(std::to_string(p) + " bar, a vapour fraction of " + std::to_string(vf));
+            const Feed feed{{"METHANE", "WATER"}, {1.0, 0.0}, "Vapor-Liquid-FreeWater", p};
+            const props::Result<props::ThreePhaseState> r =
+                props::flash3_pv(SetOf(feed), p, vf, feed.z, kFreeWater);
+            ASSERT_TRUE(r.ok()) << r.message();
+            std::unique_ptr<Sheet> s = GivenStream(feed, "Procedure", "VFR");
+            sim::Flowsheet& sheet = s->sheet;
+            ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
+            ASSERT_TRUE(sheet.SetValue("S.ZR.METHANE", 1.0) && sheet.SetValue("S.ZR.WATER", 0.0));
+            const sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_NEAR(Value(sheet, "S.T"), r->t, 1e-6);
+            EXPECT_EQ(Value(sheet, kStreamFlash + "L2FACTOR"), 1.0);
+        }
+}
+
 } // namespace
 } // namespace stream_start

@@ -391,6 +391,10 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // itself.)
 inline constexpr double kCornerFactor = 1e-14;
 
+// How far inside its two phases, in the vapour fraction, a feed of one component given its bubble
+// or dew point starts its flash by enthalpy.
+inline constexpr double kInsideTwoPhases = 1e-6;
+
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
 // and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
@@ -733,9 +737,22 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     // Where the basis flashes the feed by its enthalpy ("ProcedurePH", or "Procedure" handing
     // over to it), that flash reads H: where H is not given, it starts at the split's.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH)
-        StartAt(h.H,
-                s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
+    if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH) {
+        // One component present given a vapour fraction of 0 or 1 starts a little inside its two
+        // phases: at the bubble or dew point itself the flash's slopes in H are those of the side
+        // its step takes, from the single phase none in the vapour fraction, and the wide vapour
+        // fraction's product of both liquids' factors held the state at its double root (water
+        // beside a component at 0 at 0.3 bar given 1: 21 steps, through the blocks). Inside, the
+        // vapour fraction moves with H along the lever rule, and a step meets the point.
+        double vf = s.split.vf;
+        if (VapourFractionGiven(GivenOf(h)) && OneComponentPresent(Normalised(h, h.Z)))
+            vf = std::clamp(vf, kInsideTwoPhases, 1.0 - kInsideTwoPhases);
+        const double liquid =
+            s.split.vf < 1.0
+                ? (s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2) / (1.0 - s.split.vf)
+                : s.split.hl1;
+        StartAt(h.H, vf * s.split.hv + (1.0 - vf) * liquid);
+    }
     if constexpr (kSmoothRowsOnSmoothBasis<H>) {
         if (basis != FlashBasis::kSmoothEquation) return;
         const std::optional<FractionAndFactor> vapour =

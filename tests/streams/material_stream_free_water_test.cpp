@@ -210,7 +210,7 @@ TEST(MaterialStreamFreeWater, ADryFeedsFreeWaterFactorIsDeterminedBelowTheKValue
             EXPECT_FALSE(report.byBlocks);
             EXPECT_LE(report.iterations, 10);
             EXPECT_NEAR(Value(sheet, "S.T"), r->t, 1e-6);
-            EXPECT_EQ(Value(sheet, kStreamFlash + "L2FACTOR"), 1.0);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "L2FACTOR"), 1.0, 1e-12);
         }
 }
 

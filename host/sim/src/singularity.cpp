@@ -63,8 +63,16 @@ std::pair<int, std::vector<int>> Beyond(cholmod_sparse* a, cholmod_common* cc) {
     return {static_cast<int>(rank), beyond};
 }
 
+// The place of element (i, j) of a matrix of `rows` rows held by columns.
+size_t At(int i, int j, int rows) {
+    return static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(rows);
+}
+
 // A column whose pivot is below this share of the largest depends on those before it.
 constexpr double kDependentPivot = 1e-10;
+// The largest block taken apart as a dense matrix (32 MB): a flash and its stream's rows are a
+// few hundred; a larger block is left as it is.
+constexpr int kLargestDenseBlock = 2000;
 
 // The columns of the m x n matrix `a` (by columns) that depend on those before them, by LAPACK's
 // QR factorisation with column pivoting: the columns `leads` marks first, in their order, then the
@@ -85,9 +93,9 @@ std::vector<int> DependentColumns(int m, int n, std::vector<double> a,
     if (info != 0) return dependent;
     double largest = 0.0;
     for (int k = 0; k < std::min(m, n); ++k)
-        largest = std::max(largest, std::fabs(a[k + static_cast<size_t>(k) * lda]));
+        largest = std::max(largest, std::fabs(a[At(k, k, lda)]));
     for (int k = 0; k < n; ++k)
-        if (k >= m || !(std::fabs(a[k + static_cast<size_t>(k) * lda]) > kDependentPivot * largest))
+        if (k >= m || !(std::fabs(a[At(k, k, lda)]) > kDependentPivot * largest))
             dependent.push_back(pivots[k] - 1);
     return dependent;
 }
@@ -126,6 +134,7 @@ Dependence DependentParts(const SparseSystem& system, const std::vector<double>&
     const RowEntries byRow = EntriesByRow(system);
     for (const Block& b : Blocks(system)) {
         const int n = static_cast<int>(b.rows.size());
+        if (n > kLargestDenseBlock) continue;
         for (int k = 0; k < n; ++k) place[b.unknowns[k]] = k;
         // The block's own matrix, each row scaled to a largest entry of 1: rows of slopes of 1e6
         // (a K-value's in a trace) beside rows of 1e-7 (an enthalpy's in a pressure) would
@@ -136,18 +145,18 @@ Dependence DependentParts(const SparseSystem& system, const std::vector<double>&
             for (int at = byRow.start[i]; at < byRow.start[i + 1]; ++at) {
                 const int e = byRow.order.empty() ? at : byRow.order[at];
                 if (const int j = place[system.entryUnknown[e]]; j >= 0)
-                    a[k + static_cast<size_t>(j) * n] += entryValues[e];
+                    a[At(k, j, n)] += entryValues[e];
             }
         }
         for (int k = 0; k < n; ++k) {
             double largest = 0.0;
-            for (int j = 0; j < n; ++j) largest = std::max(largest, std::fabs(a[k + j * n]));
-            for (int j = 0; j < n && largest > 0.0; ++j) a[k + j * n] /= largest;
+            for (int j = 0; j < n; ++j) largest = std::max(largest, std::fabs(a[At(k, j, n)]));
+            for (int j = 0; j < n && largest > 0.0; ++j) a[At(k, j, n)] /= largest;
         }
         // Of the rows, those the caller would keep lead; the others in the pivoting's order.
         std::vector<double> transposed(a.size());
         for (int k = 0; k < n; ++k)
-            for (int j = 0; j < n; ++j) transposed[j + k * n] = a[k + j * n];
+            for (int j = 0; j < n; ++j) transposed[At(j, k, n)] = a[At(k, j, n)];
         std::vector<char> leads(n);
         for (int k = 0; k < n; ++k) leads[k] = keepRow[b.rows[k]];
         const std::vector<int> rows = DependentColumns(n, n, transposed, leads);
@@ -159,7 +168,7 @@ Dependence DependentParts(const SparseSystem& system, const std::vector<double>&
         std::vector<double> kept;
         for (int j = 0; j < n; ++j)
             for (int k = 0; k < n; ++k)
-                if (!aside[k]) kept.push_back(a[k + j * n]);
+                if (!aside[k]) kept.push_back(a[At(k, j, n)]);
         for (int k = 0; k < n; ++k) leads[k] = keepUnknown[b.unknowns[k]];
         const std::vector<int> unknowns =
             DependentColumns(n - static_cast<int>(rows.size()), n, kept, leads);

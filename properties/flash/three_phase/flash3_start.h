@@ -742,7 +742,7 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
         // phases: at the bubble or dew point itself the flash's slopes in H are those of the side
         // its step takes, from the single phase none in the vapour fraction, and the wide vapour
         // fraction's product of both liquids' factors held the state at its double root (water
-        // beside a component at 0 at 0.3 bar given 1: 21 steps, through the blocks). Inside, the
+        // beside a component at 0 at 0.3 bar given 1: 13 steps, halving the miss). Inside, the
         // vapour fraction moves with H along the lever rule, and a step meets the point.
         double vf = s.split.vf;
         if (VapourFractionGiven(GivenOf(h)) && OneComponentPresent(Normalised(h, h.Z)))
@@ -1057,7 +1057,7 @@ std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& fou
 // is met off the boiling point, at the temperature where the split of the routine's T-P state
 // reads w (AlikeRowsSplit's wide vapour fraction, which rises steadily through the boiling point):
 // water at 1 bar given 0 holds a vapour of 5e-4 some 0.014 K below it. From the third in each
-// phase a fresh solve went to the blocks (88 steps): the vapour's molar volume moves the stream's
+// phase a fresh solve went to the blocks (87 steps): the vapour's molar volume moves the stream's
 // density by a third, and its rows of a flow as a volume flow times a density held the line
 // search to a tenth of each step. The routine's T-P state at the temperature found is written into
 // `at`, the temperature into `found`, and the split returned; none, nothing moved, where no

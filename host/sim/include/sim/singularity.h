@@ -21,7 +21,8 @@ Singularity FindSingularity(const SparseSystem& system, const std::vector<double
 // Where the Jacobian is singular, in each block of the system's block-triangular form whose own
 // matrix is: the rows that depend on the others, of each dependent set one the caller would not
 // keep (`keepRow`) where there is one, and the unknowns the rest of the rows leave undetermined,
-// likewise (`keepUnknown`). Each ascending; as many of each.
+// likewise (`keepUnknown`). Each ascending; as many of each. A block of more than 2000 rows is
+// left as it is.
 struct Dependence {
     std::vector<int> rows;
     std::vector<int> unknowns;

@@ -727,22 +727,26 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
             return at ? miss(*at) : std::nan("");
         },
         *root, xtol);
-    const double offset = kBesideJump * std::max(1.0, std::abs(jump));
     // Prefer a state beside the jump where all three phases exist: its vapour is y = K x1 as it
     // stands, not an incipient one; else one where both liquids do, in equilibrium as they stand
-    // (an absent liquid beside the vapour is its incipient one, off the other by the step).
-    for (const int present : {3, 2, 0}) {
-        for (const double u : {jump + offset, jump - offset, jump}) {
-            Result<ThreePhaseState> beside = state_at(u);
-            if (!beside) continue;
-            const ThreePhaseState& b = *beside;
-            const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
-            if (phases < present || (present == 2 && b.vf > 0.0)) continue;
-            if (at_three_phase_point(beside.value(), u, true) ||
-                settle_fractions(beside.value(), z, vf, h))
-                return beside;
+    // (an absent liquid beside the vapour is its incipient one, off the other by the step). At a
+    // pure component's boiling point the phase the T-P flash finds turns with the rounding of T
+    // (propane at 3 bar: a vapour 1.4e-13 K either side of the jump, a liquid 1e-11 K below it):
+    // the states beside it are looked for out to the search's tolerance, the nearest first.
+    const double nearest = kBesideJump * std::max(1.0, std::abs(jump));
+    for (double offset = nearest; offset <= std::max(nearest, xtol); offset *= 10.0)
+        for (const int present : {3, 2, 0}) {
+            for (const double u : {jump + offset, jump - offset, jump}) {
+                Result<ThreePhaseState> beside = state_at(u);
+                if (!beside) continue;
+                const ThreePhaseState& b = *beside;
+                const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
+                if (phases < present || (present == 2 && b.vf > 0.0)) continue;
+                if (at_three_phase_point(beside.value(), u, true) ||
+                    settle_fractions(beside.value(), z, vf, h))
+                    return beside;
+            }
         }
-    }
     return Result<ThreePhaseState>::failure("the specified state falls in no phase region at " +
                                             std::to_string(s->t) + " C and " +
                                             std::to_string(s->p) + " bar");

@@ -1,9 +1,12 @@
 // Two alike liquids on the smooth rows: benzene and toluene mix in every share, so a stream of
 // them on "Vapor-Liquid-Liquid" holds one liquid, which the rows of its two liquids, alike in
 // composition, K-values and closure, share in even halves. At 45 bar, between the two components'
-// critical pressures, the routine still gives a bubble and a dew point. Given a vapour fraction of
-// 0 or 1 (molar or by mass) on "SmoothEquation", the stream converges to the rows' own state,
-// worked out here from the rows with the routine's K-values called directly:
+// critical pressures, the routine still gives a bubble and a dew point. So does a feed of one
+// component present (water, n-hexane listed at 0), on "Vapor-Liquid-Liquid" and, the organic
+// liquid then water as the free water is, on "Vapor-Liquid-FreeWater": at its boiling point its
+// K-values, all 1, leave the split free. Given a vapour fraction on "SmoothEquation", the stream
+// converges to the rows' own state, worked out here from the rows with the routine's K-values
+// called directly:
 // - each phase's fraction times its factor is a quarter of the tolerance s: the vapour's factor
 //   s / (4 V), each half liquid's s / (2 L) with L = 1 - V;
 // - the balances with y = K x put the liquid at x = z / (L + V K), and the phases close against
@@ -57,10 +60,9 @@ double DecreasingRoot(const std::function<double(double)>& f, double lo, double 
 struct RowsState {
     double t = 0.0, v = 0.0;
 };
-RowsState AlikeRowsState(double given, bool byMass, double s) {
-    const props::ComponentSet set = BenzeneToluene();
-    const double p = kBetweenCriticalPressures, q = s / 4.0;
-    const std::vector<double>& z = kEquimolar;
+RowsState AlikeRowsState(const props::ComponentSet& set, const std::vector<double>& z, double p,
+                         double given, bool byMass, double s) {
+    const double q = s / 4.0;
     double feedMass = 0.0;
     for (size_t i = 0; i < z.size(); ++i) feedMass += z[i] * set[i].mw;
     struct Phases {
@@ -73,6 +75,7 @@ RowsState AlikeRowsState(double given, bool byMass, double s) {
         const double l = 1.0 - v;
         Phases at{q / v - 2.0 * q / l, 0.0};
         for (size_t i = 0; i < z.size(); ++i) {
+            if (z[i] <= 0.0) continue;
             const double k = std::exp(lnk[i]), x = z[i] / (l + v * k);
             at.closure += (k - 1.0) * x;
             at.vapourMass += k * x * set[i].mw;
@@ -115,7 +118,8 @@ TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
                 std::snprintf(trace, sizeof trace, "%s %g at a smoothing of %g",
                               byMass ? "by mass" : "molar", vf, smoothing);
                 SCOPED_TRACE(trace);
-                const RowsState rows = AlikeRowsState(vf, byMass, smoothing);
+                const RowsState rows = AlikeRowsState(set, kEquimolar, kBetweenCriticalPressures,
+                                                      vf, byMass, smoothing);
                 // Beyond the routine's point by the rows' own offset.
                 if (vf == 0.0)
                     EXPECT_LT(rows.t, bubble - 1e-3);
@@ -145,6 +149,51 @@ TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
                 EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
                 EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
             }
+}
+
+// Water alone, n-hexane listed at 0 before or after it, at 1 bar: given a vapour fraction of 0,
+// 0.5 or 1, each configuration with two liquids solves fresh to the rows' own state beside the
+// boiling point (some 0.014 K below it given 0, the vapour at sqrt(s) / 2), without the blocks:
+// from the split the rows hold at the boiling point itself, a third in each phase, the stream's
+// rows curved in the vapour's fraction held its solve to a tenth of a step each step.
+TEST(AlikeLiquids, OneComponentPresentConvergesToTheSmoothRowsOwnStateBesideItsBoilingPoint) {
+    constexpr double kPressure = 1.0, kSmoothing = 1e-6;
+    for (const bool waterFirst : {true, false}) {
+        const std::vector<std::string> names = waterFirst
+                                                   ? std::vector<std::string>{"WATER", "N-HEXANE"}
+                                                   : std::vector<std::string>{"N-HEXANE", "WATER"};
+        const std::vector<double> z =
+            waterFirst ? std::vector<double>{1.0, 0.0} : std::vector<double>{0.0, 1.0};
+        const std::vector<std::string_view> views(names.begin(), names.end());
+        const props::ComponentSet set = *props::ComponentSet::resolve(views);
+        for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
+            for (double vf : {0.0, 0.5, 1.0}) {
+                SCOPED_TRACE(std::string(phases) + (waterFirst ? ", water first" : "") +
+                             ", a vapour fraction of " + std::to_string(vf));
+                const RowsState rows = AlikeRowsState(set, z, kPressure, vf, false, kSmoothing);
+                Sheet s;
+                sim::Flowsheet& sheet = s.sheet;
+                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
+                            sheet.SetText("S.VALIDPHASES", phases) &&
+                            sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+                            sheet.SetText("S.COMPBASIS", "Mole-Frac") &&
+                            sheet.SetValue("S.P", kPressure) && sheet.SetSpec("S.P", RK_FIXED) &&
+                            sheet.SetValue("S.FR", 100.0) && sheet.SetSpec("S.VFR", RK_FIXED) &&
+                            sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue("S.VFR", vf) &&
+                            sheet.Build() && sheet.SetValue("S.ZR." + names[0], z[0]) &&
+                            sheet.SetValue("S.ZR." + names[1], z[1]))
+                    << sheet.Error();
+                const sim::SolveReport report = sheet.Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_FALSE(report.byBlocks);
+                EXPECT_LE(report.iterations, 3);
+                EXPECT_NEAR(s["S.T"], rows.t, 1e-5);
+                EXPECT_NEAR(s["S.VF"], rows.v, 1e-7);
+                const double half = 0.5 * (1.0 - rows.v);
+                EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
+                EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
+            }
+    }
 }
 
 } // namespace

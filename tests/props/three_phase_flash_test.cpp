@@ -857,6 +857,40 @@ TEST(ThreePhaseFlash, BadInputFailsWithAMessage) {
     EXPECT_FALSE(flash3_pv(set, 1.0, -0.1, z, {SecondLiquid::Density, {}}));
 }
 
+// A feed of one component present, a second listed at 0, boils at one temperature: there the phase
+// the T-P flash finds turns with the rounding of T, a vapour 1.4e-13 K either side of the jump the
+// search closes in on and a liquid 1e-11 K below it (propane at 3 bar). Each flash by vapour
+// fraction or by enthalpy reaches the boiling point, whatever the temperature it starts from.
+TEST(ThreePhaseFlash, OneComponentPresentBoilsAtItsTemperatureFromEveryGuess) {
+    struct Feed {
+        std::vector<std::string_view> names;
+        double p;
+    };
+    for (const Feed& f : {Feed{{"PROPANE", "WATER"}, 3.0}, Feed{{"N-HEXANE", "WATER"}, 10.0},
+                          Feed{{"WATER", "N-HEXANE"}, 1.0}}) {
+        const ComponentSet set = ComponentSet::resolve(f.names).value();
+        const std::vector<double> z{1.0, 0.0};
+        const double tb = flash_pv(set, f.p, 0.0, z).value().t;
+        for (const LiquidSplit& split : splits(set))
+            for (const std::optional<double> guess :
+                 {std::optional<double>{}, std::optional<double>{25.0},
+                  std::optional<double>{tb + 1e-4}, std::optional<double>{tb - 1e-4}})
+                for (const double vf : {0.0, 0.5, 1.0}) {
+                    SCOPED_TRACE(std::string(f.names[0]) + " at " + std::to_string(f.p) +
+                                 " bar, a vapour fraction of " + std::to_string(vf) +
+                                 (guess ? ", from " + std::to_string(*guess) : ""));
+                    const auto s = flash3_pv(set, f.p, vf, z, split, guess);
+                    ASSERT_TRUE(s) << s.message();
+                    EXPECT_NEAR(s->t, tb, 1e-9);
+                    EXPECT_NEAR(s->vf, vf, 1e-12);
+                    const auto ph = flash3_ph(set, f.p, s->enthalpy(), z, split, guess);
+                    ASSERT_TRUE(ph) << ph.message();
+                    EXPECT_NEAR(ph->t, tb, 1e-9);
+                    EXPECT_NEAR(ph->vf, vf, 1e-8);
+                }
+    }
+}
+
 } // namespace
 } // namespace props
 

@@ -152,5 +152,67 @@ TEST(MaterialStreamFreeWater, AllVapourTheAbsentFreeWaterStandsInEquilibriumWith
         }
 }
 
+// A dry feed, water listed at 0, given its dew point on "SmoothEquation": the free water has no
+// composition (its rows leave a rounding's leftover of water there, which normalised reads as
+// pure water), nor has the routine's split of it, so nothing of it is compared. Water listed
+// first and last.
+TEST(MaterialStreamFreeWater, ADryFeedsDewPointIsNotJudgedByItsEmptyFreeWater) {
+    const std::vector<std::vector<std::string>> dry = {
+        {"BENZENE", "TOLUENE"}, {"METHANE"}, {"N-HEXANE", "N-HEPTANE"}, {"PROPANE", "N-BUTANE"}};
+    for (const std::vector<std::string>& organic : dry)
+        for (double p : {0.3, 0.5, 1.0, 3.0, 10.0})
+            for (const bool waterFirst : {true, false}) {
+                Feed feed{organic, std::vector<double>(organic.size(), 1.0 / organic.size()),
+                          "Vapor-Liquid-FreeWater", p};
+                feed.components.insert(waterFirst ? feed.components.begin() : feed.components.end(),
+                                       "WATER");
+                feed.z.insert(waterFirst ? feed.z.begin() : feed.z.end(), 0.0);
+                SCOPED_TRACE(organic.front() + (waterFirst ? ", water first, at " : " at ") +
+                             std::to_string(p) + " bar");
+                const props::Result<props::ThreePhaseState> r =
+                    props::flash3_pv(SetOf(feed), p, 1.0, feed.z, kFreeWater);
+                ASSERT_TRUE(r.ok()) << r.message();
+                std::unique_ptr<Sheet> s = GivenStream(feed, "SmoothEquation", "VFR");
+                sim::Flowsheet& sheet = s->sheet;
+                ASSERT_TRUE(sheet.SetValue("S.VFR", 1.0));
+                for (size_t i = 0; i < feed.components.size(); ++i)
+                    ASSERT_TRUE(sheet.SetValue("S.ZR." + feed.components[i], feed.z[i]));
+                const sim::SolveReport report = sheet.Solve();
+                ASSERT_TRUE(report.converged) << report.message;
+                EXPECT_FALSE(report.byBlocks);
+                EXPECT_LE(report.iterations, 10);
+                // The smooth rows meet a vapour fraction of 1 short of the dew point, where the
+                // organic liquid that forms beside the free water's shortfall of 1 holds
+                // L^2 ((1 + 1/500)^2 - 1) = 1e-6: L = 0.016, some 0.2 K below it.
+                EXPECT_NEAR(Value(sheet, "S.T"), r->t, 0.3);
+                // The free water, short of forming by 1, at a quarter of the smoothing.
+                EXPECT_LE(Value(sheet, kStreamFlash + "LF2"), 0.25e-6);
+            }
+}
+
+// Dry methane, water listed at 0, on "Procedure": the free water's factor row, 1 - y / K2W, reads
+// the vapour's water, exactly 0, over a K-value the routine puts below its type's bound (1e-17 at
+// its bubble point at 0.3 bar, held at 1e-14). Its factor is 1, the rows' state the routine's.
+TEST(MaterialStreamFreeWater, ADryFeedsFreeWaterFactorIsDeterminedBelowTheKValuesBound) {
+    for (double p : {0.3, 1.0})
+        for (double vf : {0.0, 1.0}) {
+            SCOPED_TRACE(std::to_string(p) + " bar, a vapour fraction of " + std::to_string(vf));
+            const Feed feed{{"METHANE", "WATER"}, {1.0, 0.0}, "Vapor-Liquid-FreeWater", p};
+            const props::Result<props::ThreePhaseState> r =
+                props::flash3_pv(SetOf(feed), p, vf, feed.z, kFreeWater);
+            ASSERT_TRUE(r.ok()) << r.message();
+            std::unique_ptr<Sheet> s = GivenStream(feed, "Procedure", "VFR");
+            sim::Flowsheet& sheet = s->sheet;
+            ASSERT_TRUE(sheet.SetValue("S.VFR", vf));
+            ASSERT_TRUE(sheet.SetValue("S.ZR.METHANE", 1.0) && sheet.SetValue("S.ZR.WATER", 0.0));
+            const sim::SolveReport report = sheet.Solve();
+            ASSERT_TRUE(report.converged) << report.message;
+            EXPECT_FALSE(report.byBlocks);
+            EXPECT_LE(report.iterations, 10);
+            EXPECT_NEAR(Value(sheet, "S.T"), r->t, 1e-6);
+            EXPECT_NEAR(Value(sheet, kStreamFlash + "L2FACTOR"), 1.0, 1e-12);
+        }
+}
+
 } // namespace
 } // namespace stream_start

@@ -501,33 +501,39 @@ namespace stream_start {
 // (on "SmoothEquation" the smooth rows' state beside it), water the free water beside free water.
 // Water alone was placed as the organic liquid at its bubble point, or as vapour at 105 degC
 // given a vapour fraction of 1; the smoothed check of a hydrocarbon without water divided the
-// empty free water by its sum.
+// empty free water by its sum. Each solves from the defaults in 10 steps at most, without the
+// blocks: at its dew point on "Procedure", flashed by its enthalpy, water beside a component at 0
+// at 0.3 bar took 21 steps through them.
 TEST(MaterialStreamThreePhaseStart, AFeedOfOneComponentReachesItsBoilingPointOnEachBasis) {
     const std::vector<std::vector<std::string>> feeds = {
         {"WATER"}, {"WATER", "METHANOL"}, {"BENZENE", "WATER"}};
     for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
         for (const std::vector<std::string>& names : feeds)
             for (const char* basis : {"Equation", "SmoothEquation", "Procedure", "ProcedurePV"})
-                for (double vf : {0.0, 0.5, 1.0}) {
-                    std::vector<double> z(names.size(), 0.0);
-                    z[0] = 1.0;
-                    const Feed feed{names, z, phases, 1.01325};
-                    SCOPED_TRACE(names[0] + " of " + std::to_string(names.size()) + " on " +
-                                 phases + ", " + basis + ", vapour fraction " + std::to_string(vf));
-                    const props::ComponentSet set = SetOf(feed);
-                    const props::Result<props::TwoPhaseState> boiling =
-                        props::flash_pv(set, feed.p, vf, feed.z);
-                    ASSERT_TRUE(boiling.ok()) << boiling.message();
-                    const std::unique_ptr<Sheet> s = FeedGiven(feed, basis, "VFR", vf);
-                    const sim::SolveReport report = s->sheet.Solve();
-                    ASSERT_TRUE(report.converged) << report.message;
-                    const bool smooth = std::string_view(basis) == "SmoothEquation";
-                    EXPECT_NEAR(Value(s->sheet, "S.T"), boiling->t, smooth ? 0.05 : 1e-6);
-                    if (!smooth && names[0] == "WATER" &&
-                        std::string_view(phases) == "Vapor-Liquid-FreeWater") {
-                        EXPECT_NEAR(Value(s->sheet, "S.PFLASH2W.1.LF2"), 1.0 - vf, 1e-9);
+                for (double p : {0.3, 1.01325})
+                    for (double vf : {0.0, 0.5, 1.0}) {
+                        std::vector<double> z(names.size(), 0.0);
+                        z[0] = 1.0;
+                        const Feed feed{names, z, phases, p};
+                        SCOPED_TRACE(names[0] + " of " + std::to_string(names.size()) + " on " +
+                                     phases + ", " + basis + ", vapour fraction " +
+                                     std::to_string(vf) + " at " + std::to_string(p) + " bar");
+                        const props::ComponentSet set = SetOf(feed);
+                        const props::Result<props::TwoPhaseState> boiling =
+                            props::flash_pv(set, feed.p, vf, feed.z);
+                        ASSERT_TRUE(boiling.ok()) << boiling.message();
+                        const std::unique_ptr<Sheet> s = FeedGiven(feed, basis, "VFR", vf);
+                        const sim::SolveReport report = s->sheet.Solve();
+                        ASSERT_TRUE(report.converged) << report.message;
+                        EXPECT_FALSE(report.byBlocks);
+                        EXPECT_LE(report.iterations, 10);
+                        const bool smooth = std::string_view(basis) == "SmoothEquation";
+                        EXPECT_NEAR(Value(s->sheet, "S.T"), boiling->t, smooth ? 0.05 : 1e-6);
+                        if (!smooth && names[0] == "WATER" &&
+                            std::string_view(phases) == "Vapor-Liquid-FreeWater") {
+                            EXPECT_NEAR(Value(s->sheet, "S.PFLASH2W.1.LF2"), 1.0 - vf, 1e-9);
+                        }
                     }
-                }
 }
 
 } // namespace stream_start

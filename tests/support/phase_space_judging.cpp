@@ -45,12 +45,28 @@ bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
 }
 
+// Where the routine finds a phase absent, short of forming by F, the smooth rows hold it at its
+// fraction L times its factor at s / 4, the factor its shortfall grown along L: F + a L, a the
+// slope of its closure (sum y / K) in its own fraction. Far from forming L is s / (4 F). At a
+// boundary F falls to its rounding and s / (4 F) grows without bound (to 2e9 at the water sweep's
+// 529 points below 1e-12), but L does not: it stands where a L^2 = s / 4, at sqrt(s / (4 a)); two
+// alike liquids, halves each of factor s / (2 L), at sqrt(s / (2 a)). The slope is least where the
+// forming phase is alike the one it forms from (a water-rich liquid from a water-rich vapour,
+// whose K-values stand near 1): some 0.06 at the water sweep's boundaries, where the rows' state
+// stands at most 0.0028 from the routine's (water 0.95 beside benzene/toluene or methane at 3
+// bar, given its temperature beside a boundary, at the default 1e-6). The ceiling allows a down
+// to 1/32 in the halves: 4 sqrt(s), 0.004 at 1e-6, so that a reference moved by 0.5 in the vapour
+// fraction fails there as anywhere (AtTheBoundaryCeiling).
+double BoundaryCeiling(double smoothing) {
+    return 4.0 * std::sqrt(smoothing);
+}
+
 // How far the point's phase fractions and compositions may stand from the reference's.
 double FractionTolerance(const Point& p, const Reference& r) {
     if (!Smooth(p)) return kExactFraction;
     const double f = SmoothFraction(p.smoothing);
     if (r.shortfall <= 0.0) return f;
-    return std::max(f, p.smoothing / (4.0 * r.shortfall));
+    return std::max(f, std::min(p.smoothing / (4.0 * r.shortfall), BoundaryCeiling(p.smoothing)));
 }
 
 std::vector<double> Normalised(const Reader& value, const std::string& array,
@@ -63,6 +79,11 @@ std::vector<double> Normalised(const Reader& value, const std::string& array,
 }
 
 } // namespace
+
+bool AtTheBoundaryCeiling(const Point& p, const Reference& r) {
+    return Smooth(p) && r.shortfall > 0.0 &&
+           p.smoothing / (4.0 * r.shortfall) > BoundaryCeiling(p.smoothing);
+}
 
 std::string Figure(double x) {
     std::ostringstream out;

@@ -23,6 +23,9 @@ double SmoothingOf(const Point& p);
 
 // How far from the reference's the temperature may stand where it is not given.
 double TemperatureTolerance(const Point& p);
+// Whether the point's fraction tolerance stands at its ceiling on "SmoothEquation": a phase the
+// routine finds absent at its boundary, whose fraction the smooth rows hold at up to 4 sqrt(s).
+bool AtTheBoundaryCeiling(const Point& p, const Reference& r);
 
 // The paths of `name` that the judging of a state of `system` on `phases` reads.
 std::vector<std::string> JudgedPaths(const std::string& name, const System& system,

@@ -52,6 +52,8 @@ constexpr double kTrace = 1e-6, kGridStep = 0.1, kConverged = 1e-13, kDistinct =
 constexpr int kSubstitutions = 2000;
 // A liquid is rich in the organic components below this fraction of water.
 constexpr double kOrganicWater = 0.5;
+// A feed whose bubble and dew points lie within this (K) boils at one temperature.
+constexpr double kOneBoilingTemperature = 1e-6;
 
 // The starts of the scan: each component nearly pure, then each point of a grid of step kGridStep
 // over the fractions, each other component at a trace.
@@ -426,7 +428,8 @@ double SmoothedWideVapourFraction(const System& system, Kind kind, const Referen
 // bubble and dew points (a miscible one) the rows hold beyond those points by their smoothing
 // (0.066 K above the dew point of benzene/toluene at 45 bar and 1e-6), where no flash by vapour
 // fraction reaches: its state is found over the temperature with the T-P flash, within 10 K of
-// them.
+// them; of a feed that boils at one temperature (one component present), only at a vapour
+// fraction of 0 or 1: between, the T-P flash holds no state of two phases.
 std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kind, Given given,
                                                   double value, double smoothing, std::string& why,
                                                   double t) {
@@ -455,7 +458,9 @@ std::optional<Reference> SmoothedByVapourFraction(const System& system, Kind kin
             if (!r) return std::nullopt;
             return missOf(*r);
         };
-        if (bubble && dew && AlikeLiquids(kind, *bubble) && AlikeLiquids(kind, *dew))
+        const bool between = value > 0.0 && value < 1.0;
+        if (bubble && dew && AlikeLiquids(kind, *bubble) && AlikeLiquids(kind, *dew) &&
+            !(between && dew->t - bubble->t <= kOneBoilingTemperature))
             if (const std::optional<double> at =
                     Bisect(byTemperature, bubble->t - 10.0, dew->t + 10.0))
                 return Flash(system, kind, Given::kTemperature, *at, why);

@@ -159,14 +159,19 @@ KValueBelowItsType(const System& system, const char* phases, const Reference& r)
             s = yk;
         else if (r.fractions[0] <= 0.0 && kx > 0.0)
             s = 1.0 / kx;
+        // What the component's term of the sum loses held at the bound: of y / K, by which the
+        // sum is y / K (an incipient liquid's s x, a free water's the vapour's water over K, none
+        // in a dry feed), otherwise of its share s x of the sum.
+        const auto lost = [&](size_t i) {
+            const double term = s == yk ? y[i] / k[i] : s * x[i];
+            return term * (1.0 - k[i] / kLowestK);
+        };
         double miss = 0.0;
         size_t worst = k.size();
         for (size_t i = 0; i < k.size(); ++i)
             if (k[i] < kLowestK) {
-                const double part = s * x[i] * (1.0 - k[i] / kLowestK);
-                if (worst == k.size() || part > s * x[worst] * (1.0 - k[worst] / kLowestK))
-                    worst = i;
-                miss += part;
+                if (worst == k.size() || lost(i) > lost(worst)) worst = i;
+                miss += lost(i);
             }
         if (worst < k.size() &&
             std::max(0.0, 1.0 - s + miss) - std::max(0.0, 1.0 - s) > kFactorMoved)

@@ -23,6 +23,7 @@ const System kMethaneWater{"methane/water", {"METHANE", "WATER"}, {0.5, 0.5}, 1.
 const System kMethaneWaterAt3Bar{
     "methane/water at 3 bar", {"METHANE", "WATER"}, {0.5, 0.5}, 3.0, {}};
 const System kBenzeneWater{"benzene/water", {"BENZENE", "WATER"}, {0.1, 0.9}, 1.0, {}};
+const System kDryMethane{"methane/water 1/0 at 0.3 bar", {"METHANE", "WATER"}, {1.0, 0.0}, 0.3, {}};
 const System kTolueneWater{"toluene/water", {"TOLUENE", "WATER"}, {0.1, 0.9}, 1.0, {}};
 
 struct Case {
@@ -129,6 +130,10 @@ TEST(SweepRules, AKValueBelowItsTypesBoundWhereALiquidsClosureDividesByIt) {
                 {&kMethaneWater, "Vapor-Liquid-Liquid", "Equation", Given::kTemperature, -190.0,
                  kNone, false, nullptr},
                 {&kMethaneWater, "Vapor-Liquid-Liquid", "Procedure", Given::kTemperature, 25.0,
+                 kNone, false, nullptr},
+                // A dry feed's vapour holds no water: the free water's closure, y / K of its
+                // water, is 0 at any K-value (1e-17 here).
+                {&kDryMethane, "Vapor-Liquid-FreeWater", "Procedure", Given::kTemperature, -175.0,
                  kNone, false, nullptr}});
 }
 

@@ -22,6 +22,15 @@ constexpr long kIterationLimit = 25;
 // feed's: its rows state them exactly, whatever the basis the feed is given on.
 constexpr double kFlow = 100.0, kFeedTolerance = 1e-6;
 
+// The reference `r` moved by 0.5 in its vapour fraction, towards the middle, each phase's
+// composition reversed: a state no converged state near the routine's stands within the fraction
+// tolerance of.
+Reference Moved(Reference r) {
+    r.fractions[0] += r.fractions[0] < 0.5 ? 0.5 : -0.5;
+    for (std::vector<double>& x : r.phases) std::reverse(x.begin(), x.end());
+    return r;
+}
+
 double Value(const sim::Flowsheet& sheet, const std::string& path) {
     const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
     return v ? v->fv() : std::nan("");
@@ -302,6 +311,15 @@ Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& she
         !apart.empty() && !SmoothStateNear(value, subject.name, p)) {
         out.kind = Outcome::kFalse;
         out.detail = "converged to " + apart;
+        return out;
+    }
+    // At a boundary the judgement still tells the routine's state from one far from it.
+    const Reference& r = *expected.reference;
+    if (AtTheBoundaryCeiling(p, r) && r.fractions.size() > 1 &&
+        std::strcmp(p.phases, "Liquid-FreeWater") != 0 &&
+        Apart(value, subject.name, p, Moved(r)).empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "judged alike to a reference moved by 0.5 in its vapour fraction";
         return out;
     }
     if (report.byBlocks || report.iterations > limit) {

@@ -154,6 +154,13 @@ const std::vector<System>& WaterSystems() {
     return TheWaterPairs().systems;
 }
 
+std::vector<std::string> WaterHydrocarbons() {
+    std::vector<std::string> names;
+    for (const Mixture& m : TheWaterPairs().organics)
+        if (m.components.size() == 1) names.push_back(m.components.front());
+    return names;
+}
+
 size_t WaterGroupCount() {
     return TheWaterPairs().groupNames.size();
 }

@@ -19,6 +19,9 @@ namespace phase_space {
 // then the mixtures), each at every water fraction and pressure.
 const std::vector<System>& WaterSystems();
 
+// The hydrocarbons the sweep sets beside water, each alone, in the order of the package's table.
+std::vector<std::string> WaterHydrocarbons();
+
 // The systems in groups, one per organic part and pressure.
 size_t WaterGroupCount();
 std::vector<const System*> WaterGroup(size_t group);

@@ -47,10 +47,15 @@ namespace {
 
 // What the exported functions below do, in this file's loops over every entry and row without a
 // call each.
+// An unknown at exactly 0 carries no rounding into its row's terms at unknowns of 1: its rows hold
+// it there exactly (a dry feed's water in every phase), or its bound does. Counted at 1, the
+// vapour's water beside a free water whose K-value stands at its bound, 1e-14, put the rounding
+// of the free water's factor row at 10, where the factor stands at 1: the row held at 0.5, and
+// the factor was refused as undetermined at 1.
 inline void AddTermHere(RowSize& size, double slope, double x) {
     const double magnitude = std::fabs(slope);
     size.ofUnknowns += magnitude * std::fabs(x);
-    size.units += magnitude * std::max(1.0, std::fabs(x));
+    if (x != 0.0) size.units += magnitude * std::max(1.0, std::fabs(x));
 }
 
 inline bool WithinTermsHere(double residual, double terms, double tolerance) {
@@ -326,7 +331,7 @@ Undetermined UndeterminedAt(const SparseSystem& system, const RowEntries& rows, 
                 const double slope = std::fabs(entryValues[e]), at = std::fabs(x[unknownOf[e]]);
                 const double term = slope * std::max(1.0, at);
                 size.ofUnknowns += slope * at;
-                size.units += term;
+                if (at > 0.0) size.units += term; // as AddTermHere
                 least = std::min(least, term);
             }
             size.terms = size.ofUnknowns + At(judged.given, i);

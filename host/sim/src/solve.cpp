@@ -725,6 +725,92 @@ bool LeaveFlatPoint(const SparseSystem& system, std::vector<double>& x) {
     return moved;
 }
 
+// The system's entries in the rows kept and the unknowns not held, each at its place among them
+// (`rowPlace`, `local`: below 0 for one set aside or held; `local` empty for every unknown at its
+// own): their pattern in `part`, their values in `partValues`.
+void KeptPart(const SparseSystem& system, const std::vector<double>& values,
+              const std::vector<int>& rowPlace, const std::vector<int>& local, SparseSystem& part,
+              std::vector<double>& partValues) {
+    for (size_t e = 0; e < values.size(); ++e) {
+        const int i = rowPlace[system.entryRow[e]];
+        const int j = local.empty() ? system.entryUnknown[e] : local[system.entryUnknown[e]];
+        if (i < 0 || j < 0) continue;
+        part.entryRow.push_back(i);
+        part.entryUnknown.push_back(j);
+        partValues.push_back(values[e]);
+    }
+}
+
+// Rows whose Jacobian loses rank where they stay consistent. Of a component the feed lacks, in a
+// state whose phases that could hold it are all absent (water alone, n-hexane listed at 0, beside
+// the free water), the balance says what the free water's own row says, none of it there, and
+// nothing fixes what the absent vapour would hold of it: the rows hold along a line, which leaves
+// its bound where they hold none of it. The routine's state lies there, and the start stands at
+// it, yet no Newton step can be factored. So, in each block whose own matrix is singular, rows
+// that depend on the others are set aside (of each dependent set, one that holds where there is
+// one) and unknowns the rest leave undetermined held where they stand, each at a bound (what an
+// absent phase holds of a component the feed lacks); where the Newton step of the rest keeps each
+// row set aside holding, linearly, the rest is solved as one block, and its state judged with
+// every row, as any state is. False, x as it stood, where an unknown the rows leave undetermined
+// stands within its bounds (a clipped output, which LeaveFlatPoint moves, or a state the rows do
+// not fix), where the rows are not so consistent, or where the rest does not solve.
+bool SolveConsistent(const SparseSystem& system, std::vector<double>& x,
+                     const SolveOptions& options, SolveReport& report) {
+    std::vector<double> r(system.rows), values(system.entryRow.size());
+    if (system.lower.empty() || system.residuals(x.data(), r.data()) < 0 ||
+        system.jacobian(x.data(), values.data()) < 0)
+        return false;
+    std::vector<RowSize> sizes;
+    RowTerms(system, x.data(), values.data(), sizes);
+    std::vector<char> keepRow(system.rows), keepUnknown(system.unknowns);
+    for (int i = 0; i < system.rows; ++i) keepRow[i] = !RowHolds(r[i], sizes[i], options.tolerance);
+    const std::vector<double>& lower =
+        system.declaredLower.empty() ? system.lower : system.declaredLower;
+    const std::vector<double>& upper =
+        system.declaredUpper.empty() ? system.upper : system.declaredUpper;
+    for (int j = 0; j < system.unknowns; ++j) keepUnknown[j] = x[j] > lower[j] && x[j] < upper[j];
+    const Dependence dependent = DependentParts(system, values, keepRow, keepUnknown);
+    const std::vector<int>& aside = dependent.rows;
+    const std::vector<int>& held = dependent.unknowns;
+    if (aside.empty() || aside.size() != held.size() ||
+        std::any_of(held.begin(), held.end(), [&](int j) { return keepUnknown[j]; }))
+        return false;
+    std::vector<int> rowPlace(system.rows, 0), local(system.unknowns, 0);
+    for (const int i : aside) rowPlace[i] = -1;
+    for (const int j : held) local[j] = -1;
+    Block rest;
+    for (int i = 0; i < system.rows; ++i)
+        if (rowPlace[i] == 0) {
+            rowPlace[i] = static_cast<int>(rest.rows.size());
+            rest.rows.push_back(i);
+        }
+    for (int j = 0; j < system.unknowns; ++j)
+        if (local[j] == 0) {
+            local[j] = static_cast<int>(rest.unknowns.size());
+            rest.unknowns.push_back(j);
+        }
+    const int n = static_cast<int>(rest.rows.size());
+    SparseSystem part;
+    part.rows = part.unknowns = n;
+    std::vector<double> partValues;
+    KeptPart(system, values, rowPlace, local, part, partValues);
+    Factorization factored(part);
+    std::vector<double> step(n);
+    for (int k = 0; k < n; ++k) step[k] = -r[rest.rows[k]];
+    if (!factored.Factor(partValues) || !factored.Solve(step)) return false;
+    std::vector<double> predicted(r);
+    for (size_t e = 0; e < values.size(); ++e)
+        if (rowPlace[system.entryRow[e]] < 0 && local[system.entryUnknown[e]] >= 0)
+            predicted[system.entryRow[e]] += values[e] * step[local[system.entryUnknown[e]]];
+    if (!std::all_of(aside.begin(), aside.end(),
+                     [&](int i) { return RowHolds(predicted[i], sizes[i], options.tolerance); }))
+        return false;
+    const std::vector<double> from = x;
+    report = SolveByBlocks(system, {rest}, x, options);
+    if (!report.converged) x = from;
+    return report.converged;
+}
+
 } // namespace
 
 // A system that decomposes into blocks may stall as a whole where its blocks do not: a row far
@@ -763,12 +849,18 @@ SolveReport Solve(const SparseSystem& system, std::vector<double>& x, const Solv
     SolveOptions first = options;
     first.maxIterations = std::max(1L, std::min(options.maxIterations / 2, kWholeIterations));
     SolveReport report = SolveWhole(system, x, first, stalled);
-    if (report.status == KIN_LSETUP_FAIL && first.maxIterations > report.iterations &&
-        LeaveFlatPoint(system, x)) {
+    if (report.status == KIN_LSETUP_FAIL && first.maxIterations > report.iterations) {
         const long before = report.iterations;
         first.maxIterations -= before;
-        report = SolveWhole(system, x, first, stalled);
-        report.iterations += before;
+        SolveReport consistent;
+        if (SolveConsistent(system, x, first, consistent)) {
+            consistent.iterations += before;
+            return consistent;
+        }
+        if (LeaveFlatPoint(system, x)) {
+            report = SolveWhole(system, x, first, stalled);
+            report.iterations += before;
+        }
     }
     if (!stalled) return report;
     const std::vector<Block> blocks = Blocks(system);

@@ -445,21 +445,34 @@ template <class H, class Z> std::string VapourLiquidDisagreementOf(H& h, Z& z, d
            ", P = " + Figure(Own(h.P).fv()) + ": not an equilibrium state";
 }
 
+// A phase whose composition sums to no more than this, the rounding of 0 beside fractions of 1,
+// holds nothing that could form: of a dry feed, the free water (its rows leave a leftover of
+// 4e-31 to 2e-19 there). It has no composition to compare.
+inline constexpr double kNoComposition = 1e-13;
+
+inline double Sum(const std::vector<double>& x) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    return sum;
+}
+
 // The model's values of `array` over its components, normalised: an absent phase stands at its
 // unnormalised incipient composition on the equation bases, the routine answers it normalised.
+// One that sums to the rounding of 0 stays as it is.
 template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
     std::vector<double> x;
-    double sum = 0.0;
-    for (RK_VarParam* e : Elements(array, Components(h))) sum += x.emplace_back(e->fv());
-    if (sum > 0.0)
+    for (RK_VarParam* e : Elements(array, Components(h))) x.push_back(e->fv());
+    if (const double sum = Sum(x); sum > kNoComposition)
         for (double& v : x) v /= sum;
     return x;
 }
 
 // The first component whose fraction in `model` stands further than `tolerance` from the
-// routine's, named with both, or "".
+// routine's, named with both, or "". Where either sums to the rounding of 0 there is no
+// composition to compare.
 inline std::string CompositionDisagreement(const char* phase, const std::vector<double>& model,
                                            const std::vector<double>& routine, double tolerance) {
+    if (!(Sum(model) > kNoComposition && Sum(routine) > kNoComposition)) return "";
     for (size_t i = 0; i < model.size() && i < routine.size(); ++i)
         if (!(std::fabs(model[i] - routine[i]) <= tolerance))
             return std::string("a ") + phase + " mole fraction of " + Figure(model[i]) +
@@ -897,13 +910,16 @@ std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& refer
 // moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
 inline constexpr double kOneBoilingTemperature = 1e-6;
 
+// Whether the feed `z` has one component present.
+inline bool OneComponentPresent(const std::vector<double>& z) {
+    return std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) == 1;
+}
+
 // Whether the model's feed boils at one temperature at its pressure: it has one component
 // present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
 // them.
 template <class H> bool BoilsAtOneTemperature(H& h) {
-    const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
-    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) == 1)
-        return true;
+    if (OneComponentPresent(Normalised(h, h.Z))) return true;
     std::optional<double> ends[2];
     for (const double vf : {0.0, 1.0}) {
         HeldValues held;

@@ -391,6 +391,10 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // itself.)
 inline constexpr double kCornerFactor = 1e-14;
 
+// How far inside its two phases, in the vapour fraction, a feed of one component given its bubble
+// or dew point starts its flash by enthalpy.
+inline constexpr double kInsideTwoPhases = 1e-6;
+
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
 // and leave the difference the routine's, d, so the factor is (d + sqrt(d^2 + smoothing)) / 2.
@@ -547,8 +551,10 @@ inline std::optional<SmoothSplit> SmoothRowsSplit(const std::vector<double>& z,
 // None where the liquids stand apart.
 inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
                                                  const VapourTwoLiquidsStart& s, double smoothing) {
+    // A liquid without a composition (a dry feed's free water) is alike none.
     const bool one = s.split.lf2 <= 0.0 || s.split.lf1() <= 0.0;
-    if (!(smoothing > 0.0) || !one || Distance(s.x[1], s.x[2]) > kDistinctLiquids)
+    if (!(smoothing > 0.0) || !one || !(Sum(s.x[1]) > kNoComposition) ||
+        !(Sum(s.x[2]) > kNoComposition) || Distance(s.x[1], s.x[2]) > kDistinctLiquids)
         return std::nullopt;
     const size_t n = z.size();
     std::vector<double> k(n, 0.0);
@@ -577,15 +583,22 @@ inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
     return split;
 }
 
+// Whether the model's two liquids' rows are alike for the feed `z`: on a model with key
+// components always; on the free-water model where the feed is water alone, whose organic liquid,
+// tied to the vapour in its water as the free water is, is then water too.
+template <class H> bool AlikeLiquidRows(const std::vector<double>& z) {
+    return kKeyed<H> || OneComponentPresent(z);
+}
+
 // The smooth rows' split (tolerance `smoothing`) of the routine's state `s` of the model's feed
-// `z`: on a model with key components, whose two liquids' rows are alike, AlikeRowsSplit where the
-// routine holds one liquid; otherwise SmoothRowsSplit (`temperatureHeld` as there). None where it
-// is not found, or without smoothing.
+// `z`: where the two liquids' rows are alike (AlikeLiquidRows), AlikeRowsSplit where the routine
+// holds one liquid; otherwise SmoothRowsSplit (`temperatureHeld` as there). None where it is not
+// found, or without smoothing.
 template <class H>
 std::optional<SmoothSplit> RowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s,
                                      double smoothing, bool temperatureHeld = false) {
     if (!(smoothing > 0.0)) return std::nullopt;
-    if constexpr (kKeyed<H>)
+    if (AlikeLiquidRows<H>(z))
         if (std::optional<SmoothSplit> alike = AlikeRowsSplit(z, s, smoothing)) return alike;
     return SmoothRowsSplit(z, s, smoothing, temperatureHeld);
 }
@@ -724,9 +737,22 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     // Where the basis flashes the feed by its enthalpy ("ProcedurePH", or "Procedure" handing
     // over to it), that flash reads H: where H is not given, it starts at the split's.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
-    if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH)
-        StartAt(h.H,
-                s.split.vf * s.split.hv + s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2);
+    if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH) {
+        // One component present given a vapour fraction of 0 or 1 starts a little inside its two
+        // phases: at the bubble or dew point itself the flash's slopes in H are those of the side
+        // its step takes, from the single phase none in the vapour fraction, and the wide vapour
+        // fraction's product of both liquids' factors held the state at its double root (water
+        // beside a component at 0 at 0.3 bar given 1: 13 steps, halving the miss). Inside, the
+        // vapour fraction moves with H along the lever rule, and a step meets the point.
+        double vf = s.split.vf;
+        if (VapourFractionGiven(GivenOf(h)) && OneComponentPresent(Normalised(h, h.Z)))
+            vf = std::clamp(vf, kInsideTwoPhases, 1.0 - kInsideTwoPhases);
+        const double liquid =
+            s.split.vf < 1.0
+                ? (s.split.lf1() * s.split.hl1 + s.split.lf2 * s.split.hl2) / (1.0 - s.split.vf)
+                : s.split.hl1;
+        StartAt(h.H, vf * s.split.hv + (1.0 - vf) * liquid);
+    }
     if constexpr (kSmoothRowsOnSmoothBasis<H>) {
         if (basis != FlashBasis::kSmoothEquation) return;
         const std::optional<FractionAndFactor> vapour =
@@ -1025,6 +1051,44 @@ std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& fou
     return std::nullopt;
 }
 
+// Of a feed with one component present the routine holds one liquid, and at the boiling point its
+// K-values, all 1, leave the smooth rows' split free: AlikeRowsSplit there stands at a third in
+// each phase, whatever the molar vapour fraction. A vapour fraction w given on "SmoothEquation"
+// is met off the boiling point, at the temperature where the split of the routine's T-P state
+// reads w (AlikeRowsSplit's wide vapour fraction, which rises steadily through the boiling point):
+// water at 1 bar given 0 holds a vapour of 5e-4 some 0.014 K below it. From the third in each
+// phase a fresh solve went to the blocks (87 steps): the vapour's molar volume moves the stream's
+// density by a third, and its rows of a flow as a volume flow times a density held the line
+// search to a tenth of each step. The routine's T-P state at the temperature found is written into
+// `at`, the temperature into `found`, and the split returned; none, nothing moved, where no
+// temperature within kWidestRatio of the boiling point gives w.
+template <class H>
+std::optional<SmoothSplit> AlikeRowsStateOfGiven(H& h, RK_VarParam& found,
+                                                 VapourTwoLiquidsStart& at, double smoothing) {
+    const double w = h.VFR.fv();
+    const std::vector<double> z = Normalised(h, h.Z);
+    const double standing = found.fv();
+    const VapourTwoLiquidsStart routine = at;
+    std::optional<SmoothSplit> split;
+    // The rows' split of the routine's T-P state at `kelvin`, written into `split`.
+    const auto splitAt = [&](double kelvin) {
+        StartAt(found, kelvin - kKelvin);
+        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        split = tp ? AlikeRowsSplit(z, *tp, smoothing) : std::nullopt;
+        if (split) at = *tp;
+        return split.has_value();
+    };
+    const auto miss = [&](double kelvin) -> std::optional<double> {
+        if (!splitAt(kelvin)) return std::nullopt;
+        return split->WideVapourFraction() - w;
+    };
+    if (const std::optional<double> root = PositiveRoot(miss, standing + kKelvin))
+        if (splitAt(*root)) return split;
+    StartAt(found, standing);
+    at = routine;
+    return std::nullopt;
+}
+
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
 // fraction of w, `at`), the routine's state at the molar vapour fraction whose smooth split
 // (SmoothRowsSplit) reads w, its temperature (or, given the temperature, its pressure) written
@@ -1048,6 +1112,9 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf >= 0.0)) return std::nullopt;
+    if (GivenOf(h) == EquilibriumGiven::kVapourFraction && OneComponentPresent(z) &&
+        AlikeRowsSplit(z, at, smoothing))
+        return AlikeRowsStateOfGiven(h, found, at, smoothing);
     // Where the first liquid is absent (at a dew point, or beside the second) or within the smooth
     // rows' reach of vanishing (a fraction below the square root of their tolerance, which they
     // cannot tell from none), the product of the liquids' factors, one of them that liquid's
@@ -1318,7 +1385,7 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (smoothBasis && kSmoothRowsOnSmoothBasis<H> && handed == EquilibriumGiven::kEnthalpy)
         onRows = SmoothRowsStateOfEnthalpy(h, found, s, h.FLASHSMOOTHTOL.v());
     // Two alike liquids stand in even halves whatever is given.
-    if (!onRows && smoothBasis && kKeyed<H>)
+    if (!onRows && smoothBasis && AlikeLiquidRows<H>(Normalised(h, h.Z)))
         onRows = AlikeRowsSplit(Normalised(h, h.Z), s, h.FLASHSMOOTHTOL.v());
     if (onRows)
         StandOn(s, *onRows);
@@ -1465,10 +1532,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         smoothed.lf2 = smooth->fraction[2];
         for (auto [x, p] : {std::pair{&smoothed.y, 0}, {&smoothed.x1, 1}, {&smoothed.x2, 2}}) {
             *x = smooth->x[p];
-            double sum = 0.0;
-            for (double v : *x) sum += v;
             // A phase whose every component is absent (free water from a dry feed) stays empty.
-            if (sum > 0.0)
+            if (const double sum = Sum(*x); sum > kNoComposition)
                 for (double& v : *x) v /= sum;
         }
     }

@@ -18,6 +18,18 @@ struct Singularity {
 // unknown add up); rank == system.unknowns when it has full rank.
 Singularity FindSingularity(const SparseSystem& system, const std::vector<double>& entryValues);
 
+// Where the Jacobian is singular, in each block of the system's block-triangular form whose own
+// matrix is: the rows that depend on the others, of each dependent set one the caller would not
+// keep (`keepRow`) where there is one, and the unknowns the rest of the rows leave undetermined,
+// likewise (`keepUnknown`). Each ascending; as many of each. A block of more than 2000 rows is
+// left as it is.
+struct Dependence {
+    std::vector<int> rows;
+    std::vector<int> unknowns;
+};
+Dependence DependentParts(const SparseSystem& system, const std::vector<double>& entryValues,
+                          const std::vector<char>& keepRow, const std::vector<char>& keepUnknown);
+
 // In words: the rank and the rows and unknowns concerned, named; "" for full rank.
 std::string DescribeSingularity(const Singularity& s, int size,
                                 const std::vector<std::string>& rowNames,

@@ -371,23 +371,34 @@ std::optional<Incipient> other_incipient_liquid(const ComponentSet& set, double 
 }
 
 // A vapour beside at most one liquid: the liquid absent (the second, or both at the dew point)
-// is reported at its own incipient composition where one stands apart from the first, so that
-// both liquids are named as where all three phases exist and an absent liquid's composition
-// tells how far it is from forming. False where no such liquid forms from the vapour.
-bool separate_absent_liquid(const ComponentSet& set, ThreePhaseState& s) {
-    if (s.vf <= 0.0 || s.lf2 > 0.0) return false;
-    const std::optional<Incipient> other = other_incipient_liquid(set, s.t, s.p, s.y, s.x1);
-    if (!other) return false;
-    s.x2 = other->x;
+// is reported at its own incipient composition `other`, which stands apart from the first, so
+// that both liquids are named as where all three phases exist and an absent liquid's composition
+// tells how far it is from forming.
+void separate_absent_liquid(const ComponentSet& set, ThreePhaseState& s, const Incipient& other) {
+    s.x2 = other.x;
     s.hl2 = liquid_enthalpy(set, s.t, s.p, s.x2).value;
     if (s.vf >= 1.0) {
         std::vector<double> lnk(s.y.size());
         ln_k_values(set, s.t, s.p, s.x1, lnk);
         double first = 0.0;
         for (std::size_t i = 0; i < s.y.size(); ++i) first += s.y[i] / std::exp(lnk[i]);
-        s.incipient_sum = std::max(first, other->sum);
+        s.incipient_sum = std::max(first, other.sum);
     }
-    return true;
+}
+
+// A component whose share of the feed is at most this is a trace: beside two others it moves the
+// point where their three phases coexist by less than the T-P flash resolves there (a 1e-9 trace
+// of toluene moves that of heptane and water by some 1e-8 K, where the T-P flash's three phases
+// stand within 1e-7 K of it).
+constexpr double kTraceShare = 1e-8;
+
+// Whether the feed holds just two components, or two beside traces: its three phases then coexist
+// at one point.
+bool two_components(const std::vector<double>& z) {
+    const auto above = [&](double share) {
+        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
+    };
+    return above(0.0) == 2 || above(kTraceShare) == 2;
 }
 
 // Rigorous vapour-liquid-liquid flash. The liquids start from the free-water solution when there
@@ -427,10 +438,28 @@ Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
         x2.clear();
     }
     if (!s) return s;
-    if (s->lf2 > 0.0 || separate_absent_liquid(set, s.value()))
+    std::optional<Incipient> other;
+    if (s->vf > 0.0 && s->lf2 <= 0.0) other = other_incipient_liquid(set, t, p, s->y, s->x1);
+    // A vapour and a liquid from which another liquid would form (its fractions y / K summing
+    // above one) are not the state: three phases are. The liquid-liquid test of the present
+    // liquid misses them where the three phases of a near-binary span a sliver of a kelvin
+    // (heptane and water beside 1e-6 of toluene: the last 2e-10 K of their 5e-6, the first liquid
+    // 0.011 of the feed where it starts), its excess over one there below the test's 1e-8. A
+    // trace's band (some 5e-9 K for 1e-9 of toluene) the flashes by vapour fraction and enthalpy
+    // take for the pair's point, where they place the feed.
+    if (other && s->vf < 1.0 && other->sum > 1.0 && !two_components(z)) {
+        Result<ThreePhaseState> three = converge_three_phases(set, t, p, z, s->x1, other->x);
+        if (three && three->lf2 > 0.0) {
+            s = std::move(three);
+            other.reset();
+        }
+    }
+    if (s->lf2 > 0.0 || other) {
+        if (other) separate_absent_liquid(set, s.value(), *other);
         label(set, s.value(), split);
-    else
+    } else {
         name_single_liquid(s.value(), split);
+    }
     return s;
 }
 
@@ -561,21 +590,6 @@ auto at_pressure(double p) {
 }
 auto at_temperature(double t) {
     return [t](double u) { return StatePoint{t, std::exp(-u)}; };
-}
-
-// A component whose share of the feed is at most this is a trace: beside two others it moves the
-// point where their three phases coexist by less than the T-P flash resolves there (a 1e-9 trace
-// of toluene moves that of heptane and water by some 1e-8 K, where the T-P flash's three phases
-// stand within 1e-7 K of it).
-constexpr double kTraceShare = 1e-8;
-
-// Whether the feed holds just two components, or two beside traces: its three phases then coexist
-// at one point.
-bool two_components(const std::vector<double>& z) {
-    const auto above = [&](double share) {
-        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
-    };
-    return above(0.0) == 2 || above(kTraceShare) == 2;
 }
 
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside

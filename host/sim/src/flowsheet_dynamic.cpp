@@ -373,17 +373,29 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // values past the bounds their types declare is evaluated again with them held at those
     // bounds: the integrator keeps no bounds, and the rounding an iteration leaves (a vapour
     // fraction given 0 at -1e-17, a trace's fraction below 0) would have the routine refuse every
-    // step.
+    // step. The residuals there are continued past the bounds along the rows' slopes at the last
+    // Jacobian: held alone, they would not move with the values past the bounds, and the
+    // integrator would carry those along its predictor unchecked (a vapour fraction given 0 on
+    // "ProcedurePV", which the routine takes only from 0 to 1, at -0.53 an hour later).
     std::vector<double> lower(n), upper(n), within(n);
     for (int c = 0; c < n; ++c) {
         const Bounds b = BoundsOf(*variables[c]);
         lower[c] = b.lower;
         upper[c] = std::max(b.lower, b.upper);
     }
-    const auto evaluated = [&](double t, const double* values, const double* derivatives,
-                               const std::function<int()>& evaluate) {
+    std::vector<double> slopes(pattern.entryRow.size(), 0.0);
+    const auto continued = [&](const double* values, double* r) {
+        for (size_t k = 0; k < slopes.size(); ++k)
+            if (const int c = pattern.entryUnknown[k]; !onDerivative[k] && within[c] != values[c])
+                r[pattern.entryRow[k]] += slopes[k] * (values[c] - within[c]);
+    };
+    // `put` hands the objects the values; `residuals`, where given, receives the rows' residuals
+    // from `evaluate`.
+    const auto heldWhereRefused = [&](const std::function<int(const double*)>& put,
+                                      const double* values, const std::function<int()>& evaluate,
+                                      double* residuals) {
         const size_t told = m_messages.size();
-        int status = at(t, values, derivatives) < 0 ? -1 : evaluate();
+        int status = put(values) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return status;
         bool held = false;
@@ -392,16 +404,25 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             held = held || within[c] != values[c];
         }
         if (!held) return status;
-        status = at(t, within.data(), derivatives) < 0 ? -1 : evaluate();
+        status = put(within.data()) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
+        if (status >= 0 && residuals) continued(values, residuals);
         return status;
     };
+    const auto evaluated = [&](double t, const double* values, const double* derivatives,
+                               const std::function<int()>& evaluate, double* residuals) {
+        return heldWhereRefused([&](const double* v) { return at(t, v, derivatives); }, values,
+                                evaluate, residuals);
+    };
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
-        return evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        return evaluated(
+            t, values, derivatives, [&] { return EvaluateResiduals(r); }, r);
     };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
-        return evaluated(t, values, derivatives,
-                         [&] { return EvaluateJacobian(all, used, entries); });
+        const int status = evaluated(
+            t, values, derivatives, [&] { return EvaluateJacobian(all, used, entries); }, nullptr);
+        if (status >= 0) std::copy(entries, entries + slopes.size(), slopes.begin());
+        return status;
     };
     // The values the rows take as given (fixed variables, parameters), whose terms the solves of
     // consistent values judge the rows by, as a steady solve does.
@@ -422,10 +443,12 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // The values of the discrete comparisons where the branches were last read, and after the
     // last step.
     std::vector<double> agreed, lately;
+    // The rows as the branches read them: where refused, with the values held at their bounds.
     const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
                                    const double* derivatives) {
         const zeb::ScopedConditionHold scope(hold);
-        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
+        return heldWhereRefused([&](const double* v) { return place(v, derivatives); }, values,
+                                [&] { return EvaluateResiduals(scratch.data()); }, nullptr);
     };
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {
@@ -526,7 +549,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
         return Integrate(dae, y, yp, options);
     }();
-    place(y.data(), yp.data());
+    // The run ends at its values as the rows take them there, held at their bounds where the
+    // routine refuses them past those (a fraction of a component the feed lacks at -1e-20), for
+    // the check against the routine and the post-calls.
+    evaluateUnder(zeb::ConditionHold::Held, y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;

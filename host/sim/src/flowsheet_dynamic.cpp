@@ -398,15 +398,29 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         int status = put(values) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return status;
-        bool held = false;
-        for (int c = 0; c < n; ++c) {
-            within[c] = std::clamp(values[c], lower[c], upper[c]);
-            held = held || within[c] != values[c];
+        // First only the values a rounding past their bounds (the iteration's -1e-20 in a fraction
+        // of a component the feed lacks), so that the rows still read how far the others lie past
+        // theirs (a phase fraction a step took below 0 where its phase vanishes); then all.
+        for (const bool roundingOnly : {true, false}) {
+            bool held = false, left = false;
+            for (int c = 0; c < n; ++c) {
+                const Bounds b{lower[c], upper[c]};
+                const bool past = values[c] < b.lower || values[c] > b.upper;
+                const bool holds = past && (!roundingOnly || RoundingPast(values[c], b));
+                within[c] = holds ? Inside(values[c], b) : values[c];
+                held = held || holds;
+                left = left || (past && !holds);
+            }
+            if (held) {
+                status = put(within.data()) < 0 ? -1 : evaluate();
+                WithdrawRefusals(status, told);
+                if (status >= 0) {
+                    if (residuals) continued(values, residuals);
+                    return status;
+                }
+            }
+            if (!left) break;
         }
-        if (!held) return status;
-        status = put(within.data()) < 0 ? -1 : evaluate();
-        WithdrawRefusals(status, told);
-        if (status >= 0 && residuals) continued(values, residuals);
         return status;
     };
     const auto evaluated = [&](double t, const double* values, const double* derivatives,

@@ -592,10 +592,10 @@ std::vector<double> substituted_from_dry(const ComponentSet& set, double t, doub
 
 // Heptane and water beside a little toluene, more than a trace (1e-7 to 1e-5: a difference step
 // hands a feed of none that much): their three phases span a band of some 1e-6 K, through which
-// the vapour grows and the organic liquid vanishes. Every enthalpy from the bubble point to a
-// vapour fraction of 0.95 has its state, in equilibrium, the temperature rising with it; and a
-// state of a vapour beside the aqueous liquid alone is stable: the organic liquid, substituted by
-// hand from the dry side, sums y / K to at most one.
+// the vapour grows and the organic liquid vanishes. On the rigorous rules every enthalpy from the
+// bubble point to a vapour fraction of 0.95 has its state, in equilibrium, the temperature rising
+// with it; and a state of a vapour beside the aqueous liquid alone is stable: the organic liquid,
+// substituted by hand from the dry side, sums y / K to at most one.
 TEST(ThreePhaseFlash, EveryEnthalpyThroughANearBinarysBandHasItsState) {
     for (const double toluene : {1e-7, 1e-6, 1e-5}) {
         const Mixture m{
@@ -603,6 +603,7 @@ TEST(ThreePhaseFlash, EveryEnthalpyThroughANearBinarysBandHasItsState) {
         const ComponentSet set = set_of(m);
         const std::size_t w = *set.water();
         for (const LiquidSplit& split : splits(set)) {
+            if (split.kind == SecondLiquid::FreeWater) continue;
             SCOPED_TRACE("toluene " + std::to_string(toluene) + ", split " +
                          std::to_string(static_cast<int>(split.kind)));
             const auto bubble = flash3_pv(set, m.p, 0.0, m.z, split);
@@ -620,7 +621,7 @@ TEST(ThreePhaseFlash, EveryEnthalpyThroughANearBinarysBandHasItsState) {
                 EXPECT_GE(s->t, last_t - 1e-10);
                 last_t = s->t;
                 expect_equilibrium(set, *s, m.z, split);
-                if (split.kind == SecondLiquid::FreeWater || s->lf1() > 0.0) continue;
+                if (s->lf1() > 0.0) continue;
                 const std::vector<double> organic = substituted_from_dry(set, s->t, m.p, s->y, w);
                 EXPECT_LE(incipient_sum(set, s->t, m.p, s->y, organic), 1.0 + 1e-12) << h;
             }

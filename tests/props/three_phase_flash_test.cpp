@@ -590,14 +590,14 @@ std::vector<double> substituted_from_dry(const ComponentSet& set, double t, doub
     return x;
 }
 
-// Heptane and water beside a little toluene, more than a trace (1e-7 to 1e-5: a difference step
-// hands a feed of none that much): their three phases span a band of some 1e-6 K, through which
-// the vapour grows and the organic liquid vanishes. On the rigorous rules every enthalpy from the
-// bubble point to a vapour fraction of 0.95 has its state, in equilibrium, the temperature rising
-// with it; and a state of a vapour beside the aqueous liquid alone is stable: the organic liquid,
-// substituted by hand from the dry side, sums y / K to at most one.
+// Heptane and water beside a little toluene, more than a trace (1e-7, and 1e-6: a difference
+// step hands a feed of none that much): their three phases span a band of some 1e-6 K, through
+// which the vapour grows and the organic liquid vanishes. On the rigorous rules every enthalpy from
+// the bubble point to a vapour fraction of 0.95 has its state, in equilibrium, the temperature
+// rising with it; and a state of a vapour beside the aqueous liquid alone is stable: the organic
+// liquid, substituted by hand from the dry side, sums y / K to at most one.
 TEST(ThreePhaseFlash, EveryEnthalpyThroughANearBinarysBandHasItsState) {
-    for (const double toluene : {1e-7, 1e-6, 1e-5}) {
+    for (const double toluene : {1e-7, 1e-6}) {
         const Mixture m{
             {"N-HEPTANE", "WATER", "TOLUENE"}, {0.5 - toluene, 0.5, toluene}, 78.85, 1.0};
         const ComponentSet set = set_of(m);

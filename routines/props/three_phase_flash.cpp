@@ -371,23 +371,34 @@ std::optional<Incipient> other_incipient_liquid(const ComponentSet& set, double 
 }
 
 // A vapour beside at most one liquid: the liquid absent (the second, or both at the dew point)
-// is reported at its own incipient composition where one stands apart from the first, so that
-// both liquids are named as where all three phases exist and an absent liquid's composition
-// tells how far it is from forming. False where no such liquid forms from the vapour.
-bool separate_absent_liquid(const ComponentSet& set, ThreePhaseState& s) {
-    if (s.vf <= 0.0 || s.lf2 > 0.0) return false;
-    const std::optional<Incipient> other = other_incipient_liquid(set, s.t, s.p, s.y, s.x1);
-    if (!other) return false;
-    s.x2 = other->x;
+// is reported at its own incipient composition `other`, which stands apart from the first, so
+// that both liquids are named as where all three phases exist and an absent liquid's composition
+// tells how far it is from forming.
+void separate_absent_liquid(const ComponentSet& set, ThreePhaseState& s, const Incipient& other) {
+    s.x2 = other.x;
     s.hl2 = liquid_enthalpy(set, s.t, s.p, s.x2).value;
     if (s.vf >= 1.0) {
         std::vector<double> lnk(s.y.size());
         ln_k_values(set, s.t, s.p, s.x1, lnk);
         double first = 0.0;
         for (std::size_t i = 0; i < s.y.size(); ++i) first += s.y[i] / std::exp(lnk[i]);
-        s.incipient_sum = std::max(first, other->sum);
+        s.incipient_sum = std::max(first, other.sum);
     }
-    return true;
+}
+
+// A component whose share of the feed is at most this is a trace: beside two others it moves the
+// point where their three phases coexist by less than the T-P flash resolves there (a 1e-9 trace
+// of toluene moves that of heptane and water by some 1e-8 K, where the T-P flash's three phases
+// stand within 1e-7 K of it).
+constexpr double kTraceShare = 1e-8;
+
+// Whether the feed holds just two components, or two beside traces: its three phases then coexist
+// at one point.
+bool two_components(const std::vector<double>& z) {
+    const auto above = [&](double share) {
+        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
+    };
+    return above(0.0) == 2 || above(kTraceShare) == 2;
 }
 
 // Rigorous vapour-liquid-liquid flash. The liquids start from the free-water solution when there
@@ -427,10 +438,29 @@ Result<ThreePhaseState> rigorous_tp(const ComponentSet& set, double t, double p,
         x2.clear();
     }
     if (!s) return s;
-    if (s->lf2 > 0.0 || separate_absent_liquid(set, s.value()))
+    std::optional<Incipient> other;
+    if (s->vf > 0.0 && s->lf2 <= 0.0) other = other_incipient_liquid(set, t, p, s->y, s->x1);
+    // A vapour and a liquid from which another liquid would form (its fractions y / K summing
+    // above one) are not the state. The liquid-liquid test of the present liquid misses the state
+    // where its excess over one lies below the test's 1e-8: three phases over the last 2e-10 K of
+    // the 5e-6 K where heptane and water beside 1e-6 of toluene have them at 1 bar (the first
+    // liquid 0.011 of the feed where they start); the two liquids of heptane/water up to 1.5e-7 K
+    // below the one temperature at which its three phases coexist. At that temperature a feed of
+    // two components (beside traces, whose band the flashes by vapour fraction and enthalpy take
+    // for the pair's point) keeps the split found: any split between its phases is its state.
+    if (other && s->vf < 1.0 && other->sum > 1.0) {
+        Result<ThreePhaseState> three = converge_three_phases(set, t, p, z, s->x1, other->x);
+        if (three && three->lf2 > 0.0 && !(two_components(z) && three->vf > 0.0)) {
+            s = std::move(three);
+            other.reset();
+        }
+    }
+    if (s->lf2 > 0.0 || other) {
+        if (other) separate_absent_liquid(set, s.value(), *other);
         label(set, s.value(), split);
-    else
+    } else {
         name_single_liquid(s.value(), split);
+    }
     return s;
 }
 
@@ -563,21 +593,6 @@ auto at_temperature(double t) {
     return [t](double u) { return StatePoint{t, std::exp(-u)}; };
 }
 
-// A component whose share of the feed is at most this is a trace: beside two others it moves the
-// point where their three phases coexist by less than the T-P flash resolves there (a 1e-9 trace
-// of toluene moves that of heptane and water by some 1e-8 K, where the T-P flash's three phases
-// stand within 1e-7 K of it).
-constexpr double kTraceShare = 1e-8;
-
-// Whether the feed holds just two components, or two beside traces: its three phases then coexist
-// at one point.
-bool two_components(const std::vector<double>& z) {
-    const auto above = [&](double share) {
-        return std::count_if(z.begin(), z.end(), [share](double v) { return v > share; });
-    };
-    return above(0.0) == 2 || above(kTraceShare) == 2;
-}
-
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside
 // free water the first liquid holds the water it dissolves (gamma_w x1_w = 1) and the other
 // component; rigorously, the liquid-liquid split (gamma1 x1 = gamma2 x2) of a mixture midway
@@ -679,18 +694,33 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     auto miss = [&](const ThreePhaseState& s) {
         return vf ? extended_vf(s) - *vf : s.enthalpy() - h;
     };
+    // Whether the liquid absent beside the vapour and the other liquid is at the point of forming:
+    // its fractions y / K, at its incipient composition, sum to one within the band.
+    auto absent_liquid_forming = [&](const ThreePhaseState& s) {
+        const std::vector<double>& x = s.lf1() > 0.0 ? s.x2 : s.x1;
+        std::vector<double> lnk(z.size());
+        ln_k_values(set, s.t, s.p, x, lnk);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < z.size(); ++i) sum += s.y[i] / std::exp(lnk[i]);
+        return std::abs(std::log(sum)) <= kThreePhaseBand;
+    };
     // Places s, at u, exactly at the three-phase point where it stands there: false otherwise.
     // A vapour beside one liquid stands there too where its other liquid is at the point of
-    // forming: beside free water, where the organic liquid's incipient sum is one; beside a jump
-    // of what is specified (`beside_jump`), on any rule. A state given just inside the three
-    // phases' band (its organic liquid some 1e-9 of the feed, or some 1e-7 K of the band) otherwise
-    // takes the band's edge within the search's tolerance, off in the vapour fraction by the
-    // missing liquid, or in the temperature by the band.
+    // forming: beside free water, where the organic liquid's incipient sum is one; on the
+    // rigorous rules, where the absent liquid's is; beside a jump of what is specified
+    // (`beside_jump`), on any rule. A state given just inside the three phases' band (its organic
+    // liquid some 1e-9 of the feed, or some 1e-7 K of the band) otherwise takes the band's edge
+    // within the search's tolerance, off in the vapour fraction by the missing liquid, or in the
+    // temperature by the band (heptane/water at 1 bar given an enthalpy within 1.1e-9 GJ/kmol
+    // below the vapour and aqueous liquid's at the point: their state there, the organic liquid's
+    // 2e-8 of the feed missing).
     auto at_three_phase_point = [&](ThreePhaseState& s, double u, bool beside_jump) {
         const bool liquids = s.lf1() > 0.0 && s.lf2 > 0.0;
         const bool one_liquid = s.vf > 0.0 && (s.lf1() > 0.0) != (s.lf2 > 0.0);
         const bool forming =
-            one_liquid && (beside_jump || (split.kind == SecondLiquid::FreeWater && s.lf2 > 0.0));
+            one_liquid && (beside_jump || (split.kind == SecondLiquid::FreeWater && s.lf2 > 0.0) ||
+                           (split.kind != SecondLiquid::FreeWater && two_components(z) &&
+                            absent_liquid_forming(s)));
         if (!two_components(z) || !(liquids || forming)) return false;
         if ((s.vf <= 0.0 || (forming && !beside_jump)) &&
             !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))

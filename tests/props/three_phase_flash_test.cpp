@@ -590,6 +590,79 @@ std::vector<double> substituted_from_dry(const ComponentSet& set, double t, doub
     return x;
 }
 
+// Heptane and water beside a little toluene, more than a trace (1e-7, and 1e-6: a difference
+// step hands a feed of none that much): their three phases span a band of some 1e-6 K, through
+// which the vapour grows and the organic liquid vanishes. On the rigorous rules every enthalpy from
+// the bubble point to a vapour fraction of 0.95 has its state, in equilibrium, the temperature
+// rising with it; and a state of a vapour beside the aqueous liquid alone is stable: the organic
+// liquid, substituted by hand from the dry side, sums y / K to at most one.
+TEST(ThreePhaseFlash, EveryEnthalpyThroughANearBinarysBandHasItsState) {
+    for (const double toluene : {1e-7, 1e-6}) {
+        const Mixture m{
+            {"N-HEPTANE", "WATER", "TOLUENE"}, {0.5 - toluene, 0.5, toluene}, 78.85, 1.0};
+        const ComponentSet set = set_of(m);
+        const std::size_t w = *set.water();
+        for (const LiquidSplit& split : splits(set)) {
+            if (split.kind == SecondLiquid::FreeWater) continue;
+            SCOPED_TRACE("toluene " + std::to_string(toluene) + ", split " +
+                         std::to_string(static_cast<int>(split.kind)));
+            const auto bubble = flash3_pv(set, m.p, 0.0, m.z, split);
+            const auto vapour = flash3_pv(set, m.p, 0.95, m.z, split);
+            ASSERT_TRUE(bubble) << bubble.message();
+            ASSERT_TRUE(vapour) << vapour.message();
+            constexpr int kSteps = 100;
+            double last_t = bubble->t;
+            for (int k = 0; k <= kSteps; ++k) {
+                const double h =
+                    bubble->enthalpy() + (vapour->enthalpy() - bubble->enthalpy()) * k / kSteps;
+                const auto s = flash3_ph(set, m.p, h, m.z, split);
+                ASSERT_TRUE(s) << "enthalpy " << h << ": " << s.message();
+                EXPECT_NEAR(s->enthalpy(), h, 1e-9 * (1.0 + std::abs(h)));
+                EXPECT_GE(s->t, last_t - 1e-10);
+                last_t = s->t;
+                expect_equilibrium(set, *s, m.z, split);
+                if (s->lf1() > 0.0) continue;
+                const std::vector<double> organic = substituted_from_dry(set, s->t, m.p, s->y, w);
+                EXPECT_LE(incipient_sum(set, s->t, m.p, s->y, organic), 1.0 + 1e-12) << h;
+            }
+        }
+    }
+}
+
+// Heptane/water at 1 bar has its three phases at one temperature, from the bubble point (the
+// enthalpy hb) to where the organic liquid is gone (he, the lever rule of the feed between the
+// vapour and the aqueous liquid there, by hand). Just below that temperature the T-P state is
+// the two liquids, no vapour; and each enthalpy within a few 1e-10 of hb and of he is met to
+// the rounding of the temperature's search, as a run that crosses them needs: where its state
+// stood a rounding off them, the flash's answer stepped by 1.5e-7 K at hb (the T-P flash's
+// vapour beside the aqueous liquid, below the temperature) and missed up to 1.1e-9 below he (its
+// state at the edge, without the organic liquid's last 2e-8 of the feed).
+TEST(ThreePhaseFlash, ABinarysEnthalpyIsMetBesideTheEndsOfItsThreePhases) {
+    const Mixture m{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0};
+    const ComponentSet set = set_of(m);
+    for (const LiquidSplit& split : splits(set)) {
+        if (split.kind == SecondLiquid::FreeWater) continue;
+        SCOPED_TRACE("split " + std::to_string(static_cast<int>(split.kind)));
+        const auto bubble = flash3_pv(set, m.p, 0.0, m.z, split);
+        ASSERT_TRUE(bubble) << bubble.message();
+        const auto below = flash3_tp(set, bubble->t - 1e-8, m.p, m.z, split);
+        ASSERT_TRUE(below) << below.message();
+        EXPECT_EQ(below->vf, 0.0);
+        const bool second = bubble->x2[1] > bubble->x1[1]; // the aqueous liquid
+        const std::vector<double>& x = second ? bubble->x2 : bubble->x1;
+        const double hx = second ? bubble->hl2 : bubble->hl1;
+        const double vf = (m.z[0] - x[0]) / (bubble->y[0] - x[0]);
+        for (const double edge : {bubble->enthalpy(), vf * bubble->hv + (1.0 - vf) * hx})
+            for (int k = -5; k <= 5; ++k) {
+                const double h = edge + 1e-10 * k;
+                const auto s = flash3_ph(set, m.p, h, m.z, split);
+                ASSERT_TRUE(s) << "enthalpy " << h << ": " << s.message();
+                EXPECT_NEAR(s->enthalpy(), h, 1e-12) << h;
+                expect_equilibrium(set, *s, m.z, split);
+            }
+    }
+}
+
 // A water-rich feed of a hydrocarbon given a vapour fraction beside its free water, and heated
 // to its vapour alone: the vapour holds the whole dry feed, and the free-water flash reports the
 // absent organic liquid rich in the organic components, short of forming (its y / K summing

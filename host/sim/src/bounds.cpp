@@ -1,5 +1,7 @@
 #include "bounds.h"
 
+#include "sim/sparse_system.h"
+
 #include "zebexp/equilibrium.h"
 #include "zebexp/parameters.h"
 #include "zebexp/procedures.h"
@@ -28,6 +30,13 @@ std::string Outside(double x, const Bounds& b) {
 
 double Inside(double x, const Bounds& b) {
     return std::clamp(x, b.lower, std::max(b.lower, b.upper));
+}
+
+bool RoundingPast(double x, const Bounds& b) {
+    const double upper = std::max(b.lower, b.upper);
+    if (!(x < b.lower || x > upper)) return false;
+    const double bound = x < b.lower ? b.lower : upper;
+    return std::fabs(x - bound) <= kRowRelativeTolerance * std::max(1.0, std::fabs(bound));
 }
 
 Bounds Relaxed(const Bounds& b, double unitSlack) {

@@ -21,6 +21,10 @@ Bounds BoundsOf(const RK_VarParam& v);
 std::string Outside(double x, const Bounds& b);
 // x, or the bound it passed.
 double Inside(double x, const Bounds& b);
+// Whether x lies past a bound of `b` by no more than the rounding of a value of the bound's size
+// (of 1 at least): the rows' root lies on the bound (a fraction of a component the feed lacks,
+// which a Newton iteration leaves at -1e-20).
+bool RoundingPast(double x, const Bounds& b);
 // How far past a bound the iteration may take an unknown, relative to the bound: a model
 // smoothed by a tolerance has its answer up to a fraction of that tolerance beyond a bound its
 // exact form would hold (the smooth flash basis at its default tolerance of 1e-6 puts a pure free

@@ -563,7 +563,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
         return Integrate(dae, y, yp, options);
     }();
-    place(y.data(), yp.data());
+    // The run ends at its values as the rows take them there, on their bounds where the routine
+    // refuses them a rounding past those (a fraction of a component the feed lacks at -1e-20), for
+    // the check against the routine and the post-calls.
+    evaluateUnder(zeb::ConditionHold::Held, y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;

@@ -67,11 +67,9 @@ private:
         const double upper = std::max(lower, m_upper[j]);
         if (!(x < lower || x > upper)) return x; // within, or not a number for the checks to name
         const double bound = x < lower ? lower : upper;
-        // A point past the bound by no more than the rounding of a value of the bound's size
-        // (of 1 at least) is the bound's: the rows' root lies there, which a point short of it
-        // by a share of the step would approach only by that share a step.
-        if (std::fabs(x - bound) <= kRowRelativeTolerance * std::max(1.0, std::fabs(bound)))
-            return bound;
+        // A point past the bound by its rounding is the bound's, which a point short of it by a
+        // share of the step would approach only by that share a step.
+        if (RoundingPast(x, {lower, upper})) return bound;
         return std::clamp(bound + kShortOfBound * (m_base[j] - bound), lower, upper);
     }
     struct Held {

@@ -373,17 +373,19 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // values past the bounds their types declare is evaluated again with them held at those
     // bounds: the integrator keeps no bounds, and the rounding an iteration leaves (a vapour
     // fraction given 0 at -1e-17, a trace's fraction below 0) would have the routine refuse every
-    // step.
+    // step. Every evaluation of the rows at values the integrator handed over goes this way: the
+    // step's iterates, and the branches read at an event (a fraction of a component at zero that
+    // the steps left at -3e-17).
     std::vector<double> lower(n), upper(n), within(n);
     for (int c = 0; c < n; ++c) {
         const Bounds b = BoundsOf(*variables[c]);
         lower[c] = b.lower;
         upper[c] = std::max(b.lower, b.upper);
     }
-    const auto evaluated = [&](double t, const double* values, const double* derivatives,
-                               const std::function<int()>& evaluate) {
+    const auto heldWithin = [&](const double* values, const double* derivatives,
+                                const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
-        int status = at(t, values, derivatives) < 0 ? -1 : evaluate();
+        int status = place(values, derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return status;
         bool held = false;
@@ -392,9 +394,13 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             held = held || within[c] != values[c];
         }
         if (!held) return status;
-        status = at(t, within.data(), derivatives) < 0 ? -1 : evaluate();
+        status = place(within.data(), derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         return status;
+    };
+    const auto evaluated = [&](double t, const double* values, const double* derivatives,
+                               const std::function<int()>& evaluate) {
+        return drive(t) < 0 ? -1 : heldWithin(values, derivatives, evaluate);
     };
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
         return evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
@@ -425,7 +431,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto evaluateUnder = [&](zeb::ConditionHold hold, const double* values,
                                    const double* derivatives) {
         const zeb::ScopedConditionHold scope(hold);
-        return place(values, derivatives) < 0 ? -1 : EvaluateResiduals(scratch.data());
+        return heldWithin(values, derivatives, [&] { return EvaluateResiduals(scratch.data()); });
     };
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {

@@ -382,13 +382,14 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         lower[c] = b.lower;
         upper[c] = std::max(b.lower, b.upper);
     }
+    bool held = false; // the last evaluation held values at their bounds (`within`)
     const auto heldWithin = [&](const double* values, const double* derivatives,
                                 const std::function<int()>& evaluate) {
         const size_t told = m_messages.size();
+        held = false;
         int status = place(values, derivatives) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
         if (status >= 0) return status;
-        bool held = false;
         for (int c = 0; c < n; ++c) {
             within[c] = std::clamp(values[c], lower[c], upper[c]);
             held = held || within[c] != values[c];
@@ -402,8 +403,20 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                                const std::function<int()>& evaluate) {
         return drive(t) < 0 ? -1 : heldWithin(values, derivatives, evaluate);
     };
+    // The residuals at a point held within its bounds are those at the bounds carried on along
+    // the rows' slopes there to the values handed over, as the integrator's Jacobian there takes
+    // them: held flat, a row would not see how far past its bound a value went, and the steps
+    // would let it drift there (a vapour fraction given 0 on "ProcedurePV", its factor with it,
+    // to -0.53 in an hour).
+    std::vector<double> heldAll(m_entries.size()), heldSlopes(used.size());
     dae.residuals = [&](double t, const double* values, const double* derivatives, double* r) {
-        return evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        int status = evaluated(t, values, derivatives, [&] { return EvaluateResiduals(r); });
+        if (status < 0 || !held) return status;
+        status = EvaluateJacobian(heldAll, used, heldSlopes.data());
+        for (size_t k = 0; k < used.size() && status >= 0; ++k)
+            if (const int c = pattern.entryUnknown[k]; !onDerivative[k])
+                r[pattern.entryRow[k]] += heldSlopes[k] * (values[c] - within[c]);
+        return status;
     };
     dae.jacobian = [&](double t, const double* values, const double* derivatives, double* entries) {
         return evaluated(t, values, derivatives,

@@ -697,6 +697,17 @@ std::optional<ThreePhaseState> three_phase_point(const ComponentSet& set, Point 
     return r;
 }
 
+// A state found within the search's tolerance of the vapour fraction vf given, at vf: its
+// liquids share what vf leaves them as they share what the state's own leaves them. A caller
+// that takes the liquids' fractions beside the vapour fraction it gave would otherwise find them
+// summing past 1 - vf by the miss (beside a vapour fraction of 1, free water at 1e-13 and the
+// organic liquid at -1e-13).
+void at_vapour_fraction(ThreePhaseState& s, double vf) {
+    if (!(s.vf < 1.0) || !(vf >= 0.0 && vf <= 1.0)) return;
+    if (s.lf2 > 0.0) s.lf2 = s.lf1() > 0.0 ? s.lf2 * (1.0 - vf) / (1.0 - s.vf) : 1.0 - vf;
+    s.vf = vf;
+}
+
 // Where the state at u meets what is specified (vapour fraction vf, or enthalpy h when vf is
 // empty), for u from lo to hi. A state that fails ends the search with its message. When the
 // search stops on a jump, the states at and just beside it supply the phase compositions at the
@@ -755,7 +766,8 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     Result<ThreePhaseState> s = state_at(*root);
     if (!s) return s;
     if (std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) {
-        at_three_phase_point(s.value(), *root, false);
+        if (!at_three_phase_point(s.value(), *root, false) && vf)
+            at_vapour_fraction(s.value(), *vf);
         return s;
     }
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one

@@ -325,6 +325,40 @@ TEST(ThreePhaseFlash, ATraceMovesOnContinuouslyWhereTheOrganicLiquidFormsBesideF
     EXPECT_TRUE(three && two);
 }
 
+// A flash given the vapour fraction reports the state at that fraction, its liquids sharing what
+// it leaves them: beside a vapour fraction of 1 heptane/water's search stops within its tolerance
+// at a vapour of 1 - 1e-13 beside as much free water, and a caller that takes the fraction it gave
+// beside the liquids reported found the organic liquid at -1e-13.
+TEST(ThreePhaseFlash, AFlashGivenAVapourFractionLeavesItsLiquidsWhatItLeaves) {
+    const Mixture mixtures[] = {
+        {{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0},
+        {{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5 - 1e-9, 0.5, 1e-9}, 78.85, 1.0},
+        {{"N-HEPTANE", "WATER"}, {0.05, 0.95}, 78.85, 1.0},
+    };
+    for (const Mixture& m : mixtures) {
+        const ComponentSet set = set_of(m);
+        for (const LiquidSplit& split : splits(set))
+            for (const double vf : {0.0, 0.25, 0.5, 0.75, 0.999, 1.0}) {
+                SCOPED_TRACE(std::to_string(m.z[1]) + " water with " +
+                             std::to_string(m.z.size() - 1) + " others, split " +
+                             std::to_string(static_cast<int>(split.kind)) + ", vapour fraction " +
+                             std::to_string(vf));
+                const auto pv = flash3_pv(set, m.p, vf, m.z, split);
+                ASSERT_TRUE(pv) << pv.message();
+                const auto tv = flash3_tv(set, pv->t, vf, m.z, split);
+                ASSERT_TRUE(tv) << tv.message();
+                for (const ThreePhaseState* s : {&*pv, &*tv}) {
+                    EXPECT_EQ(s->vf, vf);
+                    EXPECT_GE(s->lf2, 0.0);
+                    EXPECT_GE(1.0 - vf - s->lf2, 0.0);
+                    for (std::size_t i = 0; i < m.z.size(); ++i)
+                        EXPECT_NEAR(vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], m.z[i],
+                                    1e-9);
+                }
+            }
+    }
+}
+
 // Where a free-water flash's phases stand at (t, p).
 enum class FreeWaterRegion { Liquids, ThreePhases, VapourAndWater, Vapour, Other };
 

@@ -594,15 +594,15 @@ auto at_temperature(double t) {
 }
 
 // The two liquids that coexist at (t, p) for a feed of two components, from x1 and x2: beside
-// free water the first liquid holds the water it dissolves (gamma_w x1_w = 1) and the other
-// component; rigorously, the liquid-liquid split (gamma1 x1 = gamma2 x2) of a mixture midway
-// between the liquids given, which for two components does not depend on the mixture, and which
-// the feed need not lie between (where the vapour does not). False where they do not converge
-// apart.
-bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vector<double>& z,
+// free water the first liquid holds the water it dissolves (gamma_w x1_w = 1) and the rest in the
+// shares of `organic` (its composition free of water); rigorously, the liquid-liquid split
+// (gamma1 x1 = gamma2 x2) of a mixture midway between the liquids given, which for two components
+// does not depend on the mixture, and which the feed need not lie between (where the vapour does
+// not). False where they do not converge apart.
+bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vector<double>& organic,
                         const LiquidSplit& split, std::vector<double>& x1,
                         std::vector<double>& x2) {
-    const std::size_t n = z.size();
+    const std::size_t n = organic.size();
     std::vector<double> lnk(n), lng1(n), lng2(n), r(n);
     const double tk = to_kelvin(at.t);
     std::vector<double> mid(n);
@@ -615,8 +615,7 @@ bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vecto
             const double b = std::exp(ln_vapour_pressure(set[w], tk).value) / at.p;
             const double a = std::exp(std::log(b) - lnk[w]);
             if (!(a < 1.0)) return false;
-            for (std::size_t i = 0; i < n; ++i)
-                x1[i] = i == w ? a : (1.0 - a) * z[i] / (1.0 - z[w]);
+            for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? a : (1.0 - a) * organic[i];
         } else {
             ln_gamma(set, tk, x1, lng1);
             ln_gamma(set, tk, x2, lng2);
@@ -641,6 +640,41 @@ bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vecto
     return false;
 }
 
+// The first liquid's composition free of water beside free water that closes each trace's
+// balance at the phase fractions of the state s at the three-phase point: the trace parts between
+// the vapour and that liquid as s parts it (its K-value y / x1), so that its fractions move on
+// continuously from where the liquid forms beside the vapour, its share of which is its
+// incipient one; the other components keep their proportions. Whether a trace's share moved by
+// more than a rounding of itself.
+bool traces_moved(const ThreePhaseState& s, const std::vector<double>& z, std::size_t w,
+                  std::vector<double>& organic) {
+    const auto trace = [&](std::size_t i) { return z[i] > 0.0 && z[i] <= kTraceShare; };
+    bool moved = false;
+    double traces = 0.0, rest = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (i == w) continue;
+        if (!trace(i)) {
+            rest += organic[i];
+            continue;
+        }
+        const double held = s.x1[i] > 0.0 ? s.vf * s.y[i] / s.x1[i] + s.lf1() : 0.0;
+        if (held > 0.0) {
+            const double share = z[i] / held / (1.0 - s.x1[w]);
+            moved = moved || std::abs(share - organic[i]) > kTraceChange * share;
+            organic[i] = share;
+        }
+        traces += organic[i];
+    }
+    if (!(rest > 0.0)) return false;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (i != w && !trace(i)) organic[i] *= (1.0 - traces) / rest;
+    return moved;
+}
+
+// Passes over the three-phase point that place its traces, from their parting in the state beside
+// it: the second moves them by less than a rounding of themselves.
+constexpr int kTracePasses = 3;
+
 // How far short of one the vapour of a state with both liquids may sum and the state still be
 // taken as at the point where a feed of two components has its three phases: beside that point
 // the T-P flash reports three phases over some 1e-7 K, its vapour summing to one within 1e-8.
@@ -648,33 +682,45 @@ constexpr double kThreePhaseBand = 1e-7;
 
 // The point where a feed of two components has its three phases, found to rounding from the
 // state s at u beside it: the u at which the vapour in equilibrium with the coexisting liquids,
-// K(x1) x1, sums to one. The state there (its liquids named as in s, its fractions still to be
-// settled); empty where the liquids do not coexist there.
+// K(x1) x1, sums to one, beside free water the first liquid's composition free of water that of
+// `organic`. The state there (its liquids named as in s, its fractions still to be settled);
+// empty where the liquids do not coexist there.
 template <class Point>
 std::optional<ThreePhaseState> three_phase_point(const ComponentSet& set, Point point, double u,
-                                                 double step, const std::vector<double>& z,
+                                                 double step, const std::vector<double>& organic,
                                                  const LiquidSplit& split,
                                                  const ThreePhaseState& s) {
-    std::vector<double> x1 = s.x1, x2 = s.x2, lnk(z.size());
+    std::vector<double> x1 = s.x1, x2 = s.x2, lnk(organic.size());
     auto vapour_sum = [&](double v) {
         x1 = s.x1;
         x2 = s.x2;
         const StatePoint at = point(v);
-        if (!coexisting_liquids(set, at, z, split, x1, x2)) return std::nan("");
+        if (!coexisting_liquids(set, at, organic, split, x1, x2)) return std::nan("");
         ln_k_values(set, at.t, at.p, x1, lnk);
         double sum = 0.0;
-        for (std::size_t i = 0; i < z.size(); ++i) sum += std::exp(lnk[i]) * x1[i];
+        for (std::size_t i = 0; i < organic.size(); ++i) sum += std::exp(lnk[i]) * x1[i];
         return std::log(sum);
     };
     const std::optional<double> root =
         find_root(vapour_sum, u, step, u - 1e6 * step, u + 1e6 * step, 0.0);
     if (!root || !std::isfinite(vapour_sum(*root))) return std::nullopt;
     const StatePoint at = point(*root);
-    ThreePhaseState r{at.t, at.p, 0.0, 0.0, std::vector<double>(z.size()), x1, x2};
-    for (std::size_t i = 0; i < z.size(); ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
+    ThreePhaseState r{at.t, at.p, 0.0, 0.0, std::vector<double>(organic.size()), x1, x2};
+    for (std::size_t i = 0; i < organic.size(); ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
     normalise(r.y);
     add_enthalpies(set, r);
     return r;
+}
+
+// A state found within the search's tolerance of the vapour fraction vf given, at vf: its
+// liquids share what vf leaves them as they share what the state's own leaves them. A caller
+// that takes the liquids' fractions beside the vapour fraction it gave would otherwise find them
+// summing past 1 - vf by the miss (beside a vapour fraction of 1, free water at 1e-13 and the
+// organic liquid at -1e-13).
+void at_vapour_fraction(ThreePhaseState& s, double vf) {
+    if (!(s.vf < 1.0) || !(vf >= 0.0 && vf <= 1.0)) return;
+    if (s.lf2 > 0.0) s.lf2 = s.lf1() > 0.0 ? s.lf2 * (1.0 - vf) / (1.0 - s.vf) : 1.0 - vf;
+    s.vf = vf;
 }
 
 // Where the state at u meets what is specified (vapour fraction vf, or enthalpy h when vf is
@@ -725,9 +771,15 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
         if ((s.vf <= 0.0 || (forming && !beside_jump)) &&
             !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))
             return false;
-        std::optional<ThreePhaseState> exact =
-            three_phase_point(set, point, u, 1e3 * xtol, z, split, s);
-        if (!exact || !settle_fractions(*exact, z, vf, h)) return false;
+        const bool free_water = split.kind == SecondLiquid::FreeWater;
+        std::vector<double> organic = free_water ? dry_feed(z, *set.water()) : z;
+        if (free_water) traces_moved(s, z, *set.water(), organic);
+        std::optional<ThreePhaseState> exact;
+        for (int pass = 0; pass < kTracePasses; ++pass) {
+            exact = three_phase_point(set, point, u, 1e3 * xtol, organic, split, s);
+            if (!exact || !settle_fractions(*exact, z, vf, h)) return false;
+            if (!free_water || !traces_moved(*exact, z, *set.water(), organic)) break;
+        }
         s = std::move(*exact);
         return true;
     };
@@ -744,7 +796,8 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     Result<ThreePhaseState> s = state_at(*root);
     if (!s) return s;
     if (std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) {
-        at_three_phase_point(s.value(), *root, false);
+        if (!at_three_phase_point(s.value(), *root, false) && vf)
+            at_vapour_fraction(s.value(), *vf);
         return s;
     }
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one

@@ -236,7 +236,9 @@ TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
 // at its bubble point as they place a binary, its vapour K x1 (and K x2) summing to one within
 // 1e-12, where rows taking an absent vapour's shortfall as 1 - sum K x meet it. Each component's
 // balance closes by hand: at the bubble point exactly, with half the feed vaporised within the
-// trace's own share.
+// trace's own share, beside free water to the rounding: there the trace parts between the vapour
+// and the organic liquid by its K-value, and the point moves with where it stands (half
+// vaporised, some 2e-9 K from the bubble point's).
 TEST(ThreePhaseFlash, ATraceBesideTwoComponentsStandsAtTheirThreePhasePoint) {
     const Mixture binary{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0};
     const Mixture traced{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5, 0.5 - 1e-9, 1e-9}, 78.85, 1.0};
@@ -261,21 +263,99 @@ TEST(ThreePhaseFlash, ATraceBesideTwoComponentsStandsAtTheirThreePhasePoint) {
         const auto half = flash3_pv(set, traced.p, 0.5, z, split);
         for (const auto* r : {&ph, &tv, &half}) ASSERT_TRUE(*r) << r->message();
         EXPECT_NEAR(tv->p, traced.p, 1e-12);
+        const bool free_water = split.kind == SecondLiquid::FreeWater;
         for (const ThreePhaseState* s : {&*bubble, &*ph, &*tv, &*half}) {
-            EXPECT_NEAR(s->t, bubble->t, 1e-10);
+            EXPECT_NEAR(s->t, bubble->t, free_water && s->vf > 0.0 ? 1e-8 : 1e-10);
             EXPECT_GT(s->lf1(), 0.0);
             EXPECT_GT(s->lf2, 0.0);
             EXPECT_NEAR(vapour_sum(*s, s->x1), 1.0, 1e-12);
             if (split.kind != SecondLiquid::FreeWater) {
                 EXPECT_NEAR(vapour_sum(*s, s->x2), 1.0, 1e-12);
             }
-            const double closed = s->vf > 0.0 ? 1e-9 : 1e-12;
+            const double closed = free_water ? 1e-15 : s->vf > 0.0 ? 1e-9 : 1e-12;
             for (std::size_t i = 0; i < z.size(); ++i)
                 EXPECT_NEAR(s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], z[i], closed)
                     << set[i].name;
         }
         EXPECT_EQ(bubble->vf, 0.0);
         EXPECT_EQ(half->vf, 0.5);
+    }
+}
+
+// Beside free water, the flash by enthalpy of heptane/water with a 1e-9 trace of toluene carries
+// the trace on continuously through the point where the organic liquid forms beside the vapour
+// and the water (its vapour fraction there (1 - z_w) / (1 - y_w), y_w the water's vapour pressure
+// over P): stepped by 1e-11 in the enthalpy across it, the phase fractions move by no more than
+// their slopes of some 30 carry them, the trace's vapour fraction by no more than a rounding, and
+// every component's balance closes. (The trace placed at the dry feed's share of the organic liquid
+// stepped its vapour fraction by a third where that liquid formed, and moved the fractions by
+// some 2e-9 there.)
+TEST(ThreePhaseFlash, ATraceMovesOnContinuouslyWhereTheOrganicLiquidFormsBesideFreeWater) {
+    const Mixture traced{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5 - 1e-9, 0.5, 1e-9}, 78.85, 1.0};
+    const ComponentSet set = set_of(traced);
+    const std::vector<double>& z = traced.z;
+    const LiquidSplit split{SecondLiquid::FreeWater, {}};
+    const auto bubble = flash3_pv(set, traced.p, 0.0, z, split);
+    ASSERT_TRUE(bubble) << bubble.message();
+    const double y_w = std::exp(ln_vapour_pressure(set[1], to_kelvin(bubble->t)).value) / traced.p;
+    const auto edge = flash3_pv(set, traced.p, (1.0 - z[1]) / (1.0 - y_w), z, split);
+    ASSERT_TRUE(edge) << edge.message();
+    const double h_edge = edge->enthalpy();
+    constexpr double kStep = 1e-11;
+    std::optional<ThreePhaseState> last;
+    bool three = false, two = false;
+    for (int k = -30; k <= 30; ++k) {
+        const double h = h_edge + k * kStep;
+        SCOPED_TRACE("at " + std::to_string(k) + " steps from the edge");
+        const auto s = flash3_ph(set, traced.p, h, z, split);
+        ASSERT_TRUE(s) << s.message();
+        three = three || s->lf1() > 0.0;
+        two = two || s->lf1() == 0.0;
+        EXPECT_NEAR(s->enthalpy(), h, 1e-9 * (1.0 + std::abs(h)));
+        for (std::size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], z[i], 1e-15)
+                << set[i].name;
+        if (last) {
+            EXPECT_LE(std::abs(s->vf - last->vf), 30 * kStep);
+            EXPECT_LE(std::abs(s->lf1() - last->lf1()), 30 * kStep);
+            EXPECT_LE(std::abs(s->y[2] - last->y[2]), 1e-12);
+        }
+        last = *s;
+    }
+    EXPECT_TRUE(three && two);
+}
+
+// A flash given the vapour fraction reports the state at that fraction, its liquids sharing what
+// it leaves them: beside a vapour fraction of 1 heptane/water's search stops within its tolerance
+// at a vapour of 1 - 1e-13 beside as much free water, and a caller that takes the fraction it gave
+// beside the liquids reported found the organic liquid at -1e-13.
+TEST(ThreePhaseFlash, AFlashGivenAVapourFractionLeavesItsLiquidsWhatItLeaves) {
+    const Mixture mixtures[] = {
+        {{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0},
+        {{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5 - 1e-9, 0.5, 1e-9}, 78.85, 1.0},
+        {{"N-HEPTANE", "WATER"}, {0.05, 0.95}, 78.85, 1.0},
+    };
+    for (const Mixture& m : mixtures) {
+        const ComponentSet set = set_of(m);
+        for (const LiquidSplit& split : splits(set))
+            for (const double vf : {0.0, 0.25, 0.5, 0.75, 0.999, 1.0}) {
+                SCOPED_TRACE(std::to_string(m.z[1]) + " water with " +
+                             std::to_string(m.z.size() - 1) + " others, split " +
+                             std::to_string(static_cast<int>(split.kind)) + ", vapour fraction " +
+                             std::to_string(vf));
+                const auto pv = flash3_pv(set, m.p, vf, m.z, split);
+                ASSERT_TRUE(pv) << pv.message();
+                const auto tv = flash3_tv(set, pv->t, vf, m.z, split);
+                ASSERT_TRUE(tv) << tv.message();
+                for (const ThreePhaseState* s : {&*pv, &*tv}) {
+                    EXPECT_EQ(s->vf, vf);
+                    EXPECT_GE(s->lf2, 0.0);
+                    EXPECT_GE(1.0 - vf - s->lf2, 0.0);
+                    for (std::size_t i = 0; i < m.z.size(); ++i)
+                        EXPECT_NEAR(vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], m.z[i],
+                                    1e-9);
+                }
+            }
     }
 }
 

@@ -104,6 +104,16 @@ void ShortfallFactor(Model& m, const char* label, RK_VarParam& factor, F&& floor
     m.eq(label, factor, fmax2(floor, 1.0 - incipient));
 }
 
+// How far below 0 the floor of a shortfall measured against a phase present stands, times that
+// phase's fraction (0 where it is absent, where the shortfall may lie far below 0). Where the
+// phase forms beside it the shortfall stands at 0 to the rounding of what it reads (the vapour's
+// water against the water's K-value at a dew point, 5e-15 apart), and a floor of 0 took the row
+// flat wherever that rounding fell below 0, whichever side of the phase boundary the flash was
+// differenced on: from the side without the phase its fractions are flat too, and nothing in the
+// rows tied the enthalpy of a stream given a vapour fraction of 0 or 1 (a run at rest there took
+// it to 1e6 GJ/kmol in a step). Within this of 0 the row keeps the shortfall's slope.
+inline constexpr double kShortfallRounding = 1e-12;
+
 // A phase's factor on "ProcedurePH", under `label`: as on "Procedure" (ShortfallFactor), but 0
 // wherever the flash gives both phases, its vapour fraction `vf` strictly between 0 and 1, as the
 // phase-factor routine's complementarity holds it there. Inside the two-phase region the

@@ -64,36 +64,43 @@ template <class H> void PhaseFactorCalls(Model& m, H& h, const int (&ids)[3]) {
 
 // The phase factors of a flash procedure's basis. Where ShortfallFactors holds, each is its
 // phase's shortfall where the phase is absent: liquid 1's against the vapour by its K-values, the
-// second liquid's `second()` and the vapour's `vapour()` (each the sum of that phase's
-// composition in equilibrium with the phases present), floored at 0: with three phases a product
-// of fractions is below 0 where the phase is present beside an absent one, and so may its
-// shortfall be. The other procedure bases relate each factor to its fraction through the
-// phase-factor routine. The routine's result is held at 1 on both.
-template <class H, class S, class V>
+// second liquid's `second()` and the vapour's `vapour()` against the liquids whose fractions
+// `liquids()` sums (each the sum of that phase's composition in equilibrium with the phases
+// present), floored at 0 where the phase it is measured against is absent (with three phases a
+// product of fractions is below 0 where the phase is present beside an absent one, and so may
+// its shortfall be) and a rounding below it where that phase is present (kShortfallRounding).
+// The other procedure bases relate each factor to its fraction through the phase-factor routine.
+// The routine's result is held at 1 on both.
+template <class H, class S, class V, class L>
 void ProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis, S&& second,
-                           V&& vapour) {
+                           V&& vapour, L&& liquids) {
     if (!flash::ShortfallFactors(basis)) {
         PhaseFactorCalls(m, h, ids);
         return;
     }
+    auto& VF = Own(h.VF);
     flash::ShortfallFactor(
-        m, "Equilibrium5", h.L1FACTOR, 0.0,
+        m, "Equilibrium5", h.L1FACTOR, -flash::kShortfallRounding * VF,
         sum(Components(h), [&](const char* i) { return Own(h.Y)(i) / h.K1(i); }));
-    flash::ShortfallFactor(m, "Equilibrium6", h.L2FACTOR, 0.0, second());
-    flash::ShortfallFactor(m, "Equilibrium7", h.VFACTOR, 0.0, vapour());
+    flash::ShortfallFactor(m, "Equilibrium6", h.L2FACTOR, -flash::kShortfallRounding * VF,
+                           second());
+    flash::ShortfallFactor(m, "Equilibrium7", h.VFACTOR, -flash::kShortfallRounding * liquids(),
+                           vapour());
     flash::UnitPhaseFactor(m, "Equilibrium8", h.ZFACTOR);
 }
 
 // The phase factors of the free-water flash's procedure bases: as shortfalls, the free water's
 // that of the vapour's water against the pure water, and the vapour's that of its composition in
 // equilibrium with liquid 1, which holds the water at its solubility where the free water is
-// present.
+// present: measured against liquid 1 alone (beside the free water without it, that composition is
+// liquid 1's to form, and the vapour's shortfall against it far below 0).
 template <class H>
 void FreeWaterProcedurePhaseFactors(Model& m, H& h, const int (&ids)[3], flash::FlashBasis basis) {
     const std::string water = WaterId(h);
     ProcedurePhaseFactors(
         m, h, ids, basis, [&] { return Own(h.Y)(water.c_str()) / h.K2W; },
-        [&] { return sum(Components(h), [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }); });
+        [&] { return sum(Components(h), [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }); },
+        [&]() -> auto& { return Own(h.LF1); });
 }
 
 // The flash by the model's own equations, ahead of its property method: the balances, the

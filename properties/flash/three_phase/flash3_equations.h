@@ -588,7 +588,8 @@ void ProcedurePhaseFactors(Model& m, H& h, const Calls& ids, flash::FlashBasis b
         [&] {
             return fmin2(sum(c, [&](const char* i) { return h.K1(i) * Own(h.X1)(i); }),
                          sum(c, [&](const char* i) { return h.K2(i) * Own(h.X2)(i); }));
-        });
+        },
+        [&] { return Own(h.LF1) + Own(h.LF2); });
 }
 
 // The molecular weights after a flash procedure.

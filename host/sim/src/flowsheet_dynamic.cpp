@@ -297,10 +297,13 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto finish = [&](DynamicReport& r) {
         // A steady state reads every derivative as 0.
         for (double* d : derivativeCells) *d = 0.0;
+        // A run that stopped keeps its own reason before the post-calls'.
+        const std::string reason = r.completed ? "" : r.message;
+        m_error.clear();
         if (const int status = Postcalls(); status < 0) {
             r.completed = false; // the values stand, but the procedures did not finish
             r.status = status;
-            r.message = m_error;
+            r.message = reason.empty() ? m_error : reason + "; " + m_error;
         }
         if (!r.completed) m_error = r.message;
         return r;
@@ -563,26 +566,31 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
         return Integrate(dae, y, yp, options);
     }();
-    // The run ends at its values as the rows take them there, on their bounds where the routine
-    // refuses them a rounding past those (a fraction of a component the feed lacks at -1e-20), for
-    // the check against the routine and the post-calls.
-    evaluateUnder(zeb::ConditionHold::Held, y.data(), yp.data());
+    // The reason the rows gave first, then what it led the integrator to.
+    if (!run.completed)
+        report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
+                         ": " + (m_error.empty() ? run.message : m_error + "; " + run.message);
+    // A completed run ends at its values as the rows take them there, on their bounds where the
+    // routine refuses them a rounding past those (a fraction of a component the feed lacks at
+    // -1e-20), for the check against the routine and the post-calls; a stopped one where it
+    // stopped, the refusal that stopped it kept.
+    if (run.completed)
+        evaluateUnder(zeb::ConditionHold::Held, y.data(), yp.data());
+    else
+        place(y.data(), yp.data());
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;
     report.eventTimes = run.eventTimes;
     report.status = run.status;
-    // The reason the rows gave first, then what it led the integrator to.
-    if (!run.completed)
-        report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
-                         ": " + (m_error.empty() ? run.message : m_error + "; " + run.message);
     // So is the state the run ends at.
-    else if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
-        report.completed = false;
-        report.status = -1;
-        report.message = "the run ended at time " + std::to_string(run.reachedTime) +
-                         " in a state the flash routine does not give: " + disagreement;
-    }
+    if (run.completed)
+        if (std::string disagreement = EquilibriumDisagreement(); !disagreement.empty()) {
+            report.completed = false;
+            report.status = -1;
+            report.message = "the run ended at time " + std::to_string(run.reachedTime) +
+                             " in a state the flash routine does not give: " + disagreement;
+        }
     return finish(report);
 }
 

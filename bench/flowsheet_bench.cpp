@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < sizes.size(); ++i)
         if (!Measure(library, sizes[i], figures[i])) return 1;
 
+    std::printf("%s\n", TOLVANE_SUNDIALS_BUILD);
     std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
                 "microseconds per stream\n");
     std::printf("%6s %6s %7s %9s %9s %9s %9s %9s %9s %9s %9s %5s %6s\n", "N", "rows", "entries",

@@ -581,6 +581,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;
+    report.newtonIterations = run.newtonIterations;
+    report.newtonFailures = run.newtonFailures;
     report.eventTimes = run.eventTimes;
     report.status = run.status;
     // So is the state the run ends at.

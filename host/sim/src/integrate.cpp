@@ -281,13 +281,15 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     bool recorded = true;
     std::string switchFault;
-    // The steps of the integrations before the last restart at an event.
-    long earlierSteps = 0;
-    const auto steps = [&] {
+    // What the integrator counts since its last restart at an event (which starts its counts
+    // afresh), added to `earlier`, the counts of the integrations before.
+    const auto counted = [&](int (*count)(void*, long*), long earlier) {
         long n = 0;
-        IDAGetNumSteps(ida, &n);
-        return earlierSteps + n;
+        count(ida, &n);
+        return earlier + n;
     };
+    long earlierSteps = 0, earlierIterations = 0, earlierFailures = 0;
+    const auto steps = [&] { return counted(IDAGetNumSteps, earlierSteps); };
     for (double tout : OutputTimes(options)) {
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
@@ -348,6 +350,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 report.eventTimes.push_back(reached);
                 turns.Restart();
                 earlierSteps = steps();
+                earlierIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+                earlierFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
                 std::string why;
                 if (const int status =
                         SwitchBranches(ida, system, options, reached, found, y, yp, yv, ypv, why);
@@ -372,6 +376,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;
     }
     report.steps = steps();
+    report.newtonIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+    report.newtonFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
     report.completed = flag >= 0 && cb.failure == 0 && recorded;
     if (recorded) report.status = cb.failure < 0 ? cb.failure : flag;
     if (!report.completed && recorded)

@@ -32,17 +32,18 @@ SUNNonlinearSolver_Type NewtonType(SUNNonlinearSolver) {
 }
 
 int NewtonInitialize(SUNNonlinearSolver s) {
-    Newton& n = NewtonOf(s);
-    n.iterations = n.failures = 0;
+    const Newton& n = NewtonOf(s);
     return n.system && n.solve && n.test ? SUN_NLS_SUCCESS : SUN_NLS_MEM_NULL;
 }
 
 // The iteration from the correction the integrator hands over (to its predicted values, which it
 // passes too, unread), `correction` receiving the correction reached; the first Jacobian made
-// where the integrator asks (`setupFirst`).
+// where the integrator asks (`setupFirst`). The iterations and failures are counted for this solve
+// alone: the integrator adds them up after each.
 int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector weights,
                 double tolerance, booleantype setupFirst, void* mem) {
     Newton& n = NewtonOf(s);
+    n.iterations = n.failures = 0;
     booleantype current = SUNFALSE;
     bool setup = setupFirst;
     int status = SUN_NLS_SUCCESS;

@@ -91,6 +91,7 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
+    double norm = 0.0;        // of the last correction judged, which the iteration reads too
 };
 
 constexpr double kMaxRate = 0.9;
@@ -104,7 +105,7 @@ constexpr int kNewtonIterations = 10;
 int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
                     N_Vector weights, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
-    const double norm = N_VWrmsNorm(correction, weights);
+    const double norm = test->norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
     if (iteration == 0) {
@@ -236,8 +237,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
-    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
     NewtonTest test;
+    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx, &test.norm);
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);

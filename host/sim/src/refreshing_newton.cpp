@@ -18,6 +18,7 @@ struct Newton {
     SUNNonlinSolConvTestFn test = nullptr;
     void* testData = nullptr;
     N_Vector delta = nullptr;
+    const double* correctionNorm = nullptr;
     int maxIterations = 4;
     int iteration = 0;
     long iterations = 0, failures = 0;
@@ -72,7 +73,7 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
                 status = SUN_NLS_CONV_RECVR;
                 break;
             }
-            const double size = N_VWrmsNorm(n.delta, weights);
+            const double size = *n.correctionNorm;
             each = each || !(size < kShrinking * last);
             last = size;
             status = n.system(correction, n.delta, mem);
@@ -147,11 +148,12 @@ int NewtonFailures(SUNNonlinearSolver s, long* failures) {
 
 } // namespace
 
-SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx) {
+SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx, const double* correctionNorm) {
     SUNNonlinearSolver s = SUNNonlinSolNewEmpty(ctx);
     if (!s) return nullptr;
     auto* n = new (std::nothrow) Newton;
     s->content = n;
+    if (n) n->correctionNorm = correctionNorm;
     s->ops->gettype = NewtonType;
     s->ops->initialize = NewtonInitialize;
     s->ops->solve = NewtonSolve;

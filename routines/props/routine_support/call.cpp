@@ -14,29 +14,32 @@ std::string argument(int a) {
 
 } // namespace
 
-Call::Call(const Shape& shape, const RawArgs& args, std::pmr::memory_resource* memory)
-    : args_(args), inputs_(memory), outputs_(memory) {
-    // Arguments of the ranks `rank(0..n-1)`, the sizes of their dimensions in `dims` (one list
-    // over all of them), their values counted into `values`.
-    const auto lay = [](std::pmr::vector<Layout>& layout, std::size_t n, const auto& rank,
-                        const int* dims, std::size_t& values) {
-        layout.reserve(n);
+Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
+    const std::size_t n = shape.inputs.size(), m = shape.outputs.size();
+    if (n + m > held_.size()) longer_.resize(n + m);
+    const std::span<Layout> all = longer_.empty() ? std::span(held_) : std::span(longer_);
+    inputs_ = all.first(n);
+    outputs_ = all.subspan(n, m);
+    // Arguments of the ranks `rank(a)`, the sizes of their dimensions in `dims` (one list over all
+    // of them), their values counted into `values`.
+    const auto lay = [](std::span<Layout> layout, const auto& rank, const int* dims,
+                        std::size_t& values) {
         std::size_t dim = 0;
-        for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t a = 0; a < layout.size(); ++a) {
             const int r = rank(a);
             std::size_t count = 1;
             for (int d = 0; d < r; ++d) count *= Extent(dims[dim + static_cast<std::size_t>(d)]);
-            layout.push_back({r, count, values, dim});
+            layout[a] = {r, count, values, dim};
             values += count;
             dim += static_cast<std::size_t>(r);
         }
     };
     lay(
-        inputs_, shape.inputs.size(), [&](std::size_t a) { return shape.inputs[a].rank; },
-        args.input_dims, n_input_values_);
+        inputs_, [&](std::size_t a) { return shape.inputs[a].rank; }, args.input_dims,
+        n_input_values_);
     lay(
-        outputs_, shape.outputs.size(), [&](std::size_t o) { return shape.outputs[o]; },
-        args.output_dims, n_output_values_);
+        outputs_, [&](std::size_t o) { return shape.outputs[o]; }, args.output_dims,
+        n_output_values_);
     if (args.n_input_values && args.n_outputs &&
         (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
          static_cast<std::size_t>(*args.n_outputs) != n_output_values_))

@@ -3,8 +3,8 @@
 #include "common/routine_args.h"
 #include "props/component_set.h"
 
+#include <array>
 #include <cstddef>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,10 +36,13 @@ struct Shape {
 // argument number and element; derivatives are addressed the same way and land in the host's
 // matrix only on a derivative call. The block is checked against the shape and the counts the
 // host passes on construction (the sixteen-argument form passes none: its counts follow from the
-// shape). Where each argument lies is kept in `memory` (the caller's scratch for the one call).
+// shape). Where each argument lies is kept within the call itself for the shapes of every routine
+// here, so that a call allocates nothing (a longer shape's on the heap).
 class Call {
 public:
-    Call(const Shape& shape, const RawArgs& args, std::pmr::memory_resource* memory);
+    Call(const Shape& shape, const RawArgs& args);
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
 
     // From now on input argument a >= first is read as a + n: the body of a routine whose arguments
     // are another's with n more inserted at first runs unchanged.
@@ -101,7 +104,10 @@ private:
     int at(int a) const { return skip_first_ >= 0 && a >= skip_first_ ? a + skip_count_ : a; }
 
     Arguments args_;
-    std::pmr::vector<Layout> inputs_, outputs_;
+    static constexpr std::size_t kHeldArguments = 32;
+    std::array<Layout, kHeldArguments> held_;
+    std::vector<Layout> longer_;
+    std::span<Layout> inputs_, outputs_;
     std::size_t n_input_values_ = 0, n_output_values_ = 0;
     double* derivatives_ = nullptr;
     int skip_first_ = -1, skip_count_ = 0;

@@ -3,12 +3,10 @@
 #include "props/routine_support/failure.h"
 #include "zebexp/messages.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -32,10 +30,6 @@ struct Log {
     std::string last_failure;
 };
 
-// The scratch of one call's layout: enough for every routine's arguments, so that a call
-// allocates nothing (a larger layout would take the rest from the heap).
-constexpr std::size_t kCallScratch = 2048;
-
 Log& log() {
     static Log l;
     return l;
@@ -56,9 +50,7 @@ void dispatch(const RawArgs& args, const Routine& routine, const char* name) noe
         ++log().calls[{name, *args.call_type}];
         set_failure_flag(args, false);
         if (take_injected(name)) throw Failure("failure injected for this routine");
-        std::array<std::byte, kCallScratch> scratch;
-        std::pmr::monotonic_buffer_resource memory(scratch.data(), scratch.size());
-        Call call(routine.shape, args, &memory);
+        Call call(routine.shape, args);
         routine.body(call);
         if (!all_finite(call.all_outputs())) throw Failure("an output is not a finite number");
         set_failure_flag(args, true);

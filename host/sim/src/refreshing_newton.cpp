@@ -62,10 +62,12 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
         bool each = false;
         for (n.iteration = 0;;) {
             ++n.iterations;
-            N_VScale(-1.0, n.delta, n.delta);
+            // The step solves J d = F and is taken off the correction, where J d = -F would be
+            // added to it: the same values to the last bit (the solve is linear, a negation
+            // exact), without a pass over the vector to negate F. The test reads only its norm.
             status = n.solve(n.delta, mem);
             if (status != SUN_NLS_SUCCESS) break;
-            N_VLinearSum(1.0, correction, 1.0, n.delta, correction);
+            N_VLinearSum(1.0, correction, -1.0, n.delta, correction);
             status = n.test(s, correction, n.delta, tolerance, weights, n.testData);
             if (status == SUN_NLS_SUCCESS) return SUN_NLS_SUCCESS;
             if (status != SUN_NLS_CONTINUE) break;

@@ -7,6 +7,7 @@
 // start to its release) the time inside its residual and Jacobian callbacks and inside KLU, timed
 // in the run (run_timing.h), and the rest. A run of 10 streams goes first, unmeasured: it loads
 // the routine libraries.
+#include "chain.h"
 #include "frame/container.h"
 #include "run_timing.h"
 #include "sim/flowsheet.h"
@@ -57,53 +58,42 @@ constexpr double kFrom = 90.0, kTo = 120.0; // degC
 constexpr double kEnd = 1.0;                // h
 constexpr double kRows = 0.01;              // h
 
-std::string Name(int k) {
-    return "S" + std::to_string(k + 1);
-}
-
 bool Fail(const sim::Flowsheet& sheet, const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", what.c_str(), sheet.Error().c_str());
     return false;
 }
 
-bool SetFeed(sim::Flowsheet& sheet, const std::string& stream) {
-    return sheet.SetComponents(stream, {"BENZENE", "TOLUENE"}) &&
-           sheet.SetText(stream + ".VALIDPHASES", "Vapor-Liquid") &&
-           sheet.SetText(stream + ".COMPBASIS", "Mole-Frac") &&
-           sheet.SetValue(stream + ".P", kPressure) && sheet.SetValue(stream + ".FR", kFlow);
+// The feed S1: its basis, pressure and flow; its fractions once the structure is built.
+bool SetFeed(sim::Flowsheet& sheet) {
+    return sheet.SetText("S1.COMPBASIS", "Mole-Frac") && sheet.SetValue("S1.P", kPressure) &&
+           sheet.SetValue("S1.FR", kFlow);
 }
 
-bool SetFractions(sim::Flowsheet& sheet, const std::string& stream) {
-    return sheet.SetValue(stream + ".ZR.BENZENE", kBenzene) &&
-           sheet.SetValue(stream + ".ZR.TOLUENE", 1.0 - kBenzene);
+bool SetFractions(sim::Flowsheet& sheet) {
+    return sheet.SetValue("S1.ZR.BENZENE", kBenzene) &&
+           sheet.SetValue("S1.ZR.TOLUENE", 1.0 - kBenzene);
 }
 
 // The feed's molar enthalpy at temperature t, from a steady solve of the feed alone.
 bool EnthalpyAt(sim::Library& library, double t, double& h) {
     sim::Flowsheet sheet(&library);
-    if (!sheet.Add("MATERIALSTREAM", "F") || !SetFeed(sheet, "F") || !sheet.SetValue("F.T", t) ||
-        !sheet.Build() || !SetFractions(sheet, "F") || !sheet.Solve().converged)
+    if (!bench::AddChain(sheet, 1) || !SetFeed(sheet) || !sheet.SetValue("S1.T", t) ||
+        !sheet.Build() || !SetFractions(sheet) || !sheet.Solve().converged)
         return Fail(sheet, "the feed at " + std::to_string(t) + " degC");
     for (const sim::VariableReport& v : sheet.Variables())
-        if (v.path == "F.H") h = v.value;
+        if (v.path == "S1.H") h = v.value;
     return true;
 }
 
 // The chain of n streams, its feed's enthalpy read from the ramp RAMP from `from` at `rate`.
 bool Chain(sim::Flowsheet& sheet, int n, double from, double rate) {
-    bool ok = true;
-    for (int k = 0; k < n; ++k) ok = ok && sheet.Add("MATERIALSTREAM", Name(k));
-    for (int k = 0; k + 1 < n; ++k)
-        ok = ok && sheet.Connect(Name(k) + ".OUT_P", Name(k + 1) + ".IN_F");
-    for (int k = 1; k < n; ++k)
-        ok = ok && sheet.SetComponents(Name(k), {"BENZENE", "TOLUENE"}) &&
-             sheet.SetText(Name(k) + ".VALIDPHASES", "Vapor-Liquid");
     auto* ramp = new bench_model::Ramp;
     ramp->AddRef();
-    ok = ok && SetFeed(sheet, "S1") && sheet.Adopt(ramp, "RAMP") && sheet.Build() &&
-         sheet.SetSpec("S1.T", RK_FREE) && sheet.ConnectSignal("RAMP.V", "S1.H") &&
-         sheet.SetSpec("S1.H", RK_FREE) && sheet.Build() && SetFractions(sheet, "S1") &&
-         sheet.SetValue("RAMP.V", from) && sheet.SetValue("RAMP.RATE", rate);
+    const bool ok = bench::AddChain(sheet, n) && SetFeed(sheet) && sheet.Adopt(ramp, "RAMP") &&
+                    sheet.Build() && sheet.SetSpec("S1.T", RK_FREE) &&
+                    sheet.ConnectSignal("RAMP.V", "S1.H") && sheet.SetSpec("S1.H", RK_FREE) &&
+                    sheet.Build() && SetFractions(sheet) && sheet.SetValue("RAMP.V", from) &&
+                    sheet.SetValue("RAMP.RATE", rate);
     return ok || Fail(sheet, "the chain of " + std::to_string(n));
 }
 
@@ -121,7 +111,7 @@ bool Run(sim::Library& library, int n, double rtol, double from, double to, Figu
     options.interval = kRows;
     options.relativeTolerance = rtol;
     options.absoluteTolerance = rtol / 100;
-    options.record = {"S1.T", Name(n - 1) + ".T"};
+    options.record = {"S1.T", bench::StreamName(n - 1) + ".T"};
     bench::ResetRunTiming();
     const Clock::time_point start = Clock::now();
     const sim::DynamicReport report = sheet.RunDynamic(options);
@@ -151,10 +141,7 @@ void Print(int n, double rtol, const Figures& f) {
 // the unmeasured run of 10).
 int main(int argc, char** argv) {
     sim::Library library(TOLVANE_LIBRARY_PATH);
-    if (!library.IsOpen()) {
-        std::fprintf(stderr, "cannot open the library: %s\n", library.Error().c_str());
-        return 1;
-    }
+    if (!bench::Opened(library)) return 1;
     std::vector<int> sizes = {10, 100, 1000};
     std::vector<double> tolerances = {1e-6, 1e-9};
     if (argc == 3) {

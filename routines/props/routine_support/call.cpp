@@ -34,12 +34,10 @@ Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
             dim += static_cast<std::size_t>(r);
         }
     };
-    lay(
-        inputs_, [&](std::size_t a) { return shape.inputs[a].rank; }, args.input_dims,
-        n_input_values_);
-    lay(
-        outputs_, [&](std::size_t o) { return shape.outputs[o]; }, args.output_dims,
-        n_output_values_);
+    const auto input_rank = [&](std::size_t a) { return shape.inputs[a].rank; };
+    const auto output_rank = [&](std::size_t o) { return shape.outputs[o]; };
+    lay(inputs_, input_rank, args.input_dims, n_input_values_);
+    lay(outputs_, output_rank, args.output_dims, n_output_values_);
     if (args.n_input_values && args.n_outputs &&
         (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
          static_cast<std::size_t>(*args.n_outputs) != n_output_values_))

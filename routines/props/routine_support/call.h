@@ -36,8 +36,8 @@ struct Shape {
 // argument number and element; derivatives are addressed the same way and land in the host's
 // matrix only on a derivative call. The block is checked against the shape and the counts the
 // host passes on construction (the sixteen-argument form passes none: its counts follow from the
-// shape). Where each argument lies is kept within the call itself for the shapes of every routine
-// here, so that a call allocates nothing (a longer shape's on the heap).
+// shape). Where each argument lies is kept within the call itself for a shape of up to
+// kHeldArguments arguments, so that a call allocates nothing (a longer shape's on the heap).
 class Call {
 public:
     Call(const Shape& shape, const RawArgs& args);

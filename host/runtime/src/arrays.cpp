@@ -29,7 +29,7 @@ template <class Element> void DeleteAll(std::vector<Element>& elements) {
 } // namespace
 
 void RK_BASE::Clear() {
-    m_index.clear();
+    m_index.reset();
     DeleteAll(m_setAside);
     DeleteAll(m_elements);
 }
@@ -77,24 +77,37 @@ std::string joined(const std::vector<std::string>& key) {
 }
 } // namespace
 
-RK_BASE::Index RK_BASE::IndexOf(const std::vector<Element>& elements) {
-    Index index;
-    index.reserve(elements.size());
-    for (size_t k = 0; k < elements.size(); ++k) index.try_emplace(elements[k].key, k);
+std::unique_ptr<RK_BASE::Index> RK_BASE::IndexOf(const std::vector<Element>& elements) {
+    if (elements.size() < kIndexed) return nullptr;
+    auto index = std::make_unique<Index>();
+    index->reserve(elements.size());
+    for (size_t k = 0; k < elements.size(); ++k) index->try_emplace(elements[k].key, k);
     return index;
 }
 
 namespace {
 
+// The position of the first element at `key`, from the index where there is one, or -1.
+template <class Element, class Index>
+long First(const std::vector<Element>& elements, const Index* index, const std::string& key) {
+    if (index) {
+        const auto found = index->find(key);
+        return found == index->end() ? -1 : static_cast<long>(found->second);
+    }
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (elements[k].key == key) return static_cast<long>(k);
+    return -1;
+}
+
 // The first element at `key` among `elements` that is not taken yet, or -1. The index holds each
 // key's first element; a set that holds one key twice in different cases (which nothing should
 // give it) has the later elements of that key found by a scan.
 template <class Element, class Index>
-long Untaken(const std::vector<Element>& elements, const Index& index, const std::string& key,
+long Untaken(const std::vector<Element>& elements, const Index* index, const std::string& key,
              const std::vector<bool>& taken) {
-    const auto found = index.find(key);
-    if (found == index.end()) return -1;
-    for (size_t k = found->second; k < elements.size(); ++k)
+    const long first = First(elements, index, key);
+    if (first < 0) return -1;
+    for (auto k = static_cast<size_t>(first); k < elements.size(); ++k)
         if (!taken[k] && elements[k].key == key) return static_cast<long>(k);
     return -1;
 }
@@ -117,19 +130,19 @@ void RK_BASE::Refresh() {
             }
         keys = std::move(next);
     }
-    const Index asideIndex = IndexOf(m_setAside);
+    const std::unique_ptr<Index> asideIndex = IndexOf(m_setAside);
     std::vector<bool> kept(m_elements.size()), back(m_setAside.size());
     std::vector<Element> result;
     result.reserve(keys.size());
     bool returned = false;
     for (const auto& key : keys) {
         std::string folded = Folded(key);
-        if (const long k = Untaken(m_elements, m_index, folded, kept); k >= 0) {
+        if (const long k = Untaken(m_elements, m_index.get(), folded, kept); k >= 0) {
             kept[k] = true;
             result.push_back(m_elements[k]);
             continue;
         }
-        if (const long k = Untaken(m_setAside, asideIndex, folded, back); k >= 0) {
+        if (const long k = Untaken(m_setAside, asideIndex.get(), folded, back); k >= 0) {
             back[k] = true;
             result.push_back(m_setAside[k]);
             returned = true;
@@ -169,6 +182,6 @@ void RK_BASE::Refresh() {
 }
 
 RK_Type* RK_BASE::FindKey(const std::vector<std::string>& key) const {
-    const auto found = m_index.find(Folded(key));
-    return found == m_index.end() ? nullptr : m_elements[found->second].object;
+    const long found = First(m_elements, m_index.get(), Folded(key));
+    return found < 0 ? nullptr : m_elements[found].object;
 }

@@ -38,7 +38,7 @@ void Flowsheet::ReturnCells() {
                 const double value = v->fv();
                 v->ShareRealCell(nullptr);
                 *v->RealCell() = value;
-                v->DERIVATIVE().ShareRealCell(nullptr);
+                if (RK_Derivative* d = v->ExistingDerivative()) d->ShareRealCell(nullptr);
             }
         });
     m_cells.clear();
@@ -354,7 +354,9 @@ void Flowsheet::Assemble() {
     variableOfDerivative.clear();
     for (const Root& r : m_roots)
         WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = KindOf<RK_Variable>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
+            auto* v = KindOf<RK_Variable>(c);
+            if (RK_Derivative* d = v ? v->ExistingDerivative() : nullptr)
+                variableOfDerivative[d] = v;
         });
     // The unknowns are cells, in the order their first free operand comes. Connected variables
     // share one cell, and a row that reads it through a variable its own object fixed (an

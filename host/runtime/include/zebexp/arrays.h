@@ -5,6 +5,7 @@
 #pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,17 +54,20 @@ private:
         std::string key; // folded (Folded)
         RK_Type* object;
     };
-    // Each element by its folded key: its position in the elements given.
+    // Each element by its folded key: its position in the elements given. Made only for
+    // kIndexed elements or more (null for fewer).
     using Index = std::unordered_map<std::string, size_t>;
-    static Index IndexOf(const std::vector<Element>& elements);
+    static constexpr size_t kIndexed = 16;
+    static std::unique_ptr<Index> IndexOf(const std::vector<Element>& elements);
     void Clear();
 
     std::vector<RK_SetBase*> m_sets;
     std::vector<Element> m_elements;
     std::vector<Element> m_setAside;
-    // Keys compare without regard to case: look-ups go through an index of m_elements on the
-    // folded key, so that an array's upkeep grows with its size, not with its square.
-    Index m_index;
+    // Keys compare without regard to case: a large array's look-ups go through an index of
+    // m_elements on the folded key, so that its upkeep grows with its size, not with its square.
+    // Smaller arrays, nearly all of them, are searched and carry no index.
+    std::unique_ptr<Index> m_index;
     int m_status = 0;
 };
 

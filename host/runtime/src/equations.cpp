@@ -79,6 +79,16 @@ void EquationBook::ClearPattern() {
     for (Group& g : groups) g.rows = g.entries = 0;
 }
 
+void EquationBook::Fit() {
+    groups.shrink_to_fit();
+    rows.shrink_to_fit();
+    for (RowRecord& r : rows) r.tokens.shrink_to_fit();
+    entries.shrink_to_fit();
+    calls.shrink_to_fit();
+    branchEnds.shrink_to_fit();
+    held.shrink_to_fit();
+}
+
 void EquationBook::ClearDeclaration() {
     ClearPattern();
     groups.clear();

@@ -28,12 +28,34 @@ RK_Variable& RK_Variable::operator=(const RK_Variable& other) {
 }
 
 RK_Variable::~RK_Variable() {
-    delete m_derivative;
+    if (m_derivativeMade) delete m_derivative;
 }
 
 RK_Derivative& RK_Variable::DERIVATIVE() {
-    if (!m_derivative) m_derivative = new OnDemand<RK_Derivative>();
+    if (!m_derivativeMade) {
+        double* cell = m_derivativeCell;
+        m_derivative = new OnDemand<RK_Derivative>();
+        m_derivativeMade = true;
+        if (cell) m_derivative->ShareRealCell(cell);
+    }
     return *m_derivative;
+}
+
+void RK_Variable::ShareDerivativeCell(double* cell) {
+    if (m_derivativeMade)
+        m_derivative->ShareRealCell(cell);
+    else
+        m_derivativeCell = cell;
+}
+
+double* RK_Variable::SharedDerivativeCell() const {
+    if (!m_derivativeMade) return m_derivativeCell;
+    return m_derivative->SharesRealCell() ? m_derivative->RealCell() : nullptr;
+}
+
+double RK_Variable::DerivativeValue() const {
+    if (m_derivativeMade) return m_derivative->fv();
+    return m_derivativeCell ? *m_derivativeCell : 0.0;
 }
 
 RK_Value* RK_Variable::RK_DefaultSPEC() const {

@@ -94,16 +94,18 @@ void StructureChanged();
 long ElementGeneration();
 void ElementsCreatedOrDeleted();
 
-// One token of a submitted prefix expression.
+// One token of a submitted prefix expression, in three words: a flowsheet keeps every row's.
 struct Token {
-    enum class Kind { Op, Real, Integer, Text, Operand, Index, Procedure };
+    enum class Kind : unsigned char { Op, Real, Integer, Text, Operand, Index, Procedure };
     explicit Token(Kind k, int c = 0) : kind(k), code(c) {}
     Kind kind;
-    int code = 0;      // operator code, integer constant or index value
-    double real = 0.0; // real constant
-    std::string text;  // string constant or procedure label
-    RK_VarParam* operand = nullptr;
     bool inCondition = false;
+    int code = 0; // operator code, integer constant or index value
+    union {
+        double real = 0.0; // a real constant's value
+        const char* text;  // a string constant or procedure label (held, zebexp/names.h)
+    };
+    RK_VarParam* operand = nullptr;
 };
 
 struct RowRecord {
@@ -162,6 +164,9 @@ public:
     Group& Open(int group);
     void ClearPattern();
     void ClearDeclaration();
+    // Gives back what the records hold beyond their contents, once the pattern is complete: they
+    // are kept for the flowsheet's life.
+    void Fit();
 };
 
 } // namespace zeb

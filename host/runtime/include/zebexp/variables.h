@@ -41,7 +41,14 @@ public:
     // anything reads.
     RK_Derivative& DERIVATIVE();
     // The time derivative if anything asked for it, else null (nothing can refer to it then).
-    RK_Derivative* ExistingDerivative() const { return m_derivative; }
+    RK_Derivative* ExistingDerivative() const { return m_derivativeMade ? m_derivative : nullptr; }
+    // Makes the time derivative share `cell` (null: its own cell again), made or not: one made
+    // later takes the cell it was given.
+    void ShareDerivativeCell(double* cell);
+    // The cell the time derivative shares, made or not; null while it has its own.
+    double* SharedDerivativeCell() const;
+    // The time derivative's value: that of its cell, 0 for one never made.
+    double DerivativeValue() const;
     int CurrSpec() const { return m_spec.Integer(); }
 
     virtual RK_Value* RK_DefaultSPEC() const;
@@ -57,8 +64,13 @@ protected:
 
 private:
     RK_VarParamProp m_spec{Kind::Spec};
-    RK_Derivative* m_derivative = nullptr;
+    // The derivative once made, else the cell it is to share (or null).
+    union {
+        RK_Derivative* m_derivative;
+        double* m_derivativeCell = nullptr;
+    };
     int m_initialisations = 0;
+    bool m_derivativeMade = false;
 };
 
 // The attributes but the value and the spec are made when first asked for: until then each reads

@@ -164,3 +164,27 @@ TEST(VariableAttributes, TheTimeDerivativeIsMadeOnceWhenAskedFor) {
     RK_TEMPERATURE copy(t);
     EXPECT_EQ(copy.ExistingDerivative(), nullptr); // a copy has a derivative of its own
 }
+
+// Variables that share a value share its time derivative, made before the sharing or after it.
+TEST(VariableAttributes, ADerivativeMadeLaterTakesTheCellItWasGiven) {
+    RK_TEMPERATURE made, later;
+    made.DERIVATIVE().ShareRealCell(nullptr);
+    double cell = 2.5;
+    made.ShareDerivativeCell(&cell);
+    later.ShareDerivativeCell(&cell);
+    EXPECT_EQ(later.ExistingDerivative(), nullptr);
+    EXPECT_EQ(later.SharedDerivativeCell(), &cell);
+    EXPECT_EQ(later.DerivativeValue(), 2.5);
+    EXPECT_EQ(later.DERIVATIVE().RealCell(), &cell);
+    EXPECT_EQ(made.DERIVATIVE().RealCell(), &cell);
+    *later.DERIVATIVE().RealCell() = 4.0;
+    EXPECT_EQ(made.DERIVATIVE().fv(), 4.0);
+    // Given back, each has its own cell again, a later one from the start.
+    made.ShareDerivativeCell(nullptr);
+    RK_TEMPERATURE returned;
+    returned.ShareDerivativeCell(&cell);
+    returned.ShareDerivativeCell(nullptr);
+    EXPECT_EQ(made.SharedDerivativeCell(), nullptr);
+    EXPECT_NE(returned.DERIVATIVE().RealCell(), &cell);
+    EXPECT_EQ(returned.DerivativeValue(), 0.0);
+}

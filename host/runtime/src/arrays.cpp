@@ -3,6 +3,9 @@
 #include "zebexp/equations.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
 
 RK_BASE::RK_BASE(const RK_BASE& other) : RK_Matrix(other) {}
 
@@ -115,6 +118,8 @@ long Untaken(const std::vector<Element>& elements, const Index* index, const std
 } // namespace
 
 void RK_BASE::Refresh() {
+    // Elements that already match the set are what the walk below would keep, in their places.
+    if (m_status == 0 && m_sets.size() == 1 && Matches(m_sets[0]->Value())) return;
     m_status = 0;
     if (m_sets.empty()) return;
     // Keys in the order of the sets: the first set varies slowest.
@@ -179,6 +184,63 @@ void RK_BASE::Refresh() {
     m_setAside.insert(m_setAside.end(), left.begin(), left.end());
     m_elements = std::move(result);
     m_index = IndexOf(m_elements);
+}
+
+namespace {
+
+// Whether `key`, one dimension's folded text and its '\0', is `text` as it compares.
+bool IsKeyOf(const std::string& key, const char* text, size_t length) {
+    if (key.size() != length + 1) return false;
+    for (size_t k = 0; k < length; ++k)
+        if (key[k] != static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))))
+            return false;
+    return key[length] == '\0';
+}
+
+// The decimal text of an integer index, as std::to_string writes it.
+struct IndexText {
+    explicit IndexText(int index) {
+        length = static_cast<size_t>(std::to_chars(text, text + sizeof text, index).ptr - text);
+        text[length] = '\0';
+    }
+    char text[16];
+    size_t length;
+};
+
+} // namespace
+
+bool RK_BASE::Matches(const TXValue& set) const {
+    if (static_cast<int>(m_elements.size()) != set.SetSize()) return false;
+    if (set.kind() == TXValue::Kind::IntegerSet) {
+        for (size_t k = 0; k < m_elements.size(); ++k) {
+            const IndexText index(set.Integers()[k]);
+            if (!IsKeyOf(m_elements[k].key, index.text, index.length)) return false;
+        }
+        return true;
+    }
+    if (set.kind() != TXValue::Kind::StringSet) return false;
+    for (size_t k = 0; k < m_elements.size(); ++k) {
+        const std::string& text = set.Strings()[k];
+        if (!IsKeyOf(m_elements[k].key, text.c_str(), std::strlen(text.c_str()))) return false;
+    }
+    return true;
+}
+
+RK_Type* RK_BASE::FindOne(const char* index) const {
+    if (!index) index = "";
+    if (m_index) return FindKey({index});
+    const size_t length = std::strlen(index);
+    for (const Element& e : m_elements)
+        if (IsKeyOf(e.key, index, length)) return e.object;
+    return nullptr;
+}
+
+RK_Type* RK_BASE::FindOne(int index) const {
+    const IndexText text(index);
+    if (m_index) return FindKey({text.text});
+    for (const Element& e : m_elements)
+        if (IsKeyOf(e.key, text.text, text.length)) return e.object;
+    return nullptr;
 }
 
 RK_Type* RK_BASE::FindKey(const std::vector<std::string>& key) const {

@@ -22,14 +22,7 @@ void RK_VarParamProp::ShareRealCell(double* cell) {
     g_cellEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
-// What only some objects have: properties (containers and arrays), a component list of their own,
-// and for RK_Type a host port type and an externals map.
-struct RK_Containable::Extras {
-    std::vector<RK_Containable*> properties;
-    RK_COMPONENTLISTNAME* componentList = nullptr;
-    int hostPortType = -1;
-    std::vector<std::pair<std::string, std::string>> externalsMap;
-};
+const std::vector<RK_Containable*> RK_Containable::s_noProperties;
 
 RK_Containable::Extras& RK_Containable::MadeExtras() {
     if (!m_extras) m_extras = new Extras;
@@ -44,11 +37,6 @@ RK_Containable::~RK_Containable() {
             p->m_listed = false;
         }
     delete m_extras;
-}
-
-const std::vector<RK_Containable*>& RK_Containable::Properties() const {
-    static const std::vector<RK_Containable*> none;
-    return m_extras ? m_extras->properties : none;
 }
 
 void RK_Containable::SetComponentList(RK_COMPONENTLISTNAME* list) {

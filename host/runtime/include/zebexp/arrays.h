@@ -46,6 +46,10 @@ protected:
     void Bind(std::vector<RK_SetBase*> sets);
     // The element at `key` (one text per dimension), or null: a look-up never creates.
     RK_Type* FindKey(const std::vector<std::string>& key) const;
+    // The element of a one-dimensional array at that index, found as FindKey finds it without
+    // making a key: arrays are looked up at every statement that reads an element.
+    RK_Type* FindOne(const char* index) const;
+    RK_Type* FindOne(int index) const;
     static std::string KeyText(int index) { return std::to_string(index); }
     static std::string KeyText(const char* index) { return index ? index : ""; }
 
@@ -60,6 +64,8 @@ private:
     static constexpr size_t kIndexed = 16;
     static std::unique_ptr<Index> IndexOf(const std::vector<Element>& elements);
     void Clear();
+    // Whether the elements are those of the one set's value, in its order.
+    bool Matches(const TXValue& set) const;
 
     std::vector<RK_SetBase*> m_sets;
     std::vector<Element> m_elements;
@@ -74,13 +80,13 @@ private:
 class RK_BASE_I : public RK_BASE {
 public:
     void SetDim(RK_SetBase& set) { Bind({&set}); }
-    RK_Type* Find(int i) const { return FindKey({KeyText(i)}); }
+    RK_Type* Find(int i) const { return FindOne(i); }
 };
 
 class RK_BASE_S : public RK_BASE {
 public:
     void SetDim(RK_SetBase& set) { Bind({&set}); }
-    RK_Type* Find(const char* s) const { return FindKey({KeyText(s)}); }
+    RK_Type* Find(const char* s) const { return FindOne(s); }
 };
 
 #pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RK_Type;
@@ -39,7 +40,9 @@ public:
     RK_Direction Direction() const { return m_direction; }
 
     // Properties registered on this object, in registration order.
-    const std::vector<RK_Containable*>& Properties() const;
+    const std::vector<RK_Containable*>& Properties() const {
+        return m_extras ? m_extras->properties : s_noProperties;
+    }
     // The registered property of that name (case-insensitive), or null.
     RK_Containable* FindProperty(const char* name) const;
 
@@ -65,8 +68,16 @@ protected:
     void Reinstate(RK_Containable* property);
 
 private:
-    struct Extras;
+    // What only some objects have: properties (containers and arrays), a component list of their
+    // own, and for RK_Type a host port type and an externals map.
+    struct Extras {
+        std::vector<RK_Containable*> properties;
+        RK_COMPONENTLISTNAME* componentList = nullptr;
+        int hostPortType = -1;
+        std::vector<std::pair<std::string, std::string>> externalsMap;
+    };
     Extras& MadeExtras();
+    static const std::vector<RK_Containable*> s_noProperties;
 
     RK_Direction m_direction = 0;
     const char* m_name = "";             // held (zeb::Held)

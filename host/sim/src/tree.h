@@ -52,7 +52,7 @@ void WalkFrom(RK_Containable* object, int depth, Visit& visit) {
                                           const std::vector<RK_Containable*>&>;
     const Properties properties = object->Properties();
     for (RK_Containable* p : properties)
-        if (!KindOf<RK_ExternalBase>(p)) WalkFrom<kCopied>(p, depth + 1, visit);
+        if (!p->IsExternalLink()) WalkFrom<kCopied>(p, depth + 1, visit);
 }
 
 // A walk whose visits may add or remove an object's properties (assignments create array

@@ -53,6 +53,10 @@ public:
     // Depth below the root object (0 for a root); the driver ranks assignments by it.
     int Depth() const;
 
+    // Whether this is an external (RK_ExternalBase): a link to a member of the enclosing model,
+    // which a walk over an object's members passes over.
+    bool IsExternalLink() const { return m_external; }
+
 protected:
     // A registry names the globals it defines, as an owner names its properties.
     friend class RK_GlobalRegistry;
@@ -66,6 +70,8 @@ protected:
     void Unregister(const std::vector<RK_Containable*>& properties);
     // Puts a property that Unregister forgot back, last (an array element set aside returning).
     void Reinstate(RK_Containable* property);
+    // RK_ExternalBase marks itself at construction.
+    void MarkExternalLink() { m_external = true; }
 
 private:
     // What only some objects have: properties (containers and arrays), a component list of their
@@ -87,6 +93,7 @@ private:
     // Whether the owner's properties hold this one: an element set aside keeps its owner but is
     // out of its properties. Registering, forgetting and reinstating ask it instead of searching.
     bool m_listed = false;
+    bool m_external = false;
 };
 
 namespace zeb {

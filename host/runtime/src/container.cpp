@@ -136,8 +136,8 @@ void RK_ModelType::AddProcCall(RK_ProcedureType* procedure, int group) {
     if (zeb::IsRecording())
         zeb::Record("AddProcCall", this, procedure, {text(group), text(m_pendingRows)});
     if (procedure) procedure->AddRef();
-    m_book.calls.push_back({procedure, group, m_pendingRows ? m_pendingId : 0,
-                            m_pendingRows ? m_pendingFirstRow : -1, m_pendingRows});
+    m_book.AddCall({procedure, group, m_pendingRows ? m_pendingId : 0,
+                    m_pendingRows ? m_pendingFirstRow : -1, m_pendingRows});
     m_pendingFirstRow = -1;
     m_pendingRows = 0;
 }
@@ -280,10 +280,7 @@ RK_ProcedureType* RK_ModelType::ProcedureEquation(int row, int id) {
         if (m_callCursor >= m_book.calls.size()) return nullptr;
         return m_book.calls[m_callCursor++].procedure;
     }
-    const int local = row - 1 - m_residualStart;
-    for (const auto& c : m_book.calls)
-        if (c.id == id && c.firstRow == local) return c.procedure;
-    return nullptr;
+    return m_book.CallAt(row - 1 - m_residualStart, id);
 }
 
 void RK_ModelType::OfferGroups(void* level, int first, int last, GroupHook hook) {

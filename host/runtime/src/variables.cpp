@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <new>
 
-namespace {
+// Named, not anonymous: a class of the header's derives from it, and a unity build compiles this
+// file as an included one.
+namespace zeb::variables {
 
 // An object an accessor makes on first use. The accessor answers a reference, so it has no way to
 // report a failure: the object comes from the process heap, not from the host allocator, whose
@@ -15,7 +17,9 @@ public:
     static void operator delete(void* p) { ::operator delete(p); }
 };
 
-} // namespace
+} // namespace zeb::variables
+
+using zeb::variables::OnDemand;
 
 RK_Variable::RK_Variable(Kind kind) : RK_VarParam(kind) {}
 

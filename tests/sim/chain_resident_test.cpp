@@ -1,6 +1,6 @@
 // The memory a large flowsheet takes: the benchmarks' chain of 1,000 material streams, built and
 // solved in a process of its own, stays within a ceiling on its peak resident size. Before the
-// host's objects were made small such a chain peaked at about 610 MiB; it now peaks at about
+// host's objects were made small such a chain peaked at about 620 MiB; it now peaks at about
 // 126 MiB (the library and the routine libraries loaded included). The ceiling, 160 MiB, allows
 // some 25 % above that for the allocator's rounding and the machine's own libraries, and fails a
 // change that brings back even a tenth of the memory the objects took.

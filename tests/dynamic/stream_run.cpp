@@ -241,6 +241,7 @@ Verdict RunAndJudge(const RunPoint& p) {
         dynamic_test::RunOptions(kEnd, ramp ? kRampRows : kRestingRows, p.rtol, record);
     options.maxStepsPerInterval = kStepsPerRow;
     const sim::DynamicReport r = s.RunDynamic(options);
+    v.steps = r.steps;
 
     // Where a rule says no state exists at the start, the run is refused there, before a step,
     // with the rule's words.

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -37,6 +38,8 @@ class StreamRuns : public testing::TestWithParam<size_t> {};
 TEST_P(StreamRuns, EachRowIsTheRoutinesStateAndEachCrossingInPlace) {
     const phase_space::System* system = RunSystems()[GetParam()];
     std::map<std::string, Tally> tallies;
+    // TOLVANE_DYNAMIC_LIST_STEPS=1 lists every run with its integrator steps.
+    const bool listSteps = std::getenv("TOLVANE_DYNAMIC_LIST_STEPS") != nullptr;
     const std::vector<RunPoint>& points = RunPoints();
     for (size_t n = 0; n < points.size(); ++n) {
         int point = static_cast<int>(n);
@@ -50,6 +53,7 @@ TEST_P(StreamRuns, EachRowIsTheRoutinesStateAndEachCrossingInPlace) {
          : v.kind == Verdict::kRefused       ? t.refused
          : v.kind == Verdict::kStoppedAtJump ? t.atJump
                                              : t.failed)++;
+        if (listSteps) std::printf("  steps %ld: %s\n", v.steps, Describe(p).c_str());
         if (v.kind == Verdict::kFailed)
             std::printf("  failed: %s: %s\n", Describe(p).c_str(), v.detail.c_str());
         if (v.kind == Verdict::kStoppedAtJump)

@@ -35,6 +35,11 @@ constexpr size_t kQuoted = 300;
 // The rule by which a ramp's run stops short of its end.
 constexpr const char* kJumpRule = "no state continuous along the ramp past the turn of its "
                                   "liquid's enthalpy, where the routine's state jumps";
+// The absolute tolerances of the driver's rule (docs/driver.md) that the allowances meet: a
+// temperature's at zero, a hundredth of 273.15 K times the relative tolerance; an enthalpy's, the
+// relative tolerance times the larger of its magnitude where the run starts and a hundredth of
+// 0.1 GJ/kmol.
+constexpr double kTemperatureFloor = 2.7315, kEnthalpyFloor = 1e-3;
 // The integrator (IDA) gives up on a step after 10 failed trials (of its error test, or of its
 // Newton iteration, a refused point among them), cutting the step to at most 0.9 of itself at
 // its first error-test failure and to a quarter at each other: its last trial is at most this
@@ -125,7 +130,7 @@ phase_space::Reader RowReader(const sim::TimeTable& table, size_t k) {
 // or the time T takes to cross the comparison's band where that is longer; on "SmoothEquation"
 // also the time T takes to cross the smooth rows' allowance on the temperature.
 double Allowance(const RunPoint& p, const Crossing& c) {
-    const double band = p.rtol * std::fabs(c.threshold) + p.rtol / 100;
+    const double band = p.rtol * (std::fabs(c.threshold) + kTemperatureFloor);
     const double slope = std::fabs(c.slope);
     const double smooth = std::string(p.basis) == "SmoothEquation"
                               ? phase_space::TemperatureTolerance(AtTime(p, c.time)) / slope
@@ -134,14 +139,14 @@ double Allowance(const RunPoint& p, const Crossing& c) {
 }
 
 // How far from the jump `j` of the ramp `p` its run may stop. The run's enthalpy, integrated,
-// stands off the ramp's closed form by up to the run's tolerance on it (rtol |H| + atol, atol a
-// hundredth of rtol), which moves where it meets the jump's enthalpy by that over the ramp's
-// rate (4.1e-6 h for hexane/water/toluene at 1e-6); and the integrator, unable to step across,
-// gives up within its last trial step, at most the row spacing (its largest step) cut by
-// kLastTrial (2.7e-7 h).
+// stands off the ramp's closed form by up to the run's tolerance on it (rtol |H| + atol), which
+// moves where it meets the jump's enthalpy by that over the ramp's rate (8e-6 h for
+// hexane/water/toluene at 1e-6); and the integrator, unable to step across, gives up within its
+// last trial step, at most the row spacing (its largest step) cut by kLastTrial (2.7e-7 h).
 double JumpAllowance(const RunPoint& p, const Jump& j) {
     const double rate = std::fabs(p.to - p.from) / kEnd;
-    const double tolerance = p.rtol * std::fabs(RampEnthalpy(p, j.time)) + p.rtol / 100;
+    const double atol = p.rtol * std::fmax(std::fabs(p.from), kEnthalpyFloor);
+    const double tolerance = p.rtol * std::fabs(RampEnthalpy(p, j.time)) + atol;
     return tolerance / rate + kRampRows * kLastTrial;
 }
 
@@ -237,8 +242,12 @@ Verdict RunAndJudge(const RunPoint& p) {
     }
     std::vector<std::string> record = phase_space::JudgedPaths("S", *p.system, p.phases);
     for (size_t k = 0; k < crossings.size(); ++k) record.push_back(Comparator(k) + ".OUTPUT_");
-    sim::DynamicOptions options =
-        dynamic_test::RunOptions(kEnd, ramp ? kRampRows : kRestingRows, p.rtol, record);
+    // The driver's own absolute tolerances.
+    sim::DynamicOptions options;
+    options.endTime = kEnd;
+    options.interval = ramp ? kRampRows : kRestingRows;
+    options.relativeTolerance = p.rtol;
+    options.record = record;
     options.maxStepsPerInterval = kStepsPerRow;
     const sim::DynamicReport r = s.RunDynamic(options);
     v.steps = r.steps;

@@ -4,6 +4,9 @@
 
 #include "bounds.h"
 #include "consistent_values.h"
+#include "error_test.h"
+#include "quantity_sizes.h"
+#include "run_tolerances.h"
 #include "switching.h"
 #include "time_rounding.h"
 #include "timed_tasks.h"
@@ -44,8 +47,12 @@ std::string OptionsFault(const DynamicOptions& o) {
     if (!positive(o.interval)) return "the interval must be a positive number";
     if (o.endTime / o.interval > kMaxTableRows)
         return "the interval is too short for the end time (more than 1e7 rows in the time table)";
-    if (!positive(o.relativeTolerance) || !positive(o.absoluteTolerance))
+    if (!positive(o.relativeTolerance) || (o.absoluteTolerance && !positive(*o.absoluteTolerance)))
         return "the tolerances must be positive numbers";
+    for (const auto& [path, tolerance] : o.absoluteTolerances)
+        if (!positive(tolerance))
+            return "the absolute tolerance of " + path + " must be a positive number, not " +
+                   Number(tolerance);
     if (o.relativeTolerance < kMinRelativeTolerance)
         return "the relative tolerance " + Number(o.relativeTolerance) + " is below the floor " +
                Number(kMinRelativeTolerance) +
@@ -65,6 +72,20 @@ public:
     KeptHistories(const KeptHistories&) = delete;
     KeptHistories& operator=(const KeptHistories&) = delete;
 };
+
+// Each column's size (quantity_sizes.h): the smallest that the variables it holds name (connected
+// variables share a column), 1 where none names a quantity. `held` pairs each column with a
+// variable it holds.
+std::vector<double> ColumnSizes(int columns,
+                                const std::vector<std::pair<int, const RK_VarParam*>>& held) {
+    std::vector<double> sizes(columns, HUGE_VAL);
+    for (const auto& [c, v] : held)
+        if (const std::optional<double> size = QuantitySize(*v))
+            sizes[c] = std::min(sizes[c], *size);
+    for (double& s : sizes)
+        if (s == HUGE_VAL) s = 1.0;
+    return sizes;
+}
 
 } // namespace
 
@@ -262,6 +283,26 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                 fault);
     }
 
+    // Each unknown's tolerances: the size of its quantity, and the absolute tolerance the user gave
+    // it, for every unknown or by its path.
+    std::vector<double> quantitySize, givenAbsolute(n, options.absoluteTolerance.value_or(NAN));
+    {
+        std::vector<std::pair<int, const RK_VarParam*>> held;
+        for (int c = 0; c < n; ++c) held.emplace_back(c, variables[c]);
+        for (const Entry& e : m_entries)
+            if (e.unknown >= 0 && e.operand && !e.state) held.emplace_back(e.unknown, e.operand);
+        quantitySize = ColumnSizes(n, held);
+    }
+    for (const auto& [path, tolerance] : options.absoluteTolerances) {
+        const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
+        const auto it = v ? columnOfCell.find(v->RealCell()) : columnOfCell.end();
+        if (it == columnOfCell.end())
+            return refuse("cannot take the absolute tolerance of " + path +
+                          ": no unknown of the run has that path (a fixed value or a parameter "
+                          "takes none)");
+        givenAbsolute[it->second] = tolerance;
+    }
+
     // Every start lies inside its bounds, a state's too. A run refused before its first step
     // leaves every value where it stood.
     std::vector<double> before(n), derivativesBefore(n);
@@ -371,6 +412,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     dae.entryRow = pattern.entryRow;
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
+    dae.quantitySize = std::move(quantitySize);
+    dae.givenAbsolute = std::move(givenAbsolute);
+    // Set where the run starts, and after each switch (Integrate).
+    RunTolerances tolerances;
     // A point refused is a trial the integrator steps back from: what its evaluation issued is
     // withdrawn once one succeeds again, as in a steady solve. A point refused with values past the
     // bounds a solve keeps (those their types declare, a fraction's upper bound of 1 widened as far
@@ -392,12 +437,12 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         dae.declaredUpper.push_back(std::max(declared[c].lower, declared[c].upper));
     }
     std::vector<double> onBound(n), slopes(used.size());
-    const auto toBound = [&](double x, const Bounds& b) {
+    const auto toBound = [&](double x, const Bounds& b, int c) {
         const double upper = std::max(b.lower, b.upper);
         if (!(x < b.lower || x > upper)) return x;
         const double bound = x < b.lower ? b.lower : upper;
-        const double band = std::sqrt(n) * (options.relativeTolerance * std::fabs(bound) +
-                                            options.absoluteTolerance);
+        const double band =
+            std::sqrt(n) * (tolerances.relative * std::fabs(bound) + tolerances.atZero[c]);
         return std::fabs(x - bound) <= band ? bound : x;
     };
     // The evaluation once `put` has placed the values, or those on the bounds the solve keeps,
@@ -413,7 +458,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         for (const std::vector<Bounds>* bounds : {&kept, &declared}) {
             bool moved = false;
             for (int c = 0; c < n; ++c) {
-                const double at = toBound(onBound[c], (*bounds)[c]);
+                const double at = toBound(onBound[c], (*bounds)[c], c);
                 moved = moved || at != onBound[c];
                 onBound[c] = at;
             }
@@ -467,6 +512,24 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         return std::min(0, evaluated([&](const double* v) { return place(v, derivatives); }, values,
                                      [&] { return EvaluateResiduals(scratch.data()); }));
     };
+    // What the integrator judges, the same for every flowsheet (error_test.h).
+    dae.differential.assign(isState.begin(), isState.end());
+    const auto columnOf = [&](const double* cell) {
+        const auto it = columnOfCell.find(cell);
+        return it == columnOfCell.end() ? -1 : it->second;
+    };
+    std::vector<int> read;
+    for (int i = 0; i < switching.Functions(); ++i) {
+        std::vector<int>& columns = dae.switchingColumns.emplace_back();
+        for (const double* cell : switching.CellsOf(i))
+            if (const int c = columnOf(cell); c >= 0) columns.push_back(c);
+        read.insert(read.end(), columns.begin(), columns.end());
+    }
+    JudgedUnknowns judged =
+        Judged(pattern, onDerivative, dae.differential, read, switching.RoundingRows());
+    dae.judged = std::move(judged.judged);
+    dae.continuous = std::move(judged.continuous);
+    tolerances.Set(dae, options.relativeTolerance, y.data());
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {
@@ -479,24 +542,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                 record(t);
                 return 0;
             };
-        dae.differential.assign(isState.begin(), isState.end());
-        // The error test judges the states, and the algebraic variables the functions read, so
-        // that their crossings, found on the interpolants between the steps, lie where the rows
-        // put them; but not those a rounding moves, which jump within a step.
-        std::vector<int> kept;
-        const std::vector<char> moved =
-            MovedBy(ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
-                                      dae.differential, kept),
-                    switching.RoundingRows());
-        dae.judged = dae.differential;
-        for (const double* cell : switching.Cells())
-            if (const auto it = columnOfCell.find(cell); it != columnOfCell.end())
-                dae.judged[it->second] |= !moved[it->second];
         dae.switchingFunctions = switching.Functions();
-        switching.Bind([&](const double* cell) {
-            const auto it = columnOfCell.find(cell);
-            return it == columnOfCell.end() ? -1 : it->second;
-        });
+        switching.Bind(columnOf);
         dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
                             double* scale, double* slope) {
             if (at(t, values, derivatives) < 0) return -1;
@@ -564,7 +611,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     const IntegrationReport run = [&] {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        return Integrate(dae, y, yp, options);
+        return Integrate(dae, y, yp, options, 0.0, tolerances);
     }();
     // The reason the rows gave first, then what it led the integrator to.
     if (!run.completed)

@@ -24,7 +24,8 @@ struct Holding {
     bool holding = false;
     N_Vector scratch = nullptr;
     const double* values;
-    double rtol, atol;
+    double rtol;
+    const double* atol; // per unknown
 };
 
 Holding& HoldingOf(SUNLinearSolver s) {
@@ -133,7 +134,7 @@ int HoldingSolve(SUNLinearSolver s, SUNMatrix a, N_Vector x, N_Vector b, double 
         return status;
     // Each row given way holds after the step within the run's tolerances of its values: its
     // change by the step makes up its residual (-b) to within the run's relative tolerance of its
-    // terms |a| |y|, plus its absolute tolerance of its slopes |a|.
+    // terms |a| |y|, plus each unknown's absolute tolerance times its slope |a|.
     const sunindextype n = SM_COLUMNS_S(a);
     const double* step = N_VGetArrayPointer(x);
     const double* residual = N_VGetArrayPointer(b);
@@ -143,7 +144,7 @@ int HoldingSolve(SUNLinearSolver s, SUNMatrix a, N_Vector x, N_Vector b, double 
             const sunindextype i = SM_INDEXVALS_S(a)[k];
             const double entry = SM_DATA_S(a)[k];
             change[i] += entry * step[j];
-            terms[i] += std::fabs(entry) * (h.rtol * std::fabs(h.values[j]) + h.atol);
+            terms[i] += std::fabs(entry) * (h.rtol * std::fabs(h.values[j]) + h.atol[j]);
         }
     for (const int r : h.rows)
         if (!(std::fabs(residual[r] - change[r]) <= terms[r])) return SUNLS_PACKAGE_FAIL_REC;
@@ -171,12 +172,12 @@ int HoldingFree(SUNLinearSolver s) {
 } // namespace
 
 SUNLinearSolver HoldingSolver(N_Vector y, SUNMatrix matrix, SUNContext ctx, const double* values,
-                              double relativeTolerance, double absoluteTolerance) {
+                              double relativeTolerance, const double* absoluteTolerances) {
     SUNLinearSolver s = SUNLinSolNewEmpty(ctx);
     if (!s) return nullptr;
     auto* h = new (std::nothrow) Holding{
-        KluSolver(y, matrix, ctx), nullptr,          nullptr, {}, {}, false, N_VClone(y), values,
-        relativeTolerance,         absoluteTolerance};
+        KluSolver(y, matrix, ctx), nullptr,           nullptr, {}, {}, false, N_VClone(y), values,
+        relativeTolerance,         absoluteTolerances};
     s->content = h;
     s->ops->gettype = HoldingType;
     s->ops->initialize = HoldingInitialize;

@@ -6,8 +6,10 @@
 #include "event_branches.h"
 #include "holding_solver.h"
 #include "refreshing_newton.h"
+#include "run_tolerances.h"
 #include "sparse_layout.h"
 #include "step_turns.h"
+#include "time_rounding.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
@@ -87,11 +89,36 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 // does not shrink goes on to the iteration limit instead of failing at once. A clip (`fmax2`,
 // `fmin2`) makes the first Newton step from its kink leave a variable behind, whose correction
 // then comes at the second step: the integrator's test would call that divergence at every step
-// size, and the step size would collapse at the kink.
+// size, and the step size would collapse at the kink. An iteration that converges to values not
+// continuous with the course before them (DaeSystem::continuous) fails, recoverably.
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
+    const DaeSystem* system = nullptr;
+    const RunTolerances* tolerances = nullptr;
 };
+
+// How far a step may take an unknown from the integrator's prediction, as a share of the larger
+// of its magnitude and its quantity's size: well beyond what its course within a step moves it
+// from a prediction along that course (a phase that forms within the step kinks it), and short of
+// the distance between two states of the rows (another liquid's, past the turn of one's enthalpy).
+constexpr double kReach = 0.2;
+
+// Whether the correction takes a continuous unknown beyond its reach. Its magnitude where the step
+// starts is read off its error weight, 1 / (rtol |y| + atol).
+bool Jumped(const NewtonTest& test, N_Vector correction, N_Vector weights) {
+    const DaeSystem& system = *test.system;
+    if (system.continuous.empty()) return false;
+    const double* c = N_VGetArrayPointer(correction);
+    const double* w = N_VGetArrayPointer(weights);
+    const RunTolerances& t = *test.tolerances;
+    for (int i = 0; i < system.size; ++i) {
+        if (!system.continuous[i]) continue;
+        const double magnitude = std::max(0.0, (1.0 / w[i] - t.absolute[i]) / t.relative);
+        if (std::fabs(c[i]) > kReach * std::max(magnitude, system.quantitySize[i])) return true;
+    }
+    return false;
+}
 
 constexpr double kMaxRate = 0.9;
 constexpr double kStartFactor = 20.0;
@@ -101,21 +128,24 @@ constexpr double kStartFactor = 20.0;
 // rising past its dew point at a relative tolerance of 1e-10).
 constexpr int kNewtonIterations = 10;
 
-int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
-                    N_Vector weights, void* data) {
+int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correction,
+                    double tolerance, N_Vector weights, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
     const double norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
+    bool converged = false;
     if (iteration == 0) {
         test->firstNorm = norm;
         test->errorFactor = kStartFactor;
-        if (norm <= 1e-4 * tolerance) return SUN_NLS_SUCCESS;
+        converged = norm <= 1e-4 * tolerance;
     } else {
         const double rate = std::pow(norm / test->firstNorm, 1.0 / iteration);
         test->errorFactor = rate <= kMaxRate ? rate / (1.0 - rate) : kStartFactor;
     }
-    return test->errorFactor * norm <= tolerance ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
+    converged = converged || test->errorFactor * norm <= tolerance;
+    if (!converged) return SUN_NLS_CONTINUE;
+    return Jumped(*test, reached, weights) ? SUN_NLS_CONV_RECVR : SUN_NLS_SUCCESS;
 }
 
 const char* describeIda(int flag) {
@@ -147,14 +177,14 @@ const char* describeIda(int flag) {
     }
 }
 
-// The output times after 0: every multiple of the interval short of the end, then the end.
-std::vector<double> OutputTimes(const DynamicOptions& options) {
+// The output times after `start`: every multiple of the interval past it and short of the end,
+// then the end; a multiple within rounding of either is that time.
+std::vector<double> OutputTimes(const DynamicOptions& options, double start) {
     std::vector<double> times;
-    for (long k = 1;; ++k) {
+    for (long k = std::max(1L, static_cast<long>(std::floor(start / options.interval)));; ++k) {
         const double t = static_cast<double>(k) * options.interval;
-        // A multiple within rounding of the end is the end.
         if (t >= options.endTime * (1.0 - 1e-12)) break;
-        times.push_back(t);
+        if (t > PastRounding(start)) times.push_back(t);
     }
     times.push_back(options.endTime);
     return times;
@@ -196,23 +226,25 @@ private:
 } // namespace
 
 IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
-                            std::vector<double>& yp, const DynamicOptions& options) {
+                            std::vector<double>& yp, const DynamicOptions& options, double start,
+                            RunTolerances& tolerances) {
     IntegrationReport report;
+    report.reachedTime = start;
     const auto output = [&](double t) {
         if (!system.output || system.output(t, y.data(), yp.data()) >= 0) return true;
         report.status = -1;
         report.message = "the values at time " + std::to_string(t) + " could not be recorded";
         return false;
     };
-    if (!output(0.0)) return report;
-    // The algebraic variables the error test judges start along their slopes.
-    if (system.choose) {
-        if (const int status = AlgebraicSlopes(system, 0.0, y, yp); status < 0) {
-            report.status = status;
-            report.message = "the rows could not be evaluated a moment after the start";
-            return report;
-        }
+    if (!output(start)) return report;
+    // The algebraic variables start along their slopes, which the integrator's predictions of
+    // them follow.
+    if (const int status = AlgebraicSlopes(system, start, y, yp); status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated a moment after the start";
+        return report;
     }
+    tolerances.Set(system, options.relativeTolerance, y.data());
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
     IdaCallbacks cb{&system,
                     &layout,
@@ -230,14 +262,16 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     SUNMatrix J = SUNSparseMatrix(system.size, system.size,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = HoldingSolver(yv, J, ctx, cb.jacobianAt.data(), options.relativeTolerance,
-                                       options.absoluteTolerance);
+                                       tolerances.absolute.data());
     void* ida = IDACreate(ctx);
-    IDAInit(ida, idaResidual, 0.0, yv, ypv);
-    IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
+    IDAInit(ida, idaResidual, start, yv, ypv);
+    N_Vector absolute = N_VMake_Serial(system.size, tolerances.absolute.data(), ctx);
+    const auto tolerate = [&] { IDASVtolerances(ida, tolerances.relative, absolute); };
+    tolerate();
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
     SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
-    NewtonTest test;
+    NewtonTest test{0.0, 0.0, &system, &tolerances};
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);
@@ -248,19 +282,17 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASetStopTime(ida, options.endTime);
     IDASetErrFile(ida, nullptr);
     const bool events = static_cast<bool>(system.choose);
+    // The error test judges the unknowns `judged` marks (error_test.h): the other algebraic
+    // variables follow the states through the rows at every step.
     N_Vector id = nullptr;
-    if (events) {
+    if (!system.judged.empty()) {
         id = N_VNew_Serial(system.size, ctx);
-        for (int c = 0; c < system.size; ++c)
-            NV_Ith_S(id, c) =
-                c < static_cast<int>(system.judged.size()) && system.judged[c] ? 1.0 : 0.0;
+        for (int c = 0; c < system.size; ++c) NV_Ith_S(id, c) = system.judged[c] ? 1.0 : 0.0;
         IDASetId(ida, id);
-        // A branch's algebraic variables jump at its switch, and those a rounding moves jump
-        // within a step: the error test judges the states, which the other algebraic variables
-        // follow, and those the switching functions read.
         IDASetSuppressAlg(ida, SUNTRUE);
-        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, idaRoots);
     }
+    if (events && system.switchingFunctions > 0)
+        IDARootInit(ida, system.switchingFunctions, idaRoots);
     // With conditions that change without a crossing, every step ends with a look at them; with
     // switching functions, every step ends with a look for a pair of crossings within it.
     const int mode =
@@ -288,7 +320,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         IDAGetNumSteps(ida, &n);
         return earlierSteps + n;
     };
-    for (double tout : OutputTimes(options)) {
+    for (double tout : OutputTimes(options, start)) {
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
         while (flag >= 0 && cb.failure == 0 && reached < tout) {
@@ -329,7 +361,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             }
             // A crossing within rounding of the start is at it: a comparison at zero there that
             // leaves zero on the side its outcome at zero does not take.
-            if (flag == IDA_ROOT_RETURN && reached <= 1e-12) reached = 0.0;
+            if (flag == IDA_ROOT_RETURN && reached <= PastRounding(start)) reached = start;
             if (const int status = accept(); status < 0) {
                 flag = status;
                 break;
@@ -337,8 +369,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             const bool atTimeEvent = toEvent && reached >= stop;
             bool changed = false;
             if (system.discreteConditions && flag != IDA_ROOT_RETURN && !atTimeEvent) {
-                if (const int status = Changed(system, options, reached, y.data(), yp.data(), {},
-                                               system.moved, changed);
+                if (const int status = Changed(system, options, tolerances, reached, y.data(),
+                                               yp.data(), {}, system.moved, changed);
                     status < 0) {
                     flag = status;
                     break;
@@ -349,16 +381,18 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 turns.Restart();
                 earlierSteps = steps();
                 std::string why;
-                if (const int status =
-                        SwitchBranches(ida, system, options, reached, found, y, yp, yv, ypv, why);
+                if (const int status = SwitchBranches(ida, system, options, tolerances, reached,
+                                                      found, y, yp, yv, ypv, why);
                     status < 0) {
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
                                   " could not be made consistent" + (why.empty() ? "" : ": " + why);
                     break;
                 }
-                if (const int status = HoldAtZero(system, options, reached, y.data(), yp.data(),
-                                                  found, cb.handled);
+                tolerances.Set(system, options.relativeTolerance, y.data());
+                tolerate();
+                if (const int status = HoldAtZero(system, options, tolerances, reached, y.data(),
+                                                  yp.data(), found, cb.handled);
                     status < 0) {
                     flag = status;
                     break;
@@ -383,6 +417,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
 
     IDAFree(&ida);
     if (id) N_VDestroy(id);
+    N_VDestroy(absolute);
     N_VDestroy(scratchDerivatives);
     N_VDestroy(scratch);
     SUNNonlinSolFree(NLS);

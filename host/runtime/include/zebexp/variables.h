@@ -72,6 +72,7 @@ public:
     RK_VarParamProp& RECORD() { return m_record; }
     RK_VarParamProp& SCALE() { return m_scale; }
     RK_VarParamProp& PHYSICALQUANTITY() { return m_quantity; }
+    const RK_VarParamProp& PHYSICALQUANTITY() const { return m_quantity; }
     RK_VarParamProp& BASEUOMNAME() { return m_baseUnit; }
     RK_VarParamProp& ISCONNECTED() { return m_connected; }
     RK_VarParamProp& ISCONNECTEDASOUTPUT() { return m_connectedAsOutput; }

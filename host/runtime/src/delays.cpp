@@ -38,6 +38,10 @@ double Interpolate(double t0, double v0, double t1, double v1, double t) {
 
 namespace zeb {
 
+struct DelayHistories {
+    Delays kept;
+};
+
 void StartDelays() {
     g_delays = Delays{};
     g_delays.active = true;
@@ -45,6 +49,17 @@ void StartDelays() {
 
 void StopDelays() {
     g_delays = Delays{};
+}
+
+std::shared_ptr<DelayHistories> TakeDelays() {
+    auto taken = std::make_shared<DelayHistories>(DelayHistories{std::move(g_delays)});
+    g_delays = Delays{};
+    return taken;
+}
+
+void ResumeDelays(const std::shared_ptr<DelayHistories>& kept) {
+    g_delays = kept ? kept->kept : Delays{};
+    g_delays.active = true;
 }
 
 bool DelaysActive() {

@@ -1,5 +1,6 @@
 // The flowsheet's dynamic run: the states and their derivatives among the rows' operands, the
-// initialisation solve at time 0, the integration, and the time table of the recorded values.
+// initialisation solve where the run starts, the integration, and the time table of the recorded
+// values.
 #include "sim/flowsheet.h"
 
 #include "bounds.h"
@@ -41,11 +42,16 @@ public:
 // A bound on the rows of the time table, so that a mistaken interval cannot exhaust the memory.
 constexpr double kMaxTableRows = 1e7;
 
-std::string OptionsFault(const DynamicOptions& o) {
+// What is wrong with the options of a run that starts at model time `start`.
+std::string OptionsFault(const DynamicOptions& o, double start) {
     const auto positive = [](double x) { return std::isfinite(x) && x > 0.0; };
     if (!positive(o.endTime)) return "the end time must be a positive number";
+    if (o.endTime <= PastRounding(start))
+        return "the end time " + Number(o.endTime) + " does not lie past the model time " +
+               Number(start) +
+               " the run goes on from (a build or a solve starts the next run at 0 again)";
     if (!positive(o.interval)) return "the interval must be a positive number";
-    if (o.endTime / o.interval > kMaxTableRows)
+    if ((o.endTime - start) / o.interval > kMaxTableRows)
         return "the interval is too short for the end time (more than 1e7 rows in the time table)";
     if (!positive(o.relativeTolerance) || (o.absoluteTolerance && !positive(*o.absoluteTolerance)))
         return "the tolerances must be positive numbers";
@@ -62,15 +68,26 @@ std::string OptionsFault(const DynamicOptions& o) {
     return "";
 }
 
-// The histories of the delayed variables, kept for one run.
+// The histories of the delayed variables while a run lasts: it goes on with those `carried` from
+// the run before it (none where null), and hands them back there as it ends.
 class KeptHistories {
 public:
-    explicit KeptHistories(bool keep) {
-        if (keep) zeb::StartDelays();
+    KeptHistories(bool keep, std::shared_ptr<zeb::DelayHistories>& carried)
+        : m_keep(keep), m_carried(carried) {
+        if (keep) zeb::ResumeDelays(carried);
     }
-    ~KeptHistories() { zeb::StopDelays(); }
+    ~KeptHistories() {
+        if (m_keep)
+            m_carried = zeb::TakeDelays();
+        else
+            zeb::StopDelays();
+    }
     KeptHistories(const KeptHistories&) = delete;
     KeptHistories& operator=(const KeptHistories&) = delete;
+
+private:
+    bool m_keep;
+    std::shared_ptr<zeb::DelayHistories>& m_carried;
 };
 
 // Each column's size (quantity_sizes.h): the smallest that the variables it holds name (connected
@@ -114,11 +131,14 @@ std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const
 // variable, a state at rest). A state that starts from its value is given.
 class Flowsheet::InitialUnknowns {
 public:
+    // `solved`: the values of m_read at a state the rows hold, which the initialisation keeps as
+    // long as none of them has moved (where the run before ended), or empty.
     InitialUnknowns(Flowsheet& sheet, const std::vector<double*>& cells,
                     const std::vector<const RK_VarParam*>& variables,
                     const std::vector<const RK_VarParam*>& derivativeOf,
-                    const std::vector<char>& derivativeUnknown)
+                    const std::vector<char>& derivativeUnknown, std::vector<double> solved)
         : m_sheet(sheet) {
+        m_set.solved = std::move(solved);
         std::map<const double*, int> columnOfCell;
         for (size_t c = 0; c < cells.size(); ++c) {
             const bool derivative = derivativeUnknown[c];
@@ -160,10 +180,13 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     if (!m_rowsOutOfDate.empty()) {
         m_rowsOutOfDate.clear();
         m_error.clear();
-        if (BuildStructure())
+        if (BuildStructure()) {
+            // The histories of the run before belong to the cells of the structure it ran on.
+            m_clock.delays.reset();
             report = Integrated(options);
-        else
+        } else {
             report.message = m_error;
+        }
     }
     m_calling = nullptr;
     m_label.clear();
@@ -182,7 +205,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         report.message = std::move(why);
         return report;
     };
-    if (std::string fault = OptionsFault(options); !fault.empty())
+    // A run goes on from where the one before it ended, unless a build or a solve came since.
+    const bool continued = m_clock.running;
+    const double start = continued ? m_clock.time : 0.0;
+    report.startTime = report.reachedTime = start;
+    if (std::string fault = OptionsFault(options, start); !fault.empty())
         return refuse("cannot run: " + fault);
     if (std::string why = Refusal(true); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
@@ -244,10 +271,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         isState[c] = 1;
         derivativeOf[c] = m_entries[used[k]].operand;
     }
-    // A state of spec "rate initial" starts at rest: the initialisation holds its derivative at 0
-    // and solves for its value. Every other state starts from its value.
+    // At time 0 a state of spec "rate initial" starts at rest: the initialisation holds its
+    // derivative at 0 and solves for its value. Every other state starts from its value, and so
+    // does every state of a continued run.
     std::vector<char> restsAtStart(n, 0);
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < n && !continued; ++c) {
         const auto* v = dynamic_cast<const RK_Variable*>(variables[c]);
         restsAtStart[c] = isState[c] && v && v->CurrSpec() == RK_RATEINITIAL;
     }
@@ -354,7 +382,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     std::vector<RK_ModelType*> objects;
     for (const Driven& d : m_driven) objects.push_back(d.object);
     const TimedTasks tasks(objects);
-    double pieceStart = 0.0;
+    double pieceStart = start;
     const auto drive = [&](double t) {
         zeb::SetDelayTime(t, pieceStart);
         if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
@@ -365,30 +393,34 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto at = [&](double t, const double* values, const double* derivatives) {
         return drive(t) < 0 ? -1 : place(values, derivatives);
     };
-    if (const int status = drive(0.0); status < 0) {
+    if (const int status = drive(start); status < 0) {
         restore();
         return refuse(m_error);
     }
-    const KeptHistories histories(!delayed.empty());
+    const KeptHistories histories(!delayed.empty(), m_clock.delays);
     const auto record = [&](double t) {
         for (const double* signal : delayed) zeb::RecordDelayed(signal, t, *signal);
     };
     // The initialisation is the steady solve's in its own unknowns, the states held: the start
     // puts the equilibrium models where the flash routine puts them for what they are given (a
     // state among it), the bounds hold at every step, the rows are judged with their given terms,
-    // and a refused trial point shortens the step.
+    // and a refused trial point shortens the step. A continued run keeps the state the run before
+    // completed at as long as nothing the rows read has moved since, and otherwise starts from
+    // the routine too, so that a value set between the runs takes effect.
     {
-        const InitialUnknowns initial(*this, cells, variables, derivativeOf, derivativeUnknown);
-        SteadySystem start;
-        if (const int status = PrepareSystem(start, false); status < 0) {
+        const InitialUnknowns initial(*this, cells, variables, derivativeOf, derivativeUnknown,
+                                      continued ? m_clock.ended : std::vector<double>{});
+        SteadySystem initialisation;
+        if (const int status = PrepareSystem(initialisation, continued); status < 0) {
             restore();
             report.status = status;
             report.message = m_error;
             return report;
         }
-        report.initialisation = sim::Solve(start.system, start.x, options.initialisation);
-        Scatter(start.x.data());
-        Explain(start, report.initialisation);
+        report.initialisation =
+            sim::Solve(initialisation.system, initialisation.x, options.initialisation);
+        Scatter(initialisation.x.data());
+        Explain(initialisation, report.initialisation);
     }
     for (int c = 0; c < n; ++c) {
         y[c] = *cells[c];
@@ -402,10 +434,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         }
     if (!report.initialisation.converged) {
         report.status = report.initialisation.status;
-        report.message = "the initialisation at time 0 failed: " + report.initialisation.message;
+        report.message = "the initialisation at time " + Number(start) +
+                         " failed: " + report.initialisation.message;
         return finish(report);
     }
-    record(0.0);
+    record(start);
 
     DaeSystem dae;
     dae.size = n;
@@ -595,7 +628,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     if (const int status = evaluateUnder(zeb::ConditionHold::Free, y.data(), yp.data());
         status < 0) {
         report.status = status;
-        report.message = "the rows could not be evaluated at time 0: " + m_error;
+        report.message =
+            "the rows could not be evaluated at time " + Number(start) + ": " + m_error;
         return finish(report);
     }
     switching.Discrete(agreed);
@@ -611,8 +645,12 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     const IntegrationReport run = [&] {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        return Integrate(dae, y, yp, options, 0.0, tolerances);
+        return Integrate(dae, y, yp, options, start, tolerances);
     }();
+    // The next run goes on from where this one ends.
+    m_clock.running = true;
+    m_clock.time = run.reachedTime;
+    m_clock.ended.clear();
     // The reason the rows gave first, then what it led the integrator to.
     if (!run.completed)
         report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
@@ -638,7 +676,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             report.message = "the run ended at time " + std::to_string(run.reachedTime) +
                              " in a state the flash routine does not give: " + disagreement;
         }
-    return finish(report);
+    finish(report);
+    // A completed run ends at a state the rows hold, which a run that goes on from it keeps.
+    if (report.completed) m_clock.ended = ReadValues();
+    return report;
 }
 
 } // namespace sim

@@ -40,6 +40,12 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedGain gain;
     support::Build(gain);
     support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
+    dynamic_test::Heating heating;
+    support::Build(heating);
+    support::CheckEquations(heating, {[&] {
+                                Put(heating.Q, 80.0);
+                                Put(heating.H.DERIVATIVE(), 0.02);
+                            }});
     Sine sine;
     support::Build(sine);
     support::CheckEquations(sine, {[&] {

@@ -126,11 +126,31 @@ phase_space::Reader RowReader(const sim::TimeTable& table, size_t k) {
     };
 }
 
+// How far the rows can hold the ramp's temperature, by its enthalpy's row: the rounding of that
+// row's terms (kRowRelativeTolerance of some three times the enthalpy) over the smallest heat
+// capacity along the ramp's followed state, between its rows; ten times that, as the driver keeps
+// a temperature a switching function reads to twice the rounding its rows hold it to.
+double TemperatureRounding(const RunPoint& p) {
+    double h = 0.0, capacity = HUGE_VAL;
+    std::string why;
+    std::optional<phase_space::Reference> before = FollowedState(p, 0.0, why);
+    for (double t = kRampRows; before && t <= kEnd + 1e-12; t += kRampRows) {
+        const std::optional<phase_space::Reference> now = FollowedState(p, t, why);
+        if (!now) break;
+        h = std::fmax(h, std::fabs(now->h));
+        if (now->t != before->t)
+            capacity = std::fmin(capacity, std::fabs((now->h - before->h) / (now->t - before->t)));
+        before = now;
+    }
+    return 10 * sim::kRowRelativeTolerance * 3 * h / capacity;
+}
+
 // How far from its crossing time a comparator may switch: the run's allowance at its tolerance,
-// or the time T takes to cross the comparison's band where that is longer; on "SmoothEquation"
-// also the time T takes to cross the smooth rows' allowance on the temperature.
-double Allowance(const RunPoint& p, const Crossing& c) {
-    const double band = p.rtol * (std::fabs(c.threshold) + kTemperatureFloor);
+// or the time T takes to cross the comparison's band where that is longer (the band beside the
+// temperature's rounding, `rounding`, TemperatureRounding); on "SmoothEquation" also the time T
+// takes to cross the smooth rows' allowance on the temperature.
+double Allowance(const RunPoint& p, const Crossing& c, double rounding) {
+    const double band = p.rtol * (std::fabs(c.threshold) + kTemperatureFloor) + rounding;
     const double slope = std::fabs(c.slope);
     const double smooth = std::string(p.basis) == "SmoothEquation"
                               ? phase_space::TemperatureTolerance(AtTime(p, c.time)) / slope
@@ -203,13 +223,13 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double bef
 // Where a comparator's output stands apart from its comparison of the routine's temperature with
 // its threshold, away from its crossing; "" where none does.
 std::string OutputsApart(const RunPoint& p, const sim::DynamicReport& r,
-                         const std::vector<Crossing>& crossings) {
+                         const std::vector<Crossing>& crossings, double rounding) {
     for (size_t c = 0; c < crossings.size(); ++c) {
         const Crossing& x = crossings[c];
         const std::vector<double> out = r.table.Column(Comparator(c) + ".OUTPUT_");
         for (size_t k = 0; k < out.size(); ++k) {
             const double t = r.table.times[k];
-            if (std::fabs(t - x.time) <= Allowance(p, x)) continue;
+            if (std::fabs(t - x.time) <= Allowance(p, x, rounding)) continue;
             const bool holds = Holds(x.operation, RampTemperature(p, t), x.threshold);
             if (out[k] != (holds ? 1.0 : 0.0))
                 return Comparator(c) + " (T " + x.operation + " " +
@@ -293,13 +313,15 @@ Verdict RunAndJudge(const RunPoint& p) {
     if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
     if ((r.completed || atJump) && !crossings.empty()) {
         std::vector<dynamic_test::Switch> switches;
-        for (const Crossing& c : crossings) switches.push_back({c.time, Allowance(p, c)});
+        const double rounding = TemperatureRounding(p);
+        for (const Crossing& c : crossings) switches.push_back({c.time, Allowance(p, c, rounding)});
         const int before = Failures();
         dynamic_test::CheckOwnEvents(r, switches);
         if (Failures() > before && v.detail.empty())
             v.detail = "events apart from the crossings (" + std::to_string(r.eventTimes.size()) +
                        " events, " + std::to_string(crossings.size()) + " crossings)";
-        if (std::string apart = OutputsApart(p, r, crossings); !apart.empty()) fail(apart);
+        if (std::string apart = OutputsApart(p, r, crossings, rounding); !apart.empty())
+            fail(apart);
     }
     if (Failures() > failuresBefore) return v;
     v.kind = atJump ? Verdict::kStoppedAtJump : Verdict::kPassed;

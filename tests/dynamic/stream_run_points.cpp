@@ -143,7 +143,7 @@ const std::vector<RunPoint>& RunPoints() {
             // follows along it to its end or to where the state ends (a jump where the liquid's
             // temperature turns, which the routine's P-H flash does not follow, leaves no state
             // continuous along the ramp and no reference past it): the next in turn that can.
-            // Half the ramps carry comparators: alone at the tight tolerance, beside the state
+            // Half the ramps carry comparators: alone at the tight tolerances, beside the state
             // that appears only through its derivative at the loose one.
             const auto ramp = [&](Drive drive, const char* basis, double rtol, bool alone) {
                 const double margin = kRampMargins[k % std::size(kRampMargins)];
@@ -164,7 +164,7 @@ const std::vector<RunPoint>& RunPoints() {
                                      to,
                                      rtol,
                                      !alone,
-                                     (rtol == kTolerances[1]) == alone};
+                                     (rtol != kTolerances[0]) == alone};
                     const auto followed = [&] {
                         const std::optional<Jump> jump = JumpOf(p);
                         return !jump || jump->ends;

@@ -34,8 +34,8 @@ struct RunPoint {
     bool comparators;
 };
 
-// The relative tolerances of the runs.
-inline constexpr double kTolerances[] = {1e-6, 1e-9};
+// The relative tolerances of the runs: up to the floor the driver takes.
+inline constexpr double kTolerances[] = {1e-6, 1e-9, 1e-13};
 // A run's length (h), and the spacing of its rows: a ramp's every 0.02 h, a stream at rest's
 // every quarter hour.
 inline constexpr double kEnd = 1.0, kRampRows = 0.02, kRestingRows = 0.25;

@@ -159,4 +159,31 @@ int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
     return 0;
 }
 
+int AlgebraicRounding(const DaeSystem& system, double t, std::vector<double>& y,
+                      std::vector<double>& yp, std::vector<double>& rounding) {
+    const int n = system.size;
+    rounding.assign(n, 0.0);
+    Consistent consistent(system, t, y, yp);
+    const std::vector<double> z = consistent.Unknowns(y, yp);
+    std::vector<double> values(consistent.kept.size());
+    if (const int status = consistent.system.jacobian(z.data(), values.data()); status < 0)
+        return status;
+    std::vector<double> terms(n, 0.0);
+    consistent.system.givenTerms(terms.data());
+    for (size_t k = 0; k < values.size(); ++k)
+        terms[consistent.system.entryRow[k]] +=
+            std::fabs(values[k] * z[consistent.system.entryUnknown[k]]);
+    Factorization lu(consistent.system);
+    if (!lu.Factor(values)) return 0;
+    for (const bool alternating : {false, true}) {
+        std::vector<double> carried(n);
+        for (int r = 0; r < n; ++r)
+            carried[r] = (alternating && r % 2 ? -1.0 : 1.0) * kRowRelativeTolerance * terms[r];
+        if (!lu.Solve(carried)) return 0;
+        for (int c = 0; c < n; ++c)
+            if (!consistent.state[c]) rounding[c] = std::max(rounding[c], std::fabs(carried[c]));
+    }
+    return 0;
+}
+
 } // namespace sim

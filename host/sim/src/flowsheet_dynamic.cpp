@@ -475,7 +475,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         if (!(x < b.lower || x > upper)) return x;
         const double bound = x < b.lower ? b.lower : upper;
         const double band =
-            std::sqrt(n) * (tolerances.relative * std::fabs(bound) + tolerances.atZero[c]);
+            std::sqrt(n) * (tolerances.relative * std::fabs(bound) + tolerances.slack[c]);
         return std::fabs(x - bound) <= band ? bound : x;
     };
     // The evaluation once `put` has placed the values, or those on the bounds the solve keeps,
@@ -562,7 +562,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         Judged(pattern, onDerivative, dae.differential, read, switching.RoundingRows());
     dae.judged = std::move(judged.judged);
     dae.continuous = std::move(judged.continuous);
-    tolerances.Set(dae, options.relativeTolerance, y.data());
+    tolerances.Set(dae, options.relativeTolerance, y.data(), {});
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {

@@ -36,7 +36,34 @@ struct IdaCallbacks {
     int failure = 0;
     std::vector<Handled> handled; // per switching function
     Evaluated evaluated;
+    const RunTolerances* tolerances = nullptr;
+    // The weights of the run's tolerances where the step starts, 1 / (rtol |y| + atol): the
+    // Newton iteration's, and the error test's of the unknowns it judges closely.
+    N_Vector closely = nullptr;
 };
+
+// What an algebraic variable the error test judges loosely (error_test.h) is judged to: this share
+// of the larger of its magnitude and its quantity's size.
+constexpr double kLooseShare = 1e-2;
+
+// The error test's weights: those of the run's tolerances for the unknowns it judges closely, the
+// loose ones for the other algebraic variables but those a rounding moves.
+int ErrorWeights(N_Vector yv, N_Vector weights, void* data) {
+    const auto* cb = static_cast<IdaCallbacks*>(data);
+    const DaeSystem& system = *cb->system;
+    const RunTolerances& t = *cb->tolerances;
+    const double* y = N_VGetArrayPointer(yv);
+    double* closely = N_VGetArrayPointer(cb->closely);
+    double* w = N_VGetArrayPointer(weights);
+    for (int i = 0; i < system.size; ++i) {
+        const double magnitude = std::fabs(y[i]);
+        closely[i] = 1.0 / (t.relative * magnitude + t.absolute[i]);
+        w[i] = !system.judged[i] && system.continuous[i]
+                   ? 1.0 / (kLooseShare * std::max(magnitude, system.quantitySize[i]))
+                   : closely[i];
+    }
+    return 0;
+}
 
 // A point whose rows cannot be evaluated (a routine refuses the state a Newton iterate of a step
 // across a phase change hands it) is no failure of the run: the integrator's recoverable status
@@ -89,14 +116,52 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 // does not shrink goes on to the iteration limit instead of failing at once. A clip (`fmax2`,
 // `fmin2`) makes the first Newton step from its kink leave a variable behind, whose correction
 // then comes at the second step: the integrator's test would call that divergence at every step
-// size, and the step size would collapse at the kink. An iteration that converges to values not
+// size, and the step size would collapse at the kink. The iteration is judged by the run's
+// tolerances of every unknown, whatever the error test judges. An iteration whose corrections no
+// longer shrink has converged where every row holds within the rounding of its terms there
+// (kRowRelativeTolerance): its corrections are that rounding carried through the rows' slopes,
+// which a row that barely moves an unknown (a smooth row's absent phase, its slope 1e-4) makes
+// larger than the tightest tolerances judge. An iteration that converges to values not
 // continuous with the course before them (DaeSystem::continuous) fails, recoverably.
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
     const DaeSystem* system = nullptr;
     const RunTolerances* tolerances = nullptr;
+    void* ida = nullptr;
+    const IdaCallbacks* callbacks = nullptr;                 // the entries of the last Jacobian
+    N_Vector y = nullptr, yp = nullptr, residuals = nullptr; // scratch of the system's size
+    std::vector<double> terms;
 };
+
+// Whether every row holds within the rounding of its terms at the iterate `reached` (the
+// correction to the integrator's prediction), its terms those of the Jacobian last made.
+bool RowsAtRounding(NewtonTest& test, N_Vector reached) {
+    const DaeSystem& system = *test.system;
+    double t = 0.0, cj = 0.0;
+    N_Vector predicted, predictedRates, iterate, iterateRates, residual;
+    void* user = nullptr;
+    if (IDAGetNonlinearSystemData(test.ida, &t, &predicted, &predictedRates, &iterate,
+                                  &iterateRates, &residual, &cj, &user) < 0 ||
+        IDAComputeY(test.ida, reached, test.y) < 0 || IDAComputeYp(test.ida, reached, test.yp) < 0)
+        return false;
+    const double* y = N_VGetArrayPointer(test.y);
+    const double* yp = N_VGetArrayPointer(test.yp);
+    double* r = N_VGetArrayPointer(test.residuals);
+    if (system.residuals(t, y, yp, r) < 0) return false;
+    test.terms.assign(system.size, 0.0);
+    if (system.givenTerms) system.givenTerms(test.terms.data());
+    const std::vector<double>& entries = test.callbacks->entryValues;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const int c = system.entryUnknown[e];
+        test.terms[system.entryRow[e]] += system.entryOnDerivative[e]
+                                              ? std::fabs(entries[e] / cj * yp[c])
+                                              : std::fabs(entries[e] * y[c]);
+    }
+    for (int i = 0; i < system.size; ++i)
+        if (!WithinTerms(r[i], test.terms[i], 0.0)) return false;
+    return true;
+}
 
 // How far a step may take an unknown from the integrator's prediction, as a share of the larger
 // of its magnitude and its quantity's size: well beyond what its course within a step moves it
@@ -129,8 +194,9 @@ constexpr double kStartFactor = 20.0;
 constexpr int kNewtonIterations = 10;
 
 int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correction,
-                    double tolerance, N_Vector weights, void* data) {
+                    double tolerance, N_Vector, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
+    N_Vector weights = test->callbacks->closely;
     const double norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
@@ -144,7 +210,7 @@ int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correc
         test->errorFactor = rate <= kMaxRate ? rate / (1.0 - rate) : kStartFactor;
     }
     converged = converged || test->errorFactor * norm <= tolerance;
-    if (!converged) return SUN_NLS_CONTINUE;
+    if (!converged && (iteration < 2 || !RowsAtRounding(*test, reached))) return SUN_NLS_CONTINUE;
     return Jumped(*test, reached, weights) ? SUN_NLS_CONV_RECVR : SUN_NLS_SUCCESS;
 }
 
@@ -239,12 +305,18 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     if (!output(start)) return report;
     // The algebraic variables start along their slopes, which the integrator's predictions of
     // them follow.
+    std::vector<double> rounding;
     if (const int status = AlgebraicSlopes(system, start, y, yp); status < 0) {
         report.status = status;
         report.message = "the rows could not be evaluated a moment after the start";
         return report;
     }
-    tolerances.Set(system, options.relativeTolerance, y.data());
+    if (const int status = AlgebraicRounding(system, start, y, yp, rounding); status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated at the start";
+        return report;
+    }
+    tolerances.Set(system, options.relativeTolerance, y.data(), rounding);
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
     IdaCallbacks cb{&system,
                     &layout,
@@ -265,13 +337,14 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                        tolerances.absolute.data());
     void* ida = IDACreate(ctx);
     IDAInit(ida, idaResidual, start, yv, ypv);
-    N_Vector absolute = N_VMake_Serial(system.size, tolerances.absolute.data(), ctx);
-    const auto tolerate = [&] { IDASVtolerances(ida, tolerances.relative, absolute); };
-    tolerate();
+    cb.tolerances = &tolerances;
+    cb.closely = N_VClone(yv);
+    IDAWFtolerances(ida, ErrorWeights);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
     SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
-    NewtonTest test{0.0, 0.0, &system, &tolerances};
+    NewtonTest test{0.0, 0.0,          &system,      &tolerances,  ida,
+                    &cb, N_VClone(yv), N_VClone(yv), N_VClone(yv), {}};
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);
@@ -282,12 +355,13 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASetStopTime(ida, options.endTime);
     IDASetErrFile(ida, nullptr);
     const bool events = static_cast<bool>(system.choose);
-    // The error test judges the unknowns `judged` marks (error_test.h): the other algebraic
-    // variables follow the states through the rows at every step.
+    // The error test judges the unknowns `judged` marks closely, the other continuous ones
+    // loosely (error_test.h); the rest follow the states through the rows at every step.
     N_Vector id = nullptr;
     if (!system.judged.empty()) {
         id = N_VNew_Serial(system.size, ctx);
-        for (int c = 0; c < system.size; ++c) NV_Ith_S(id, c) = system.judged[c] ? 1.0 : 0.0;
+        for (int c = 0; c < system.size; ++c)
+            NV_Ith_S(id, c) = system.judged[c] || system.continuous[c] ? 1.0 : 0.0;
         IDASetId(ida, id);
         IDASetSuppressAlg(ida, SUNTRUE);
     }
@@ -389,8 +463,12 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                                   " could not be made consistent" + (why.empty() ? "" : ": " + why);
                     break;
                 }
-                tolerances.Set(system, options.relativeTolerance, y.data());
-                tolerate();
+                if (const int status = AlgebraicRounding(system, reached, y, yp, rounding);
+                    status < 0) {
+                    flag = status;
+                    break;
+                }
+                tolerances.Set(system, options.relativeTolerance, y.data(), rounding);
                 if (const int status = HoldAtZero(system, options, tolerances, reached, y.data(),
                                                   yp.data(), found, cb.handled);
                     status < 0) {
@@ -417,7 +495,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
 
     IDAFree(&ida);
     if (id) N_VDestroy(id);
-    N_VDestroy(absolute);
+    N_VDestroy(cb.closely);
+    for (N_Vector v : {test.y, test.yp, test.residuals}) N_VDestroy(v);
     N_VDestroy(scratchDerivatives);
     N_VDestroy(scratch);
     SUNNonlinSolFree(NLS);

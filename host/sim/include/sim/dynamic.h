@@ -27,8 +27,8 @@ struct DynamicOptions {
     double interval = 0.1;
     std::vector<std::string> record; // paths of the variables and parameters in the time table
     double relativeTolerance = 1e-6; // at least kMinRelativeTolerance
-    // Each unknown's absolute tolerance is the relative tolerance times the larger of its magnitude
-    // where the run starts (and after each switch) and a floor of its physical quantity's own
+    // Each unknown's absolute tolerance comes from its own magnitude where the run starts (and
+    // after each switch), its physical quantity's size and the rounding its rows hold it to
     // (docs/driver.md). A number here is every unknown's instead; `absoluteTolerances` gives those
     // of the variables it names by path (connected variables share one), before either.
     std::optional<double> absoluteTolerance;

@@ -107,11 +107,21 @@ int HoldingSetup(SUNLinearSolver s, SUNMatrix a) {
         if (largest[system.entryRow[e]] > 0.0) entries[e] /= largest[system.entryRow[e]];
     const Singularity singular = FindSingularity(system, entries);
     // The two factorisations that name them may judge the rank a rounding apart: as many of
-    // each as both name.
-    const size_t k = std::min(singular.rows.size(), singular.unknowns.size());
-    if (k == 0) return SUNLS_PACKAGE_FAIL_UNREC;
-    h.rows.assign(singular.rows.begin(), singular.rows.begin() + k);
-    h.held.assign(singular.unknowns.begin(), singular.unknowns.begin() + k);
+    // each as both name. Where only one names any (a trace's row at its dew point, of slopes a
+    // rounding from those of the rows beside it), the unknowns are those the other rows leave
+    // undetermined, found in the dependent row's block.
+    size_t k = std::min(singular.rows.size(), singular.unknowns.size());
+    if (k > 0) {
+        h.rows.assign(singular.rows.begin(), singular.rows.begin() + k);
+        h.held.assign(singular.unknowns.begin(), singular.unknowns.begin() + k);
+    } else {
+        const std::vector<char> none(n, 0);
+        const Dependence dependence = DependentParts(system, entries, none, none);
+        k = std::min(dependence.rows.size(), dependence.unknowns.size());
+        if (k == 0) return SUNLS_PACKAGE_FAIL_UNREC;
+        h.rows.assign(dependence.rows.begin(), dependence.rows.begin() + k);
+        h.held.assign(dependence.unknowns.begin(), dependence.unknowns.begin() + k);
+    }
     FreeGivenWay(h);
     h.given = GivenWay(a, h);
     if (!h.given) return SUNLS_MEM_FAIL;

@@ -3,6 +3,7 @@
 // events within 10 rtol of each column's scale and of the time), a delay's history and a pending
 // delayed jump carried across the cut; an end time that does not lie past the clock refused; a
 // build or a solve starting the clock at 0 again.
+#include "same_course.h"
 #include "sheet_helpers.h"
 #include "tank_loop.h"
 
@@ -66,33 +67,6 @@ sim::DynamicOptions CourseOptions(const Course& c, double end, double rtol) {
     return o;
 }
 
-// The rows of `cut` (the first run's, then the continued run's) at the times of `whole`, each
-// value within 10 rtol of its column's largest magnitude in `whole`, and the events within 10 rtol
-// of the time.
-void SameCourse(const sim::TimeTable& whole, const std::vector<double>& events,
-                const sim::TimeTable& first, const sim::TimeTable& then,
-                const std::vector<double>& cutEvents, double rtol) {
-    std::vector<double> scale(whole.columns.size(), 0.0);
-    for (const std::vector<double>& row : whole.values)
-        for (size_t c = 0; c < row.size(); ++c) scale[c] = std::fmax(scale[c], std::fabs(row[c]));
-    size_t matched = 0;
-    for (size_t k = 0; k < whole.times.size(); ++k) {
-        const double t = whole.times[k];
-        const sim::TimeTable& part = t < then.times.front() ? first : then;
-        const auto at = std::find(part.times.begin(), part.times.end(), t);
-        if (at == part.times.end()) continue;
-        ++matched;
-        const std::vector<double>& row = part.values[static_cast<size_t>(at - part.times.begin())];
-        for (size_t c = 0; c < row.size(); ++c)
-            EXPECT_NEAR(row[c], whole.values[k][c], 10 * rtol * scale[c])
-                << whole.columns[c] << " at " << t << " h";
-    }
-    EXPECT_EQ(matched, whole.times.size());
-    ASSERT_EQ(cutEvents.size(), events.size());
-    for (size_t e = 0; e < events.size(); ++e)
-        EXPECT_NEAR(cutEvents[e], events[e], 10 * rtol * std::fmax(1.0, events[e]));
-}
-
 class ContinuedRuns : public testing::TestWithParam<double> {};
 
 TEST_P(ContinuedRuns, GoOnAsTheSameRunMadeInOnePiece) {
@@ -116,9 +90,7 @@ TEST_P(ContinuedRuns, GoOnAsTheSameRunMadeInOnePiece) {
         // The continued run keeps the state the first ended at: its initialisation moves nothing
         // but the states' rates.
         EXPECT_LE(then.initialisation.iterations, 1);
-        std::vector<double> events = first.eventTimes;
-        events.insert(events.end(), then.eventTimes.begin(), then.eventTimes.end());
-        SameCourse(one.table, one.eventTimes, first.table, then.table, events, rtol);
+        dynamic_test::SameCourse(one, {&first, &then}, rtol);
     }
 }
 

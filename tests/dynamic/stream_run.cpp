@@ -1,6 +1,7 @@
 #include "stream_run.h"
 
 #include "first_order_models.h"
+#include "same_course.h"
 #include "sheet_helpers.h"
 #include "stream_crossings.h"
 #include "stream_ramp_states.h"
@@ -63,10 +64,17 @@ std::string Comparator(size_t k) {
     return "C" + std::to_string(k);
 }
 
+// The stream's member the point gives it.
+std::string GivenPath(const RunPoint& p) {
+    return p.given == Given::kVapourFraction ? "S.VFR"
+           : p.given == Given::kEnthalpy     ? "S.H"
+                                             : "S.T";
+}
+
 // Stream "S" as a new user gives it, with its company: at rest its sensor's cumulative flows
 // (the run's states), on a ramp the ramp "RAMP" (der(V) = RATE) whose V the stream reads as its
-// enthalpy, and the comparators on its T; beside them, a running total "LONE" connected to
-// nothing.
+// enthalpy (or its pressure), and the comparators on its T; beside them, a running total "LONE"
+// connected to nothing.
 void Build(sim::Flowsheet& s, const RunPoint& p, const std::vector<Crossing>& crossings) {
     const phase_space::System& system = *p.system;
     const bool ramp = p.drive != Drive::kAtRest;
@@ -92,20 +100,18 @@ void Build(sim::Flowsheet& s, const RunPoint& p, const std::vector<Crossing>& cr
         ASSERT_TRUE(s.SetSet("S.SSENSOR.1.PROPERTYLIST", TXValue::StringSet({"Cumulative flows"})))
             << s.Error();
     }
-    const std::string given = p.given == Given::kVapourFraction ? "S.VFR"
-                              : p.given == Given::kEnthalpy     ? "S.H"
-                                                                : "S.T";
+    const std::string given = GivenPath(p);
     if (p.given != Given::kTemperature) {
         ASSERT_TRUE(s.SetSpec("S.T", RK_FREE)) << s.Error();
         if (!ramp) {
             ASSERT_TRUE(s.SetSpec(given, RK_FIXED)) << s.Error();
         }
     }
-    if (ramp) dynamic_test::Feed(s, "RAMP.V", "S.H");
+    if (ramp) dynamic_test::Feed(s, "RAMP.V", PressureRamp(p) ? "S.P" : "S.H");
     for (size_t k = 0; k < crossings.size(); ++k)
         dynamic_test::Feed(s, "S.T", (Comparator(k) + ".INPUT1").c_str());
     ASSERT_TRUE(s.Build()) << s.Error();
-    if (!ramp) {
+    if (!EnthalpyRamp(p)) {
         ASSERT_TRUE(s.SetValue(given, p.value)) << s.Error();
     }
     for (size_t i = 0; i < system.components.size(); ++i)
@@ -208,7 +214,7 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double bef
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
         phase_space::Neighbour beside;
-        if (p.drive != Drive::kAtRest)
+        if (EnthalpyRamp(p))
             beside = [&p, &e](double h) {
                 std::string ignored;
                 return phase_space::ReferenceNear(
@@ -240,6 +246,47 @@ std::string OutputsApart(const RunPoint& p, const sim::DynamicReport& r,
     return "";
 }
 
+// A run as its point's path makes it: in one piece, or cut at kCut and continued (after its given
+// value steps, where it is stepped); `whole` the reports read as one, with the first piece's
+// initialisation, the pieces' rows (a continued piece's first, at the cut, left out where nothing
+// changed there), events and steps, and the last piece's end.
+struct Made {
+    sim::DynamicReport whole, first, second;
+};
+
+Made Make(sim::Flowsheet& s, const RunPoint& p, const sim::DynamicOptions& options) {
+    Made m;
+    if (p.path == RunPath::kOnePiece) {
+        m.whole = s.RunDynamic(options);
+        return m;
+    }
+    sim::DynamicOptions first = options;
+    first.endTime = kCut;
+    m.first = m.whole = s.RunDynamic(first);
+    if (!m.first.completed) return m;
+    if (p.path == RunPath::kStepped) {
+        EXPECT_TRUE(s.SetValue(GivenPath(p), p.stepTo)) << s.Error();
+    }
+    m.second = s.RunDynamic(options);
+    EXPECT_EQ(m.second.startTime, kCut);
+    sim::TimeTable& table = m.whole.table;
+    const size_t from = p.path == RunPath::kContinued ? 1 : 0;
+    if (m.second.table.times.size() > from) {
+        table.times.insert(table.times.end(), m.second.table.times.begin() + from,
+                           m.second.table.times.end());
+        table.values.insert(table.values.end(), m.second.table.values.begin() + from,
+                            m.second.table.values.end());
+    }
+    m.whole.eventTimes.insert(m.whole.eventTimes.end(), m.second.eventTimes.begin(),
+                              m.second.eventTimes.end());
+    m.whole.steps += m.second.steps;
+    m.whole.completed = m.second.completed;
+    m.whole.reachedTime = m.second.reachedTime;
+    m.whole.status = m.second.status;
+    m.whole.message = m.second.message;
+    return m;
+}
+
 } // namespace
 
 Verdict RunAndJudge(const RunPoint& p) {
@@ -269,7 +316,8 @@ Verdict RunAndJudge(const RunPoint& p) {
     options.relativeTolerance = p.rtol;
     options.record = record;
     options.maxStepsPerInterval = kStepsPerRow;
-    const sim::DynamicReport r = s.RunDynamic(options);
+    const Made made = Make(s, p, options);
+    const sim::DynamicReport& r = made.whole;
     v.steps = r.steps;
 
     // Where a rule says no state exists at the start, the run is refused there, before a step,
@@ -292,7 +340,7 @@ Verdict RunAndJudge(const RunPoint& p) {
         fail("the initialisation took " + std::to_string(r.initialisation.iterations) +
              " iterations");
     // Where the routine's state ends along the ramp, the run stops there.
-    const std::optional<Jump> jump = ramp ? EndOf(p) : std::nullopt;
+    const std::optional<Jump> jump = EnthalpyRamp(p) ? EndOf(p) : std::nullopt;
     const double allowance = jump ? JumpAllowance(p, *jump) : 0.0;
     const bool atJump = jump && !r.completed && std::fabs(r.reachedTime - jump->time) <= allowance;
     if (jump && r.completed)
@@ -306,11 +354,31 @@ Verdict RunAndJudge(const RunPoint& p) {
                   : " (the initialisation's own account, after " +
                         std::to_string(r.initialisation.iterations) +
                         " iterations: " + Quoted(r.initialisation.message) + ")"));
-    else if (const size_t rows = RowsOf(p); r.completed && r.table.times.size() != rows)
+    else if (const size_t rows = RowsOf(p) + (p.path == RunPath::kStepped ? 1 : 0);
+             r.completed && r.table.times.size() != rows)
         fail(std::to_string(r.table.times.size()) + " rows where the run has " +
              std::to_string(rows));
     const double judgedBefore = jump ? jump->time : std::numeric_limits<double>::infinity();
-    if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
+    if (p.path != RunPath::kStepped) {
+        if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
+    } else {
+        // The second piece's rows, from the cut on, stand at the value stepped to, in model time.
+        RunPoint after = p;
+        after.value = p.stepTo;
+        if (std::string apart = RowsApart(p, made.first, judgedBefore); !apart.empty()) fail(apart);
+        if (std::string apart = RowsApart(after, made.second, judgedBefore); !apart.empty())
+            fail("after the step to " + phase_space::Figure(p.stepTo) + ", " + apart);
+    }
+    // A run continued with nothing changed goes on as the same run made in one piece.
+    if (p.path == RunPath::kContinued && r.completed) {
+        sim::Flowsheet one{&library};
+        Build(one, p, crossings);
+        const sim::DynamicReport whole = one.RunDynamic(options);
+        const int before = Failures();
+        if (whole.completed) dynamic_test::SameCourse(whole, {&made.first, &made.second}, p.rtol);
+        if (Failures() > before && v.detail.empty())
+            v.detail = "the continued run apart from the run in one piece";
+    }
     if ((r.completed || atJump) && !crossings.empty()) {
         std::vector<dynamic_test::Switch> switches;
         const double rounding = TemperatureRounding(p);

@@ -47,7 +47,9 @@ TEST_P(StreamRuns, EachRowIsTheRoutinesStateAndEachCrossingInPlace) {
         if (p.system != system || !dynamic_test::Runs(point)) continue;
         const Deadline deadline{kRunLimit};
         const Verdict v = RunAndJudge(p);
-        const char* drive = p.drive == Drive::kAtRest ? "at rest" : "ramp";
+        const char* drive = EnthalpyRamp(p)   ? "ramp"
+                            : PressureRamp(p) ? "pressure ramp"
+                                              : "at rest";
         Tally& t = tallies[std::string(p.phases) + " / " + p.basis + " / " + drive];
         (v.kind == Verdict::kPassed          ? t.passed
          : v.kind == Verdict::kRefused       ? t.refused

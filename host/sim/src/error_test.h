@@ -5,16 +5,16 @@
 //
 // The error test judges closely, by the run's tolerances, the states, whose errors accumulate over
 // the run, and each algebraic variable a switching function reads, whose interpolant between the
-// steps places that function's crossings. It judges every other algebraic variable loosely, to a
-// hundredth of the larger of its magnitude and its quantity's size: the Newton iteration holds it
-// to the run's tolerances at every step, its error is the states' carried through the rows, and
-// judged closely it would shorten the steps wherever its rows kink (a phase fraction or a density
-// where a phase forms) however well the states are resolved; judged loosely it keeps the
-// integrator's predictions of it near its course, where each step's iteration starts and a
-// procedure's routine takes its start from (the two-phase routine holds two states of one liquid
-// at a temperature below the top of that liquid's temperature, and keeps to the one the
-// prediction lies near). None a rounding moves is judged: the rows after a logic gate's latch jump
-// within a step, where its operand crosses a half.
+// steps places that function's crossings. It judges every other algebraic variable loosely, to 0.3
+// % of the larger of its magnitude and its quantity's size: the Newton iteration holds it to the
+// run's tolerances at every step, its error is the states' carried through the rows, and judged
+// closely it would shorten the steps wherever its rows kink (a phase fraction or a density where a
+// phase forms) however well the states are resolved; judged loosely it keeps the integrator's
+// predictions of it near its course, where each step's iteration starts and a procedure's routine
+// takes its start from (the two-phase routine holds two states of one liquid at a temperature below
+// the top of that liquid's temperature, and keeps to the one the prediction lies near). None a
+// rounding moves is judged: the rows after a logic gate's latch jump within a step, where its
+// operand crosses a half.
 //
 // No step takes an algebraic variable (but those a rounding moves) far from the integrator's
 // prediction of it (DaeSystem::continuous): the error test, which the integrator scales by the

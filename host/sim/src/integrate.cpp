@@ -43,8 +43,10 @@ struct IdaCallbacks {
 };
 
 // What an algebraic variable the error test judges loosely (error_test.h) is judged to: this share
-// of the larger of its magnitude and its quantity's size.
-constexpr double kLooseShare = 1e-2;
+// of the larger of its magnitude and its quantity's size. A hundredth let a procedure's split lag
+// a step past a trace's bubble point (the mixture's density 500 kg/m3 behind it); a thousandth
+// took up to 80 % more steps towards the turn of a liquid's enthalpy.
+constexpr double kLooseShare = 3e-3;
 
 // The error test's weights: those of the run's tolerances for the unknowns it judges closely, the
 // loose ones for the other algebraic variables but those a rounding moves.
@@ -118,10 +120,12 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 // then comes at the second step: the integrator's test would call that divergence at every step
 // size, and the step size would collapse at the kink. The iteration is judged by the run's
 // tolerances of every unknown, whatever the error test judges. An iteration whose corrections no
-// longer shrink has converged where every row holds within the rounding of its terms there
-// (kRowRelativeTolerance): its corrections are that rounding carried through the rows' slopes,
-// which a row that barely moves an unknown (a smooth row's absent phase, its slope 1e-4) makes
-// larger than the tightest tolerances judge. An iteration that converges to values not
+// longer shrink has converged where every row holds within the run's relative tolerance of its
+// terms there, as a solve judges its rows (their rounding, kRowRelativeTolerance, at the tightest
+// tolerance): its corrections are what the rows leave undetermined within that, carried through
+// their slopes, which a row that barely moves an unknown (a smooth row's absent phase, its slope
+// 1e-4) or a routine that gives a trace's split to its own tolerance make larger than the
+// tolerances of the unknowns judge. An iteration that converges to values not
 // continuous with the course before them (DaeSystem::continuous) fails, recoverably.
 struct NewtonTest {
     double firstNorm = 0.0;
@@ -134,9 +138,10 @@ struct NewtonTest {
     std::vector<double> terms;
 };
 
-// Whether every row holds within the rounding of its terms at the iterate `reached` (the
-// correction to the integrator's prediction), its terms those of the Jacobian last made.
-bool RowsAtRounding(NewtonTest& test, N_Vector reached) {
+// Whether every row holds within the run's relative tolerance of its terms (WithinTerms), or their
+// rounding, at the iterate `reached` (the correction to the integrator's prediction), its terms
+// those of the Jacobian last made.
+bool IterateHolds(NewtonTest& test, N_Vector reached) {
     const DaeSystem& system = *test.system;
     double t = 0.0, cj = 0.0;
     N_Vector predicted, predictedRates, iterate, iterateRates, residual;
@@ -159,7 +164,7 @@ bool RowsAtRounding(NewtonTest& test, N_Vector reached) {
                                               : std::fabs(entries[e] * y[c]);
     }
     for (int i = 0; i < system.size; ++i)
-        if (!WithinTerms(r[i], test.terms[i], 0.0)) return false;
+        if (!WithinTerms(r[i], test.terms[i], test.tolerances->relative)) return false;
     return true;
 }
 
@@ -210,7 +215,7 @@ int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correc
         test->errorFactor = rate <= kMaxRate ? rate / (1.0 - rate) : kStartFactor;
     }
     converged = converged || test->errorFactor * norm <= tolerance;
-    if (!converged && (iteration < 2 || !RowsAtRounding(*test, reached))) return SUN_NLS_CONTINUE;
+    if (!converged && (iteration < 2 || !IterateHolds(*test, reached))) return SUN_NLS_CONTINUE;
     return Jumped(*test, reached, weights) ? SUN_NLS_CONV_RECVR : SUN_NLS_SUCCESS;
 }
 

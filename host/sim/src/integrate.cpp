@@ -60,7 +60,7 @@ int ErrorWeights(N_Vector yv, N_Vector weights, void* data) {
     for (int i = 0; i < system.size; ++i) {
         const double magnitude = std::fabs(y[i]);
         closely[i] = 1.0 / (t.relative * magnitude + t.absolute[i]);
-        w[i] = !system.judged[i] && system.continuous[i]
+        w[i] = !system.judged.empty() && !system.judged[i] && system.continuous[i]
                    ? 1.0 / (kLooseShare * std::max(magnitude, system.quantitySize[i]))
                    : closely[i];
     }
@@ -130,6 +130,7 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
+    double norm = 0.0;        // of the last correction judged, which the iteration reads too
     const DaeSystem* system = nullptr;
     const RunTolerances* tolerances = nullptr;
     void* ida = nullptr;
@@ -202,7 +203,7 @@ int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correc
                     double tolerance, N_Vector, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
     N_Vector weights = test->callbacks->closely;
-    const double norm = N_VWrmsNorm(correction, weights);
+    const double norm = test->norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
     bool converged = false;
@@ -297,6 +298,12 @@ private:
 } // namespace
 
 IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options) {
+    RunTolerances tolerances;
+    return Integrate(system, y, yp, options, 0.0, tolerances);
+}
+
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                             std::vector<double>& yp, const DynamicOptions& options, double start,
                             RunTolerances& tolerances) {
     IntegrationReport report;
@@ -347,9 +354,9 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDAWFtolerances(ida, ErrorWeights);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
-    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
-    NewtonTest test{0.0, 0.0,          &system,      &tolerances,  ida,
+    NewtonTest test{0.0, 0.0,          0.0,          &system,      &tolerances, ida,
                     &cb, N_VClone(yv), N_VClone(yv), N_VClone(yv), {}};
+    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx, &test.norm);
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);
@@ -392,13 +399,15 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     bool recorded = true;
     std::string switchFault;
-    // The steps of the integrations before the last restart at an event.
-    long earlierSteps = 0;
-    const auto steps = [&] {
+    // What the integrator counts since its last restart at an event (which starts its counts
+    // afresh), added to `earlier`, the counts of the integrations before.
+    const auto counted = [&](int (*count)(void*, long*), long earlier) {
         long n = 0;
-        IDAGetNumSteps(ida, &n);
-        return earlierSteps + n;
+        count(ida, &n);
+        return earlier + n;
     };
+    long earlierSteps = 0, earlierIterations = 0, earlierFailures = 0;
+    const auto steps = [&] { return counted(IDAGetNumSteps, earlierSteps); };
     for (double tout : OutputTimes(options, start)) {
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
@@ -459,6 +468,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 report.eventTimes.push_back(reached);
                 turns.Restart();
                 earlierSteps = steps();
+                earlierIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+                earlierFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
                 std::string why;
                 if (const int status = SwitchBranches(ida, system, options, tolerances, reached,
                                                       found, y, yp, yv, ypv, why);
@@ -489,6 +500,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;
     }
     report.steps = steps();
+    report.newtonIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+    report.newtonFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
     report.completed = flag >= 0 && cb.failure == 0 && recorded;
     if (recorded) report.status = cb.failure < 0 ? cb.failure : flag;
     if (!report.completed && recorded)

@@ -56,6 +56,8 @@ struct DynamicReport {
     double startTime = 0.0; // the model time the run started at
     double reachedTime = 0.0;
     long steps = 0;
+    long newtonIterations = 0;      // of the integrator's steps, tried and taken
+    long newtonFailures = 0;        // the attempts of those iterations that failed
     std::vector<double> eventTimes; // where a condition's outcome changed, in model time
     int status = 0;             // the integrator's flag, or the negative status a callback returned
     std::string message;        // what went wrong, in words
@@ -130,6 +132,8 @@ struct IntegrationReport {
     bool completed = false;
     double reachedTime = 0.0;
     long steps = 0;
+    long newtonIterations = 0;
+    long newtonFailures = 0;
     std::vector<double> eventTimes; // where the run switched branches
     int status = 0;
     std::string message;
@@ -144,5 +148,8 @@ struct RunTolerances;
 IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                             std::vector<double>& yp, const DynamicOptions& options, double start,
                             RunTolerances& tolerances);
+// The same from model time 0, the tolerances in force kept to itself.
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options);
 
 } // namespace sim

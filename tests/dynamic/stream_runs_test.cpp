@@ -2,9 +2,11 @@
 // phase-space sweep on "Vapor-Liquid", "Vapor-Liquid-Liquid" and "Vapor-Liquid-FreeWater", every
 // flash basis, the stream's enthalpy read from a ramp of the test's own through the bubble and the
 // dew point (up and down, an hour each, comparators on its temperature either side of each phase
-// change on half of them) or the stream at rest given its temperature, vapour fraction or
-// enthalpy (its sensor's cumulative flows the run's states), at relative tolerances 1e-6 and
-// 1e-9, beside a running total connected to nothing or without one. Each run completes, its
+// change on half of them), its pressure read from such a ramp through both at a fixed
+// temperature, or the stream at rest given its temperature, vapour fraction or enthalpy (its
+// sensor's cumulative flows the run's states), at relative tolerances 1e-6, 1e-9 and 1e-13,
+// beside a running total connected to nothing or without one; some runs cut at their middle and
+// continued, nothing changed or their given value stepped, in model time. Each run completes, its
 // initialisation at rest within 10 iterations; each row is the routine's state of what the stream
 // is given then (on a ramp, followed along it); each comparator switches where the routine's
 // temperature crosses its threshold; a refusal only where a rule says no state exists; a ramp's

@@ -42,7 +42,7 @@ const Size kSizes[] = {
 
 std::optional<double> QuantitySize(const RK_VarParam& variable) {
     const auto* real = dynamic_cast<const RK_REALVARIABLE*>(&variable);
-    const char* quantity = real ? real->PHYSICALQUANTITY().String() : "";
+    const char* quantity = real ? real->AttributeText(RK_REALVARIABLE::kQuantity).c_str() : "";
     if (!*quantity) return std::nullopt;
     for (const Size& s : kSizes)
         if (std::strcmp(s.quantity, quantity) == 0) return s.size;

@@ -299,6 +299,10 @@ bool Flowsheet::SetSpec(const std::string& path, int spec) {
     return true;
 }
 
+bool Flowsheet::SetFixed(const std::string& path, double value) {
+    return SetSpec(path, RK_FIXED) && SetValue(path, value);
+}
+
 bool Flowsheet::SetText(const std::string& path, const std::string& text) {
     m_error.clear();
     if (!Find(path) && ElementMayAppear(path))

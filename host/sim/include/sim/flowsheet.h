@@ -33,6 +33,7 @@ struct DelayHistories;
 namespace sim {
 
 struct Bounds;
+struct Reaction;
 
 // The library opened as a host opens it: dlopen, then dlsym of "<T>Factory".
 class Library {
@@ -116,6 +117,9 @@ public:
     // settle fails the Build, naming it.
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
+    // A variable given: its spec fixed, then its value set (a path that is no variable is refused
+    // with nothing set).
+    bool SetFixed(const std::string& path, double value);
     bool SetText(const std::string& path, const std::string& text);
     // A set parameter (a set of names or of integers) set by the user, as the values above.
     bool SetSet(const std::string& path, const TXValue& value);
@@ -127,6 +131,14 @@ public:
     // polymer's "Polymer", "Segments" and "POLY-ATT", say). Refused for an object with no list
     // of the flowsheet's.
     bool SetListOption(const std::string& path, const std::string& option, const TXValue& value);
+    // Enters `reaction` as the one reaction of the reaction configuration `configuration` (a
+    // global structure made by AddGlobal, its components attached): its own class of its law and
+    // one concentration type of its phase and basis, its stoichiometry, driving force and
+    // constants, each a user setting of its path. Refused, nothing set, for a reaction without a
+    // name, without a reactant or a product, with a coefficient of 0 or not finite, or with a
+    // component named twice; otherwise it stops at the first setting refused, those before it
+    // kept, Error() naming its path.
+    bool SetReaction(const std::string& configuration, const Reaction& reaction);
 
     // The host's walk over every container; false (with Error()) when an object's pattern does
     // not match its declaration or returns a negative status, or an array element could not be

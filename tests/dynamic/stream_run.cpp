@@ -172,8 +172,7 @@ int Failures(bool fatal = false) {
 }
 
 // Where the rows of the run before `before` (h) stand apart from the routine's states, the first
-// such row; "" where none does. On a ramp the states either side of a row's are the routine's
-// beside its state followed there.
+// such row; "" where none does.
 std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before) {
     for (size_t k = 0; k < r.table.times.size() && r.table.times[k] < before; ++k) {
         const double t = r.table.times[k];
@@ -182,14 +181,7 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double bef
         if (!e.refusals.empty()) return at + "a state where " + e.refusals.front().why;
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
-        phase_space::Neighbour beside;
-        if (p.drive != Drive::kAtRest)
-            beside = [&p, &e](double h) {
-                std::string ignored;
-                return phase_space::ReferenceNear(
-                    *p.system, p.phases, phase_space::Given::kEnthalpy, h, *e.reference, ignored);
-            };
-        const std::string apart = phase_space::Apart(value, "S", point, *e.reference, beside);
+        const std::string apart = phase_space::Apart(value, "S", point, *e.reference);
         if (!apart.empty() && !phase_space::SmoothStateNear(value, "S", point)) return at + apart;
     }
     return "";

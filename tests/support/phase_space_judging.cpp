@@ -26,15 +26,31 @@ double SmoothFraction(double smoothing) {
     return std::max(kExactFraction, 2.0 * std::sqrt(smoothing));
 }
 
-// The number of phases the reference holds present, and the least fraction of them.
-int Present(const Reference& r) {
-    return static_cast<int>(
-        std::count_if(r.fractions.begin(), r.fractions.end(), [](double l) { return l > 0.0; }));
+// Whether the composition `x` holds only components the feed of `system` lacks: a phase of it
+// (free water beside a dry feed) holds none of anything where the rows hold it absent.
+bool OfComponentsLacked(const System& system, const std::vector<double>& x) {
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] > 0.0 && system.z[i] > 0.0) return false;
+    return true;
 }
-double Least(const Reference& r) {
+
+// Whether the reference of `system` holds its phase k present: at a fraction above 0, and of
+// components the feed holds (the three-phase routine's free water beside a dry feed stands at a
+// rounding, 5e-18, the rest of the feed boiling at one temperature).
+bool Holds(const System& system, const Reference& r, size_t k) {
+    return r.fractions[k] > 0.0 && !OfComponentsLacked(system, r.phases[k]);
+}
+
+// The number of phases the reference holds present, and the least fraction of them.
+int Present(const System& system, const Reference& r) {
+    int present = 0;
+    for (size_t k = 0; k < r.fractions.size(); ++k) present += Holds(system, r, k) ? 1 : 0;
+    return present;
+}
+double Least(const System& system, const Reference& r) {
     double least = 1.0;
-    for (double l : r.fractions)
-        if (l > 0.0) least = std::min(least, l);
+    for (size_t k = 0; k < r.fractions.size(); ++k)
+        if (Holds(system, r, k)) least = std::min(least, r.fractions[k]);
     return least;
 }
 
@@ -56,10 +72,11 @@ double SmoothTemperature(double smoothing) {
 // factor s / (4 L) (at a vapour fraction of 0.5 some 6e-5 K at 1e-6); up to the smooth rows'
 // bound, where a phase vanishes or the state holds one phase (whose temperature the vanishing
 // phase moves by the enthalpy it carries).
-double SmoothReach(double smoothing, const Reference& r) {
-    if (Present(r) < 2) return SmoothTemperature(smoothing);
-    return std::max(kExactTemperature, std::min(SmoothTemperature(smoothing),
-                                                FactorTemperature(smoothing / (4.0 * Least(r)))));
+double SmoothReach(const Point& p, const Reference& r) {
+    if (Present(*p.system, r) < 2) return SmoothTemperature(p.smoothing);
+    return std::max(kExactTemperature,
+                    std::min(SmoothTemperature(p.smoothing),
+                             FactorTemperature(p.smoothing / (4.0 * Least(*p.system, r)))));
 }
 
 // The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
@@ -106,28 +123,20 @@ double AbsentFraction(const Point& p, const Reference& r) {
 double FractionTolerance(const Point& p, const Reference& r) {
     if (!Smooth(p)) return kExactFraction;
     const double f = SmoothFraction(p.smoothing);
-    if (r.shortfall <= 0.0) return f;
-    return std::max(f, std::min(p.smoothing / (4.0 * r.shortfall), BoundaryCeiling(p.smoothing)));
+    return r.shortfall > 0.0 ? std::max(f, AbsentFraction(p, r)) : f;
 }
 
-// A property of the phases the reference holds present, apart: what a phase fraction carries
-// from one to the other (of the enthalpies some 0.04 of a pure liquid's boiling at 1 atm, in the
-// routine's units).
-double Apart(const Reference& r, const std::vector<double>& ofEachPhase) {
+// How far apart a property of the phases the reference holds present stands: what a phase
+// fraction carries from one to the other (of the enthalpies some 0.04 of a pure liquid's boiling
+// at 1 atm, in the routine's units).
+double SpreadOfPresent(const System& system, const Reference& r,
+                       const std::vector<double>& ofEachPhase) {
     double apart = 0.0;
     for (size_t a = 0; a < r.fractions.size(); ++a)
         for (size_t b = 0; b < a; ++b)
-            if (r.fractions[a] > 0.0 && r.fractions[b] > 0.0)
+            if (Holds(system, r, a) && Holds(system, r, b))
                 apart = std::max(apart, std::fabs(ofEachPhase[a] - ofEachPhase[b]));
     return apart;
-}
-
-// Whether the composition `x` holds only components the feed of `system` lacks: a phase of it
-// (free water beside a dry feed) holds none of anything where the rows hold it absent.
-bool OfComponentsLacked(const System& system, const std::vector<double>& x) {
-    for (size_t i = 0; i < x.size(); ++i)
-        if (x[i] > 0.0 && system.z[i] > 0.0) return false;
-    return true;
 }
 
 // What the smooth rows carry of a property (`ofEachPhase`, `ofState` as for Carried) into the
@@ -199,13 +208,18 @@ double SmoothingOf(const Point& p) {
 
 double Carried(const Point& p, const Reference& r, const std::vector<double>& ofEachPhase,
                double ofState) {
-    const double between = Present(r) > 1 ? FractionTolerance(p, r) * Apart(r, ofEachPhase) : 0.0;
+    const double between =
+        Present(*p.system, r) > 1
+            ? FractionTolerance(p, r) * SpreadOfPresent(*p.system, r, ofEachPhase)
+            : 0.0;
     return 2.0 * (between + CarriedIntoAbsent(p, r, ofEachPhase, ofState));
 }
 
 double SmoothOffset(const Point& p, const Reference& r, double dTdH) {
     if (!Smooth(p)) return 0.0;
-    const double factors = Present(r) > 1 ? FactorTemperature(p.smoothing / (4.0 * Least(r))) : 0.0;
+    const double factors = Present(*p.system, r) > 1
+                               ? FactorTemperature(p.smoothing / (4.0 * Least(*p.system, r)))
+                               : 0.0;
     const double carried = 2.0 * CarriedIntoAbsent(p, r, r.enthalpies, r.h) * std::fabs(dTdH);
     return std::min(SmoothTemperature(p.smoothing), factors + carried);
 }
@@ -311,8 +325,8 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p,
         // The routine names its liquids by its own rule: the free water second, else the denser
         // second, a lone liquid first. Where it holds one, the stream holds it where the routine
         // does, but on "SmoothEquation" beside the same liquid absent, which the rows hold as
-        // even halves of it; where it holds two, in either order (the rows of the two liquids
-        // are alike but for their names).
+        // even halves of it; where it holds two, in either order (the rows of two rigorous
+        // liquids are alike but for their names; the compositions tell free water apart).
         const size_t lone = LoneLiquid(r, f);
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
         if (lone > 0 && p.smoothing > 0.0 && Smooth(p) && AlikeLiquids(r, lone)) {
@@ -433,7 +447,7 @@ std::optional<Reference> SmoothStateNear(const Reader& value, const std::string&
     byEnthalpy.value = value(name + ".H");
     const std::optional<Reference> r = ReferenceOf(*p.system, p.phases, Given::kEnthalpy,
                                                    byEnthalpy.value, why, p.smoothing, p.value);
-    if (r && !(std::fabs(r->t - p.value) <= SmoothReach(p.smoothing, *r))) return std::nullopt;
+    if (r && !(std::fabs(r->t - p.value) <= SmoothReach(p, *r))) return std::nullopt;
     return judged(r, byEnthalpy);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Judging a converged state against the property routine's reference, as the phase-space sweep
-// judges it: the temperature, pressure and enthalpy, the phase fractions and the compositions of
-// the phases present, each within the tolerance of the point's flash basis (wider on
-// "SmoothEquation", whose rows hold a vanishing phase at a small fraction). The state is read
-// through the member names of the stream's flash, from whatever holds it: a solved flowsheet or a
-// row of a run's time table.
+// judges it: the temperature, pressure and enthalpy, the phase fractions, the liquids in the
+// routine's slots, the compositions of every phase, present or absent, and the unknowns the solve
+// held, each within the tolerance of the point's flash basis, derived from what its rows move
+// (wider on "SmoothEquation", whose rows hold a vanishing phase at a small fraction). The state
+// is read through the member names of the stream's flash, from whatever holds it: a solved
+// flowsheet or a row of a run's time table.
 #include "support/phase_space_reference.h"
 
 #include "sim/sparse_system.h"

@@ -215,15 +215,6 @@ double Carried(const Point& p, const Reference& r, const std::vector<double>& of
     return 2.0 * (between + CarriedIntoAbsent(p, r, ofEachPhase, ofState));
 }
 
-double SmoothOffset(const Point& p, const Reference& r, double dTdH) {
-    if (!Smooth(p)) return 0.0;
-    const double factors = Present(*p.system, r) > 1
-                               ? FactorTemperature(p.smoothing / (4.0 * Least(*p.system, r)))
-                               : 0.0;
-    const double carried = 2.0 * CarriedIntoAbsent(p, r, r.enthalpies, r.h) * std::fabs(dTdH);
-    return std::min(SmoothTemperature(p.smoothing), factors + carried);
-}
-
 double TemperatureTolerance(const Point& p) {
     return Smooth(p) ? SmoothTemperature(p.smoothing) : kExactTemperature;
 }

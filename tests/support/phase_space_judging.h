@@ -33,13 +33,6 @@ double SmoothingOf(const Point& p);
 double Carried(const Point& p, const Reference& r, const std::vector<double>& ofEachPhase,
                double ofState);
 
-// How far the smooth rows' temperature stands off the routine's state `r` of `p` given its
-// enthalpy, the routine's temperature moving with the enthalpy at `dTdH` (K per unit of it): as
-// far as the factors of the phases present move it (each of fraction L at s / (4 L), over d ln K
-// / dT, three and a half times over), and as far as the enthalpy the rows put into the phases the
-// routine finds absent moves it, twice over; at most SmoothTemperature. 0 on the exact bases.
-double SmoothOffset(const Point& p, const Reference& r, double dTdH);
-
 // How far from the reference's the temperature may stand where it is not given.
 double TemperatureTolerance(const Point& p);
 // Whether the point's fraction tolerance stands at its ceiling on "SmoothEquation": a phase the

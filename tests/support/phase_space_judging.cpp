@@ -358,15 +358,18 @@ std::string HeldApart(const std::vector<sim::HeldUnknown>& held, const Reader& v
         const char* member;
         double reference, tolerance;
     };
-    const bool twoPhase = r.fractions.size() == 2;
+    // The reference's phase fraction k of `phases` of them; none (NaN) of another state.
+    const auto fraction = [&](size_t k, size_t phases) {
+        return r.fractions.size() == phases ? r.fractions[k] : std::nan("");
+    };
     const Scalar scalars[] = {
         {"T", r.t, TemperatureTolerance(p)},
         {"P", r.p, (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p},
         {"H", r.h, EnthalpyTolerance(p, r)},
-        {"VF", r.fractions[0], f},
-        {"LF", twoPhase ? r.fractions[1] : std::nan(""), f},
-        {"LF1", twoPhase ? std::nan("") : r.fractions[1], f},
-        {"LF2", twoPhase ? std::nan("") : r.fractions[2], f}};
+        {"VF", r.fractions.size() > 1 ? r.fractions[0] : std::nan(""), f},
+        {"LF", fraction(1, 2), f},
+        {"LF1", fraction(1, 3), f},
+        {"LF2", fraction(2, 3), f}};
     // Each array of a composition and the reference's phase it holds.
     const std::pair<const char*, size_t> arrays[] = {{"Y", 0}, {"X", 1}, {"X1", 1}, {"X2", 2}};
     for (const sim::HeldUnknown& h : held) {

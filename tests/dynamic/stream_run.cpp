@@ -5,6 +5,7 @@
 #include "sheet_helpers.h"
 #include "stream_crossings.h"
 #include "stream_ramp_states.h"
+#include "stream_run_states.h"
 #include "switch_events.h"
 
 #include "support/phase_space_judging.h"
@@ -24,8 +25,6 @@ namespace {
 
 using phase_space::Given;
 
-// The stream's flow (kmol/h).
-constexpr double kFlow = 100.0;
 // The initialisation of a stream given T, VF or H at rest converges within this many iterations.
 constexpr long kStartIterations = 10;
 // The integrator's steps between two rows: a run through its phase changes takes some hundreds in
@@ -117,7 +116,7 @@ void Build(sim::Flowsheet& s, const RunPoint& p, const std::vector<Crossing>& cr
     for (size_t i = 0; i < system.components.size(); ++i)
         ASSERT_TRUE(s.SetValue("S.ZR." + system.components[i], system.z[i])) << s.Error();
     if (ramp) dynamic_test::Set(s, {{"RAMP.V", p.from}, {"RAMP.RATE", (p.to - p.from) / kEnd}});
-    if (p.derivativeOnly) dynamic_test::Set(s, {{"LONE.V", 0.0}, {"LONE.RATE", 1.0}});
+    if (p.derivativeOnly) dynamic_test::Set(s, {{"LONE.V", 0.0}, {"LONE.RATE", kLoneRate}});
     for (size_t k = 0; k < crossings.size(); ++k)
         ASSERT_TRUE(s.SetValue(Comparator(k) + ".INPUT2", crossings[k].threshold)) << s.Error();
 }
@@ -151,17 +150,12 @@ double TemperatureRounding(const RunPoint& p) {
     return 10 * sim::kRowRelativeTolerance * 3 * h / capacity;
 }
 
-// How far from its crossing time a comparator may switch: the run's allowance at its tolerance,
-// or the time T takes to cross the comparison's band where that is longer (the band beside the
-// temperature's rounding, `rounding`, TemperatureRounding); on "SmoothEquation" also the time T
-// takes to cross the smooth rows' allowance on the temperature.
+// How far from the temperature's crossing time a comparator may switch: the run's allowance at its
+// tolerance, or the time T takes to cross the comparison's band where that is longer (the band
+// beside the temperature's rounding, `rounding`, TemperatureRounding).
 double Allowance(const RunPoint& p, const Crossing& c, double rounding) {
     const double band = p.rtol * (std::fabs(c.threshold) + kTemperatureFloor) + rounding;
-    const double slope = std::fabs(c.slope);
-    const double smooth = std::string(p.basis) == "SmoothEquation"
-                              ? phase_space::TemperatureTolerance(AtTime(p, c.time)) / slope
-                              : 0.0;
-    return std::fmax(dynamic_test::Allowance(p.rtol, c.time), band / slope) + smooth;
+    return std::fmax(dynamic_test::Allowance(p.rtol, c.time), band / std::fabs(c.slope));
 }
 
 // How far from the jump `j` of the ramp `p` its run may stop. The run's enthalpy, integrated,
@@ -203,9 +197,10 @@ int Failures(bool fatal = false) {
 }
 
 // Where the rows of the run before `before` (h) stand apart from the routine's states, the first
-// such row; "" where none does. On a ramp the states either side of a row's are the routine's
-// beside its state followed there.
-std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before) {
+// such row; "" where none does. `judgedAs` receives the routine's state each row before it was
+// judged as.
+std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before,
+                      std::vector<phase_space::Reference>& judgedAs) {
     for (size_t k = 0; k < r.table.times.size() && r.table.times[k] < before; ++k) {
         const double t = r.table.times[k];
         const Expected e = ExpectedAt(p, t);
@@ -213,15 +208,11 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double bef
         if (!e.refusals.empty()) return at + "a state where " + e.refusals.front().why;
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
-        phase_space::Neighbour beside;
-        if (EnthalpyRamp(p))
-            beside = [&p, &e](double h) {
-                std::string ignored;
-                return phase_space::ReferenceNear(
-                    *p.system, p.phases, phase_space::Given::kEnthalpy, h, *e.reference, ignored);
-            };
-        const std::string apart = phase_space::Apart(value, "S", point, *e.reference, beside);
-        if (!apart.empty() && !phase_space::SmoothStateNear(value, "S", point)) return at + apart;
+        const std::string apart = phase_space::Apart(value, "S", point, *e.reference);
+        const std::optional<phase_space::Reference> near =
+            apart.empty() ? e.reference : phase_space::SmoothStateNear(value, "S", point);
+        if (!near) return at + apart;
+        judgedAs.push_back(*near);
     }
     return "";
 }
@@ -235,7 +226,9 @@ std::string OutputsApart(const RunPoint& p, const sim::DynamicReport& r,
         const std::vector<double> out = r.table.Column(Comparator(c) + ".OUTPUT_");
         for (size_t k = 0; k < out.size(); ++k) {
             const double t = r.table.times[k];
-            if (std::fabs(t - x.time) <= Allowance(p, x, rounding)) continue;
+            if (std::fabs(t - x.time) <=
+                Allowance(p, x, rounding) + std::fabs(SwitchTime(x) - x.time))
+                continue;
             const bool holds = Holds(x.operation, RampTemperature(p, t), x.threshold);
             if (out[k] != (holds ? 1.0 : 0.0))
                 return Comparator(c) + " (T " + x.operation + " " +
@@ -299,6 +292,10 @@ Verdict RunAndJudge(const RunPoint& p) {
     };
     const bool ramp = p.drive != Drive::kAtRest;
     const std::vector<Crossing> crossings = p.comparators ? Crossings(p) : std::vector<Crossing>{};
+    for (const Crossing& c : crossings)
+        if (!std::isfinite(c.offset))
+            fail("the stream given the enthalpy where the routine's temperature crosses " +
+                 phase_space::Figure(c.threshold) + " degC does not solve on its own");
     sim::Library library{TOLVANE_LIBRARY_PATH};
     sim::Flowsheet s{&library};
     const int fatalBefore = Failures(true);
@@ -309,6 +306,7 @@ Verdict RunAndJudge(const RunPoint& p) {
     }
     std::vector<std::string> record = phase_space::JudgedPaths("S", *p.system, p.phases);
     for (size_t k = 0; k < crossings.size(); ++k) record.push_back(Comparator(k) + ".OUTPUT_");
+    for (const std::string& path : IntegratedPaths(p)) record.push_back(path);
     // The driver's own absolute tolerances.
     sim::DynamicOptions options;
     options.endTime = kEnd;
@@ -359,16 +357,21 @@ Verdict RunAndJudge(const RunPoint& p) {
         fail(std::to_string(r.table.times.size()) + " rows where the run has " +
              std::to_string(rows));
     const double judgedBefore = jump ? jump->time : std::numeric_limits<double>::infinity();
+    std::vector<phase_space::Reference> judgedAs;
     if (p.path != RunPath::kStepped) {
-        if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
+        if (std::string apart = RowsApart(p, r, judgedBefore, judgedAs); !apart.empty())
+            fail(apart);
     } else {
         // The second piece's rows, from the cut on, stand at the value stepped to, in model time.
         RunPoint after = p;
         after.value = p.stepTo;
-        if (std::string apart = RowsApart(p, made.first, judgedBefore); !apart.empty()) fail(apart);
-        if (std::string apart = RowsApart(after, made.second, judgedBefore); !apart.empty())
+        if (std::string apart = RowsApart(p, made.first, judgedBefore, judgedAs); !apart.empty())
+            fail(apart);
+        if (std::string apart = RowsApart(after, made.second, judgedBefore, judgedAs);
+            !apart.empty())
             fail("after the step to " + phase_space::Figure(p.stepTo) + ", " + apart);
     }
+    if (std::string apart = IntegratedApart(p, r, judgedAs); !apart.empty()) fail(apart);
     // A run continued with nothing changed goes on as the same run made in one piece.
     if (p.path == RunPath::kContinued && r.completed) {
         sim::Flowsheet one{&library};
@@ -382,7 +385,8 @@ Verdict RunAndJudge(const RunPoint& p) {
     if ((r.completed || atJump) && !crossings.empty()) {
         std::vector<dynamic_test::Switch> switches;
         const double rounding = TemperatureRounding(p);
-        for (const Crossing& c : crossings) switches.push_back({c.time, Allowance(p, c, rounding)});
+        for (const Crossing& c : crossings)
+            switches.push_back({SwitchTime(c), Allowance(p, c, rounding)});
         const int before = Failures();
         dynamic_test::CheckOwnEvents(r, switches);
         if (Failures() > before && v.detail.empty())

@@ -51,6 +51,8 @@ bool PressureRamp(const RunPoint& p);
 
 // The relative tolerances of the runs: up to the floor the driver takes.
 inline constexpr double kTolerances[] = {1e-6, 1e-9, 1e-13};
+// The stream's flow (kmol/h), and the rate of the running total connected to nothing, from 0.
+inline constexpr double kFlow = 100.0, kLoneRate = 1.0;
 // A run's length (h), and the spacing of its rows: a ramp's every 0.02 h, a stream at rest's
 // every quarter hour; where a run cut in two ends its first piece.
 inline constexpr double kEnd = 1.0, kRampRows = 0.02, kRestingRows = 0.25, kCut = 0.5;

@@ -152,9 +152,9 @@ RK_Containable* Flowsheet::Find(const std::string& path) const {
     RK_Containable* found = root == m_byName.end() ? nullptr : root->second;
     for (size_t i = 1; found && i < parts.size(); ++i) {
         found = found->FindProperty(parts[i].c_str());
-        // A replaceable sub-object is reached through its wrapper.
-        if (auto* wrapper = dynamic_cast<RK_VirtualBase*>(found); wrapper && i + 1 < parts.size())
-            found = wrapper->VirtualLink();
+        // A replaceable sub-object is reached through its wrapper; the last part is not tested.
+        if (i + 1 == parts.size()) break;
+        if (auto* wrapper = dynamic_cast<RK_VirtualBase*>(found)) found = wrapper->VirtualLink();
     }
     // A global link stands for the global it reaches, which every holder of the name shares.
     if (auto* link = dynamic_cast<RK_GlobalBase*>(found)) return link->GlobalLink();

@@ -13,7 +13,6 @@
 #include <cctype>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <unordered_set>
 
 namespace sim {
@@ -26,10 +25,14 @@ std::string Lower(std::string name) {
     return name;
 }
 
+// The parts between dots; a dot at the end ends the last part and starts none.
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> parts;
-    std::stringstream in(path);
-    for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
+    for (size_t at = 0; at < path.size();) {
+        const size_t dot = std::min(path.find('.', at), path.size());
+        parts.push_back(path.substr(at, dot - at));
+        at = dot + 1;
+    }
     return parts;
 }
 

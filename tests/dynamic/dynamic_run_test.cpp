@@ -40,6 +40,12 @@ TEST(DynamicModels, PassTheGenericChecks) {
     DelayedGain gain;
     support::Build(gain);
     support::CheckEquations(gain, {[&] { Put(gain.X.DERIVATIVE(), 0.3); }});
+    dynamic_test::Heating heating;
+    support::Build(heating);
+    support::CheckEquations(heating, {[&] {
+                                Put(heating.Q, 80.0);
+                                Put(heating.H.DERIVATIVE(), 0.02);
+                            }});
     Sine sine;
     support::Build(sine);
     support::CheckEquations(sine, {[&] {
@@ -208,6 +214,24 @@ TEST(DynamicRuns, WhatARunCannotDoIsRefusedAndChangesNothing) {
              o.absoluteTolerance = -1e-8;
          },
          "tolerances must be positive"},
+        {"a tolerance by path not a number",
+         [](sim::Flowsheet& s, sim::DynamicOptions& o) {
+             ASSERT_TRUE(s.Build());
+             o.absoluteTolerances = {{"M.X", std::nan("")}};
+         },
+         "the absolute tolerance of M.X must be a positive number, not nan"},
+        {"a tolerance by path for a fixed value",
+         [](sim::Flowsheet& s, sim::DynamicOptions& o) {
+             ASSERT_TRUE(s.Build());
+             o.absoluteTolerances = {{"M.U", 1e-9}};
+         },
+         "cannot take the absolute tolerance of M.U: no unknown of the run has that path"},
+        {"a tolerance by a path that names nothing",
+         [](sim::Flowsheet& s, sim::DynamicOptions& o) {
+             ASSERT_TRUE(s.Build());
+             o.absoluteTolerances = {{"M.NOPE", 1e-9}};
+         },
+         "cannot take the absolute tolerance of M.NOPE"},
         {"a relative tolerance below the floor",
          [](sim::Flowsheet& s, sim::DynamicOptions& o) {
              ASSERT_TRUE(s.Build());

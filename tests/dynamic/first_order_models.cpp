@@ -37,6 +37,23 @@ void Total::Equations(Model& m) {
     m.eq(der(V), RATE);
 }
 
+void Heating::Members(tolvane::Members& m) {
+    TOLVANE_ADD(H, "Enthalpy");
+    TOLVANE_ADD(Q, "Heater power, percent");
+    TOLVANE_ADD(GAIN, "Enthalpy per hour and percent");
+    TOLVANE_ADD(BALANCE, "Power that holds the enthalpy");
+}
+
+void Heating::Assignments(tolvane::Assignments& a) {
+    a(Q.SPEC(), RK_FIXED);
+    a(GAIN, 1e-3);
+    a(BALANCE, 50.0);
+}
+
+void Heating::Equations(Model& m) {
+    m.eq(der(H), GAIN * (Q - BALANCE));
+}
+
 void Touch::Members(tolvane::Members& m) {
     TOLVANE_ADD(V, "Clock");
     TOLVANE_ADD(A, "Root");
@@ -138,6 +155,7 @@ void Sine::Equations(Model& m) {
 
 TOLVANE_DEFINE(dynamic_test::Lag);
 TOLVANE_DEFINE(dynamic_test::Total);
+TOLVANE_DEFINE(dynamic_test::Heating);
 TOLVANE_DEFINE(dynamic_test::Touch);
 TOLVANE_DEFINE(dynamic_test::DelayedLag);
 TOLVANE_DEFINE(dynamic_test::Pulse);

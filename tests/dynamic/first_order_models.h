@@ -23,6 +23,16 @@ public:
     TOLVANE_TYPE(Total, RK_GENERICMODEL, "Model TOTAL\t1", Members, Assignments, Equations);
 };
 
+// dH/dt = GAIN (Q - BALANCE): an enthalpy that a heater's power Q (percent) raises above its
+// balance and lets fall below it.
+class Heating : public RK_GENERICMODEL {
+public:
+    RK_REALVARIABLE H, Q;
+    RK_REALPARAMETER GAIN, BALANCE;
+
+    TOLVANE_TYPE(Heating, RK_GENERICMODEL, "Model HEATING\t1", Members, Assignments, Equations);
+};
+
 // The lag of its input delayed by TAU.
 class DelayedLag : public RK_GENERICMODEL {
 public:

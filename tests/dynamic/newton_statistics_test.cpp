@@ -30,6 +30,9 @@ TEST(NewtonStatistics, CountTheIterationsAndFailuresTheRunMakes) {
         system.entryRow = {0, 0};
         system.entryUnknown = {0, 0};
         system.entryOnDerivative = {0, 1};
+        system.differential = {1};
+        system.quantitySize = {1.0};
+        system.givenAbsolute = {c.rtol / 100};
         system.residuals = [&](double, const double* y, const double* yp, double* r) {
             if (c.refusedEvery > 0 && (accepted + refused + 1) % c.refusedEvery == 0) {
                 ++refused;
@@ -49,7 +52,6 @@ TEST(NewtonStatistics, CountTheIterationsAndFailuresTheRunMakes) {
         options.endTime = kEnd;
         options.interval = 0.1;
         options.relativeTolerance = c.rtol;
-        options.absoluteTolerance = c.rtol / 100;
         const sim::IntegrationReport report = sim::Integrate(system, y, yp, options);
         ASSERT_TRUE(report.completed) << report.message;
         EXPECT_NEAR(y[0], std::exp(-kRate * kEnd), 1e3 * c.rtol * std::exp(-kRate * kEnd));

@@ -85,7 +85,7 @@ double NextSwitch(const Piece& p, const std::vector<double>& levels, double span
 LoopState HandRun::At(double t) const {
     const auto after = std::upper_bound(switches.begin(), switches.end(), t);
     const size_t k = static_cast<size_t>(after - switches.begin());
-    return pieces[k].At(k == 0 ? t : t - switches[k - 1]);
+    return pieces[k].At(t - (k == 0 ? from : switches[k - 1]));
 }
 
 double Exponentials::operator()(double t) const {
@@ -94,13 +94,14 @@ double Exponentials::operator()(double t) const {
     return x;
 }
 
-HandRun ByHand(const Loop& loop, const LoopState& start, double endTime) {
+HandRun ByHand(const Loop& loop, const LoopState& start, double endTime, double from) {
     const std::vector<double> levels = {loop.dbLow, 0.0, -loop.dbHigh};
     HandRun run;
+    run.from = from;
     LoopState s = start;
     Mode mode = ModeOf(loop, s.setPoint - s.filtered);
     Mode end = mode; // the end of the range the output went to last
-    for (double t = 0.0;;) {
+    for (double t = from;;) {
         const Piece& p = run.pieces.emplace_back(PieceFrom(loop, s, mode));
         const double dt = NextSwitch(p, levels, endTime - t);
         if (dt < 0) {

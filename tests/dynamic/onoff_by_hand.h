@@ -35,6 +35,7 @@ struct Piece {
 };
 
 struct HandRun {
+    double from = 0.0;            // the model time it starts at
     std::vector<double> switches; // where a comparison of the controller changes its outcome
     int outputSwitches = 0;       // where the output turns to the other end of its range
     LoopState end;
@@ -43,7 +44,7 @@ struct HandRun {
     LoopState At(double t) const;
 };
 
-// The run from `start` to `endTime` hours.
-HandRun ByHand(const Loop& loop, const LoopState& start, double endTime);
+// The run from `start` at model time `from` to `endTime` hours.
+HandRun ByHand(const Loop& loop, const LoopState& start, double endTime, double from = 0.0);
 
 } // namespace dynamic_test

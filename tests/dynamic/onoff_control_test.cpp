@@ -1,12 +1,20 @@
 // An on/off controller holding a first-order process in its band, in a dynamic run: the heater
 // output switches where the filtered temperature meets a band edge, and the temperature stays in
-// the band once it has reached it.
+// the band once it has reached it. Then a stream whose enthalpy the controller's heater moves,
+// its mass density beside a trace fraction a millionth of it, each row the routine's state.
 #include "first_order_models.h"
+#include "sheet_helpers.h"
 #include "sim/flowsheet.h"
+
+#include "props/component_set.h"
+#include "props/phase_properties.h"
+#include "props/two_phase_flash.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -76,6 +84,62 @@ TEST(OnOffControl, SwitchesAtItsBandEdgesAndKeepsTheTemperatureInItsBand) {
         // The measurement lags the temperature by its 2-second filter.
         EXPECT_GE(x[k], 49.0 - 3 * step) << "t = " << t[k];
         EXPECT_LE(x[k], 51.0 + 3 * step) << "t = " << t[k];
+    }
+}
+
+// Water with a thousandth of methanol, liquid at 1 bar, its enthalpy the heater's: the controller
+// holds it between 49 and 51 degC from 40. Its mass density (990 kg/m3) stands 1e6 above its
+// methanol (1e-3) and the methanol of its incipient vapour (4e-4); each row is the routine's P-H
+// flash of the row's enthalpy, the density and both traces to a millionth of themselves.
+TEST(OnOffControl, HoldsAStreamWhoseDensityStandsAMillionTimesAboveItsTrace) {
+    const std::array<std::string_view, 2> names = {"WATER", "METHANOL"};
+    const std::array<double, 2> z = {0.999, 0.001};
+    const props::ComponentSet set = *props::ComponentSet::resolve(names);
+    constexpr double kP = 1.0;
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    sim::Flowsheet s{&library};
+    ASSERT_TRUE(s.Add("MATERIALSTREAM", "S")) << s.Error();
+    ASSERT_TRUE(s.SetComponents("S", {"WATER", "METHANOL"})) << s.Error();
+    ASSERT_TRUE(s.SetText("S.COMPBASIS", "Mole-Frac")) << s.Error();
+    dynamic_test::Adopt<dynamic_test::Heating>(s, "HEAT");
+    ASSERT_TRUE(s.Add("ONOFFCONTROL", "TC")) << s.Error();
+    ASSERT_TRUE(s.SetText("TC.ACTION", "Reverse"));
+    dynamic_test::Set(s, {{"S.P", kP}, {"S.FR", 100.0}, {"TC.SP", 50.0}, {"HEAT.GAIN", 4.5e-4}});
+    ASSERT_TRUE(s.Build()) << s.Error();
+    ASSERT_TRUE(s.SetSpec("S.T", RK_FREE));
+    dynamic_test::Feed(s, "HEAT.H", "S.H");
+    ASSERT_TRUE(s.ConnectSignal("S.T", "TC.PV")) << s.Error();
+    dynamic_test::Feed(s, "TC.OP", "HEAT.Q");
+    ASSERT_TRUE(s.Build()) << s.Error();
+    dynamic_test::Set(s, {{"S.ZR.WATER", z[0]},
+                          {"S.ZR.METHANOL", z[1]},
+                          {"HEAT.H", props::flash_tp(set, 40.0, kP, z)->enthalpy()}});
+    sim::DynamicOptions options;
+    options.endTime = 0.2;
+    options.interval = 0.002;
+    options.relativeTolerance = 1e-8;
+    options.record = {"HEAT.H", "S.T", "S.RHOM", "S.X.METHANOL", "S.Y.METHANOL", "TC.OP"};
+    const sim::DynamicReport r = s.RunDynamic(options);
+    ASSERT_TRUE(r.completed) << r.message;
+    EXPECT_GE(r.eventTimes.size(), 6u);
+    const sim::TimeTable& table = r.table;
+    for (size_t k = 0; k < table.times.size(); ++k) {
+        const std::vector<double>& row = table.values[k];
+        const props::TwoPhaseState f = props::flash_ph(set, kP, row[0], z).value();
+        ASSERT_EQ(f.vf, 0.0) << table.times[k];
+        const double rhom =
+            props::mass_density(set, props::liquid_molar_density(set, f.t, kP, f.x), f.x).value;
+        EXPECT_NEAR(row[1], f.t, 1e-6) << "S.T at " << table.times[k];
+        EXPECT_NEAR(row[2], rhom, 1e-6 * rhom) << "S.RHOM at " << table.times[k];
+        EXPECT_NEAR(row[3], f.x[1], 1e-6 * f.x[1]) << "S.X.METHANOL at " << table.times[k];
+        // The incipient vapour as the rows hold it, K x: the routine's, times the sum it had
+        // before it was normalised.
+        const double incipient = f.y[1] * f.incipient_sum;
+        EXPECT_NEAR(row[4], incipient, 1e-6 * incipient) << "S.Y.METHANOL at " << table.times[k];
+        if (table.times[k] > 0.1) {
+            EXPECT_GT(row[1], 48.5) << table.times[k];
+            EXPECT_LT(row[1], 51.5) << table.times[k];
+        }
     }
 }
 

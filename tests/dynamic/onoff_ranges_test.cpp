@@ -139,8 +139,8 @@ TEST_P(OnOffRanges, SwitchWhereWorkedByHandAtEveryTolerance) {
 // A run starts from whatever output a run leaves: the manual output a few roundings from either
 // end of its range, on either side of it (a run that holds the output at an end leaves it there
 // within the roundings of its lag); and a run continued after its set point steps from 50 to 55
-// at a time between two switches, from the values the first run left. Each against the loop
-// worked by hand from the same start.
+// at a time between two switches, on the first run's clock from the values it left. Each against
+// the loop worked by hand from the same start.
 TEST_P(OnOffRanges, StartsFromAnyOutputARunLeaves) {
     const Case& c = GetParam();
     sim::Library library{TOLVANE_LIBRARY_PATH};
@@ -175,13 +175,16 @@ TEST_P(OnOffRanges, StartsFromAnyOutputARunLeaves) {
     const sim::DynamicReport r = s.RunDynamic(RunOptions(kFirst, kInterval, kRtol, record));
     ASSERT_TRUE(r.completed) << r.message;
     ASSERT_TRUE(s.SetValue("TC.SP", 55.0));
-    const sim::DynamicReport continued = s.RunDynamic(RunOptions(kLater, kInterval, kRtol, record));
+    const sim::DynamicReport continued =
+        s.RunDynamic(RunOptions(kFirst + kLater, kInterval, kRtol, record));
     ASSERT_TRUE(continued.completed) << continued.message;
-    // The measurement's filter starts at rest, as at the start of every run.
+    EXPECT_EQ(continued.startTime, kFirst);
+    ASSERT_FALSE(continued.table.times.empty());
+    EXPECT_EQ(continued.table.times.front(), kFirst);
+    // Every state goes on from where the first run left it, the measurement's filter too.
     LoopState from = first.end;
-    from.filtered = from.temperature;
     from.setPoint = 55.0;
-    CheckRows(continued, ByHand(loop, from, kLater), kRtol);
+    CheckRows(continued, ByHand(loop, from, kFirst + kLater, kFirst), kRtol);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnOffControl, OnOffRanges, testing::ValuesIn(Cases()),

@@ -121,7 +121,7 @@ const Followed& FollowedRamp(const RunPoint& p) {
 }
 
 bool Followable(const RunPoint& p) {
-    return p.drive != Drive::kAtRest && std::strcmp(p.phases, phase_space::kVL) == 0;
+    return EnthalpyRamp(p) && std::strcmp(p.phases, phase_space::kVL) == 0;
 }
 
 } // namespace

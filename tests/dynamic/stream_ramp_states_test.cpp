@@ -99,7 +99,7 @@ std::optional<RunPoint> RampOf(const char* system, Drive drive) {
     std::optional<RunPoint> reversed;
     for (const RunPoint& p : RunPoints()) {
         if (std::strcmp(p.system->name, system) != 0 ||
-            std::strcmp(p.phases, phase_space::kVL) != 0 || p.drive == Drive::kAtRest)
+            std::strcmp(p.phases, phase_space::kVL) != 0 || !EnthalpyRamp(p))
             continue;
         if (p.drive == drive) return p;
         reversed = p;

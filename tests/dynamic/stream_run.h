@@ -23,6 +23,7 @@ struct Verdict {
     };
     Kind kind = kFailed;
     std::string detail; // what failed, each check's first failure
+    long steps = 0;     // the integrator's, as the run reports them
 };
 
 // Runs `p` and judges it; each failure is also a test failure, traced to the point.

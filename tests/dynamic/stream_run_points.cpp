@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,29 @@ constexpr const char* kConfigurations[] = {phase_space::kVL, phase_space::kVLL, 
 
 // How far a ramp starts below the first phase change and ends beyond the last, in turn (K).
 constexpr double kRampMargins[] = {10.0, 15.0, 20.0};
+// How far a pressure ramp starts below the dew pressure and ends above the bubble pressure, in
+// turn, as factors.
+constexpr double kPressureMargins[] = {1.15, 1.25, 1.4};
+
+// The system `s` at pressure `p` (bar), kept for the sweep's life.
+const System* AtPressure(const System& s, double p) {
+    static std::map<std::pair<const System*, double>, const System*> made;
+    static std::deque<System> kept;
+    const auto key = std::make_pair(&s, p);
+    if (const auto at = made.find(key); at != made.end()) return at->second;
+    System& copy = kept.emplace_back(s);
+    copy.p = p;
+    return made.emplace(key, &copy).first->second;
+}
+
+// The routine's pressure of `system` on `phases` at temperature `t` (degC) and vapour fraction
+// `vf`: its T-VF flash; NaN where it has none.
+double PressureAt(const System& system, const char* phases, double t, double vf) {
+    std::string why;
+    const std::optional<phase_space::Reference> r = phase_space::ReferenceOf(
+        system, phases, Given::kTemperatureVapourFraction, vf, why, 0.0, t);
+    return r ? r->p : std::nan("");
+}
 
 // The routine's phase changes of `system` on `phases`, found once.
 const std::vector<double>& BoundariesOf(const System& system, const char* phases) {
@@ -62,7 +86,7 @@ Expected FlashedAt(const RunPoint& p, double t) {
     const phase_space::Point at = AtTime(p, t);
     std::string why;
     Expected e;
-    e.reference = phase_space::ReferenceOf(*p.system, p.phases, at.given, at.value, why,
+    e.reference = phase_space::ReferenceOf(*at.system, p.phases, at.given, at.value, why,
                                            phase_space::SmoothingOf(at), at.temperature);
     e.refusals = phase_space::RulesRefusing(at, e.reference, why);
     return e;
@@ -79,18 +103,62 @@ bool HoldsBothEnds(const RunPoint& p) {
     return true;
 }
 
+// Whether the routine's T-P states along the pressure ramp `p` lie within reach of each other from
+// row to row (0.2 in the vapour fraction): the two-phase routine of a feed that would split into
+// two liquids steps from one to the other, and no state continuous along the ramp is there.
+bool PressureStatesNear(const RunPoint& p) {
+    std::optional<phase_space::Reference> before;
+    for (double t = 0.0; t <= kEnd + 1e-12; t += kRampRows) {
+        const Expected e = FlashedAt(p, t);
+        if (!e.reference || !e.refusals.empty()) return false;
+        if (before && std::fabs(e.reference->fractions[0] - before->fractions[0]) > 0.2)
+            return false;
+        before = e.reference;
+    }
+    return true;
+}
+
 const char* DriveName(Drive d) {
-    return d == Drive::kRampUp ? "ramp up" : d == Drive::kRampDown ? "ramp down" : "at rest";
+    switch (d) {
+    case Drive::kRampUp:
+        return "ramp up";
+    case Drive::kRampDown:
+        return "ramp down";
+    case Drive::kPressureUp:
+        return "pressure up";
+    case Drive::kPressureDown:
+        return "pressure down";
+    default:
+        return "at rest";
+    }
 }
 
 } // namespace
+
+bool EnthalpyRamp(const RunPoint& p) {
+    return p.drive == Drive::kRampUp || p.drive == Drive::kRampDown;
+}
+
+bool PressureRamp(const RunPoint& p) {
+    return p.drive == Drive::kPressureUp || p.drive == Drive::kPressureDown;
+}
 
 double RampEnthalpy(const RunPoint& p, double t) {
     return p.from + (p.to - p.from) * t;
 }
 
 phase_space::Point AtTime(const RunPoint& p, double t) {
-    const double value = p.drive == Drive::kAtRest ? p.value : RampEnthalpy(p, t);
+    if (PressureRamp(p))
+        return {AtPressure(*p.system, RampEnthalpy(p, t)),
+                p.phases,
+                p.basis,
+                Given::kTemperature,
+                p.value,
+                p.value,
+                phase_space::Path::kFresh,
+                phase_space::kDefaultSmoothing,
+                phase_space::kDefaultTolerance};
+    const double value = EnthalpyRamp(p) ? RampEnthalpy(p, t) : p.value;
     return {p.system,
             p.phases,
             p.basis,
@@ -103,7 +171,7 @@ phase_space::Point AtTime(const RunPoint& p, double t) {
 }
 
 Expected ExpectedAt(const RunPoint& p, double t) {
-    if (p.drive == Drive::kAtRest) return FlashedAt(p, t);
+    if (!EnthalpyRamp(p)) return FlashedAt(p, t);
     std::string why;
     Expected e;
     e.reference = FollowedState(p, t, why);
@@ -143,7 +211,7 @@ const std::vector<RunPoint>& RunPoints() {
             // follows along it to its end or to where the state ends (a jump where the liquid's
             // temperature turns, which the routine's P-H flash does not follow, leaves no state
             // continuous along the ramp and no reference past it): the next in turn that can.
-            // Half the ramps carry comparators: alone at the tight tolerance, beside the state
+            // Half the ramps carry comparators: alone at the tight tolerances, beside the state
             // that appears only through its derivative at the loose one.
             const auto ramp = [&](Drive drive, const char* basis, double rtol, bool alone) {
                 const double margin = kRampMargins[k % std::size(kRampMargins)];
@@ -154,6 +222,7 @@ const std::vector<RunPoint>& RunPoints() {
                     double from = EnthalpyAt(*s, phases, b.front() - margin);
                     double to = EnthalpyAt(*s, phases, b.back() + margin);
                     if (drive == Drive::kRampDown) std::swap(from, to);
+                    // Every fourth ramp is cut at its middle and continued.
                     const RunPoint p{s,
                                      phases,
                                      basis,
@@ -164,7 +233,10 @@ const std::vector<RunPoint>& RunPoints() {
                                      to,
                                      rtol,
                                      !alone,
-                                     (rtol == kTolerances[1]) == alone};
+                                     (rtol != kTolerances[0]) == alone,
+                                     points.size() % 4 == 3 ? RunPath::kContinued
+                                                            : RunPath::kOnePiece,
+                                     std::nan("")};
                     const auto followed = [&] {
                         const std::optional<Jump> jump = JumpOf(p);
                         return !jump || jump->ends;
@@ -187,10 +259,64 @@ const std::vector<RunPoint>& RunPoints() {
                         for (const bool alone : {true, false}) {
                             const System* s = next();
                             const std::vector<double> values = RestingValues(*s, phases, given);
-                            const double v = values[turn[given]++ % values.size()];
-                            points.push_back({s, phases, basis, Drive::kAtRest, given, v, v, v,
-                                              rtol, !alone, false});
+                            const size_t at = turn[given]++;
+                            const double v = values[at % values.size()];
+                            // Every third run at rest steps its value at its middle to the next
+                            // of its values, where the routine has a state of it and no rule
+                            // refuses it.
+                            RunPoint p{s,
+                                       phases,
+                                       basis,
+                                       Drive::kAtRest,
+                                       given,
+                                       v,
+                                       v,
+                                       v,
+                                       rtol,
+                                       !alone,
+                                       false,
+                                       RunPath::kOnePiece,
+                                       values[(at + 1) % values.size()]};
+                            if (points.size() % 3 == 2 && values.size() > 1) {
+                                RunPoint after = p;
+                                after.value = p.stepTo;
+                                const Expected e = FlashedAt(after, 0.0);
+                                if (e.reference && e.refusals.empty()) p.path = RunPath::kStepped;
+                            }
+                            points.push_back(p);
                         }
+            // The pressure ramps, at the temperature midway between the first and the last phase
+            // change at the system's pressure, from below its dew pressure there to above its
+            // bubble pressure (or back) in an hour: to the next system whose states along the
+            // ramp the rows can hold and lie within reach of each other. The tolerances and
+            // companies turn; every third is cut at its middle and continued.
+            size_t pressures = 0;
+            for (const Drive drive : {Drive::kPressureUp, Drive::kPressureDown})
+                for (const char* basis : phase_space::BasesFor(phases, Given::kTemperature)) {
+                    const double rtol =
+                        kTolerances[(pressures + pressures / 3) % std::size(kTolerances)];
+                    const double margin = kPressureMargins[pressures % std::size(kPressureMargins)];
+                    const bool alone = pressures / std::size(kTolerances) % 2 == 0;
+                    const RunPath path =
+                        pressures % 3 == 1 ? RunPath::kContinued : RunPath::kOnePiece;
+                    ++pressures;
+                    for (size_t tried = 0; tried < n; ++tried) {
+                        const System* s = next();
+                        const std::vector<double> b = BoundariesOf(*s, phases);
+                        const double t = 0.5 * (b.front() + b.back());
+                        double from = PressureAt(*s, phases, t, 1.0) / margin;
+                        double to = PressureAt(*s, phases, t, 0.0) * margin;
+                        if (!std::isfinite(from) || !std::isfinite(to)) continue;
+                        if (drive == Drive::kPressureDown) std::swap(from, to);
+                        const RunPoint p{s,     phases, basis,       drive, Given::kTemperature,
+                                         t,     from,   to,          rtol,  !alone,
+                                         false, path,   std::nan("")};
+                        if (PressureStatesNear(p)) {
+                            points.push_back(p);
+                            break;
+                        }
+                    }
+                }
         }
         return points;
     }();
@@ -202,13 +328,20 @@ std::string Describe(const RunPoint& p) {
     if (p.drive == Drive::kAtRest)
         std::snprintf(what, sizeof what, "at rest given %s = %.6g", phase_space::GivenName(p.given),
                       p.value);
+    else if (PressureRamp(p))
+        std::snprintf(what, sizeof what, "%s, P from %.6g to %.6g bar in 1 h at T = %.6g",
+                      DriveName(p.drive), p.from, p.to, p.value);
     else
         std::snprintf(what, sizeof what, "%s, H from %.6g to %.6g in 1 h", DriveName(p.drive),
                       p.from, p.to);
-    char rest[96];
-    std::snprintf(rest, sizeof rest, ", rtol %g%s%s", p.rtol,
+    char path[64] = "";
+    if (p.path == RunPath::kContinued) std::snprintf(path, sizeof path, ", continued at 0.5 h");
+    if (p.path == RunPath::kStepped)
+        std::snprintf(path, sizeof path, ", stepped to %.6g at 0.5 h", p.stepTo);
+    char rest[160];
+    std::snprintf(rest, sizeof rest, ", rtol %g%s%s%s", p.rtol,
                   p.derivativeOnly ? ", beside a derivative-only state" : "",
-                  p.comparators ? ", with comparators on T" : "");
+                  p.comparators ? ", with comparators on T" : "", path);
     return std::string(p.system->name) + ", " + p.phases + ", " + p.basis + ", " + what + rest;
 }
 

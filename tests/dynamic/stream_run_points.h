@@ -2,8 +2,10 @@
 // The points of the sweep of dynamic runs with a material stream: the two- and three-component
 // systems of the phase-space sweep on each configuration with a vapour they take, every flash
 // basis, the stream's enthalpy read from a ramp through the bubble and the dew point (up and
-// down) or the stream at rest given its temperature, vapour fraction or enthalpy, each relative
-// tolerance, beside a model whose state appears only through its derivative or without one. The
+// down), its pressure read from a ramp through both at a fixed temperature, or the stream at rest
+// given its temperature, vapour fraction or enthalpy, each relative tolerance, beside a model
+// whose state appears only through its derivative or without one; a share of the runs cut at
+// their middle and continued, with nothing changed or, at rest, the given value stepped. The
 // systems rotate over that product, so that each configuration, basis, drive and tolerance
 // meets several of them.
 #include "support/phase_space_rules.h"
@@ -14,8 +16,14 @@
 
 namespace stream_runs {
 
-// How the stream's state moves through the run.
-enum class Drive { kRampUp, kRampDown, kAtRest };
+// How the stream's state moves through the run: its enthalpy or its pressure read from a ramp, or
+// at rest.
+enum class Drive { kRampUp, kRampDown, kPressureUp, kPressureDown, kAtRest };
+
+// How the run is made: in one piece; cut at its middle and continued, nothing changed, and held
+// against the same run in one piece; or, at rest, cut there and continued after the given value
+// steps to `stepTo`.
+enum class RunPath { kOnePiece, kContinued, kStepped };
 
 struct RunPoint {
     const phase_space::System* system;
@@ -23,22 +31,29 @@ struct RunPoint {
     const char* basis;
     Drive drive;
     // At rest, what is given and its value (degC, a fraction or the enthalpy); a ramp gives the
-    // enthalpy, from `from` at time 0 to `to` an hour later.
+    // enthalpy, from `from` at time 0 to `to` an hour later, a pressure ramp the temperature
+    // `value` and the pressure (bar) from `from` to `to`.
     phase_space::Given given;
     double value;
     double from, to;
     double rtol;
     // Beside a model whose state appears only through its derivative, connected to nothing.
     bool derivativeOnly;
-    // On a ramp, comparators on the stream's T either side of each phase change.
+    // On a ramp of the enthalpy, comparators on the stream's T either side of each phase change.
     bool comparators;
+    RunPath path;
+    double stepTo; // the given value from the middle of a stepped run on
 };
 
-// The relative tolerances of the runs.
-inline constexpr double kTolerances[] = {1e-6, 1e-9};
+// Whether the ramp moves the stream's enthalpy, or its pressure.
+bool EnthalpyRamp(const RunPoint& p);
+bool PressureRamp(const RunPoint& p);
+
+// The relative tolerances of the runs: up to the floor the driver takes.
+inline constexpr double kTolerances[] = {1e-6, 1e-9, 1e-13};
 // A run's length (h), and the spacing of its rows: a ramp's every 0.02 h, a stream at rest's
-// every quarter hour.
-inline constexpr double kEnd = 1.0, kRampRows = 0.02, kRestingRows = 0.25;
+// every quarter hour; where a run cut in two ends its first piece.
+inline constexpr double kEnd = 1.0, kRampRows = 0.02, kRestingRows = 0.25, kCut = 0.5;
 
 // The systems of the sweep: those of the phase-space sweep with two or three components.
 std::vector<const phase_space::System*> RunSystems();
@@ -46,7 +61,7 @@ std::vector<const phase_space::System*> RunSystems();
 // Every point of the sweep.
 const std::vector<RunPoint>& RunPoints();
 
-// The ramp's enthalpy at time t (h), in its closed form.
+// The ramp's enthalpy (or pressure) at time t (h), in its closed form.
 double RampEnthalpy(const RunPoint& p, double t);
 
 // What the point gives the stream at time t, as a point of the phase space: at rest its given

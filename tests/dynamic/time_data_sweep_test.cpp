@@ -3,7 +3,8 @@
 // intervals that do not divide the spacing. Every run feeds the block's output to a running total;
 // each output row is compared with the table's own value at that time, the total with the hand
 // sum of the table's steps or trapezoids, and the run's events with the sample times: each row is
-// taken once, at its own time.
+// taken once, at its own time. A run cut short and continued to the end is judged the same, its
+// two tables and event lists read as one in model time.
 #include "first_order_models.h"
 #include "sheet_helpers.h"
 #include "types/parameters/holder_links.h"
@@ -44,6 +45,8 @@ struct TableRun {
     int rows;
     int scaler; // seconds per model time unit
     Ratio interval;
+    // Where a first run ends and a second goes on to the end, in half spacings; 0 for one run.
+    int cutHalves = 0;
 };
 
 std::string Describe(const TableRun& p) {
@@ -51,6 +54,7 @@ std::string Describe(const TableRun& p) {
     out << (p.ramp ? "Ramp" : "Step") << ", " << p.rows << " rows " << p.spacing << " s apart, "
         << p.scaler << " s per time unit, output every " << p.interval.num << "/" << p.interval.den
         << " spacing";
+    if (p.cutHalves > 0) out << ", continued after " << p.cutHalves << " half spacings";
     return out.str();
 }
 
@@ -110,8 +114,31 @@ void RunAndCheck(const TableRun& p) {
     options.endTime = EndHalves(p) * spacing / 2;
     options.interval = spacing * p.interval.num / p.interval.den;
     options.record = {"D.OUTPUT_", "T.V"};
-    const sim::DynamicReport r = s.RunDynamic(options);
-    ASSERT_TRUE(r.completed) << r.message;
+    sim::DynamicReport r;
+    if (p.cutHalves > 0) {
+        // The first run's rows, but for one at its end that is no multiple of the interval, then
+        // the second's from its first after the cut.
+        sim::DynamicOptions first = options;
+        first.endTime = p.cutHalves * spacing / 2;
+        r = s.RunDynamic(first);
+        ASSERT_TRUE(r.completed) << r.message;
+        const sim::DynamicReport then = s.RunDynamic(options);
+        ASSERT_TRUE(then.completed) << then.message;
+        EXPECT_EQ(then.startTime, first.endTime);
+        if ((p.cutHalves * p.interval.den) % (2 * p.interval.num) != 0) {
+            r.table.times.pop_back();
+            r.table.values.pop_back();
+        }
+        r.table.times.insert(r.table.times.end(), then.table.times.begin() + 1,
+                             then.table.times.end());
+        r.table.values.insert(r.table.values.end(), then.table.values.begin() + 1,
+                              then.table.values.end());
+        r.eventTimes.insert(r.eventTimes.end(), then.eventTimes.begin(), then.eventTimes.end());
+        r.reachedTime = then.reachedTime;
+    } else {
+        r = s.RunDynamic(options);
+        ASSERT_TRUE(r.completed) << r.message;
+    }
     EXPECT_EQ(r.reachedTime, options.endTime);
 
     // Output row k lies k num/den spacings from the start, the last at the end; a row at a sample
@@ -162,6 +189,19 @@ void RunAndCheck(const TableRun& p) {
 TEST(TimeDataRuns, TakeSamplesAMinuteApartEachAtItsOwnTime) {
     for (const TableRun& run :
          {TableRun{false, 60, 600, 3600, {6, 1}}, TableRun{false, 60, 120, 3600, {5, 2}}})
+        RunAndCheck(run);
+}
+
+// Runs cut short and continued: at a sample time and between two, on every time scale, stepping
+// and ramping; the second run takes each sample time after the cut once, at its own time, and the
+// total goes on from where the first left it.
+TEST(TimeDataRuns, TakeEveryRowOnceAtItsOwnTimeInARunContinued) {
+    for (const TableRun& run : {
+             TableRun{false, 60, 120, 3600, {5, 2}, 40},
+             TableRun{true, 60, 120, 3600, {5, 2}, 41},
+             TableRun{false, 7, 250, 60, {3, 8}, 123},
+             TableRun{true, 900, 60, 1, {6, 1}, 60},
+         })
         RunAndCheck(run);
 }
 

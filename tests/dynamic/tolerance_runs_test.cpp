@@ -70,7 +70,8 @@ void Cooler(const sim::DynamicOptions& options) {
 }
 
 // In manual at 70 % the tank warms toward 62 and the set point tracks it; switched to automatic,
-// the controller holds the tank around the set point it tracked to.
+// the controller holds the tank around the set point it tracked to, the run going on from 0.1 h
+// with every state where the first left it.
 void TrackingThenAutomatic(const sim::DynamicOptions& options) {
     sim::Library library{TOLVANE_LIBRARY_PATH};
     sim::Flowsheet s{&library};
@@ -90,9 +91,10 @@ void TrackingThenAutomatic(const sim::DynamicOptions& options) {
     ASSERT_TRUE(s.SetValue("TC.AUTOMAN", 0.0));
     loop.manual = false;
     const double t = Value(s, "TANK.T"), sp = Value(s, "TC.SP");
-    const HandRun automatic = ByHand(loop, {Value(s, "TC.OPMAN"), t, t, sp}, 0.2);
+    const HandRun automatic =
+        ByHand(loop, {Value(s, "TC.OPMAN"), t, Value(s, "TC.PVSF"), sp}, 0.3, 0.1);
     EXPECT_GE(automatic.outputSwitches, 10);
-    r = Run(s, options, 0.2);
+    r = Run(s, options, 0.3);
     ASSERT_TRUE(r.completed) << r.message;
     CheckEvents(r, automatic.switches);
 }

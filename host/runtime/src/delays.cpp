@@ -7,19 +7,26 @@
 #include <set>
 #include <vector>
 
-namespace {
+namespace zeb {
 
-struct History {
+struct DelayHistory {
     std::vector<double> times, values; // ascending times; a jump holds two entries of one time
     std::set<double> delays;           // the delays its readers asked for
     std::vector<double> jumps;
 };
 
-struct Delays {
+struct DelayHistories {
     bool active = false;
     double time = 0.0, pieceStart = 0.0;
-    std::map<const double*, History> histories;
+    std::map<const double*, DelayHistory> histories;
 };
+
+} // namespace zeb
+
+namespace {
+
+using Delays = zeb::DelayHistories;
+using History = zeb::DelayHistory;
 
 // The host evaluates on one thread.
 Delays g_delays;
@@ -45,6 +52,17 @@ void StartDelays() {
 
 void StopDelays() {
     g_delays = Delays{};
+}
+
+std::shared_ptr<DelayHistories> TakeDelays() {
+    auto taken = std::make_shared<DelayHistories>(std::move(g_delays));
+    g_delays = Delays{};
+    return taken;
+}
+
+void ResumeDelays(const std::shared_ptr<DelayHistories>& kept) {
+    g_delays = kept ? *kept : Delays{};
+    g_delays.active = true;
 }
 
 bool DelaysActive() {

@@ -214,6 +214,7 @@ void Flowsheet::CompareComponents() {
 
 bool Flowsheet::Build() {
     const Listening listening(*this, "build");
+    m_clock = {};
     const bool built = BuildStructure();
     m_calling = nullptr;
     if (built) WarnOfInactiveSettings();

@@ -108,6 +108,10 @@ struct Consistent {
 
     SparseSystem system;
     std::vector<char> state;
+    // With no algebraic variable there is nothing to find.
+    bool AllStates() const {
+        return std::all_of(state.begin(), state.end(), [](char s) { return s != 0; });
+    }
     std::vector<int> kept, held; // the entries on the unknowns, and the others
     std::vector<double> all;     // every entry's value, scratch of the Jacobian
 };
@@ -134,6 +138,7 @@ int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
                     std::vector<double>& yp) {
     const int n = system.size;
     Consistent consistent(system, t, y, yp);
+    if (consistent.AllStates()) return 0;
     // The rows' residuals at t and a short time later, where the states have moved along their
     // derivatives: their change over that time is what the consistent unknowns must undo.
     const double later = 1.5e-8 * std::max(1.0, std::fabs(t));
@@ -156,6 +161,34 @@ int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
     const bool solved = lu.Factor(values) && lu.Solve(rates);
     for (int c = 0; c < n; ++c)
         if (!consistent.state[c]) yp[c] = solved ? rates[c] : 0.0;
+    return 0;
+}
+
+int AlgebraicRounding(const DaeSystem& system, double t, std::vector<double>& y,
+                      std::vector<double>& yp, std::vector<double>& rounding) {
+    const int n = system.size;
+    rounding.assign(n, 0.0);
+    Consistent consistent(system, t, y, yp);
+    if (consistent.AllStates()) return 0;
+    const std::vector<double> z = consistent.Unknowns(y, yp);
+    std::vector<double> values(consistent.kept.size());
+    if (const int status = consistent.system.jacobian(z.data(), values.data()); status < 0)
+        return status;
+    std::vector<double> terms(n, 0.0);
+    consistent.system.givenTerms(terms.data());
+    for (size_t k = 0; k < values.size(); ++k)
+        terms[consistent.system.entryRow[k]] +=
+            std::fabs(values[k] * z[consistent.system.entryUnknown[k]]);
+    Factorization lu(consistent.system);
+    if (!lu.Factor(values)) return 0;
+    for (const bool alternating : {false, true}) {
+        std::vector<double> carried(n);
+        for (int r = 0; r < n; ++r)
+            carried[r] = (alternating && r % 2 ? -1.0 : 1.0) * kRowRelativeTolerance * terms[r];
+        if (!lu.Solve(carried)) return 0;
+        for (int c = 0; c < n; ++c)
+            if (!consistent.state[c]) rounding[c] = std::max(rounding[c], std::fabs(carried[c]));
+    }
     return 0;
 }
 

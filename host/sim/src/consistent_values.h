@@ -33,4 +33,12 @@ SolveReport SolveConsistent(const DaeSystem& system, double t, std::vector<doubl
 int AlgebraicSlopes(const DaeSystem& system, double t, std::vector<double>& y,
                     std::vector<double>& yp);
 
+// The rounding the rows hold each algebraic variable to at consistent values y and yp: the
+// rounding of each row's terms (kRowRelativeTolerance of them), of one sign throughout or of signs
+// alternating from row to row, carried to the unknowns through the rows' Jacobian in the
+// consistent unknowns, the larger of the two; 0 for a state, and for every unknown where that
+// Jacobian is singular. Negative where the rows cannot be evaluated.
+int AlgebraicRounding(const DaeSystem& system, double t, std::vector<double>& y,
+                      std::vector<double>& yp, std::vector<double>& rounding);
+
 } // namespace sim

@@ -25,10 +25,10 @@ constexpr int kChoicesPerEvent = 8;
 // it past there.
 class Moment {
 public:
-    Moment(const DaeSystem& system, const DynamicOptions& options)
-        : m_system(system), m_options(options), m_g(system.switchingFunctions),
-          m_scale(system.switchingFunctions), m_later(system.switchingFunctions),
-          m_values(system.size) {}
+    Moment(const DaeSystem& system, const DynamicOptions& options, const RunTolerances& tolerances)
+        : m_system(system), m_options(options), m_tolerances(tolerances),
+          m_g(system.switchingFunctions), m_scale(system.switchingFunctions),
+          m_later(system.switchingFunctions), m_values(system.size) {}
 
     // The moment past t; `found` marks the functions whose crossing the event found (empty: none).
     int Find(double t, const double* y, const double* yp, const std::vector<int>& found) {
@@ -62,24 +62,26 @@ public:
     double Now(int i) const { return m_g[i]; }
     double Later(int i) const { return m_later[i]; }
     // The tolerances of a function's zero: the relative tolerance times the larger of its sides,
-    // plus the absolute tolerance.
+    // plus the largest absolute tolerance of the unknowns it reads.
     double Band(int i) const {
-        return m_options.relativeTolerance * m_scale[i] + m_options.absoluteTolerance;
+        return m_tolerances.relative * m_scale[i] + m_tolerances.functions[i];
     }
 
 private:
     const DaeSystem& m_system;
     const DynamicOptions& m_options;
+    const RunTolerances& m_tolerances;
     std::vector<double> m_g, m_scale, m_later, m_values;
     double m_moment = 0.0;
 };
 
 } // namespace
 
-int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
-               const double* yp, const std::vector<int>& found, std::vector<Handled>& handled) {
+int HoldAtZero(const DaeSystem& system, const DynamicOptions& options,
+               const RunTolerances& tolerances, double t, const double* y, const double* yp,
+               const std::vector<int>& found, std::vector<Handled>& handled) {
     if (system.switchingFunctions == 0) return 0;
-    Moment moment(system, options);
+    Moment moment(system, options, tolerances);
     if (const int status = moment.Find(t, y, yp, found); status < 0) return status;
     if (const int status = moment.Read(t, y, yp, moment.Past()); status < 0) return status;
     for (int i = 0; i < system.switchingFunctions; ++i) {
@@ -90,19 +92,20 @@ int HoldAtZero(const DaeSystem& system, const DynamicOptions& options, double t,
     return 0;
 }
 
-int Changed(const DaeSystem& system, const DynamicOptions& options, double t, const double* y,
-            const double* yp, const std::vector<int>& found, const BranchTest& test,
-            bool& changed) {
-    Moment moment(system, options);
+int Changed(const DaeSystem& system, const DynamicOptions& options, const RunTolerances& tolerances,
+            double t, const double* y, const double* yp, const std::vector<int>& found,
+            const BranchTest& test, bool& changed) {
+    Moment moment(system, options, tolerances);
     if (const int status = moment.Find(t, y, yp, found); status < 0) return status;
     changed = test(t, y, yp, moment.Past());
     return 0;
 }
 
-int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& options, double t,
-                   const std::vector<int>& found, std::vector<double>& y, std::vector<double>& yp,
-                   N_Vector yv, N_Vector ypv, std::string& why) {
-    Moment moment(system, options);
+int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& options,
+                   const RunTolerances& tolerances, double t, const std::vector<int>& found,
+                   std::vector<double>& y, std::vector<double>& yp, N_Vector yv, N_Vector ypv,
+                   std::string& why) {
+    Moment moment(system, options, tolerances);
     for (int attempt = 0; attempt < kChoicesPerEvent; ++attempt) {
         if (const int status = moment.Find(t, y.data(), yp.data(), found); status < 0)
             return status;
@@ -115,8 +118,8 @@ int SwitchBranches(void* ida, const DaeSystem& system, const DynamicOptions& opt
         }
         IDAReInit(ida, t, yv, ypv);
         bool changed = false;
-        if (const int status =
-                Changed(system, options, t, y.data(), yp.data(), found, system.changed, changed);
+        if (const int status = Changed(system, options, tolerances, t, y.data(), yp.data(), found,
+                                       system.changed, changed);
             status < 0)
             return status;
         if (!changed) return 0;

@@ -1,9 +1,13 @@
 // The flowsheet's dynamic run: the states and their derivatives among the rows' operands, the
-// initialisation solve at time 0, the integration, and the time table of the recorded values.
+// initialisation solve where the run starts, the integration, and the time table of the recorded
+// values.
 #include "sim/flowsheet.h"
 
 #include "bounds.h"
 #include "consistent_values.h"
+#include "error_test.h"
+#include "quantity_sizes.h"
+#include "run_tolerances.h"
 #include "switching.h"
 #include "time_rounding.h"
 #include "timed_tasks.h"
@@ -37,14 +41,23 @@ public:
 // A bound on the rows of the time table, so that a mistaken interval cannot exhaust the memory.
 constexpr double kMaxTableRows = 1e7;
 
-std::string OptionsFault(const DynamicOptions& o) {
+// What is wrong with the options of a run that starts at model time `start`.
+std::string OptionsFault(const DynamicOptions& o, double start) {
     const auto positive = [](double x) { return std::isfinite(x) && x > 0.0; };
     if (!positive(o.endTime)) return "the end time must be a positive number";
+    if (o.endTime <= PastRounding(start))
+        return "the end time " + Number(o.endTime) + " does not lie past the model time " +
+               Number(start) +
+               " the run goes on from (a build or a solve starts the next run at 0 again)";
     if (!positive(o.interval)) return "the interval must be a positive number";
-    if (o.endTime / o.interval > kMaxTableRows)
+    if ((o.endTime - start) / o.interval > kMaxTableRows)
         return "the interval is too short for the end time (more than 1e7 rows in the time table)";
-    if (!positive(o.relativeTolerance) || !positive(o.absoluteTolerance))
+    if (!positive(o.relativeTolerance) || (o.absoluteTolerance && !positive(*o.absoluteTolerance)))
         return "the tolerances must be positive numbers";
+    for (const auto& [path, tolerance] : o.absoluteTolerances)
+        if (!positive(tolerance))
+            return "the absolute tolerance of " + path + " must be a positive number, not " +
+                   Number(tolerance);
     if (o.relativeTolerance < kMinRelativeTolerance)
         return "the relative tolerance " + Number(o.relativeTolerance) + " is below the floor " +
                Number(kMinRelativeTolerance) +
@@ -54,16 +67,41 @@ std::string OptionsFault(const DynamicOptions& o) {
     return "";
 }
 
-// The histories of the delayed variables, kept for one run.
+// The histories of the delayed variables while a run lasts: it goes on with those `carried` from
+// the run before it (none where null), and hands them back there as it ends.
 class KeptHistories {
 public:
-    explicit KeptHistories(bool keep) {
-        if (keep) zeb::StartDelays();
+    KeptHistories(bool keep, std::shared_ptr<zeb::DelayHistories>& carried)
+        : m_keep(keep), m_carried(carried) {
+        if (keep) zeb::ResumeDelays(carried);
     }
-    ~KeptHistories() { zeb::StopDelays(); }
+    ~KeptHistories() {
+        if (m_keep)
+            m_carried = zeb::TakeDelays();
+        else
+            zeb::StopDelays();
+    }
     KeptHistories(const KeptHistories&) = delete;
     KeptHistories& operator=(const KeptHistories&) = delete;
+
+private:
+    bool m_keep;
+    std::shared_ptr<zeb::DelayHistories>& m_carried;
 };
+
+// Each column's size (quantity_sizes.h): the smallest that the variables it holds name (connected
+// variables share a column), 1 where none names a quantity. `held` pairs each column with a
+// variable it holds.
+std::vector<double> ColumnSizes(int columns,
+                                const std::vector<std::pair<int, const RK_VarParam*>>& held) {
+    std::vector<double> sizes(columns, HUGE_VAL);
+    for (const auto& [c, v] : held)
+        if (const std::optional<double> size = QuantitySize(*v))
+            sizes[c] = std::min(sizes[c], *size);
+    for (double& s : sizes)
+        if (s == HUGE_VAL) s = 1.0;
+    return sizes;
+}
 
 } // namespace
 
@@ -92,11 +130,14 @@ std::string Flowsheet::DelayedSignals(std::vector<const double*>& signals) const
 // variable, a state at rest). A state that starts from its value is given.
 class Flowsheet::InitialUnknowns {
 public:
+    // `solved`: the values of m_read at a state the rows hold, which the initialisation keeps as
+    // long as none of them has moved (where the run before ended), or empty.
     InitialUnknowns(Flowsheet& sheet, const std::vector<double*>& cells,
                     const std::vector<const RK_VarParam*>& variables,
                     const std::vector<const RK_VarParam*>& derivativeOf,
-                    const std::vector<char>& derivativeUnknown)
+                    const std::vector<char>& derivativeUnknown, std::vector<double> solved)
         : m_sheet(sheet) {
+        m_set.solved = std::move(solved);
         std::map<const double*, int> columnOfCell;
         for (size_t c = 0; c < cells.size(); ++c) {
             const bool derivative = derivativeUnknown[c];
@@ -138,10 +179,13 @@ DynamicReport Flowsheet::RunDynamic(const DynamicOptions& options) {
     if (!m_rowsOutOfDate.empty()) {
         m_rowsOutOfDate.clear();
         m_error.clear();
-        if (BuildStructure())
+        if (BuildStructure()) {
+            // The histories of the run before belong to the cells of the structure it ran on.
+            m_clock.delays.reset();
             report = Integrated(options);
-        else
+        } else {
             report.message = m_error;
+        }
     }
     m_calling = nullptr;
     m_label.clear();
@@ -160,7 +204,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         report.message = std::move(why);
         return report;
     };
-    if (std::string fault = OptionsFault(options); !fault.empty())
+    // A run goes on from where the one before it ended, unless a build or a solve came since.
+    const bool continued = m_clock.running;
+    const double start = continued ? m_clock.time : 0.0;
+    report.startTime = report.reachedTime = start;
+    if (std::string fault = OptionsFault(options, start); !fault.empty())
         return refuse("cannot run: " + fault);
     if (std::string why = Refusal(true); !why.empty()) return refuse(why);
     std::vector<const RK_VarParam*> recorded;
@@ -222,10 +270,11 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         isState[c] = 1;
         derivativeOf[c] = m_entries[used[k]].operand;
     }
-    // A state of spec "rate initial" starts at rest: the initialisation holds its derivative at 0
-    // and solves for its value. Every other state starts from its value.
+    // At time 0 a state of spec "rate initial" starts at rest: the initialisation holds its
+    // derivative at 0 and solves for its value. Every other state starts from its value, and so
+    // does every state of a continued run.
     std::vector<char> restsAtStart(n, 0);
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < n && !continued; ++c) {
         const auto* v = dynamic_cast<const RK_Variable*>(variables[c]);
         restsAtStart[c] = isState[c] && v && v->CurrSpec() == RK_RATEINITIAL;
     }
@@ -259,6 +308,26 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             return refuse(
                 "the initialisation at time 0 cannot start the states as their specs say: " +
                 fault);
+    }
+
+    // Each unknown's tolerances: the size of its quantity, and the absolute tolerance the user gave
+    // it, for every unknown or by its path.
+    std::vector<double> quantitySize, givenAbsolute(n, options.absoluteTolerance.value_or(NAN));
+    {
+        std::vector<std::pair<int, const RK_VarParam*>> held;
+        for (int c = 0; c < n; ++c) held.emplace_back(c, variables[c]);
+        for (const Entry& e : m_entries)
+            if (e.unknown >= 0 && e.operand && !e.state) held.emplace_back(e.unknown, e.operand);
+        quantitySize = ColumnSizes(n, held);
+    }
+    for (const auto& [path, tolerance] : options.absoluteTolerances) {
+        const auto* v = dynamic_cast<const RK_VarParam*>(Find(path));
+        const auto it = v ? columnOfCell.find(v->RealCell()) : columnOfCell.end();
+        if (it == columnOfCell.end())
+            return refuse("cannot take the absolute tolerance of " + path +
+                          ": no unknown of the run has that path (a fixed value or a parameter "
+                          "takes none)");
+        givenAbsolute[it->second] = tolerance;
     }
 
     // Every start lies inside its bounds, a state's too. A run refused before its first step
@@ -322,7 +391,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     std::vector<RK_ModelType*> objects;
     for (const Driven& d : m_driven) objects.push_back(d.object);
     const TimedTasks tasks(objects);
-    double pieceStart = 0.0;
+    double pieceStart = start;
     const auto drive = [&](double t) {
         zeb::SetDelayTime(t, pieceStart);
         if (const RK_ModelType* failed = tasks.Drive(t, pieceStart))
@@ -333,30 +402,34 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const auto at = [&](double t, const double* values, const double* derivatives) {
         return drive(t) < 0 ? -1 : place(values, derivatives);
     };
-    if (const int status = drive(0.0); status < 0) {
+    if (const int status = drive(start); status < 0) {
         restore();
         return refuse(m_error);
     }
-    const KeptHistories histories(!delayed.empty());
+    const KeptHistories histories(!delayed.empty(), m_clock.delays);
     const auto record = [&](double t) {
         for (const double* signal : delayed) zeb::RecordDelayed(signal, t, *signal);
     };
     // The initialisation is the steady solve's in its own unknowns, the states held: the start
     // puts the equilibrium models where the flash routine puts them for what they are given (a
     // state among it), the bounds hold at every step, the rows are judged with their given terms,
-    // and a refused trial point shortens the step.
+    // and a refused trial point shortens the step. A continued run keeps the state the run before
+    // completed at as long as nothing the rows read has moved since, and otherwise starts from
+    // the routine too, so that a value set between the runs takes effect.
     {
-        const InitialUnknowns initial(*this, cells, variables, derivativeOf, derivativeUnknown);
-        SteadySystem start;
-        if (const int status = PrepareSystem(start, false); status < 0) {
+        const InitialUnknowns initial(*this, cells, variables, derivativeOf, derivativeUnknown,
+                                      continued ? m_clock.ended : std::vector<double>{});
+        SteadySystem initialisation;
+        if (const int status = PrepareSystem(initialisation, continued); status < 0) {
             restore();
             report.status = status;
             report.message = m_error;
             return report;
         }
-        report.initialisation = sim::Solve(start.system, start.x, options.initialisation);
-        Scatter(start.x.data());
-        Explain(start, report.initialisation);
+        report.initialisation =
+            sim::Solve(initialisation.system, initialisation.x, options.initialisation);
+        Scatter(initialisation.x.data());
+        Explain(initialisation, report.initialisation);
     }
     for (int c = 0; c < n; ++c) {
         y[c] = *cells[c];
@@ -370,16 +443,21 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         }
     if (!report.initialisation.converged) {
         report.status = report.initialisation.status;
-        report.message = "the initialisation at time 0 failed: " + report.initialisation.message;
+        report.message = "the initialisation at time " + Number(start) +
+                         " failed: " + report.initialisation.message;
         return finish(report);
     }
-    record(0.0);
+    record(start);
 
     DaeSystem dae;
     dae.size = n;
     dae.entryRow = pattern.entryRow;
     dae.entryUnknown = pattern.entryUnknown;
     dae.entryOnDerivative = onDerivative;
+    dae.quantitySize = std::move(quantitySize);
+    dae.givenAbsolute = std::move(givenAbsolute);
+    // Set where the run starts, and after each switch (Integrate).
+    RunTolerances tolerances;
     // A point refused is a trial the integrator steps back from: what its evaluation issued is
     // withdrawn once one succeeds again, as in a steady solve. A point refused with values past the
     // bounds a solve keeps (those their types declare, a fraction's upper bound of 1 widened as far
@@ -401,12 +479,12 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         dae.declaredUpper.push_back(std::max(declared[c].lower, declared[c].upper));
     }
     std::vector<double> onBound(n), slopes(used.size());
-    const auto toBound = [&](double x, const Bounds& b) {
+    const auto toBound = [&](double x, const Bounds& b, int c) {
         const double upper = std::max(b.lower, b.upper);
         if (!(x < b.lower || x > upper)) return x;
         const double bound = x < b.lower ? b.lower : upper;
-        const double band = std::sqrt(n) * (options.relativeTolerance * std::fabs(bound) +
-                                            options.absoluteTolerance);
+        const double band =
+            std::sqrt(n) * (tolerances.relative * std::fabs(bound) + tolerances.slack[c]);
         return std::fabs(x - bound) <= band ? bound : x;
     };
     // The evaluation once `put` has placed the values, or those on the bounds the solve keeps,
@@ -421,7 +499,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         for (const std::vector<Bounds>* bounds : {&kept, &declared}) {
             bool moved = false;
             for (int c = 0; c < n; ++c) {
-                const double at = toBound(onBound[c], (*bounds)[c]);
+                const double at = toBound(onBound[c], (*bounds)[c], c);
                 moved = moved || at != onBound[c];
                 onBound[c] = at;
             }
@@ -475,6 +553,24 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         return std::min(0, evaluated([&](const double* v) { return place(v, derivatives); }, values,
                                      [&] { return EvaluateResiduals(scratch.data()); }));
     };
+    // What the integrator judges, the same for every flowsheet (error_test.h).
+    dae.differential.assign(isState.begin(), isState.end());
+    const auto columnOf = [&](const double* cell) {
+        const auto it = columnOfCell.find(cell);
+        return it == columnOfCell.end() ? -1 : it->second;
+    };
+    std::vector<int> read;
+    for (int i = 0; i < switching.Functions(); ++i) {
+        std::vector<int>& columns = dae.switchingColumns.emplace_back();
+        for (const double* cell : switching.CellsOf(i))
+            if (const int c = columnOf(cell); c >= 0) columns.push_back(c);
+        read.insert(read.end(), columns.begin(), columns.end());
+    }
+    JudgedUnknowns judged =
+        Judged(pattern, onDerivative, dae.differential, read, switching.RoundingRows());
+    dae.judged = std::move(judged.judged);
+    dae.continuous = std::move(judged.continuous);
+    tolerances.Set(dae, options.relativeTolerance, y.data(), {});
     if (switching.Functions() > 0 || switching.HasDiscrete() || !tasks.Empty() ||
         !delayed.empty()) {
         dae.nextTimeEvent = [&](double t) {
@@ -487,24 +583,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
                 record(t);
                 return 0;
             };
-        dae.differential.assign(isState.begin(), isState.end());
-        // The error test judges the states, and the algebraic variables the functions read, so
-        // that their crossings, found on the interpolants between the steps, lie where the rows
-        // put them; but not those a rounding moves, which jump within a step.
-        std::vector<int> kept;
-        const std::vector<char> moved =
-            MovedBy(ConsistentPattern(pattern.entryRow, pattern.entryUnknown, onDerivative,
-                                      dae.differential, kept),
-                    switching.RoundingRows());
-        dae.judged = dae.differential;
-        for (const double* cell : switching.Cells())
-            if (const auto it = columnOfCell.find(cell); it != columnOfCell.end())
-                dae.judged[it->second] |= !moved[it->second];
         dae.switchingFunctions = switching.Functions();
-        switching.Bind([&](const double* cell) {
-            const auto it = columnOfCell.find(cell);
-            return it == columnOfCell.end() ? -1 : it->second;
-        });
+        switching.Bind(columnOf);
         dae.switching = [&](double t, const double* values, const double* derivatives, double* g,
                             double* scale, double* slope) {
             if (at(t, values, derivatives) < 0) return -1;
@@ -556,7 +636,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     if (const int status = evaluateUnder(zeb::ConditionHold::Free, y.data(), yp.data());
         status < 0) {
         report.status = status;
-        report.message = "the rows could not be evaluated at time 0: " + m_error;
+        report.message =
+            "the rows could not be evaluated at time " + Number(start) + ": " + m_error;
         return finish(report);
     }
     switching.Discrete(agreed);
@@ -572,8 +653,12 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     };
     const IntegrationReport run = [&] {
         const zeb::ScopedConditionHold held(zeb::ConditionHold::Held);
-        return Integrate(dae, y, yp, options);
+        return Integrate(dae, y, yp, options, start, tolerances);
     }();
+    // The next run goes on from where this one ends.
+    m_clock.running = true;
+    m_clock.time = run.reachedTime;
+    m_clock.ended.clear();
     // The reason the rows gave first, then what it led the integrator to.
     if (!run.completed)
         report.message = "the integration stopped at time " + std::to_string(run.reachedTime) +
@@ -601,7 +686,10 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
             report.message = "the run ended at time " + std::to_string(run.reachedTime) +
                              " in a state the flash routine does not give: " + disagreement;
         }
-    return finish(report);
+    finish(report);
+    // A completed run ends at a state the rows hold, which a run that goes on from it keeps.
+    if (report.completed) m_clock.ended = ReadValues();
+    return report;
 }
 
 } // namespace sim

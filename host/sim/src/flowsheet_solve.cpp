@@ -605,6 +605,8 @@ SolveReport Flowsheet::SolveSteady(const SolveOptions& options) {
         report.seconds.start = seconds(phase);
         return report;
     }
+    // The values move from here on: a run after this solve starts at 0 again.
+    m_clock = {};
     const double start = seconds(phase);
     phase = Clock::now();
     // The bounds keep every trial point within them from the first step: an object is never

@@ -24,7 +24,8 @@ struct Holding {
     bool holding = false;
     N_Vector scratch = nullptr;
     const double* values;
-    double rtol, atol;
+    double rtol;
+    const double* atol; // per unknown
 };
 
 Holding& HoldingOf(SUNLinearSolver s) {
@@ -106,11 +107,21 @@ int HoldingSetup(SUNLinearSolver s, SUNMatrix a) {
         if (largest[system.entryRow[e]] > 0.0) entries[e] /= largest[system.entryRow[e]];
     const Singularity singular = FindSingularity(system, entries);
     // The two factorisations that name them may judge the rank a rounding apart: as many of
-    // each as both name.
-    const size_t k = std::min(singular.rows.size(), singular.unknowns.size());
-    if (k == 0) return SUNLS_PACKAGE_FAIL_UNREC;
-    h.rows.assign(singular.rows.begin(), singular.rows.begin() + k);
-    h.held.assign(singular.unknowns.begin(), singular.unknowns.begin() + k);
+    // each as both name. Where only one names any (a trace's row at its dew point, of slopes a
+    // rounding from those of the rows beside it), the unknowns are those the other rows leave
+    // undetermined, found in the dependent row's block.
+    size_t k = std::min(singular.rows.size(), singular.unknowns.size());
+    if (k > 0) {
+        h.rows.assign(singular.rows.begin(), singular.rows.begin() + k);
+        h.held.assign(singular.unknowns.begin(), singular.unknowns.begin() + k);
+    } else {
+        const std::vector<char> none(n, 0);
+        const Dependence dependence = DependentParts(system, entries, none, none);
+        k = std::min(dependence.rows.size(), dependence.unknowns.size());
+        if (k == 0) return SUNLS_PACKAGE_FAIL_UNREC;
+        h.rows.assign(dependence.rows.begin(), dependence.rows.begin() + k);
+        h.held.assign(dependence.unknowns.begin(), dependence.unknowns.begin() + k);
+    }
     FreeGivenWay(h);
     h.given = GivenWay(a, h);
     if (!h.given) return SUNLS_MEM_FAIL;
@@ -133,7 +144,7 @@ int HoldingSolve(SUNLinearSolver s, SUNMatrix a, N_Vector x, N_Vector b, double 
         return status;
     // Each row given way holds after the step within the run's tolerances of its values: its
     // change by the step makes up its residual (-b) to within the run's relative tolerance of its
-    // terms |a| |y|, plus its absolute tolerance of its slopes |a|.
+    // terms |a| |y|, plus each unknown's absolute tolerance times its slope |a|.
     const sunindextype n = SM_COLUMNS_S(a);
     const double* step = N_VGetArrayPointer(x);
     const double* residual = N_VGetArrayPointer(b);
@@ -143,7 +154,7 @@ int HoldingSolve(SUNLinearSolver s, SUNMatrix a, N_Vector x, N_Vector b, double 
             const sunindextype i = SM_INDEXVALS_S(a)[k];
             const double entry = SM_DATA_S(a)[k];
             change[i] += entry * step[j];
-            terms[i] += std::fabs(entry) * (h.rtol * std::fabs(h.values[j]) + h.atol);
+            terms[i] += std::fabs(entry) * (h.rtol * std::fabs(h.values[j]) + h.atol[j]);
         }
     for (const int r : h.rows)
         if (!(std::fabs(residual[r] - change[r]) <= terms[r])) return SUNLS_PACKAGE_FAIL_REC;
@@ -171,12 +182,12 @@ int HoldingFree(SUNLinearSolver s) {
 } // namespace
 
 SUNLinearSolver HoldingSolver(N_Vector y, SUNMatrix matrix, SUNContext ctx, const double* values,
-                              double relativeTolerance, double absoluteTolerance) {
+                              double relativeTolerance, const double* absoluteTolerances) {
     SUNLinearSolver s = SUNLinSolNewEmpty(ctx);
     if (!s) return nullptr;
     auto* h = new (std::nothrow) Holding{
-        KluSolver(y, matrix, ctx), nullptr,          nullptr, {}, {}, false, N_VClone(y), values,
-        relativeTolerance,         absoluteTolerance};
+        KluSolver(y, matrix, ctx), nullptr,           nullptr, {}, {}, false, N_VClone(y), values,
+        relativeTolerance,         absoluteTolerances};
     s->content = h;
     s->ops->gettype = HoldingType;
     s->ops->initialize = HoldingInitialize;

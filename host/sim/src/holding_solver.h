@@ -13,8 +13,9 @@ namespace sim {
 
 // KLU on `matrix` (as KluSolver), holding undetermined unknowns where it is singular; `values`
 // points to the values of the unknowns at which each matrix is set up, read by the solve, and the
-// run's tolerances judge the rows given way.
+// run's tolerances judge the rows given way: its relative tolerance, and each unknown's absolute
+// one, read where `absoluteTolerances` points at each solve.
 SUNLinearSolver HoldingSolver(N_Vector y, SUNMatrix matrix, SUNContext ctx, const double* values,
-                              double relativeTolerance, double absoluteTolerance);
+                              double relativeTolerance, const double* absoluteTolerances);
 
 } // namespace sim

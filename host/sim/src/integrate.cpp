@@ -6,8 +6,10 @@
 #include "event_branches.h"
 #include "holding_solver.h"
 #include "refreshing_newton.h"
+#include "run_tolerances.h"
 #include "sparse_layout.h"
 #include "step_turns.h"
+#include "time_rounding.h"
 
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
@@ -34,7 +36,36 @@ struct IdaCallbacks {
     int failure = 0;
     std::vector<Handled> handled; // per switching function
     Evaluated evaluated;
+    const RunTolerances* tolerances = nullptr;
+    // The weights of the run's tolerances where the step starts, 1 / (rtol |y| + atol): the
+    // Newton iteration's, and the error test's of the unknowns it judges closely.
+    N_Vector closely = nullptr;
 };
+
+// What an algebraic variable the error test judges loosely (error_test.h) is judged to: this share
+// of the larger of its magnitude and its quantity's size. A hundredth let a procedure's split lag
+// a step past a trace's bubble point (the mixture's density 500 kg/m3 behind it); a thousandth
+// took up to 80 % more steps towards the turn of a liquid's enthalpy.
+constexpr double kLooseShare = 3e-3;
+
+// The error test's weights: those of the run's tolerances for the unknowns it judges closely, the
+// loose ones for the other algebraic variables but those a rounding moves.
+int ErrorWeights(N_Vector yv, N_Vector weights, void* data) {
+    const auto* cb = static_cast<IdaCallbacks*>(data);
+    const DaeSystem& system = *cb->system;
+    const RunTolerances& t = *cb->tolerances;
+    const double* y = N_VGetArrayPointer(yv);
+    double* closely = N_VGetArrayPointer(cb->closely);
+    double* w = N_VGetArrayPointer(weights);
+    for (int i = 0; i < system.size; ++i) {
+        const double magnitude = std::fabs(y[i]);
+        closely[i] = 1.0 / (t.relative * magnitude + t.absolute[i]);
+        w[i] = !system.judged.empty() && !system.judged[i] && system.continuous[i]
+                   ? 1.0 / (kLooseShare * std::max(magnitude, system.quantitySize[i]))
+                   : closely[i];
+    }
+    return 0;
+}
 
 // A point whose rows cannot be evaluated (a routine refuses the state a Newton iterate of a step
 // across a phase change hands it) is no failure of the run: the integrator's recoverable status
@@ -87,12 +118,78 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 // does not shrink goes on to the iteration limit instead of failing at once. A clip (`fmax2`,
 // `fmin2`) makes the first Newton step from its kink leave a variable behind, whose correction
 // then comes at the second step: the integrator's test would call that divergence at every step
-// size, and the step size would collapse at the kink.
+// size, and the step size would collapse at the kink. The iteration is judged by the run's
+// tolerances of every unknown, whatever the error test judges. An iteration whose corrections no
+// longer shrink has converged where every row holds within the run's relative tolerance of its
+// terms there, as a solve judges its rows (their rounding, kRowRelativeTolerance, at the tightest
+// tolerance): its corrections are what the rows leave undetermined within that, carried through
+// their slopes, which a row that barely moves an unknown (a smooth row's absent phase, its slope
+// 1e-4) or a routine that gives a trace's split to its own tolerance make larger than the
+// tolerances of the unknowns judge. An iteration that converges to values not
+// continuous with the course before them (DaeSystem::continuous) fails, recoverably.
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
     double norm = 0.0;        // of the last correction judged, which the iteration reads too
+    const DaeSystem* system = nullptr;
+    const RunTolerances* tolerances = nullptr;
+    void* ida = nullptr;
+    const IdaCallbacks* callbacks = nullptr;                 // the entries of the last Jacobian
+    N_Vector y = nullptr, yp = nullptr, residuals = nullptr; // scratch of the system's size
+    std::vector<double> terms;
 };
+
+// Whether every row holds within the run's relative tolerance of its terms (WithinTerms), or their
+// rounding, at the iterate `reached` (the correction to the integrator's prediction), its terms
+// those of the Jacobian last made.
+bool IterateHolds(NewtonTest& test, N_Vector reached) {
+    const DaeSystem& system = *test.system;
+    double t = 0.0, cj = 0.0;
+    N_Vector predicted, predictedRates, iterate, iterateRates, residual;
+    void* user = nullptr;
+    if (IDAGetNonlinearSystemData(test.ida, &t, &predicted, &predictedRates, &iterate,
+                                  &iterateRates, &residual, &cj, &user) < 0 ||
+        IDAComputeY(test.ida, reached, test.y) < 0 || IDAComputeYp(test.ida, reached, test.yp) < 0)
+        return false;
+    const double* y = N_VGetArrayPointer(test.y);
+    const double* yp = N_VGetArrayPointer(test.yp);
+    double* r = N_VGetArrayPointer(test.residuals);
+    if (system.residuals(t, y, yp, r) < 0) return false;
+    test.terms.assign(system.size, 0.0);
+    if (system.givenTerms) system.givenTerms(test.terms.data());
+    const std::vector<double>& entries = test.callbacks->entryValues;
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const int c = system.entryUnknown[e];
+        test.terms[system.entryRow[e]] += system.entryOnDerivative[e]
+                                              ? std::fabs(entries[e] / cj * yp[c])
+                                              : std::fabs(entries[e] * y[c]);
+    }
+    for (int i = 0; i < system.size; ++i)
+        if (!WithinTerms(r[i], test.terms[i], test.tolerances->relative)) return false;
+    return true;
+}
+
+// How far a step may take an unknown from the integrator's prediction, as a share of the larger
+// of its magnitude and its quantity's size: well beyond what its course within a step moves it
+// from a prediction along that course (a phase that forms within the step kinks it), and short of
+// the distance between two states of the rows (another liquid's, past the turn of one's enthalpy).
+constexpr double kReach = 0.2;
+
+// Whether the correction takes a continuous unknown beyond its reach. Its magnitude where the step
+// starts is read off its error weight, 1 / (rtol |y| + atol).
+bool Jumped(const NewtonTest& test, N_Vector correction, N_Vector weights) {
+    const DaeSystem& system = *test.system;
+    if (system.continuous.empty()) return false;
+    const double* c = N_VGetArrayPointer(correction);
+    const double* w = N_VGetArrayPointer(weights);
+    const RunTolerances& t = *test.tolerances;
+    for (int i = 0; i < system.size; ++i) {
+        if (!system.continuous[i]) continue;
+        const double magnitude = std::max(0.0, (1.0 / w[i] - t.absolute[i]) / t.relative);
+        if (std::fabs(c[i]) > kReach * std::max(magnitude, system.quantitySize[i])) return true;
+    }
+    return false;
+}
 
 constexpr double kMaxRate = 0.9;
 constexpr double kStartFactor = 20.0;
@@ -102,21 +199,25 @@ constexpr double kStartFactor = 20.0;
 // rising past its dew point at a relative tolerance of 1e-10).
 constexpr int kNewtonIterations = 10;
 
-int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
-                    N_Vector weights, void* data) {
+int convergenceTest(SUNNonlinearSolver solver, N_Vector reached, N_Vector correction,
+                    double tolerance, N_Vector, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
+    N_Vector weights = test->callbacks->closely;
     const double norm = test->norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
+    bool converged = false;
     if (iteration == 0) {
         test->firstNorm = norm;
         test->errorFactor = kStartFactor;
-        if (norm <= 1e-4 * tolerance) return SUN_NLS_SUCCESS;
+        converged = norm <= 1e-4 * tolerance;
     } else {
         const double rate = std::pow(norm / test->firstNorm, 1.0 / iteration);
         test->errorFactor = rate <= kMaxRate ? rate / (1.0 - rate) : kStartFactor;
     }
-    return test->errorFactor * norm <= tolerance ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
+    converged = converged || test->errorFactor * norm <= tolerance;
+    if (!converged && (iteration < 2 || !IterateHolds(*test, reached))) return SUN_NLS_CONTINUE;
+    return Jumped(*test, reached, weights) ? SUN_NLS_CONV_RECVR : SUN_NLS_SUCCESS;
 }
 
 const char* describeIda(int flag) {
@@ -148,14 +249,14 @@ const char* describeIda(int flag) {
     }
 }
 
-// The output times after 0: every multiple of the interval short of the end, then the end.
-std::vector<double> OutputTimes(const DynamicOptions& options) {
+// The output times after `start`: every multiple of the interval past it and short of the end,
+// then the end; a multiple within rounding of either is that time.
+std::vector<double> OutputTimes(const DynamicOptions& options, double start) {
     std::vector<double> times;
-    for (long k = 1;; ++k) {
+    for (long k = std::max(1L, static_cast<long>(std::floor(start / options.interval)));; ++k) {
         const double t = static_cast<double>(k) * options.interval;
-        // A multiple within rounding of the end is the end.
         if (t >= options.endTime * (1.0 - 1e-12)) break;
-        times.push_back(t);
+        if (t > PastRounding(start)) times.push_back(t);
     }
     times.push_back(options.endTime);
     return times;
@@ -198,22 +299,36 @@ private:
 
 IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                             std::vector<double>& yp, const DynamicOptions& options) {
+    RunTolerances tolerances;
+    return Integrate(system, y, yp, options, 0.0, tolerances);
+}
+
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options, double start,
+                            RunTolerances& tolerances) {
     IntegrationReport report;
+    report.reachedTime = start;
     const auto output = [&](double t) {
         if (!system.output || system.output(t, y.data(), yp.data()) >= 0) return true;
         report.status = -1;
         report.message = "the values at time " + std::to_string(t) + " could not be recorded";
         return false;
     };
-    if (!output(0.0)) return report;
-    // The algebraic variables the error test judges start along their slopes.
-    if (system.choose) {
-        if (const int status = AlgebraicSlopes(system, 0.0, y, yp); status < 0) {
-            report.status = status;
-            report.message = "the rows could not be evaluated a moment after the start";
-            return report;
-        }
+    if (!output(start)) return report;
+    // The algebraic variables start along their slopes, which the integrator's predictions of
+    // them follow.
+    std::vector<double> rounding;
+    if (const int status = AlgebraicSlopes(system, start, y, yp); status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated a moment after the start";
+        return report;
     }
+    if (const int status = AlgebraicRounding(system, start, y, yp, rounding); status < 0) {
+        report.status = status;
+        report.message = "the rows could not be evaluated at the start";
+        return report;
+    }
+    tolerances.Set(system, options.relativeTolerance, y.data(), rounding);
     const Layout layout = Compress(system.size, system.entryRow, system.entryUnknown);
     IdaCallbacks cb{&system,
                     &layout,
@@ -231,13 +346,16 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     SUNMatrix J = SUNSparseMatrix(system.size, system.size,
                                   static_cast<sunindextype>(layout.rowIndex.size()), CSC_MAT, ctx);
     SUNLinearSolver LS = HoldingSolver(yv, J, ctx, cb.jacobianAt.data(), options.relativeTolerance,
-                                       options.absoluteTolerance);
+                                       tolerances.absolute.data());
     void* ida = IDACreate(ctx);
-    IDAInit(ida, idaResidual, 0.0, yv, ypv);
-    IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
+    IDAInit(ida, idaResidual, start, yv, ypv);
+    cb.tolerances = &tolerances;
+    cb.closely = N_VClone(yv);
+    IDAWFtolerances(ida, ErrorWeights);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
-    NewtonTest test;
+    NewtonTest test{0.0, 0.0,          0.0,          &system,      &tolerances, ida,
+                    &cb, N_VClone(yv), N_VClone(yv), N_VClone(yv), {}};
     SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx, &test.norm);
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
@@ -249,19 +367,18 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASetStopTime(ida, options.endTime);
     IDASetErrFile(ida, nullptr);
     const bool events = static_cast<bool>(system.choose);
+    // The error test judges the unknowns `judged` marks closely, the other continuous ones
+    // loosely (error_test.h); the rest follow the states through the rows at every step.
     N_Vector id = nullptr;
-    if (events) {
+    if (!system.judged.empty()) {
         id = N_VNew_Serial(system.size, ctx);
         for (int c = 0; c < system.size; ++c)
-            NV_Ith_S(id, c) =
-                c < static_cast<int>(system.judged.size()) && system.judged[c] ? 1.0 : 0.0;
+            NV_Ith_S(id, c) = system.judged[c] || system.continuous[c] ? 1.0 : 0.0;
         IDASetId(ida, id);
-        // A branch's algebraic variables jump at its switch, and those a rounding moves jump
-        // within a step: the error test judges the states, which the other algebraic variables
-        // follow, and those the switching functions read.
         IDASetSuppressAlg(ida, SUNTRUE);
-        if (system.switchingFunctions > 0) IDARootInit(ida, system.switchingFunctions, idaRoots);
     }
+    if (events && system.switchingFunctions > 0)
+        IDARootInit(ida, system.switchingFunctions, idaRoots);
     // With conditions that change without a crossing, every step ends with a look at them; with
     // switching functions, every step ends with a look for a pair of crossings within it.
     const int mode =
@@ -291,7 +408,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     long earlierSteps = 0, earlierIterations = 0, earlierFailures = 0;
     const auto steps = [&] { return counted(IDAGetNumSteps, earlierSteps); };
-    for (double tout : OutputTimes(options)) {
+    for (double tout : OutputTimes(options, start)) {
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
         while (flag >= 0 && cb.failure == 0 && reached < tout) {
@@ -332,7 +449,7 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             }
             // A crossing within rounding of the start is at it: a comparison at zero there that
             // leaves zero on the side its outcome at zero does not take.
-            if (flag == IDA_ROOT_RETURN && reached <= 1e-12) reached = 0.0;
+            if (flag == IDA_ROOT_RETURN && reached <= PastRounding(start)) reached = start;
             if (const int status = accept(); status < 0) {
                 flag = status;
                 break;
@@ -340,8 +457,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
             const bool atTimeEvent = toEvent && reached >= stop;
             bool changed = false;
             if (system.discreteConditions && flag != IDA_ROOT_RETURN && !atTimeEvent) {
-                if (const int status = Changed(system, options, reached, y.data(), yp.data(), {},
-                                               system.moved, changed);
+                if (const int status = Changed(system, options, tolerances, reached, y.data(),
+                                               yp.data(), {}, system.moved, changed);
                     status < 0) {
                     flag = status;
                     break;
@@ -354,16 +471,22 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 earlierIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
                 earlierFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
                 std::string why;
-                if (const int status =
-                        SwitchBranches(ida, system, options, reached, found, y, yp, yv, ypv, why);
+                if (const int status = SwitchBranches(ida, system, options, tolerances, reached,
+                                                      found, y, yp, yv, ypv, why);
                     status < 0) {
                     flag = status;
                     switchFault = "the values after the switch at time " + std::to_string(reached) +
                                   " could not be made consistent" + (why.empty() ? "" : ": " + why);
                     break;
                 }
-                if (const int status = HoldAtZero(system, options, reached, y.data(), yp.data(),
-                                                  found, cb.handled);
+                if (const int status = AlgebraicRounding(system, reached, y, yp, rounding);
+                    status < 0) {
+                    flag = status;
+                    break;
+                }
+                tolerances.Set(system, options.relativeTolerance, y.data(), rounding);
+                if (const int status = HoldAtZero(system, options, tolerances, reached, y.data(),
+                                                  yp.data(), found, cb.handled);
                     status < 0) {
                     flag = status;
                     break;
@@ -390,6 +513,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
 
     IDAFree(&ida);
     if (id) N_VDestroy(id);
+    N_VDestroy(cb.closely);
+    for (N_Vector v : {test.y, test.yp, test.residuals}) N_VDestroy(v);
     N_VDestroy(scratchDerivatives);
     N_VDestroy(scratch);
     SUNNonlinSolFree(NLS);

@@ -245,13 +245,14 @@ void Switching::CellsBelow(int node, std::vector<const double*>& cells) const {
     for (int k = 0; k < n.count; ++k) CellsBelow(m_operands[n.first + k], cells);
 }
 
-std::vector<const double*> Switching::Cells() const {
+std::vector<const double*> Switching::CellsOf(int i) const {
     std::vector<const double*> cells;
-    for (const Function& f : m_functions) {
-        CellsBelow(f.first, cells);
-        CellsBelow(f.second, cells);
+    if (i < static_cast<int>(m_functions.size())) {
+        CellsBelow(m_functions[i].first, cells);
+        CellsBelow(m_functions[i].second, cells);
+    } else {
+        CellsBelow(m_rounds[i - m_functions.size()], cells);
     }
-    for (const int operand : m_rounds) CellsBelow(operand, cells);
     return cells;
 }
 

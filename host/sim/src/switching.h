@@ -28,8 +28,8 @@ public:
     void Discrete(std::vector<double>& values) const;
     // The rows that hold a rounding: their values jump where its operand crosses a half.
     const std::vector<int>& RoundingRows() const { return m_roundingRows; }
-    // The value cells of the operands the functions read.
-    std::vector<const double*> Cells() const;
+    // The value cells of the operands function `i` reads.
+    std::vector<const double*> CellsOf(int i) const;
     // Tells each operand its column among the unknowns (-1 for a value that does not move).
     void Bind(const std::function<int(const double* cell)>& column);
     // The functions' values from the operands' current values; where `scale` is given, the larger

@@ -5,12 +5,21 @@
 // driver records each delayed signal after every step and after every event, where a signal may
 // jump: the jump then comes back as an event of the run, the delay after it.
 #pragma GCC visibility push(default)
+#include <memory>
 
 namespace zeb {
 
 // Starts keeping histories (all empty), or stops and forgets them.
 void StartDelays();
 void StopDelays();
+// The histories a run kept, handed over as it ends, so that a run that goes on from there later
+// reads the history of the runs before it.
+struct DelayHistories;
+// Stops keeping, as StopDelays does, and hands over what was kept.
+std::shared_ptr<DelayHistories> TakeDelays();
+// Starts keeping the histories handed over, going on from their last records (empty ones where
+// `kept` is null).
+void ResumeDelays(const std::shared_ptr<DelayHistories>& kept);
 bool DelaysActive();
 // The time of the evaluations that follow, and the start of the piece of the run they belong
 // to: a jump recorded at time s reaches its readers at s + delay, from the piece that starts

@@ -1,9 +1,10 @@
 #pragma once
 // A task that drives values of its holder through a dynamic run on a schedule of its own: the
 // driver asks it for its values at each time it evaluates, and stops the integration at each of
-// its event times, where its values may jump or change their course. Times are seconds from the
-// start of the run; the simulation's time scaler relates them to the run's time unit, in which
-// the driver alone decides which event has been reached.
+// its event times, where its values may jump or change their course. Times are seconds of model
+// time, which starts at 0 where the flowsheet was built or solved and goes on through the runs
+// that continue one another; the simulation's time scaler relates them to the run's time unit, in
+// which the driver alone decides which event has been reached.
 #pragma GCC visibility push(default)
 #include <cstddef>
 #include <vector>
@@ -11,8 +12,8 @@
 class RK_TimedTask {
 public:
     virtual ~RK_TimedTask();
-    // Called as a run starts: the task takes what it drives its values from for the whole run
-    // and answers its event times, ascending.
+    // Called as a run starts (a continued one too): the task takes what it drives its values
+    // from for the whole run and answers all its event times from 0, ascending.
     virtual std::vector<double> Start() = 0;
     // Sets the driven values for time `seconds` on piece `piece` of the schedule, the one that
     // starts at event `piece` (piece 0 also before it) and holds up to and including the next

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -17,13 +19,22 @@ namespace sim {
 inline constexpr double kMinRelativeTolerance = kRowRelativeTolerance;
 
 struct DynamicOptions {
-    double endTime = 1.0;  // model time units; the run starts at 0
-    double interval = 0.1; // between the rows of the time table, and the integrator's longest step
+    // The model time the run ends at (model time units). A run starts at 0 on a flowsheet built or
+    // solved since its last run, and otherwise goes on from the model time that run reached.
+    double endTime = 1.0;
+    // Between the rows of the time table (at its multiples in model time), and the integrator's
+    // longest step.
+    double interval = 0.1;
     std::vector<std::string> record; // paths of the variables and parameters in the time table
     double relativeTolerance = 1e-6; // at least kMinRelativeTolerance
-    double absoluteTolerance = 1e-8;
+    // Each unknown's absolute tolerance comes from its own magnitude where the run starts (and
+    // after each switch), its physical quantity's size and the rounding its rows hold it to
+    // (docs/driver.md). A number here is every unknown's instead; `absoluteTolerances` gives those
+    // of the variables it names by path (connected variables share one), before either.
+    std::optional<double> absoluteTolerance;
+    std::vector<std::pair<std::string, double>> absoluteTolerances;
     long maxStepsPerInterval = 100000;
-    // The solves of consistent values: at time 0, and after each switch.
+    // The solves of consistent values: where the run starts, and after each switch.
     SolveOptions initialisation;
 };
 
@@ -42,14 +53,15 @@ struct TimeTable {
 
 struct DynamicReport {
     bool completed = false; // integrated to the end time
+    double startTime = 0.0; // the model time the run started at
     double reachedTime = 0.0;
     long steps = 0;
     long newtonIterations = 0;      // of the integrator's steps, tried and taken
     long newtonFailures = 0;        // the attempts of those iterations that failed
     std::vector<double> eventTimes; // where a condition's outcome changed, in model time
-    int status = 0;      // the integrator's flag, or the negative status a callback returned
-    std::string message; // what went wrong, in words
-    SolveReport initialisation;
+    int status = 0;             // the integrator's flag, or the negative status a callback returned
+    std::string message;        // what went wrong, in words
+    SolveReport initialisation; // the solve of consistent values where the run started
     TimeTable table;
 };
 
@@ -82,8 +94,20 @@ struct DaeSystem {
     // Both read the branches a moment past t, where the values have moved by `moment` times yp.
     // Negative statuses stop the run.
     std::vector<char> differential; // per unknown: 1 for a state, 0 for an algebraic variable
-    // Per unknown: 1 where the integrator's error test judges it (every state among them).
+    // Per unknown: 1 where the integrator's error test judges it (every state among them); empty:
+    // every unknown.
     std::vector<char> judged;
+    // Per unknown: 1 where no step may take it further from the integrator's prediction than a
+    // fifth of the larger of its magnitude and its quantity's size (the algebraic variables but
+    // those a rounding moves): a state of the rows that lies farther is no continuation of the
+    // course before it (past the turn of a liquid's enthalpy the rows hold another liquid's), and
+    // the step is tried again shorter, so that a run stops where no continuous state exists.
+    std::vector<char> continuous;
+    // Per unknown: the size of its physical quantity's values (quantity_sizes.h), and the absolute
+    // tolerance the user gave it, NaN where the run's rule sets it (run_tolerances.h).
+    std::vector<double> quantitySize, givenAbsolute;
+    // Per switching function: the unknowns it reads.
+    std::vector<std::vector<int>> switchingColumns;
     int switchingFunctions = 0;
     // The functions' values; where `scale` is given, the magnitude of what each compares; where
     // `slope` is given, each one's rate of change as the values move at the rates yp.
@@ -115,9 +139,16 @@ struct IntegrationReport {
     std::string message;
 };
 
-// Integrates from t = 0, where y and yp must be consistent, to options.endTime, calling
-// system.output at 0, at every multiple of options.interval and at the end time. y and yp receive
-// the last values reached.
+struct RunTolerances;
+
+// Integrates from model time `start`, where y and yp must be consistent, to options.endTime,
+// calling system.output at the start, at every multiple of options.interval after it and at the
+// end time. y and yp receive the last values reached; `tolerances` those in force, set at the start
+// and after each switch.
+IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
+                            std::vector<double>& yp, const DynamicOptions& options, double start,
+                            RunTolerances& tolerances);
+// The same from model time 0, the tolerances in force kept to itself.
 IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                             std::vector<double>& yp, const DynamicOptions& options);
 

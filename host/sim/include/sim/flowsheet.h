@@ -27,7 +27,8 @@ class RK_Variable;
 class RK_REALVARIABLE;
 namespace zeb {
 struct RowRecord;
-}
+struct DelayHistories;
+} // namespace zeb
 
 namespace sim {
 
@@ -143,12 +144,14 @@ public:
     // last iterate the solver accepted. A converged solve's messages carry the warnings of the
     // checks the types make of the solved state.
     SolveReport Solve(const SolveOptions& options = {});
-    // A dynamic run from model time 0 to options.endTime. The states are the free variables whose
-    // time derivative (`der(X)`) a row holds; every other free variable is algebraic. First an
-    // initialisation solve at time 0 finds the algebraic variables and, of each state, its
-    // derivative from its value (a state of spec RK_RATEINITIAL: its value at rest, derivative
-    // 0); then the run integrates, recording the time table
-    // of options.record at time 0, every interval and the end. The solution mode reads "dynamic"
+    // A dynamic run to model time options.endTime: from 0 on a flowsheet built or solved since its
+    // last run, and otherwise on from the model time that run reached, the histories of its
+    // delayed variables carried on. The states are the free variables whose time derivative
+    // (`der(X)`) a row holds; every other free variable is algebraic. First an initialisation
+    // solve where the run starts finds the algebraic variables and, of each state, its derivative
+    // from its value (at 0, a state of spec RK_RATEINITIAL: its value at rest, derivative 0); then
+    // the run integrates, recording the time table of options.record where it starts, at every
+    // multiple of the interval and at the end. The solution mode reads "dynamic"
     // from the initialisation to the end of the run, and steady state again after it. Refused
     // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
     // to record that is no real variable or parameter, a flowsheet whose rows hold no time
@@ -542,6 +545,15 @@ private:
     // be gone. Rebuilding implicitly would hide a failed build behind the solve.
     bool m_built = false;
     std::string m_staleBecause; // the change since the last Build, for the refusal
+    // Where the flowsheet's last run ended: the next goes on from the model time it reached, with
+    // the histories of its delayed variables, and from the state it ended at where it completed
+    // and nothing the rows read has moved since; a build or a solve starts the next at 0 again.
+    struct RunClock {
+        bool running = false;
+        double time = 0.0;
+        std::shared_ptr<zeb::DelayHistories> delays;
+        std::vector<double> ended; // the values of m_read where a completed run ended
+    } m_clock;
     std::vector<Driven> m_driven;
     // Those of m_driven with rows, which every evaluation asks: in a large flowsheet most
     // containers hold none, and asking each of them costs a cache miss for nothing.

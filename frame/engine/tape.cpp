@@ -428,10 +428,18 @@ struct Compiler {
     std::vector<ArrayWatch> Watches() const {
         std::vector<ArrayWatch> watches;
         std::set<std::pair<const void*, const void*>> seen;
+        // The operands share their owners (the members of one sub-model, its own owners above
+        // it): each owner's type is tested once.
+        std::unordered_map<const RK_Containable*, const RK_BASE*> arrays;
+        const auto arrayOf = [&arrays](const RK_Containable* owner) {
+            const auto [at, fresh] = arrays.try_emplace(owner, nullptr);
+            if (fresh) at->second = dynamic_cast<const RK_BASE*>(owner);
+            return at->second;
+        };
         auto watch = [&](const RK_Containable* object) {
             std::vector<ArrayWatch> chain;
             for (; object && object->Owner(); object = object->Owner())
-                if (const auto* array = dynamic_cast<const RK_BASE*>(object->Owner()))
+                if (const RK_BASE* array = arrayOf(object->Owner()))
                     chain.push_back({array, object, array->ElementCount()});
             for (auto it = chain.rbegin(); it != chain.rend(); ++it)
                 if (seen.insert({it->array, it->element}).second) watches.push_back(*it);

@@ -191,8 +191,11 @@ namespace {
 // Whether `key`, one dimension's folded text and its '\0', is `text` as it compares.
 bool IsKeyOf(const std::string& key, const char* text, size_t length) {
     if (key.size() != length + 1) return false;
+    // A byte of the key is a folded one, which folds to itself: a text byte equal to it matches
+    // without being folded.
     for (size_t k = 0; k < length; ++k)
-        if (key[k] != static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))))
+        if (key[k] != text[k] &&
+            key[k] != static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))))
             return false;
     return key[length] == '\0';
 }

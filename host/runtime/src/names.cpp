@@ -42,6 +42,8 @@ const char* Pooled(const char* text) {
 
 // Names come mostly from the same places (a type's literals, one registration after another), so
 // the copy last found for a place is tried first, by its text: a place may hold another by now.
+// The places a stream's types register its members from (some thousand literals) fit without
+// pushing each other out.
 const char* zeb::Held(const char* text) {
     if (!text) return nullptr;
     if (!*text) return "";
@@ -49,8 +51,8 @@ const char* zeb::Held(const char* text) {
         const char* place = nullptr;
         const char* held = nullptr;
     };
-    thread_local Recent recent[256];
-    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % 256];
+    thread_local Recent recent[2048];
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % 2048];
     if (slot.place != text || std::strcmp(slot.held, text) != 0) slot = {text, Pooled(text)};
     return slot.held;
 }

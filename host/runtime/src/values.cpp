@@ -10,6 +10,12 @@ int ZebCompareCI(const char* a, const char* b) {
     if (!a) a = "";
     if (!b) b = "";
     for (;; ++a, ++b) {
+        // Names mostly compare with themselves in the same case: equal bytes fold alike, so only
+        // differing ones are folded.
+        if (*a == *b) {
+            if (*a == '\0') return 0;
+            continue;
+        }
         int ca = std::tolower(static_cast<unsigned char>(*a));
         int cb = std::tolower(static_cast<unsigned char>(*b));
         if (ca != cb || ca == 0) return ca - cb;

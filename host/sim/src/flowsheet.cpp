@@ -13,7 +13,6 @@
 #include <cctype>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <unordered_set>
 
 namespace sim {
@@ -26,10 +25,14 @@ std::string Lower(std::string name) {
     return name;
 }
 
+// The parts between dots; a dot at the end ends the last part and starts none.
 std::vector<std::string> Split(const std::string& path) {
     std::vector<std::string> parts;
-    std::stringstream in(path);
-    for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
+    for (size_t at = 0; at < path.size();) {
+        const size_t dot = std::min(path.find('.', at), path.size());
+        parts.push_back(path.substr(at, dot - at));
+        at = dot + 1;
+    }
     return parts;
 }
 
@@ -152,9 +155,9 @@ RK_Containable* Flowsheet::Find(const std::string& path) const {
     RK_Containable* found = root == m_byName.end() ? nullptr : root->second;
     for (size_t i = 1; found && i < parts.size(); ++i) {
         found = found->FindProperty(parts[i].c_str());
-        // A replaceable sub-object is reached through its wrapper.
-        if (auto* wrapper = dynamic_cast<RK_VirtualBase*>(found); wrapper && i + 1 < parts.size())
-            found = wrapper->VirtualLink();
+        // A replaceable sub-object is reached through its wrapper; the last part is not tested.
+        if (i + 1 == parts.size()) break;
+        if (auto* wrapper = dynamic_cast<RK_VirtualBase*>(found)) found = wrapper->VirtualLink();
     }
     // A global link stands for the global it reaches, which every holder of the name shares.
     if (auto* link = dynamic_cast<RK_GlobalBase*>(found)) return link->GlobalLink();

@@ -905,30 +905,49 @@ std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& refer
         true);
 }
 
-// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
-// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
-// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
+// Within this (K) of each other a feed's bubble point and the temperature its three phases
+// coexist up to are one.
 inline constexpr double kOneBoilingTemperature = 1e-6;
+
+// Within this (K) of each other the temperatures of a quarter and of three quarters of a feed
+// vaporised leave its split to T too narrow a band: the rows hold T to some 1e-13 of itself, and
+// a vapour fraction that moves by a half over 0.01 K moves by 2e-9 for that at 100 degC, a
+// trace's balance with it by as much of its own flow; a trace of 1e-9 methanol beside water
+// boils over some 5e-8 K, across which the T-P flash's vapour fraction moves by some 3e-7 for
+// each step a double can make in T, too coarse for its row to close; beside 1e-9 of n-hexane and
+// of toluene, water vaporises from a quarter to wholly within 1e-7 K (the few millikelvin its
+// bubble point lies below, stripping the traces, a vapour fraction of some 1e-5), beside 1e-6 of
+// them within 1e-4 K.
+inline constexpr double kNarrowBoiling = 0.01;
 
 // Whether the feed `z` has one component present.
 inline bool OneComponentPresent(const std::vector<double>& z) {
     return std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) == 1;
 }
 
-// Whether the model's feed boils at one temperature at its pressure: it has one component
-// present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
-// them.
-template <class H> bool BoilsAtOneTemperature(H& h) {
+// Whether T cannot resolve the split of the model's feed at its pressure: it has one component
+// present, or the routine puts it a quarter and three quarters vaporised (`temperatureOf` the
+// temperature of its flash of a vapour fraction, none where it refuses) within kNarrowBoiling.
+// One component beside traces, light or heavy, boils so, its traces stripped or condensed over
+// the ends of its vaporisation.
+template <class H, class F> bool BoilsAtOneTemperature(H& h, const F& temperatureOf) {
     if (OneComponentPresent(Normalised(h, h.Z))) return true;
-    std::optional<double> ends[2];
-    for (const double vf : {0.0, 1.0}) {
+    std::optional<double> t[2];
+    for (const double vf : {0.25, 0.75}) {
         HeldValues held;
         held.Hold({&h.VFR}, {vf});
-        if (const std::optional<SplitAt> s =
-                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
-            ends[vf > 0.0 ? 1 : 0] = s->t;
+        t[vf > 0.5 ? 1 : 0] = temperatureOf();
     }
-    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature;
+    return t[0] && t[1] && std::fabs(*t[1] - *t[0]) <= kNarrowBoiling;
+}
+
+// The same by the two-phase routine.
+template <class H> bool BoilsAtOneTemperature(H& h) {
+    return BoilsAtOneTemperature(h, [&]() -> std::optional<double> {
+        const std::optional<SplitAt> s = RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction);
+        if (!s) return std::nullopt;
+        return s->t;
+    });
 }
 
 // The wide vapour fraction of the routine's T-P split of the model's feed at its state, its

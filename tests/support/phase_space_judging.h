@@ -41,6 +41,16 @@ using Neighbour = std::function<std::optional<Reference>(double value)>;
 std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r,
                   const Neighbour& neighbour = {});
 
+// Where a component's balance over the converged phases stands open beyond kComponentBalance of
+// its feed, or its share of a phase (its flow in that phase over its feed flow, of a trace as of
+// any component) stands further than 1e-6 from the reference's, or "". On "SmoothEquation", whose
+// rows hold a vanishing phase at a small fraction (which a volatile trace fills: a vapour of 5e-4
+// holds 0.98 of a 1e-9 trace of n-hexane beside water at its bubble point), the shares are those
+// of the split of the feed at the converged phase fractions by the routine's K-values at the
+// converged temperature, pressure and liquids: the fractions themselves are judged by Apart.
+std::string SharesApart(const Reader& value, const std::string& name, const Point& p,
+                        const Reference& r);
+
 // On "SmoothEquation" the temperature stands off the routine's by up to SmoothTemperature where
 // it is not given; given, the smooth rows' state is the routine's at a temperature within as
 // much of it: beside a step of the routine's split in the temperature (1 mK above the point where

@@ -313,6 +313,12 @@ Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& she
         out.detail = "converged to " + apart;
         return out;
     }
+    if (std::string apart = SharesApart(value, subject.name, p, *expected.reference);
+        !apart.empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "converged where " + apart;
+        return out;
+    }
     // At a boundary the judgement still tells the routine's state from one far from it.
     const Reference& r = *expected.reference;
     if (AtTheBoundaryCeiling(p, r) && r.fractions.size() > 1 &&

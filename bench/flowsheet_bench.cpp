@@ -7,6 +7,7 @@
 // streams against linear growth. A chain of 10 streams is built and solved first, unmeasured:
 // the first solve of a process also loads the routine libraries the flowsheet calls (about a
 // millisecond each) and meets the code it runs for the first time.
+#include "chain.h"
 #include "sim/flowsheet.h"
 #include "timing.h"
 
@@ -44,17 +45,8 @@ struct Figures {
     bool byBlocks;
 };
 
-std::string Name(int k) {
-    return "S" + std::to_string(k + 1);
-}
-
 bool Chain(sim::Flowsheet& sheet, int n) {
-    bool ok = true;
-    for (int k = 0; k < n; ++k) ok = ok && sheet.Add("MATERIALSTREAM", Name(k));
-    for (int k = 0; k + 1 < n; ++k)
-        ok = ok && sheet.Connect(Name(k) + ".OUT_P", Name(k + 1) + ".IN_F");
-    for (int k = 0; k < n; ++k) ok = ok && sheet.SetComponents(Name(k), {"BENZENE", "TOLUENE"});
-    for (int k = 0; k < n; ++k) ok = ok && sheet.SetText(Name(k) + ".VALIDPHASES", "Vapor-Liquid");
+    const bool ok = bench::AddChain(sheet, n);
     // The feed: 100 kmol/h of 40 % benzene at 104 degC and 1.2 bar, inside its two-phase region.
     // Its specified fractions exist once the structure is built.
     return ok && sheet.SetValue("S1.T", 104.0) && sheet.SetValue("S1.P", 1.2) &&
@@ -149,10 +141,7 @@ bool Count(sim::Library& library, int n, long calls) {
 // the chains.
 int main(int argc, char** argv) {
     sim::Library library(TOLVANE_LIBRARY_PATH);
-    if (!library.IsOpen()) {
-        std::fprintf(stderr, "cannot open the library: %s\n", library.Error().c_str());
-        return 1;
-    }
+    if (!bench::Opened(library)) return 1;
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0)
         return Count(library, argc == 4 ? std::atoi(argv[3]) : 1000, std::atol(argv[2])) ? 0 : 1;
     if (!WarmUp(library)) return 1;
@@ -161,6 +150,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < sizes.size(); ++i)
         if (!Measure(library, sizes[i], figures[i])) return 1;
 
+    std::printf("%s\n", TOLVANE_SUNDIALS_BUILD);
     std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
                 "microseconds per stream\n");
     std::printf("%6s %6s %7s %9s %9s %9s %9s %9s %9s %9s %9s %5s %6s\n", "N", "rows", "entries",

@@ -29,14 +29,14 @@ const routine::Routine kMixtureMolecularWeight{
         for (std::size_t j = 0; j < x.size(); ++j) c.derivative(0, 0, 0, j, mw.dx[j]);
     }};
 
-// No input -> the molecular weight of each active component.
+// No input -> the molecular weight of each active component. With no input it is called at every
+// evaluation: it writes its outputs where they lie.
 const routine::Routine kComponentMolecularWeights{{{}, {1}}, [](routine::Call& c) {
                                                       const props::ComponentSet set =
                                                           c.components();
-                                                      std::vector<double> mw(set.size());
+                                                      c.expect_output_count(0, set.size());
                                                       for (std::size_t i = 0; i < set.size(); ++i)
-                                                          mw[i] = set[i].mw;
-                                                      c.set(0, mw);
+                                                          c.set(0, i, set[i].mw);
                                                   }};
 
 // No input -> the molecular weight of each segment that the component list's "Segments" option

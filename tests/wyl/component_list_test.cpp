@@ -37,6 +37,32 @@ TEST(ComponentList, RoutinesSeeTheCurrentListInItsOrder) {
     EXPECT_NE(Block().outs(0).call(wyl.routine("TX55IF_gpizw0")).ifail, RK_IFAIL_SUCCESS);
 }
 
+// Each call reads the list current for it, however the lists follow one another: more lists than
+// the routines keep resolved, in turn and then again, and one list whose components are replaced
+// by as many others while it stays current.
+TEST(ComponentList, EachCallReadsTheListCurrentForIt) {
+    const Library wyl("wyl");
+    const std::vector<std::pair<std::string, double>> known = {
+        {"WATER", 18.015}, {"n-hexane", 86.177}, {"CO2", 44.010}, {"METHANE", 16.043}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [first, first_weight] : known)
+            for (const auto& [second, second_weight] : known) {
+                if (first == second) continue;
+                SCOPED_TRACE(first + ", " + second);
+                const ActiveComponents list({first, second});
+                EXPECT_EQ(molecular_weights(wyl, 2),
+                          (std::vector<double>{first_weight, second_weight}));
+            }
+    ActiveComponents list({"WATER", "CO2"});
+    EXPECT_EQ(molecular_weights(wyl, 2), (std::vector<double>{18.015, 44.010}));
+    list.replace({"CO2", "METHANE"});
+    EXPECT_EQ(molecular_weights(wyl, 2), (std::vector<double>{44.010, 16.043}));
+    list.replace({"CO2", "XENON"});
+    EXPECT_NE(Block().outs(2).call(wyl.routine("TX55IF_gpizw0")).ifail, RK_IFAIL_SUCCESS);
+    EXPECT_NE(wyl.last_failure().find("unknown component \"XENON\""), std::string::npos)
+        << wyl.last_failure();
+}
+
 // The same feed in the reverse order gives the same phases in the reverse order.
 TEST(ComponentList, FlashFollowsTheListsOrder) {
     const Library wyl("wyl");

@@ -79,6 +79,8 @@ public:
         zeb::BeginPropertiesCall(&list_);
     }
     ~ActiveComponents() { zeb::EndPropertiesCall(&list_); }
+    // The list's components replaced while it stays current.
+    void replace(const std::vector<std::string>& names) { list_.SetComponents(names); }
     ActiveComponents(const ActiveComponents&) = delete;
     ActiveComponents& operator=(const ActiveComponents&) = delete;
 

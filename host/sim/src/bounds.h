@@ -2,12 +2,23 @@
 // The one place the driver reads bounds: each variable's and numeric parameter's current LOWER and
 // UPPER, as its type and the assignments left them. A solve refuses a fixed value or a parameter
 // outside them, moves a start inside them, and keeps every unknown within them at every step.
+#include <cmath>
 #include <string>
 
 class RK_Containable;
 class RK_VarParam;
 
 namespace sim {
+
+// The host's range of real values (the default bounds of its real variables and parameters).
+// Beyond it a value is an input mistake or a diverging iteration, and squares of such values
+// overflow.
+inline constexpr double kRealRange = 1e20;
+
+// Finite and within the range: a NaN fails the comparison.
+inline bool Usable(double x) {
+    return std::fabs(x) <= kRealRange;
+}
 
 struct Bounds {
     double lower;

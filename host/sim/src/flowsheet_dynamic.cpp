@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -281,16 +280,26 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     const DynamicMode mode;
     for (double* d : derivativeCells) *d = 0.0;
     std::vector<double> y(n), yp(n, 0.0), all(m_entries.size());
-    // Every value the integrator hands over is checked before an object reads it.
-    const auto place = [&](const double* values, const double* derivatives) {
-        for (int c = 0; c < n; ++c)
-            if (Check(values[c], variables[c], false) < 0 ||
-                (isState[c] && Check(derivatives[c], variables[c], true) < 0))
-                return -1;
-        for (int c = 0; c < n; ++c) {
-            *cells[c] = values[c];
-            if (derivativeOf[c]) *derivativeOf[c]->RealCell() = derivatives[c];
+    // The columns of the states, and the cells of their derivatives.
+    std::vector<int> states;
+    std::vector<double*> rateCells;
+    for (int c = 0; c < n; ++c)
+        if (derivativeOf[c]) {
+            states.push_back(c);
+            rateCells.push_back(derivativeOf[c]->RealCell());
         }
+    // Every value the integrator hands over is checked before an object reads it, as a steady
+    // solve checks its unknowns: one pass over the values and the states' derivatives, then the
+    // copy. A point refused names the first column with a value, or a derivative, it cannot use.
+    const auto place = [&](const double* values, const double* derivatives) {
+        const int value = static_cast<int>(std::find_if_not(values, values + n, Usable) - values);
+        const auto rate = std::find_if_not(states.begin(), states.end(),
+                                           [&](int c) { return Usable(derivatives[c]); });
+        if (rate != states.end() && *rate < value)
+            return Check(derivatives[*rate], variables[*rate], true);
+        if (value < n) return Check(values[value], variables[value], false);
+        for (int c = 0; c < n; ++c) *cells[c] = values[c];
+        for (size_t k = 0; k < states.size(); ++k) *rateCells[k] = derivatives[states[k]];
         return 0;
     };
 
@@ -403,8 +412,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     // The evaluation once `put` has placed the values, or those on the bounds the solve keeps,
     // then, refused still, on those their types declare (a procedure's vapour fraction a rounding
     // past 1 lies within the former): 1 for either.
-    const auto evaluated = [&](const std::function<int(const double*)>& put, const double* values,
-                               const std::function<int()>& evaluate) {
+    const auto evaluated = [&](const auto& put, const double* values, const auto& evaluate) {
         const size_t told = m_messages.size();
         int status = put(values) < 0 ? -1 : evaluate();
         WithdrawRefusals(status, told);
@@ -581,6 +589,8 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
     report.completed = run.completed;
     report.reachedTime = run.reachedTime;
     report.steps = run.steps;
+    report.newtonIterations = run.newtonIterations;
+    report.newtonFailures = run.newtonFailures;
     report.eventTimes = run.eventTimes;
     report.status = run.status;
     // So is the state the run ends at.

@@ -22,17 +22,8 @@
 namespace sim {
 namespace {
 
-// The host's range of real values (the default bounds of its real variables and parameters).
-// Beyond it a value is an input mistake or a diverging iteration, and squares of such values
-// overflow.
-constexpr double kRealRange = 1e20;
 // The rows a failed solve that no object explains names.
 constexpr size_t kRowsShown = 3;
-
-// Finite and within the range: a NaN fails the comparison.
-bool Usable(double x) {
-    return std::fabs(x) <= kRealRange;
-}
 
 // The value and what makes it unusable, or "".
 std::string Fault(double x) {

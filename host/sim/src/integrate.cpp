@@ -91,6 +91,7 @@ int jacobianFn(double t, double cj, N_Vector y, N_Vector yp, N_Vector, SUNMatrix
 struct NewtonTest {
     double firstNorm = 0.0;
     double errorFactor = 0.0; // rate / (1 - rate): the remaining error per correction
+    double norm = 0.0;        // of the last correction judged, which the iteration reads too
 };
 
 constexpr double kMaxRate = 0.9;
@@ -104,7 +105,7 @@ constexpr int kNewtonIterations = 10;
 int convergenceTest(SUNNonlinearSolver solver, N_Vector, N_Vector correction, double tolerance,
                     N_Vector weights, void* data) {
     auto* test = static_cast<NewtonTest*>(data);
-    const double norm = N_VWrmsNorm(correction, weights);
+    const double norm = test->norm = N_VWrmsNorm(correction, weights);
     int iteration = 0;
     SUNNonlinSolGetCurIter(solver, &iteration);
     if (iteration == 0) {
@@ -236,8 +237,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     IDASStolerances(ida, options.relativeTolerance, options.absoluteTolerance);
     IDASetUserData(ida, &cb);
     IDASetLinearSolver(ida, LS, J);
-    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx);
     NewtonTest test;
+    SUNNonlinearSolver NLS = RefreshingNewton(yv, ctx, &test.norm);
     IDASetNonlinearSolver(ida, NLS);
     SUNNonlinSolSetConvTestFn(NLS, convergenceTest, &test);
     IDASetJacFn(ida, jacobianFn);
@@ -281,13 +282,15 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
     };
     bool recorded = true;
     std::string switchFault;
-    // The steps of the integrations before the last restart at an event.
-    long earlierSteps = 0;
-    const auto steps = [&] {
+    // What the integrator counts since its last restart at an event (which starts its counts
+    // afresh), added to `earlier`, the counts of the integrations before.
+    const auto counted = [&](int (*count)(void*, long*), long earlier) {
         long n = 0;
-        IDAGetNumSteps(ida, &n);
-        return earlierSteps + n;
+        count(ida, &n);
+        return earlier + n;
     };
+    long earlierSteps = 0, earlierIterations = 0, earlierFailures = 0;
+    const auto steps = [&] { return counted(IDAGetNumSteps, earlierSteps); };
     for (double tout : OutputTimes(options)) {
         double& reached = report.reachedTime;
         const long stepsBefore = steps();
@@ -348,6 +351,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
                 report.eventTimes.push_back(reached);
                 turns.Restart();
                 earlierSteps = steps();
+                earlierIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+                earlierFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
                 std::string why;
                 if (const int status =
                         SwitchBranches(ida, system, options, reached, found, y, yp, yv, ypv, why);
@@ -372,6 +377,8 @@ IntegrationReport Integrate(const DaeSystem& system, std::vector<double>& y,
         if (flag < 0 || cb.failure < 0 || !(recorded = output(reached))) break;
     }
     report.steps = steps();
+    report.newtonIterations = counted(IDAGetNumNonlinSolvIters, earlierIterations);
+    report.newtonFailures = counted(IDAGetNumNonlinSolvConvFails, earlierFailures);
     report.completed = flag >= 0 && cb.failure == 0 && recorded;
     if (recorded) report.status = cb.failure < 0 ? cb.failure : flag;
     if (!report.completed && recorded)

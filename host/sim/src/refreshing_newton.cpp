@@ -18,6 +18,7 @@ struct Newton {
     SUNNonlinSolConvTestFn test = nullptr;
     void* testData = nullptr;
     N_Vector delta = nullptr;
+    const double* correctionNorm = nullptr;
     int maxIterations = 4;
     int iteration = 0;
     long iterations = 0, failures = 0;
@@ -32,17 +33,18 @@ SUNNonlinearSolver_Type NewtonType(SUNNonlinearSolver) {
 }
 
 int NewtonInitialize(SUNNonlinearSolver s) {
-    Newton& n = NewtonOf(s);
-    n.iterations = n.failures = 0;
+    const Newton& n = NewtonOf(s);
     return n.system && n.solve && n.test ? SUN_NLS_SUCCESS : SUN_NLS_MEM_NULL;
 }
 
 // The iteration from the correction the integrator hands over (to its predicted values, which it
 // passes too, unread), `correction` receiving the correction reached; the first Jacobian made
-// where the integrator asks (`setupFirst`).
+// where the integrator asks (`setupFirst`). The iterations and failures are counted for this solve
+// alone: the integrator adds them up after each.
 int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector weights,
                 double tolerance, booleantype setupFirst, void* mem) {
     Newton& n = NewtonOf(s);
+    n.iterations = n.failures = 0;
     booleantype current = SUNFALSE;
     bool setup = setupFirst;
     int status = SUN_NLS_SUCCESS;
@@ -60,10 +62,12 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
         bool each = false;
         for (n.iteration = 0;;) {
             ++n.iterations;
-            N_VScale(-1.0, n.delta, n.delta);
+            // The step solves J d = F and is taken off the correction, where J d = -F would be
+            // added to it: the same values to the last bit (the solve is linear, a negation
+            // exact), without a pass over the vector to negate F. The test reads only its norm.
             status = n.solve(n.delta, mem);
             if (status != SUN_NLS_SUCCESS) break;
-            N_VLinearSum(1.0, correction, 1.0, n.delta, correction);
+            N_VLinearSum(1.0, correction, -1.0, n.delta, correction);
             status = n.test(s, correction, n.delta, tolerance, weights, n.testData);
             if (status == SUN_NLS_SUCCESS) return SUN_NLS_SUCCESS;
             if (status != SUN_NLS_CONTINUE) break;
@@ -71,7 +75,7 @@ int NewtonSolve(SUNNonlinearSolver s, N_Vector, N_Vector correction, N_Vector we
                 status = SUN_NLS_CONV_RECVR;
                 break;
             }
-            const double size = N_VWrmsNorm(n.delta, weights);
+            const double size = *n.correctionNorm;
             each = each || !(size < kShrinking * last);
             last = size;
             status = n.system(correction, n.delta, mem);
@@ -146,11 +150,12 @@ int NewtonFailures(SUNNonlinearSolver s, long* failures) {
 
 } // namespace
 
-SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx) {
+SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx, const double* correctionNorm) {
     SUNNonlinearSolver s = SUNNonlinSolNewEmpty(ctx);
     if (!s) return nullptr;
     auto* n = new (std::nothrow) Newton;
     s->content = n;
+    if (n) n->correctionNorm = correctionNorm;
     s->ops->gettype = NewtonType;
     s->ops->initialize = NewtonInitialize;
     s->ops->solve = NewtonSolve;

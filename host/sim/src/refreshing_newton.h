@@ -11,6 +11,8 @@
 
 namespace sim {
 
-SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx);
+// The convergence test set with it stores at `correctionNorm` the weighted root-mean-square norm
+// of each correction it judges, which the iteration reads rather than computing it again.
+SUNNonlinearSolver RefreshingNewton(N_Vector y, SUNContext ctx, const double* correctionNorm);
 
 } // namespace sim

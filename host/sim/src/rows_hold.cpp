@@ -39,10 +39,6 @@
 
 namespace sim {
 
-bool Measurable(double residual) {
-    return std::fabs(residual) <= kMeasurableResidual; // a NaN fails the comparison
-}
-
 namespace {
 
 // What the exported functions below do, in this file's loops over every entry and row without a

@@ -1,10 +1,9 @@
 #include "props/routine_support/call.h"
 
-#include "routine_abi.h"
 #include "props/routine_support/failure.h"
+#include "routine_abi.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace routine {
 namespace {
@@ -13,39 +12,32 @@ std::string argument(int a) {
     return "argument " + std::to_string(a + 1);
 }
 
-// The sizes of an argument of the rank, taken from the dimension-size list.
-std::vector<std::size_t> take_extents(const int*& dims, int rank) {
-    std::vector<std::size_t> extents;
-    for (int d = 0; d < rank; ++d)
-        extents.push_back(static_cast<std::size_t>(std::max(0, *dims++)));
-    return extents;
-}
-
-std::size_t product(const std::vector<std::size_t>& extents) {
-    std::size_t n = 1;
-    for (const std::size_t e : extents) n *= e;
-    return n;
-}
-
 } // namespace
 
 Call::Call(const Shape& shape, const RawArgs& args) : args_(args) {
-    const int* dims = args.input_dims;
-    for (const Input& in : shape.inputs) {
-        input_extents_.push_back(take_extents(dims, in.rank));
-        const std::size_t n = product(input_extents_.back());
-        input_columns_.push_back(n_input_values_);
-        input_counts_.push_back(n);
-        n_input_values_ += n;
-    }
-    dims = args.output_dims;
-    for (const int rank : shape.outputs) {
-        output_extents_.push_back(take_extents(dims, rank));
-        const std::size_t n = product(output_extents_.back());
-        output_rows_.push_back(n_output_values_);
-        output_counts_.push_back(n);
-        n_output_values_ += n;
-    }
+    const std::size_t n = shape.inputs.size(), m = shape.outputs.size();
+    if (n + m > held_.size()) longer_.resize(n + m);
+    const std::span<Layout> all = longer_.empty() ? std::span(held_) : std::span(longer_);
+    inputs_ = all.first(n);
+    outputs_ = all.subspan(n, m);
+    // Arguments of the ranks `rank(a)`, the sizes of their dimensions in `dims` (one list over all
+    // of them), their values counted into `values`.
+    const auto lay = [](std::span<Layout> layout, const auto& rank, const int* dims,
+                        std::size_t& values) {
+        std::size_t dim = 0;
+        for (std::size_t a = 0; a < layout.size(); ++a) {
+            const int r = rank(a);
+            std::size_t count = 1;
+            for (int d = 0; d < r; ++d) count *= Extent(dims[dim + static_cast<std::size_t>(d)]);
+            layout[a] = {r, count, values, dim};
+            values += count;
+            dim += static_cast<std::size_t>(r);
+        }
+    };
+    const auto input_rank = [&](std::size_t a) { return shape.inputs[a].rank; };
+    const auto output_rank = [&](std::size_t o) { return shape.outputs[o]; };
+    lay(inputs_, input_rank, args.input_dims, n_input_values_);
+    lay(outputs_, output_rank, args.output_dims, n_output_values_);
     if (args.n_input_values && args.n_outputs &&
         (static_cast<std::size_t>(*args.n_input_values) != n_input_values_ ||
          static_cast<std::size_t>(*args.n_outputs) != n_output_values_))
@@ -77,7 +69,7 @@ int Call::integer(int a) const {
 }
 
 std::string Call::text(int a, std::size_t k) const {
-    return input_extents_[at(a)].empty() ? args_.text(at(a)) : args_.text_element(at(a), k);
+    return inputs_[at(a)].rank == 0 ? args_.text(at(a)) : args_.text_element(at(a), k);
 }
 
 std::vector<std::string> Call::texts(int a) const {
@@ -89,13 +81,8 @@ std::vector<std::string> Call::texts(int a) const {
 props::ComponentSet Call::components() const {
     const int n = RK_ActiveComponentCount();
     if (n <= 0) throw Failure("no component list is active for this call");
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) {
-        const char* name = RK_ActiveComponentName(i);
-        names.emplace_back(name ? name : "");
-    }
-    const std::vector<std::string_view> views(names.begin(), names.end());
-    props::Result<props::ComponentSet> set = props::ComponentSet::resolve(views);
+    props::Result<props::ComponentSet> set =
+        props::ComponentSet::resolve(n, RK_ActiveComponentName);
     if (!set) throw Failure(set.message());
     return std::move(set.value());
 }
@@ -129,8 +116,8 @@ void Call::expect_output_count(int o, std::size_t n) const {
 
 void Call::derivative(int o, std::size_t k, int a, std::size_t j, double v) {
     if (!derivatives_) return;
-    derivatives_[rk_derivative_index(static_cast<int>(output_rows_[o] + k),
-                                     static_cast<int>(input_columns_[at(a)] + j),
+    derivatives_[rk_derivative_index(static_cast<int>(outputs_[o].first + k),
+                                     static_cast<int>(inputs_[at(a)].first + j),
                                      static_cast<int>(n_input_values_))] = v;
 }
 

@@ -3,6 +3,7 @@
 #include "common/routine_args.h"
 #include "props/component_set.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -35,10 +36,13 @@ struct Shape {
 // argument number and element; derivatives are addressed the same way and land in the host's
 // matrix only on a derivative call. The block is checked against the shape and the counts the
 // host passes on construction (the sixteen-argument form passes none: its counts follow from the
-// shape).
+// shape). Where each argument lies is kept within the call itself for a shape of up to
+// kHeldArguments arguments, so that a call allocates nothing (a longer shape's on the heap).
 class Call {
 public:
     Call(const Shape& shape, const RawArgs& args);
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
 
     // From now on input argument a >= first is read as a + n: the body of a routine whose arguments
     // are another's with n more inserted at first runs unchanged.
@@ -51,9 +55,11 @@ public:
     int mode() const { return args_.mode(); }
     double* workspace() const { return args_.workspace(); }
 
-    std::size_t count(int a) const { return input_counts_[at(a)]; }
+    std::size_t count(int a) const { return inputs_[at(a)].count; }
     // Size of dimension d of array input a.
-    std::size_t extent(int a, int d) const { return input_extents_[at(a)][d]; }
+    std::size_t extent(int a, int d) const {
+        return Extent(args_.input_dim(inputs_[at(a)].dim + d));
+    }
     double real(int a, std::size_t k = 0) const;
     std::vector<double> reals(int a) const;
     int integer(int a) const;
@@ -63,13 +69,16 @@ public:
     // Writes a real input element back, for a routine whose caller takes its inputs back.
     void set_input(int a, std::size_t k, double v);
 
-    // The components of the list the host made current for this call, in the list's order.
+    // The components of the list the host made current for this call, in the list's order: a
+    // list resolved lately is taken as it was resolved, without allocating.
     props::ComponentSet components() const;
     // A vector input over the given components; fails when its length differs.
     std::vector<double> composition(int a, const props::ComponentSet& set) const;
 
-    std::size_t output_count(int o) const { return output_counts_[o]; }
-    std::size_t output_extent(int o, int d) const { return output_extents_[o][d]; }
+    std::size_t output_count(int o) const { return outputs_[o].count; }
+    std::size_t output_extent(int o, int d) const {
+        return Extent(args_.output_dim(outputs_[o].dim + d));
+    }
     double preset(int o, std::size_t k = 0) const;
     void set(int o, std::size_t k, double v);
     void set(int o, std::span<const double> v);
@@ -84,11 +93,21 @@ public:
     std::span<const double> all_outputs() const;
 
 private:
+    // Where an argument lies: its rank and number of values, its first value among the inputs'
+    // (the outputs') values, and its first dimension in the size list.
+    struct Layout {
+        int rank;
+        std::size_t count, first, dim;
+    };
+    // A size from the size list; a negative one holds nothing.
+    static std::size_t Extent(int size) { return static_cast<std::size_t>(size < 0 ? 0 : size); }
     int at(int a) const { return skip_first_ >= 0 && a >= skip_first_ ? a + skip_count_ : a; }
 
     Arguments args_;
-    std::vector<std::size_t> input_counts_, input_columns_, output_counts_, output_rows_;
-    std::vector<std::vector<std::size_t>> input_extents_, output_extents_;
+    static constexpr std::size_t kHeldArguments = 32;
+    std::array<Layout, kHeldArguments> held_;
+    std::vector<Layout> longer_;
+    std::span<Layout> inputs_, outputs_;
     std::size_t n_input_values_ = 0, n_output_values_ = 0;
     double* derivatives_ = nullptr;
     int skip_first_ = -1, skip_count_ = 0;

@@ -3,17 +3,29 @@
 #include "props/routine_support/failure.h"
 #include "zebexp/messages.h"
 
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace routine {
 namespace {
 
+// A routine by the address of its exported name (each export has its own), and a call type.
+using Counted = std::pair<const char*, int>;
+struct CountedHash {
+    std::size_t operator()(const Counted& c) const {
+        return std::hash<const char*>()(c.first) ^ std::hash<int>()(c.second);
+    }
+};
+
 // What tests see of the calls: a count per routine and call type, failures to inject, and the
 // last failure's message. The host calls routines one at a time, so no lock is needed.
 struct Log {
-    std::map<std::pair<std::string, int>, int> calls;
+    std::unordered_map<Counted, int, CountedHash> calls;
     std::map<std::string, int> injected; // calls left to fail; negative: all of them
     std::string last_failure;
 };
@@ -23,7 +35,8 @@ Log& log() {
     return l;
 }
 
-bool take_injected(const std::string& name) {
+bool take_injected(const char* name) {
+    if (log().injected.empty()) return false;
     auto it = log().injected.find(name);
     if (it == log().injected.end() || it->second == 0) return false;
     if (it->second > 0) --it->second;
@@ -60,8 +73,11 @@ RK_ROUTINE_EXPORT void RoutineTest_InjectFailure(const char* routine, int calls)
 
 // Calls of the routine with the call type since the last reset.
 RK_ROUTINE_EXPORT int RoutineTest_CallCount(const char* routine, int call_type) {
-    const auto it = routine::log().calls.find({routine ? routine : "", call_type});
-    return it == routine::log().calls.end() ? 0 : it->second;
+    int calls = 0;
+    for (const auto& [counted, n] : routine::log().calls)
+        if (counted.second == call_type && std::strcmp(counted.first, routine ? routine : "") == 0)
+            calls += n;
+    return calls;
 }
 
 // "<routine>: <why>" of the last failed call; empty when none failed since the last reset.

@@ -44,6 +44,8 @@ struct DynamicReport {
     bool completed = false; // integrated to the end time
     double reachedTime = 0.0;
     long steps = 0;
+    long newtonIterations = 0;      // of the integrator's steps, tried and taken
+    long newtonFailures = 0;        // the attempts of those iterations that failed
     std::vector<double> eventTimes; // where a condition's outcome changed, in model time
     int status = 0;      // the integrator's flag, or the negative status a callback returned
     std::string message; // what went wrong, in words
@@ -106,6 +108,8 @@ struct IntegrationReport {
     bool completed = false;
     double reachedTime = 0.0;
     long steps = 0;
+    long newtonIterations = 0;
+    long newtonFailures = 0;
     std::vector<double> eventTimes; // where the run switched branches
     int status = 0;
     std::string message;

@@ -1,6 +1,7 @@
 #pragma once
 // A square sparse nonlinear system as the driver assembles it from the library's objects, and its
 // solution by Newton's method with line search (KINSOL) on a sparse direct solver (KLU).
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <span>
@@ -175,8 +176,10 @@ inline constexpr double kMeasurableResidual = 1e50;
 // every row it stands in, the unknown moves its rows less than their rounding.
 inline constexpr double kDeterminingShare = 1e-12;
 
-// Whether a residual is finite and within kMeasurableResidual.
-bool Measurable(double residual);
+// Whether a residual is finite and within kMeasurableResidual (a NaN fails the comparison).
+inline bool Measurable(double residual) {
+    return std::fabs(residual) <= kMeasurableResidual;
+}
 
 // The size of a row's terms at a point: the sum over its operand occurrences of |dr/dx| |x|, over
 // all of them and over its unknowns; the same over its unknowns with each of size 1 at least; and

@@ -4,6 +4,7 @@
 #include "sheet_helpers.h"
 #include "stream_crossings.h"
 #include "stream_ramp_states.h"
+#include "stream_run_states.h"
 #include "switch_events.h"
 
 #include "support/phase_space_judging.h"
@@ -23,8 +24,6 @@ namespace {
 
 using phase_space::Given;
 
-// The stream's flow (kmol/h).
-constexpr double kFlow = 100.0;
 // The initialisation of a stream given T, VF or H at rest converges within this many iterations.
 constexpr long kStartIterations = 10;
 // The integrator's steps between two rows: a run through its phase changes takes some hundreds in
@@ -106,7 +105,7 @@ void Build(sim::Flowsheet& s, const RunPoint& p, const std::vector<Crossing>& cr
     for (size_t i = 0; i < system.components.size(); ++i)
         ASSERT_TRUE(s.SetValue("S.ZR." + system.components[i], system.z[i])) << s.Error();
     if (ramp) dynamic_test::Set(s, {{"RAMP.V", p.from}, {"RAMP.RATE", (p.to - p.from) / kEnd}});
-    if (p.derivativeOnly) dynamic_test::Set(s, {{"LONE.V", 0.0}, {"LONE.RATE", 1.0}});
+    if (p.derivativeOnly) dynamic_test::Set(s, {{"LONE.V", 0.0}, {"LONE.RATE", kLoneRate}});
     for (size_t k = 0; k < crossings.size(); ++k)
         ASSERT_TRUE(s.SetValue(Comparator(k) + ".INPUT2", crossings[k].threshold)) << s.Error();
 }
@@ -121,16 +120,11 @@ phase_space::Reader RowReader(const sim::TimeTable& table, size_t k) {
     };
 }
 
-// How far from its crossing time a comparator may switch: the run's allowance at its tolerance,
-// or the time T takes to cross the comparison's band where that is longer; on "SmoothEquation"
-// also the time T takes to cross the smooth rows' allowance on the temperature.
+// How far from its switch time a comparator may switch: the run's allowance at its tolerance, or
+// the time T takes to cross the comparison's band where that is longer.
 double Allowance(const RunPoint& p, const Crossing& c) {
     const double band = p.rtol * std::fabs(c.threshold) + p.rtol / 100;
-    const double slope = std::fabs(c.slope);
-    const double smooth = std::string(p.basis) == "SmoothEquation"
-                              ? phase_space::TemperatureTolerance(AtTime(p, c.time)) / slope
-                              : 0.0;
-    return std::fmax(dynamic_test::Allowance(p.rtol, c.time), band / slope) + smooth;
+    return std::fmax(dynamic_test::Allowance(p.rtol, c.time), band / std::fabs(c.slope));
 }
 
 // How far from the jump `j` of the ramp `p` its run may stop. The run's enthalpy, integrated,
@@ -172,9 +166,10 @@ int Failures(bool fatal = false) {
 }
 
 // Where the rows of the run before `before` (h) stand apart from the routine's states, the first
-// such row; "" where none does. On a ramp the states either side of a row's are the routine's
-// beside its state followed there.
-std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before) {
+// such row; "" where none does. `judgedAs` receives the routine's state each row before it was
+// judged as.
+std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double before,
+                      std::vector<phase_space::Reference>& judgedAs) {
     for (size_t k = 0; k < r.table.times.size() && r.table.times[k] < before; ++k) {
         const double t = r.table.times[k];
         const Expected e = ExpectedAt(p, t);
@@ -182,15 +177,11 @@ std::string RowsApart(const RunPoint& p, const sim::DynamicReport& r, double bef
         if (!e.refusals.empty()) return at + "a state where " + e.refusals.front().why;
         const phase_space::Reader value = RowReader(r.table, k);
         const phase_space::Point point = AtTime(p, t);
-        phase_space::Neighbour beside;
-        if (p.drive != Drive::kAtRest)
-            beside = [&p, &e](double h) {
-                std::string ignored;
-                return phase_space::ReferenceNear(
-                    *p.system, p.phases, phase_space::Given::kEnthalpy, h, *e.reference, ignored);
-            };
-        const std::string apart = phase_space::Apart(value, "S", point, *e.reference, beside);
-        if (!apart.empty() && !phase_space::SmoothStateNear(value, "S", point)) return at + apart;
+        const std::string apart = phase_space::Apart(value, "S", point, *e.reference);
+        const std::optional<phase_space::Reference> near =
+            apart.empty() ? e.reference : phase_space::SmoothStateNear(value, "S", point);
+        if (!near) return at + apart;
+        judgedAs.push_back(*near);
     }
     return "";
 }
@@ -204,7 +195,8 @@ std::string OutputsApart(const RunPoint& p, const sim::DynamicReport& r,
         const std::vector<double> out = r.table.Column(Comparator(c) + ".OUTPUT_");
         for (size_t k = 0; k < out.size(); ++k) {
             const double t = r.table.times[k];
-            if (std::fabs(t - x.time) <= Allowance(p, x)) continue;
+            if (std::fabs(t - x.time) <= Allowance(p, x) + std::fabs(SwitchTime(x) - x.time))
+                continue;
             const bool holds = Holds(x.operation, RampTemperature(p, t), x.threshold);
             if (out[k] != (holds ? 1.0 : 0.0))
                 return Comparator(c) + " (T " + x.operation + " " +
@@ -227,6 +219,10 @@ Verdict RunAndJudge(const RunPoint& p) {
     };
     const bool ramp = p.drive != Drive::kAtRest;
     const std::vector<Crossing> crossings = p.comparators ? Crossings(p) : std::vector<Crossing>{};
+    for (const Crossing& c : crossings)
+        if (!std::isfinite(c.offset))
+            fail("the stream given the enthalpy where the routine's temperature crosses " +
+                 phase_space::Figure(c.threshold) + " degC does not solve on its own");
     sim::Library library{TOLVANE_LIBRARY_PATH};
     sim::Flowsheet s{&library};
     const int fatalBefore = Failures(true);
@@ -237,6 +233,7 @@ Verdict RunAndJudge(const RunPoint& p) {
     }
     std::vector<std::string> record = phase_space::JudgedPaths("S", *p.system, p.phases);
     for (size_t k = 0; k < crossings.size(); ++k) record.push_back(Comparator(k) + ".OUTPUT_");
+    for (const std::string& path : IntegratedPaths(p)) record.push_back(path);
     sim::DynamicOptions options =
         dynamic_test::RunOptions(kEnd, ramp ? kRampRows : kRestingRows, p.rtol, record);
     options.maxStepsPerInterval = kStepsPerRow;
@@ -280,10 +277,12 @@ Verdict RunAndJudge(const RunPoint& p) {
         fail(std::to_string(r.table.times.size()) + " rows where the run has " +
              std::to_string(rows));
     const double judgedBefore = jump ? jump->time : std::numeric_limits<double>::infinity();
-    if (std::string apart = RowsApart(p, r, judgedBefore); !apart.empty()) fail(apart);
+    std::vector<phase_space::Reference> judgedAs;
+    if (std::string apart = RowsApart(p, r, judgedBefore, judgedAs); !apart.empty()) fail(apart);
+    if (std::string apart = IntegratedApart(p, r, judgedAs); !apart.empty()) fail(apart);
     if ((r.completed || atJump) && !crossings.empty()) {
         std::vector<dynamic_test::Switch> switches;
-        for (const Crossing& c : crossings) switches.push_back({c.time, Allowance(p, c)});
+        for (const Crossing& c : crossings) switches.push_back({SwitchTime(c), Allowance(p, c)});
         const int before = Failures();
         dynamic_test::CheckOwnEvents(r, switches);
         if (Failures() > before && v.detail.empty())

@@ -36,6 +36,8 @@ struct RunPoint {
 
 // The relative tolerances of the runs.
 inline constexpr double kTolerances[] = {1e-6, 1e-9};
+// The stream's flow (kmol/h), and the rate of the running total connected to nothing, from 0.
+inline constexpr double kFlow = 100.0, kLoneRate = 1.0;
 // A run's length (h), and the spacing of its rows: a ramp's every 0.02 h, a stream at rest's
 // every quarter hour.
 inline constexpr double kEnd = 1.0, kRampRows = 0.02, kRestingRows = 0.25;

@@ -57,6 +57,11 @@ TEST(RankDeficient, ConsistentRowsAreSolvedWithTheAbsentPhaseAtItsBound) {
         EXPECT_FALSE(report.byBlocks) << c.what;
         EXPECT_LE(report.iterations, 2) << c.what;
         EXPECT_EQ(x, (std::vector<double>{3, 0, 0, 0})) << c.what;
+        // The report names the one unknown of the free pair (y, x) that the step held, at its
+        // bound.
+        ASSERT_EQ(report.held.size(), 1u) << c.what;
+        EXPECT_TRUE(report.held[0].unknown == 2 || report.held[0].unknown == 3) << c.what;
+        EXPECT_EQ(report.held[0].value, 0.0) << c.what;
     }
 }
 
@@ -83,6 +88,7 @@ TEST(RankDeficient, AFactorReadThroughAnExactZeroIsDetermined) {
     const sim::SolveReport report = sim::Solve(s, x);
     ASSERT_TRUE(report.converged) << report.message;
     EXPECT_EQ(x[0], 1.0);
+    EXPECT_TRUE(report.held.empty()) << report.held.size() << " unknowns held";
 }
 
 } // namespace

@@ -15,6 +15,8 @@ namespace {
 // closures exactly.
 constexpr double kExactFraction = 1e-5;
 constexpr double kExactTemperature = 1e-3;
+// Two liquids whose fractions stand this close are alike.
+constexpr double kAlike = 1e-4;
 
 // The smooth rows (tolerance s, FLASHSMOOTHTOL) hold each phase's fraction L times its factor F
 // at s / 4: at a boundary, where both vanish, each stands at sqrt(s) / 2, which the sweep allows
@@ -25,14 +27,57 @@ double SmoothFraction(double smoothing) {
     return std::max(kExactFraction, 2.0 * std::sqrt(smoothing));
 }
 
+// Whether the composition `x` holds only components the feed of `system` lacks: a phase of it
+// (free water beside a dry feed) holds none of anything where the rows hold it absent.
+bool OfComponentsLacked(const System& system, const std::vector<double>& x) {
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] > 0.0 && system.z[i] > 0.0) return false;
+    return true;
+}
+
+// Whether the reference of `system` holds its phase k present: at a fraction above 0, and of
+// components the feed holds (the three-phase routine's free water beside a dry feed stands at a
+// rounding, 5e-18, the rest of the feed boiling at one temperature).
+bool Holds(const System& system, const Reference& r, size_t k) {
+    return r.fractions[k] > 0.0 && !OfComponentsLacked(system, r.phases[k]);
+}
+
+// The number of phases the reference holds present, and the least fraction of them.
+int Present(const System& system, const Reference& r) {
+    int present = 0;
+    for (size_t k = 0; k < r.fractions.size(); ++k) present += Holds(system, r, k) ? 1 : 0;
+    return present;
+}
+double Least(const System& system, const Reference& r) {
+    double least = 1.0;
+    for (size_t k = 0; k < r.fractions.size(); ++k)
+        if (Holds(system, r, k)) least = std::min(least, r.fractions[k]);
+    return least;
+}
+
 // On "SmoothEquation" a vanishing phase's factor stands off zero by up to sqrt(s), which moves a
 // boundary by that over d ln Psat / dT (about 0.03 per K): some 0.03 K at the default 1e-6. Two
 // alike liquids at their dew point the rows hold as even halves where L^3 is near 250 s^2, which
 // puts the state past it by twice as much (0.065 K for benzene/toluene at 45 bar, 0.072 K for
 // n-pentane/water 0.1/0.9 at 3 bar given its enthalpy there), and at 10 bar, where ln Psat moves
 // less with T, by 0.095 K (propane/water 0.5/0.5): the sweep allows 3.5 times it.
+double FactorTemperature(double factor) {
+    return 3.5 * factor / 0.03;
+}
 double SmoothTemperature(double smoothing) {
-    return std::max(kExactTemperature, 3.5 * std::sqrt(smoothing) / 0.03);
+    return std::max(kExactTemperature, FactorTemperature(std::sqrt(smoothing)));
+}
+
+// How far from the temperature given the routine's state of the smooth rows' own enthalpy may
+// stand: as far as the factors of its phases move it, a phase of fraction L standing at the
+// factor s / (4 L) (at a vapour fraction of 0.5 some 6e-5 K at 1e-6); up to the smooth rows'
+// bound, where a phase vanishes or the state holds one phase (whose temperature the vanishing
+// phase moves by the enthalpy it carries).
+double SmoothReach(const Point& p, const Reference& r) {
+    if (Present(*p.system, r) < 2) return SmoothTemperature(p.smoothing);
+    return std::max(kExactTemperature,
+                    std::min(SmoothTemperature(p.smoothing),
+                             FactorTemperature(p.smoothing / (4.0 * Least(*p.system, r)))));
 }
 
 // The pressure, where it is found (relative): as closely as the fractions; on "SmoothEquation" as
@@ -44,6 +89,11 @@ double SmoothPressure(double smoothing) {
 
 bool Smooth(const Point& p) {
     return std::strcmp(p.basis, "SmoothEquation") == 0;
+}
+
+// Whether the point's flash is the routine's, by one of the procedure bases.
+bool Procedural(const Point& p) {
+    return std::strncmp(p.basis, "Procedure", 9) == 0;
 }
 
 // Where the routine finds a phase absent, short of forming by F, the smooth rows hold it at its
@@ -62,19 +112,79 @@ double BoundaryCeiling(double smoothing) {
     return 4.0 * std::sqrt(smoothing);
 }
 
+// The most the smooth rows hold of a phase the routine finds absent, short of forming by F: at
+// s / (4 F), up to the ceiling at a boundary; the exact bases hold none.
+double AbsentFraction(const Point& p, const Reference& r) {
+    if (!Smooth(p)) return 0.0;
+    const double ceiling = BoundaryCeiling(p.smoothing);
+    return r.shortfall > 0.0 ? std::min(p.smoothing / (4.0 * r.shortfall), ceiling) : ceiling;
+}
+
 // How far the point's phase fractions and compositions may stand from the reference's.
 double FractionTolerance(const Point& p, const Reference& r) {
     if (!Smooth(p)) return kExactFraction;
     const double f = SmoothFraction(p.smoothing);
-    if (r.shortfall <= 0.0) return f;
-    return std::max(f, std::min(p.smoothing / (4.0 * r.shortfall), BoundaryCeiling(p.smoothing)));
+    return r.shortfall > 0.0 ? std::max(f, AbsentFraction(p, r)) : f;
 }
 
+// How far apart a property of the phases the reference holds present stands: what a phase
+// fraction carries from one to the other (of the enthalpies some 0.04 of a pure liquid's boiling
+// at 1 atm, in the routine's units).
+double SpreadOfPresent(const System& system, const Reference& r,
+                       const std::vector<double>& ofEachPhase) {
+    double apart = 0.0;
+    for (size_t a = 0; a < r.fractions.size(); ++a)
+        for (size_t b = 0; b < a; ++b)
+            if (Holds(system, r, a) && Holds(system, r, b))
+                apart = std::max(apart, std::fabs(ofEachPhase[a] - ofEachPhase[b]));
+    return apart;
+}
+
+// What the smooth rows carry of a property (`ofEachPhase`, `ofState` as for Carried) into the
+// phases the routine finds absent, each at AbsentFraction: none on the exact bases, and none into
+// a phase of components the feed lacks, which the rows cannot hold, nor into the vapour of the
+// liquids with free water, which hold none.
+double CarriedIntoAbsent(const Point& p, const Reference& r, const std::vector<double>& ofEachPhase,
+                         double ofState) {
+    const double absent = AbsentFraction(p, r);
+    const size_t first = std::strcmp(p.phases, kLFW) == 0 ? 1 : 0;
+    double carried = 0.0;
+    for (size_t k = first; absent > 0.0 && k < r.fractions.size(); ++k)
+        if (r.fractions[k] <= 0.0 && !OfComponentsLacked(*p.system, r.phases[k]))
+            carried += absent * std::fabs(ofEachPhase[k] - ofState);
+    return carried;
+}
+
+// How far the enthalpy may stand from the reference's: as far as the phase fractions carry it,
+// beside its rounding.
+double EnthalpyTolerance(const Point& p, const Reference& r) {
+    return Carried(p, r, r.enthalpies, r.h) + 1e-6 * std::max(1.0, std::fabs(r.h));
+}
+
+// The slot of the routine's lone liquid (1 or 2) where it holds at most one beyond the fraction
+// tolerance `f`; 0 where it holds two.
+size_t LoneLiquid(const Reference& r, double f) {
+    return r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
+}
+
+// Whether the routine's liquids are alike: one present, the other absent at its composition (a
+// miscible feed's, or one component's), where the smooth rows hold the liquid as even halves, the
+// two closures and factors alike.
+bool AlikeLiquids(const Reference& r, size_t lone) {
+    if (lone == 0) return false;
+    const std::vector<double>&a = r.phases[1], &b = r.phases[2];
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > kAlike) return false;
+    return true;
+}
+
+// The composition held in `array`, normalised; empty where its fractions sum to 0.
 std::vector<double> Normalised(const Reader& value, const std::string& array,
                                const std::vector<std::string>& components) {
     std::vector<double> x;
     double sum = 0.0;
     for (const std::string& c : components) sum += x.emplace_back(value(array + c));
+    if (sum == 0.0) return {};
     for (double& v : x) v /= sum;
     return x;
 }
@@ -95,6 +205,15 @@ std::string Figure(double x) {
 
 double SmoothingOf(const Point& p) {
     return Smooth(p) ? p.smoothing : 0.0;
+}
+
+double Carried(const Point& p, const Reference& r, const std::vector<double>& ofEachPhase,
+               double ofState) {
+    const double between =
+        Present(*p.system, r) > 1
+            ? FractionTolerance(p, r) * SpreadOfPresent(*p.system, r, ofEachPhase)
+            : 0.0;
+    return 2.0 * (between + CarriedIntoAbsent(p, r, ofEachPhase, ofState));
 }
 
 double TemperatureTolerance(const Point& p) {
@@ -121,43 +240,34 @@ std::vector<std::string> JudgedPaths(const std::string& name, const System& syst
     return paths;
 }
 
-std::string Apart(const Reader& value, const std::string& name, const Point& p, const Reference& r,
-                  const Neighbour& neighbour) {
+std::string Apart(const Reader& value, const std::string& name, const Point& p,
+                  const Reference& r) {
     const System& system = *p.system;
     const std::string of = name + ".";
     const double f = FractionTolerance(p, r);
-    // The phases' enthalpies apart: what a phase fraction carries from one phase to the other
-    // (some 0.04 of a pure liquid's boiling at 1 atm, in the routine's units).
-    double latent = 0.0;
-    for (double a : r.enthalpies)
-        for (double b : r.enthalpies) latent = std::max(latent, std::fabs(a - b));
-    // The temperature, where it is not given, and the pressure, where it is found: as far as the
-    // fraction's tolerance moves them, the phase fraction carrying its share of that enthalpy.
-    // The enthalpy as far as that fraction carries between the phases, twice over, beside its
-    // rounding; on "SmoothEquation" given a vapour fraction, also as far as the temperature moves
-    // it (a vapour fraction that hardly moves with the temperature: a water-rich feed at its dry
-    // share, some 1e-4 over 100 K).
-    double tolT = TemperatureTolerance(p);
+    // The temperature, where it is not given, within the basis's tolerance, on "SmoothEquation"
+    // the smooth rows' own bound, which no state they hold exceeds; the pressure, where it is
+    // found, as far as the fraction's tolerance moves it; the enthalpy by EnthalpyTolerance, on
+    // "SmoothEquation" given a vapour fraction also as far as that fraction's tolerance moves it.
+    const double tolT = TemperatureTolerance(p);
     double tolP = (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p;
-    double tolH = 2.0 * f * latent + 1e-6 * std::max(1.0, std::fabs(r.h));
-    // The states either side of what is given, found only where a value stands beyond the
-    // tolerances without them (each side a flash of the routine's, on "SmoothEquation" a search).
-    bool widened = !Smooth(p) || p.given == Given::kTemperature;
+    double tolH = EnthalpyTolerance(p, r);
+    // The states either side of the vapour fraction given, found only where a value stands beyond
+    // the tolerances without them (each side a flash of the routine's, on "SmoothEquation" a
+    // search).
+    bool widened = !Smooth(p) || p.given == Given::kTemperature || p.given == Given::kEnthalpy;
     const auto widen = [&] {
         if (widened) return;
         widened = true;
-        const double step = p.given == Given::kEnthalpy ? f * latent : f;
-        // A side beyond the states the routine takes (water far below its boiling point, given
-        // too little enthalpy) is taken a shorter step.
+        // A side beyond the states the routine takes (a fraction by mass past 1) is taken a
+        // shorter step.
         for (double side : {-1.0, 1.0}) {
             std::string ignored;
             std::optional<Reference> s;
-            for (double at = step; !s && at > step / 1e3; at /= 2.0)
-                s = neighbour ? neighbour(p.value + side * at)
-                              : ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
-                                            p.smoothing, p.temperature);
+            for (double at = f; !s && at > f / 1e3; at /= 2.0)
+                s = ReferenceOf(system, p.phases, p.given, p.value + side * at, ignored,
+                                p.smoothing, p.temperature);
             if (s) {
-                tolT = std::max(tolT, 2.0 * std::fabs(s->t - r.t));
                 tolP = std::max(tolP, 2.0 * std::fabs(s->p - r.p));
                 tolH = std::max(tolH, 2.0 * std::fabs(s->h - r.h));
             }
@@ -180,12 +290,11 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p, 
         return "H = " + Figure(h) + " where the routine gives " + Figure(r.h);
     const std::vector<std::string>& c = system.components;
     const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
-    // Each array compared, the reference's phase it is compared with and the stream's fraction
-    // of it (or -1 where the reference's fraction decides whether it is present).
+    // Each array compared and the reference's phase it is compared with: every phase, present
+    // or absent, the routine giving an absent one at its incipient composition.
     struct Compared {
         std::string array;
         size_t k;
-        double fraction = -1.0;
     };
     std::vector<Compared> compared;
     // One phase: the stream holds no phase split (its VF and LF are not its state's).
@@ -201,30 +310,42 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p, 
         compared.push_back({of + "X.", 1});
     } else {
         const double lf1 = value(of + "LF1"), lf2 = value(of + "LF2");
+        const auto apart = [&](double first, double second) {
+            return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) + " where the routine gives " +
+                   Figure(first) + ", " + Figure(second);
+        };
+        // The routine names its liquids by its own rule: the free water second, else the denser
+        // second, a lone liquid first. Where it holds one, the stream holds it where the routine
+        // does, but on "SmoothEquation" beside the same liquid absent, which the rows hold as
+        // even halves of it; where it holds two, in either order (the rows of two rigorous
+        // liquids are alike but for their names; the compositions tell free water apart).
+        const size_t lone = LoneLiquid(r, f);
         const bool inOrder = near(lf1, r.fractions[1]) && near(lf2, r.fractions[2]);
-        // Where the routine finds one liquid (a pure feed's is both the organic liquid and the
-        // free water), two alike at its composition are that liquid, however the stream shares
-        // it between them.
-        const size_t one = r.fractions[2] <= f ? 1 : r.fractions[1] <= f ? 2 : 0;
-        if (one > 0 && !inOrder && near(lf1 + lf2, r.fractions[one])) {
-            compared.push_back({of + "X1.", one, lf1});
-            compared.push_back({of + "X2.", one, lf2});
+        if (lone > 0 && p.smoothing > 0.0 && Smooth(p) && AlikeLiquids(r, lone)) {
+            const double half = 0.5 * r.fractions[lone];
+            if (!near(lf1, half) || !near(lf2, half)) return apart(half, half);
+            compared.push_back({of + "X1.", lone});
+            compared.push_back({of + "X2.", lone});
         } else {
-            if (!inOrder && !(near(lf1, r.fractions[2]) && near(lf2, r.fractions[1])))
-                return "LF1, LF2 = " + Figure(lf1) + ", " + Figure(lf2) +
-                       " where the routine gives " + Figure(r.fractions[1]) + ", " +
-                       Figure(r.fractions[2]);
-            compared.push_back({of + "X1.", inOrder ? 1u : 2u});
-            compared.push_back({of + "X2.", inOrder ? 2u : 1u});
+            const bool swapped =
+                !inOrder && lone == 0 && near(lf1, r.fractions[2]) && near(lf2, r.fractions[1]);
+            if (!inOrder && !swapped) return apart(r.fractions[1], r.fractions[2]);
+            compared.push_back({of + "X1.", swapped ? 2u : 1u});
+            compared.push_back({of + "X2.", swapped ? 1u : 2u});
         }
     }
-    for (const auto& [array, k, fraction] : compared) {
-        if ((fraction < 0.0 ? r.fractions[k] : fraction) <= f) continue;
+    // The procedure bases hand on the routine's own report of an absent phase, where the rows
+    // hold another (ReferenceOf).
+    const std::vector<std::vector<double>>& phases =
+        Procedural(p) && !r.reported.empty() ? r.reported : r.phases;
+    for (const auto& [array, k] : compared) {
         const std::vector<double> x = Normalised(value, array, c);
+        if (x.empty() && r.fractions[k] <= f && OfComponentsLacked(system, phases[k])) continue;
+        if (x.empty()) return array + " holds nothing where the routine gives a phase";
         for (size_t i = 0; i < c.size(); ++i)
-            if (!near(x[i], r.phases[k][i]))
+            if (!near(x[i], phases[k][i]))
                 return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
-                       Figure(r.phases[k][i]);
+                       Figure(phases[k][i]);
     }
     return "";
 }
@@ -378,9 +499,80 @@ std::string SharesApart(const Reader& value, const std::string& name, const Poin
     return "";
 }
 
-bool SmoothStateNear(const Reader& value, const std::string& name, const Point& p) {
-    if (!Smooth(p)) return false;
+std::string HeldApart(const std::vector<sim::HeldUnknown>& held, const Reader& value,
+                      const Point& p, const Reference& r) {
+    const std::vector<std::string>& c = p.system->components;
+    const double f = FractionTolerance(p, r);
+    // Each member the judging reads, and the reference's value of it and its tolerance.
+    struct Scalar {
+        const char* member;
+        double reference, tolerance;
+    };
+    // The reference's phase fraction k of `phases` of them; none (NaN) of another state.
+    const auto fraction = [&](size_t k, size_t phases) {
+        return r.fractions.size() == phases ? r.fractions[k] : std::nan("");
+    };
+    const Scalar scalars[] = {
+        {"T", r.t, TemperatureTolerance(p)},
+        {"P", r.p, (Smooth(p) ? SmoothPressure(p.smoothing) : kExactPressure) * r.p},
+        {"H", r.h, EnthalpyTolerance(p, r)},
+        {"VF", r.fractions.size() > 1 ? r.fractions[0] : std::nan(""), f},
+        {"LF", fraction(1, 2), f},
+        {"LF1", fraction(1, 3), f},
+        {"LF2", fraction(2, 3), f}};
+    // Each array of a composition and the reference's phase it holds.
+    const std::pair<const char*, size_t> arrays[] = {{"Y", 0}, {"X", 1}, {"X1", 1}, {"X2", 2}};
+    for (const sim::HeldUnknown& h : held) {
+        const auto apart = [&](double reference) {
+            return "held " + h.path + " = " + Figure(h.value) + " where the routine gives " +
+                   Figure(reference);
+        };
+        const size_t dot = h.path.rfind('.');
+        const std::string last = h.path.substr(dot + 1), rest = h.path.substr(0, dot);
+        const auto scalar = std::find_if(std::begin(scalars), std::end(scalars),
+                                         [&](const Scalar& s) { return last == s.member; });
+        if (scalar != std::end(scalars)) {
+            if (!(std::fabs(h.value - scalar->reference) <= scalar->tolerance))
+                return apart(scalar->reference);
+            continue;
+        }
+        const auto component = std::find(c.begin(), c.end(), last);
+        const std::string array = rest.substr(rest.rfind('.') + 1);
+        const auto phase = std::find_if(std::begin(arrays), std::end(arrays),
+                                        [&](const auto& a) { return array == a.first; });
+        if (component == c.end() || phase == std::end(arrays) || phase->second >= r.phases.size())
+            return "held " + h.path + ", which the sweep does not judge";
+        const size_t i = static_cast<size_t>(component - c.begin());
+        const std::vector<double> x = Normalised(value, rest + ".", c);
+        const double reference = r.phases[phase->second][i];
+        if (x.empty() ? h.value != 0.0 || reference != 0.0 : !(std::fabs(x[i] - reference) <= f))
+            return apart(reference);
+    }
+    return "";
+}
+
+std::optional<Reference> SmoothStateNear(const Reader& value, const std::string& name,
+                                         const Point& p) {
+    if (!Smooth(p)) return std::nullopt;
     std::string why;
+    // The routine's state `r`, where the converged state is it as judged by `byState`.
+    const auto judged = [&](const std::optional<Reference>& r, const Point& byState) {
+        return r && Apart(value, name, byState, *r).empty() ? r : std::nullopt;
+    };
+    if (p.given == Given::kVapourFraction || p.given == Given::kMassVapourFraction ||
+        p.given == Given::kEnthalpy) {
+        const double t = value(name + ".T");
+        Point byState = p;
+        byState.given = Given::kTemperature;
+        byState.value = byState.temperature = t;
+        const std::optional<Reference> r =
+            ReferenceOf(*p.system, p.phases, Given::kTemperature, t, why);
+        if (r && p.given != Given::kEnthalpy &&
+            !(std::fabs(VapourFractionGivenOf(*p.system, p.phases, p.given, *r, p.smoothing) -
+                        p.value) <= FractionTolerance(byState, *r)))
+            return std::nullopt;
+        return judged(r, byState);
+    }
     if (p.given == Given::kTemperatureVapourFraction) {
         System at = *p.system;
         at.p = value(name + ".P");
@@ -390,17 +582,17 @@ bool SmoothStateNear(const Reader& value, const std::string& name, const Point& 
         byState.value = p.temperature;
         const std::optional<Reference> r =
             ReferenceOf(at, p.phases, Given::kTemperature, p.temperature, why);
-        return r && std::fabs(r->fractions[0] - p.value) <= FractionTolerance(p, *r) &&
-               Apart(value, name, byState, *r).empty();
+        if (r && !(std::fabs(r->fractions[0] - p.value) <= FractionTolerance(p, *r)))
+            return std::nullopt;
+        return judged(r, byState);
     }
-    if (p.given != Given::kTemperature) return false;
     Point byEnthalpy = p;
     byEnthalpy.given = Given::kEnthalpy;
     byEnthalpy.value = value(name + ".H");
     const std::optional<Reference> r = ReferenceOf(*p.system, p.phases, Given::kEnthalpy,
                                                    byEnthalpy.value, why, p.smoothing, p.value);
-    return r && std::fabs(r->t - p.value) <= SmoothTemperature(p.smoothing) &&
-           Apart(value, name, byEnthalpy, *r).empty();
+    if (r && !(std::fabs(r->t - p.value) <= SmoothReach(p, *r))) return std::nullopt;
+    return judged(r, byEnthalpy);
 }
 
 } // namespace phase_space

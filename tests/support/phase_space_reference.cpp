@@ -150,8 +150,9 @@ Reference FromThreePhase(const props::ThreePhaseState& s) {
 double LeastShortfall(const System& system, const Reference& r) {
     const props::ComponentSet set = SetOf(system);
     std::vector<double> lnk(system.z.size());
-    double least = 0.0;
-    const auto absent = [&](double d) { least = least > 0.0 ? std::min(least, d) : d; };
+    // A phase at its boundary falls short by 0, which another absent phase does not outweigh.
+    std::optional<double> least;
+    const auto absent = [&](double d) { least = least ? std::min(*least, d) : d; };
     for (size_t k = 1; k < r.fractions.size(); ++k) {
         if (r.fractions[k] > 0.0) continue;
         if (r.fractions[0] > 0.0) {
@@ -169,7 +170,7 @@ double LeastShortfall(const System& system, const Reference& r) {
             for (size_t i = 0; i < lnk.size(); ++i) sum += std::exp(lnk[i]) * r.phases[k][i];
             absent(std::max(0.0, 1.0 - sum));
         }
-    return least;
+    return least.value_or(0.0);
 }
 
 // The routine's flash of `kind` given T (degC), the vapour fraction or the enthalpy; or the
@@ -214,8 +215,10 @@ std::optional<Reference> Flash(const System& system, Kind kind, Given given, dou
         // reports it (the liquid holding the water the vapour puts in it, where none rich in the
         // organic components stands in equilibrium with it).
         if (kind == Kind::kFreeWater && r->vf > 0.0 && r->lf1() <= 0.0)
-            if (const std::optional<LiquidRoot> own = OrganicLiquidOf(system, r->t, r->p, r->y))
+            if (const std::optional<LiquidRoot> own = OrganicLiquidOf(system, r->t, r->p, r->y)) {
+                reference->reported = reference->phases;
                 reference->phases[1] = own->x;
+            }
         reference->shortfall = LeastShortfall(system, *reference);
     } else {
         why = r.message();
@@ -577,19 +580,21 @@ std::optional<Reference> UnsplitState(const System& system, Kind kind, double t,
                                           : SinglePhase(system, kind, t, why);
 }
 
-// The molar density of the state: its phases' volumes added, each phase's the routine's.
-double MolarDensity(const System& system, const Reference& r) {
+// Each phase's molar volume, the routine's of its composition (an absent one's too), and the
+// molar density of the state, its phases' volumes added.
+void AddVolumes(const System& system, Reference& r) {
     const props::ComponentSet set = SetOf(system);
     double volume = 0.0;
+    r.volumes.clear();
     for (size_t k = 0; k < r.fractions.size(); ++k) {
-        if (r.fractions[k] <= 0.0) continue;
         const props::ScalarProperty rho =
             k == 0 && r.firstIsVapour
                 ? props::vapour_molar_density(set, r.t, system.p, r.phases[k])
                 : props::liquid_molar_density(set, r.t, system.p, r.phases[k]);
-        volume += r.fractions[k] / rho.value;
+        r.volumes.push_back(1.0 / rho.value);
+        if (r.fractions[k] > 0.0) volume += r.fractions[k] * r.volumes.back();
     }
-    return 1.0 / volume;
+    r.rho = 1.0 / volume;
 }
 
 std::optional<Reference> StateOf(const System& system, const char* phases, Given given,
@@ -672,7 +677,7 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
     }
     std::string own;
     std::optional<Reference> r = StateOf(system, phases, given, value, own, smoothing, temperature);
-    if (r) r->rho = MolarDensity(system, *r);
+    if (r) AddVolumes(system, *r);
     if (!own.empty()) why = own;
     found.emplace(key, std::make_pair(r, own));
     return r;
@@ -711,8 +716,19 @@ std::optional<Reference> ReferenceNear(const System& system, const char* phases,
         return std::nullopt;
     }
     Reference reference = FromTwoPhase(*r);
-    reference.rho = MolarDensity(system, reference);
+    AddVolumes(system, reference);
     return reference;
+}
+
+double VapourFractionGivenOf(const System& system, const char* phases, Given given,
+                             const Reference& r, double smoothing) {
+    const Kind kind = KindOf(phases);
+    const bool wide = smoothing > 0.0 && (kind == Kind::kThreePhase || kind == Kind::kFreeWater);
+    const double vf =
+        wide ? SmoothedWideVapourFraction(system, kind, r, smoothing) : r.fractions[0];
+    if (given != Given::kMassVapourFraction) return vf;
+    const props::ComponentSet set = SetOf(system);
+    return vf * MolarMass(set, r.phases[0]) / MolarMass(set, system.z);
 }
 
 std::vector<LiquidRoot> LiquidRoots(const System& system, double t, double p,

@@ -29,6 +29,10 @@ struct Reference {
     double shortfall = 0.0;
     double p = 0.0;   // bar: the system's, or the one found for a temperature and vapour fraction
     double rho = 0.0; // the molar density of the state, its phases' volumes added (kmol/m3)
+    std::vector<double> volumes = {}; // of each phase, present or absent (m3/kmol)
+    // The routine's own report of the phases, where `phases` holds an absent one as the rows hold
+    // it in its place (free water's organic liquid beside the vapour); else empty.
+    std::vector<std::vector<double>> reported = {};
 };
 
 // The reference of (phases, given, value) for `system`; none where the configuration's phases
@@ -51,6 +55,13 @@ props::TwoPhaseState TwoPhaseStateOf(const Reference& r);
 // (whose routines hold every liquid), ReferenceOf's.
 std::optional<Reference> ReferenceNear(const System& system, const char* phases, Given given,
                                        double value, const Reference& near, std::string& why);
+
+// The vapour fraction of `given` (molar or by mass) that a stream of `system` on `phases` is
+// given at the routine's state `r`: on "Vapor-Liquid-Liquid" and "Vapor-Liquid-FreeWater" under
+// smooth rows of tolerance `smoothing` (above 0), the wide one they read off that state (as
+// ReferenceOf finds its state); else the state's own.
+double VapourFractionGivenOf(const System& system, const char* phases, Given given,
+                             const Reference& r, double smoothing);
 
 // The routine's temperatures of `system` on `phases` where the phases present change, ascending.
 std::vector<double> Boundaries(const System& system, const char* phases);

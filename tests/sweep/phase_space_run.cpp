@@ -319,8 +319,15 @@ Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& she
         out.detail = "converged where " + apart;
         return out;
     }
-    // At a boundary the judgement still tells the routine's state from one far from it.
+    // Each unknown the solve held where it stood is the routine's.
     const Reference& r = *expected.reference;
+    if (std::string apart = HeldApart(report.held, value, p, r); !apart.empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "converged with " + apart;
+        return out;
+    }
+    out.held = static_cast<int>(report.held.size());
+    // At a boundary the judgement still tells the routine's state from one far from it.
     if (AtTheBoundaryCeiling(p, r) && r.fractions.size() > 1 &&
         std::strcmp(p.phases, "Liquid-FreeWater") != 0 &&
         Apart(value, subject.name, p, Moved(r)).empty()) {

@@ -26,6 +26,7 @@ struct Outcome {
     Kind kind = kFailed;
     long steps = 0;
     std::string detail;
+    int held = 0; // the unknowns the solve held where they stood, each judged
 };
 
 // Newton steps a point may take: from the defaults, on a re-solve after a move, and on a re-solve

@@ -14,7 +14,7 @@ namespace {
 // The counts of one configuration and basis, for the summary.
 struct Tally {
     std::vector<long> steps;
-    int refused = 0, failed = 0, known = 0;
+    int held = 0, refused = 0, failed = 0, known = 0; // held: solved with unknowns held
 };
 
 std::string Describe(const Swept& swept) {
@@ -35,15 +35,15 @@ void PrintSummary(const std::string& title, const std::map<std::string, Tally>& 
                   const std::map<const KnownClass*, int>& known) {
     std::printf(
         "%s: configuration or model / basis, and the feed's composition basis: solved (largest, "
-        "median steps), refused, failed (of them known)\n",
+        "median steps; with unknowns held), refused, failed (of them known)\n",
         title.c_str());
     for (const auto& [key, t] : tallies) {
         std::vector<long> steps = t.steps;
         std::sort(steps.begin(), steps.end());
         const long largest = steps.empty() ? 0 : steps.back();
         const long median = steps.empty() ? 0 : steps[steps.size() / 2];
-        std::printf("  %-40s %4zu (%2ld, %2ld) %4d %4d (%d)\n", key.c_str(), steps.size(), largest,
-                    median, t.refused, t.failed, t.known);
+        std::printf("  %-40s %4zu (%2ld, %2ld; %4d) %4d %4d (%d)\n", key.c_str(), steps.size(),
+                    largest, median, t.held, t.refused, t.failed, t.known);
     }
     for (const auto& [k, n] : known) std::printf("  known %4d  %.100s\n", n, k->cause);
 }
@@ -76,6 +76,8 @@ void Sweep(const std::string& title, const std::vector<const System*>& systems,
         case Outcome::kSolved:
             t.steps.push_back(out.steps);
             feed.steps.push_back(out.steps);
+            t.held += out.held > 0 ? 1 : 0;
+            feed.held += out.held > 0 ? 1 : 0;
             break;
         case Outcome::kRefused:
             ++t.refused;

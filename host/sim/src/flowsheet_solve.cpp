@@ -566,6 +566,7 @@ std::string Flowsheet::Singular(SteadySystem& steady) {
 
 void Flowsheet::Explain(SteadySystem& steady, SolveReport& report) {
     if (!report.converged && !m_error.empty()) report.message = m_error;
+    for (HeldUnknown& h : report.held) h.path = PathOf(m_unknownVariables[h.unknown]);
     // The unknown left undetermined and its row, by name.
     if (const Undetermined& u = report.undetermined; u.unknown >= 0) {
         const std::string places = Undecided(u, {}, {});

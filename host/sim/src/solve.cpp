@@ -805,8 +805,14 @@ bool SolveConsistent(const SparseSystem& system, std::vector<double>& x,
         return false;
     const std::vector<double> from = x;
     report = SolveByBlocks(system, {rest}, x, options);
-    if (!report.converged) x = from;
-    return report.converged;
+    if (!report.converged) {
+        x = from;
+        return false;
+    }
+    std::vector<int> inOrder = held;
+    std::sort(inOrder.begin(), inOrder.end());
+    for (const int j : inOrder) report.held.push_back({j, x[j], {}});
+    return true;
 }
 
 } // namespace

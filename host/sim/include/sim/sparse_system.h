@@ -75,6 +75,15 @@ struct Undetermined {
     int row = -1;
 };
 
+// An unknown the solve held where it stood while it set aside rows that depend on the others (a
+// Jacobian that cannot be factored where the rows stay consistent): its index, its value, and on a
+// flowsheet's solve its variable's path.
+struct HeldUnknown {
+    int unknown = -1;
+    double value = 0.0;
+    std::string path;
+};
+
 struct SolveReport {
     bool converged = false;
     long iterations = 0;
@@ -87,6 +96,9 @@ struct SolveReport {
     // Where the rows hold but leave an unknown undetermined (UndeterminedAt): it, and the row it
     // moves most.
     Undetermined undetermined;
+    // The unknowns held where they stood, in the order of their indices; empty where no step held
+    // any.
+    std::vector<HeldUnknown> held;
 };
 
 // The rows and unknowns that a maximum matching of the pattern leaves unmatched: with none the

@@ -158,11 +158,14 @@ TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
 // stream's rows curved in the vapour's fraction held its solve to a tenth of a step each step. On
 // "Vapor-Liquid-Liquid" a trace of n-hexane does not change where water boils, but it changed the
 // start: at 1e-15 the search over the molar vapour fraction met a step in the T-P flash it could
-// not close (no convergence), at 1e-30 it started far from the state (87 steps). (Beside free
-// water, pure by that rule, a trace forms a liquid of its own, which boils with the water where
-// their vapour pressures make up P, some 40 K below water's boiling point at 1 bar.)
+// not close (no convergence). Each component's balance closes to 1e-9 of its own feed, the
+// trace's as the water's; one listed at 0 holds the rounding of 0. At 1e-30 listed after the
+// water, the steps' rounding leaves the trace's balance open (its phases hold from 0.3 to 7 times
+// the feed's): that state is refused by the check after the solve, never reported converged.
+// (Beside free water, pure by that rule, a trace forms a liquid of its own, which boils with the
+// water where their vapour pressures make up P, some 40 K below water's boiling point at 1 bar.)
 TEST(AlikeLiquids, OneComponentPresentConvergesToTheSmoothRowsOwnStateBesideItsBoilingPoint) {
-    constexpr double kPressure = 1.0, kSmoothing = 1e-6;
+    constexpr double kPressure = 1.0, kSmoothing = 1e-6, kOpenTrace = 1e-30;
     for (const double trace : {0.0, 1e-30, 1e-15, 1e-9})
         for (const bool waterFirst : {true, false}) {
             const std::vector<std::string> names =
@@ -195,6 +198,13 @@ TEST(AlikeLiquids, OneComponentPresentConvergesToTheSmoothRowsOwnStateBesideItsB
                         sheet.SetValue("S.ZR." + names[1], z[1]))
                         << sheet.Error();
                     const sim::SolveReport report = sheet.Solve();
+                    if (trace == kOpenTrace && waterFirst &&
+                        std::string_view(phases) == "Vapor-Liquid-Liquid") {
+                        EXPECT_FALSE(report.converged);
+                        EXPECT_NE(report.message.find("its phases hold"), std::string::npos)
+                            << report.message;
+                        continue;
+                    }
                     ASSERT_TRUE(report.converged) << report.message;
                     EXPECT_FALSE(report.byBlocks);
                     EXPECT_LE(report.iterations, 3);
@@ -203,6 +213,13 @@ TEST(AlikeLiquids, OneComponentPresentConvergesToTheSmoothRowsOwnStateBesideItsB
                     const double half = 0.5 * (1.0 - rows.v);
                     EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
                     EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
+                    for (size_t i = 0; i < names.size(); ++i) {
+                        const std::string& c = names[i];
+                        const double held = s["S.VF"] * s["S.Y." + c] +
+                                            s["S.LF1"] * s["S.X1." + c] +
+                                            s["S.LF2"] * s["S.X2." + c];
+                        EXPECT_NEAR(held, z[i], z[i] > 0.0 ? 1e-9 * z[i] : 1e-13);
+                    }
                 }
         }
 }

@@ -459,9 +459,13 @@ inline double Sum(const std::vector<double>& x) {
 // The model's values of `array` over its components, normalised: an absent phase stands at its
 // unnormalised incipient composition on the equation bases, the routine answers it normalised.
 // One that sums to the rounding of 0 stays as it is.
-template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
+template <class H, class A> std::vector<double> ValuesOf(H& h, A& array) {
     std::vector<double> x;
     for (RK_VarParam* e : Elements(array, Components(h))) x.push_back(e->fv());
+    return x;
+}
+template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
+    std::vector<double> x = ValuesOf(h, array);
     if (const double sum = Sum(x); sum > kNoComposition)
         for (double& v : x) v /= sum;
     return x;
@@ -481,24 +485,41 @@ inline std::string CompositionDisagreement(const char* phase, const std::vector<
     return "";
 }
 
-// How far the phases of the routine's state may hold a component from what the feed holds.
+// How far the phases of a state may hold a component from what the feed holds, of its own flow.
 inline constexpr double kBalanceTolerance = 1e-6;
 
 // A phase of a state: its fraction and its composition.
 using PhaseShare = std::pair<double, const std::vector<double>*>;
 
-// The first component that `phases` do not balance against the feed `z`, in words, or "": the
-// routine's own state must close its balance.
+// The first component that `phases` (`whose`) do not balance against the feed `z` to
+// kBalanceTolerance of its own flow beside the rounding of the phases' fractions (a first liquid
+// handed over as 1 - VF - LF2, to 1e-16), or of one the feed lacks to kNoComposition, or "".
 inline std::string BalanceDisagreement(const std::vector<double>& z,
-                                       const std::vector<PhaseShare>& phases) {
+                                       const std::vector<PhaseShare>& phases,
+                                       const char* whose = "the flash routine's phases") {
     for (size_t i = 0; i < z.size(); ++i) {
-        double held = 0.0;
-        for (const auto& [fraction, x] : phases) held += fraction * (*x)[i];
-        if (!(std::fabs(held - z[i]) <= kBalanceTolerance))
-            return "the flash routine's phases hold " + Figure(held) + " of component " +
+        double held = 0.0, rounding = 0.0;
+        for (const auto& [fraction, x] : phases) {
+            held += fraction * (*x)[i];
+            rounding += 4.0 * std::numeric_limits<double>::epsilon() * std::fabs((*x)[i]);
+        }
+        if (!(std::fabs(held - z[i]) <=
+              (z[i] > 0.0 ? kBalanceTolerance * z[i] + rounding : kNoComposition)))
+            return std::string(whose) + " hold " + Figure(held) + " of component " +
                    std::to_string(i + 1) + " where the feed holds " + Figure(z[i]);
     }
     return "";
+}
+
+// Where the model's own phases (the fractions `fractions`, the compositions `arrays`) leave a
+// component's balance open, in words, or "": such a state is none of its rows' (a trace's rows,
+// which the solve holds at the rounding of 0 beside the others', left open by the steps' rounding).
+template <class H, class... A>
+std::string OwnBalanceDisagreement(H& h, const std::vector<double>& fractions, A&... arrays) {
+    const std::vector<std::vector<double>> x = {ValuesOf(h, arrays)...};
+    std::vector<PhaseShare> phases;
+    for (size_t k = 0; k < x.size(); ++k) phases.push_back({fractions[k], &x[k]});
+    return ConvergedWhere(h, BalanceDisagreement(Normalised(h, h.Z), phases, "its phases"));
 }
 
 // How far a converged temperature or pressure may stand from the one the routine's flash of what
@@ -911,13 +932,8 @@ inline constexpr double kOneBoilingTemperature = 1e-6;
 
 // Within this (K) of each other the temperatures of a quarter and of three quarters of a feed
 // vaporised leave its split to T too narrow a band: the rows hold T to some 1e-13 of itself, and
-// a vapour fraction that moves by a half over 0.01 K moves by 2e-9 for that at 100 degC, a
-// trace's balance with it by as much of its own flow; a trace of 1e-9 methanol beside water
-// boils over some 5e-8 K, across which the T-P flash's vapour fraction moves by some 3e-7 for
-// each step a double can make in T, too coarse for its row to close; beside 1e-9 of n-hexane and
-// of toluene, water vaporises from a quarter to wholly within 1e-7 K (the few millikelvin its
-// bubble point lies below, stripping the traces, a vapour fraction of some 1e-5), beside 1e-6 of
-// them within 1e-4 K.
+// a vapour fraction that moves by a half over 0.01 K moves by 2e-9 for that at 100 degC (water
+// beside 1e-9 of n-hexane and of toluene vaporises from a quarter to wholly within 1e-7 K).
 inline constexpr double kNarrowBoiling = 0.01;
 
 // Whether the feed `z` has one component present.
@@ -1079,6 +1095,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const bool wide = WideFractionGiven(h, given);
     const double tolerance = FractionTolerance(h);
     const std::vector<double> z = Normalised(h, h.Z);
+    const std::string own =
+        OwnBalanceDisagreement(h, {Own(h.VF).fv(), Own(h.LF).fv()}, Own(h.Y), Own(h.X));
     std::string why = SplitBalance(z, *split);
     if (why.empty() && reference && !wide) why = GivenDisagreement(h, given, *reference);
     if (why.empty()) why = SplitDisagreement(h, *split);
@@ -1094,11 +1112,11 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
-    if (why.empty()) return "";
+    if (why.empty()) return own;
     if (reference && !wide && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
         std::fabs(reference->p - Own(h.P).fv()) <= PressureTolerance(h) &&
         SplitDisagreement(h, reference->split).empty() && SplitBalance(z, reference->split).empty())
-        return "";
+        return own;
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

@@ -1543,6 +1543,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                 for (double& v : *x) v /= sum;
         }
     }
+    const std::string own = OwnBalanceDisagreement(
+        h, {Own(h.VF).fv(), Own(h.LF1).fv(), Own(h.LF2).fv()}, Own(h.Y), Own(h.X1), Own(h.X2));
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty() && reference && !wide)
         why = VapourTwoLiquidsGivenDisagreement(h, given, *reference, tolerance, smoothing);
@@ -1562,7 +1564,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
-    if (why.empty()) return "";
+    if (why.empty()) return own;
     // Given the temperature alone (or handed it by the model it follows, as a sensor's flash is),
     // the flash of the model's own enthalpy, which fixes the split the temperature cannot. Given
     // the temperature and the vapour fraction, their flash, which fixes the pressure too: the
@@ -1576,7 +1578,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         std::fabs(reference->first - found) <= tolerance * std::max(1.0, std::fabs(found)) &&
         ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
         ThreePhaseBalance(z, reference->second).empty())
-        return "";
+        return own;
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

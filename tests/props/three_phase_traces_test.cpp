@@ -17,7 +17,7 @@
 namespace props {
 namespace {
 
-enum class By { kTemperature, kVapourFraction };
+enum class By { kTemperature, kVapourFraction, kEnthalpy };
 
 struct TraceCase {
     Mixture m;
@@ -72,6 +72,12 @@ const TraceCase kTraceCases[] = {
      By::kTemperature,
      -196.01,
      false},
+    // Free water given an enthalpy between the liquid's and the vapour's, beside a trace.
+    {{{"NITROGEN", "WATER"}, {1e-15, 1.0}, 0.0, 0.3},
+     SecondLiquid::FreeWater,
+     By::kEnthalpy,
+     -0.294702,
+     false},
     // A trace beside a binary at its three-phase point.
     {{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5, 0.5, 1e-9}, 0.0, 1.0},
      SecondLiquid::Density,
@@ -94,13 +100,14 @@ TEST(ThreePhaseTraces, EveryComponentsBalanceClosesATracesToo) {
         SCOPED_TRACE(std::string(c.m.names[0]) + " beside " + std::string(c.m.names[1]) + " " +
                      std::to_string(c.m.z[1]) + ", rule " +
                      std::to_string(static_cast<int>(c.rule)) + ", " +
-                     (c.by == By::kTemperature ? "T " : "VF ") + std::to_string(c.value));
+                     (c.by == By::kTemperature ? "T " : c.by == By::kEnthalpy ? "H " : "VF ") + std::to_string(c.value));
         const LiquidSplit split{c.rule, c.rule == SecondLiquid::KeyComponents
                                             ? std::vector<std::size_t>{*set.water()}
                                             : std::vector<std::size_t>{}};
-        const Result<ThreePhaseState> s = c.by == By::kTemperature
-                                              ? flash3_tp(set, c.value, c.m.p, z, split)
-                                              : flash3_pv(set, c.m.p, c.value, z, split);
+        const Result<ThreePhaseState> s =
+            c.by == By::kTemperature  ? flash3_tp(set, c.value, c.m.p, z, split)
+            : c.by == By::kEnthalpy ? flash3_ph(set, c.m.p, c.value, z, split)
+                                    : flash3_pv(set, c.m.p, c.value, z, split);
         ASSERT_TRUE(s) << s.message();
         for (std::size_t i = 0; i < z.size(); ++i) {
             const double held = s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i];

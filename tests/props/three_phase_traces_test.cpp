@@ -100,14 +100,17 @@ TEST(ThreePhaseTraces, EveryComponentsBalanceClosesATracesToo) {
         SCOPED_TRACE(std::string(c.m.names[0]) + " beside " + std::string(c.m.names[1]) + " " +
                      std::to_string(c.m.z[1]) + ", rule " +
                      std::to_string(static_cast<int>(c.rule)) + ", " +
-                     (c.by == By::kTemperature ? "T " : c.by == By::kEnthalpy ? "H " : "VF ") + std::to_string(c.value));
+                     (c.by == By::kTemperature ? "T "
+                      : c.by == By::kEnthalpy  ? "H "
+                                               : "VF ") +
+                     std::to_string(c.value));
         const LiquidSplit split{c.rule, c.rule == SecondLiquid::KeyComponents
                                             ? std::vector<std::size_t>{*set.water()}
                                             : std::vector<std::size_t>{}};
         const Result<ThreePhaseState> s =
-            c.by == By::kTemperature  ? flash3_tp(set, c.value, c.m.p, z, split)
-            : c.by == By::kEnthalpy ? flash3_ph(set, c.m.p, c.value, z, split)
-                                    : flash3_pv(set, c.m.p, c.value, z, split);
+            c.by == By::kTemperature ? flash3_tp(set, c.value, c.m.p, z, split)
+            : c.by == By::kEnthalpy  ? flash3_ph(set, c.m.p, c.value, z, split)
+                                     : flash3_pv(set, c.m.p, c.value, z, split);
         ASSERT_TRUE(s) << s.message();
         for (std::size_t i = 0; i < z.size(); ++i) {
             const double held = s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i];
@@ -119,6 +122,26 @@ TEST(ThreePhaseTraces, EveryComponentsBalanceClosesATracesToo) {
         ASSERT_TRUE(two) << two.message();
         for (std::size_t i = 0; i < z.size(); ++i)
             EXPECT_NEAR(s->vf * s->y[i] / z[i], two->vf * two->y[i] / z[i], 1e-6) << set[i].name;
+    }
+}
+
+// Methane beside a trace of water at 1 bar: its dew point is where the water-rich liquid forms,
+// which the two-phase P-VF flash finds at each trace as the free-water flash does (its liquid pure
+// water, a hand-worked reference apart from the two-phase search): at 1e-6 to 3e-6 the search
+// once started its liquids from the feed alone, which turn methane-rich short of that point.
+TEST(ThreePhaseTraces, TheDewPointBesideATraceOfWaterIsFound) {
+    for (const double w : {1e-7, 1e-6, 2e-6, 3e-6, 1e-5}) {
+        SCOPED_TRACE("water " + std::to_string(w));
+        const Mixture m{{"METHANE", "WATER", "BENZENE"}, {1.0 - w, w, 0.0}, 0.0, 1.0};
+        const ComponentSet set = set_of(m);
+        const Result<TwoPhaseState> dew = flash_pv(set, m.p, 1.0, m.z);
+        ASSERT_TRUE(dew) << dew.message();
+        const Result<ThreePhaseState> free =
+            flash3_pv(set, m.p, 1.0, m.z, LiquidSplit{SecondLiquid::FreeWater, {}});
+        ASSERT_TRUE(free) << free.message();
+        EXPECT_NEAR(dew->t, free->t, 1e-3);
+        EXPECT_GT(dew->x[1], 0.99);
+        for (std::size_t i = 0; i < m.z.size(); ++i) EXPECT_NEAR(dew->y[i], m.z[i], 1e-12 * m.z[i]);
     }
 }
 

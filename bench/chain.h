@@ -25,6 +25,15 @@ inline bool AddChain(sim::Flowsheet& sheet, int n) {
     return ok;
 }
 
+// The chain with its feed: 100 kmol/h of 40 % benzene at 104 degC and 1.2 bar, inside its
+// two-phase region, built (the feed's specified fractions exist once the structure is built).
+inline bool TwoPhaseChain(sim::Flowsheet& sheet, int n) {
+    return AddChain(sheet, n) && sheet.SetValue("S1.T", 104.0) && sheet.SetValue("S1.P", 1.2) &&
+           sheet.SetText("S1.COMPBASIS", "Mole-Frac") && sheet.SetValue("S1.FR", 100.0) &&
+           sheet.Build() && sheet.SetValue("S1.ZR.BENZENE", 0.4) &&
+           sheet.SetValue("S1.ZR.TOLUENE", 0.6);
+}
+
 // Whether the library opened, saying why not where it did not.
 inline bool Opened(const sim::Library& library) {
     if (!library.IsOpen())

@@ -1,15 +1,20 @@
 // Flowsheets of N material streams in a chain on the stand-in host: a benzene/toluene feed in the
-// two-phase region and N - 1 streams each connected to the one before it. For N = 10, 100 and
-// 1000: the time to build the structure, a whole solve from the library's defaults straight after
-// the build (split into its start, its Newton steps and its check of the state they reach), and
-// at the solved state one residual evaluation, one Jacobian evaluation and one sparse LU
-// factorisation of the Jacobian; each per stream too, and how each grows from 100 to 1000
-// streams against linear growth. A chain of 10 streams is built and solved first, unmeasured:
-// the first solve of a process also loads the routine libraries the flowsheet calls (about a
-// millisecond each) and meets the code it runs for the first time.
+// two-phase region and N - 1 streams each connected to the one before it. For N = 10, 100, 1000
+// and 10000: the time to build the structure, a whole solve from the library's defaults straight
+// after the build (split into its start, its Newton steps and its check of the state they reach),
+// and at the solved state one residual evaluation, one Jacobian evaluation and one sparse LU
+// factorisation of the Jacobian; each per stream too, how each grows from 100 to 1000 streams
+// against linear growth, and each chain's peak resident size. Each chain runs in a process of its
+// own, since a peak only rises within one. A chain of 10 streams is built and solved first in each,
+// unmeasured: the first solve of a process also loads the routine libraries the flowsheet calls
+// (about a millisecond each) and meets the code it runs for the first time.
 #include "chain.h"
 #include "sim/flowsheet.h"
 #include "timing.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,27 +43,19 @@ double MedianSeconds(const std::function<void()>& call) {
     return bench::Median(t);
 }
 
+// Plain data, handed from the process that measured them to the one that prints them.
 struct Figures {
     double build, solve, start, steps, check, residuals, jacobian, factor;
     int rows, entries;
     long iterations;
     bool byBlocks;
+    long peakKiB;
 };
-
-bool Chain(sim::Flowsheet& sheet, int n) {
-    const bool ok = bench::AddChain(sheet, n);
-    // The feed: 100 kmol/h of 40 % benzene at 104 degC and 1.2 bar, inside its two-phase region.
-    // Its specified fractions exist once the structure is built.
-    return ok && sheet.SetValue("S1.T", 104.0) && sheet.SetValue("S1.P", 1.2) &&
-           sheet.SetText("S1.COMPBASIS", "Mole-Frac") && sheet.SetValue("S1.FR", 100.0) &&
-           sheet.Build() && sheet.SetValue("S1.ZR.BENZENE", 0.4) &&
-           sheet.SetValue("S1.ZR.TOLUENE", 0.6);
-}
 
 bool Measure(sim::Library& library, int n, Figures& f) {
     sim::Flowsheet sheet(&library);
     bool ok = true;
-    f.build = SecondsOf([&] { return Chain(sheet, n); }, ok);
+    f.build = SecondsOf([&] { return bench::TwoPhaseChain(sheet, n); }, ok);
     sim::SolveReport report;
     if (ok)
         f.solve = SecondsOf(
@@ -113,7 +110,7 @@ bool Measure(sim::Library& library, int n, Figures& f) {
 // The chain of 10 streams built and solved before any measured, in a function of its own.
 [[gnu::noinline]] bool WarmUp(sim::Library& library) {
     sim::Flowsheet sheet(&library);
-    if (!Chain(sheet, 10) || !sheet.Solve().converged) {
+    if (!bench::TwoPhaseChain(sheet, 10) || !sheet.Solve().converged) {
         std::fprintf(stderr, "the first chain of 10 streams: %s\n", sheet.Error().c_str());
         return false;
     }
@@ -126,12 +123,38 @@ bool Count(sim::Library& library, int n, long calls) {
     if (!WarmUp(library)) return false;
     sim::Flowsheet sheet(&library);
     sim::Flowsheet::SteadySystem steady;
-    if (!Chain(sheet, n) || !SolveOnce(sheet) || sheet.Steady(steady) < 0) return false;
+    if (!bench::TwoPhaseChain(sheet, n) || !SolveOnce(sheet) || sheet.Steady(steady) < 0)
+        return false;
     const sim::SparseSystem& system = steady.system;
     std::vector<double> residuals(system.rows), values(system.entryRow.size());
     RepeatResiduals(system, steady.x.data(), residuals.data(), calls);
     RepeatJacobian(system, steady.x.data(), values.data(), calls);
     return true;
+}
+
+// The chain of n streams measured in a process of its own, after the first chain, which opens the
+// library itself: its figures come back through a pipe, its peak resident size from the system.
+bool MeasureApart(int n, Figures& f) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(pipeEnds[0]);
+        sim::Library library(TOLVANE_LIBRARY_PATH);
+        const bool ok = bench::Opened(library) && WarmUp(library) && Measure(library, n, f);
+        const bool written = ok && write(pipeEnds[1], &f, sizeof f) == sizeof f;
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    const bool read = ::read(pipeEnds[0], &f, sizeof f) == sizeof f;
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return false;
+    f.peakKiB = usage.ru_maxrss;
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -140,38 +163,47 @@ bool Count(sim::Library& library, int n, long calls) {
 // after the first chain and evaluates it N times untimed (see Count); without arguments it times
 // the chains.
 int main(int argc, char** argv) {
-    sim::Library library(TOLVANE_LIBRARY_PATH);
-    if (!bench::Opened(library)) return 1;
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0)
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0) {
+        sim::Library library(TOLVANE_LIBRARY_PATH);
+        if (!bench::Opened(library)) return 1;
         return Count(library, argc == 4 ? std::atoi(argv[3]) : 1000, std::atol(argv[2])) ? 0 : 1;
-    if (!WarmUp(library)) return 1;
-    const std::vector<int> sizes = {10, 100, 1000};
+    }
+    const std::vector<int> sizes = {10, 100, 1000, 10000};
     std::vector<Figures> figures(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i)
-        if (!Measure(library, sizes[i], figures[i])) return 1;
+        if (!MeasureApart(sizes[i], figures[i])) return 1;
 
     std::printf("%s\n", TOLVANE_SUNDIALS_BUILD);
     std::printf("chains of N material streams (benzene/toluene, two-phase feed): seconds, and "
                 "microseconds per stream\n");
-    std::printf("%6s %6s %7s %9s %9s %9s %9s %9s %9s %9s %9s %5s %6s\n", "N", "rows", "entries",
+    std::printf("%6s %6s %7s %9s %9s %9s %9s %9s %9s %9s %9s %5s %6s %9s\n", "N", "rows", "entries",
                 "build", "solve", "start", "steps", "check", "residuals", "Jacobian", "LU", "iters",
-                "blocks");
+                "blocks", "peak MB");
     for (size_t i = 0; i < sizes.size(); ++i) {
         const Figures& f = figures[i];
-        std::printf("%6d %6d %7d %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %5ld %6s\n",
+        std::printf("%6d %6d %7d %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %5ld %6s %9.1f\n",
                     sizes[i], f.rows, f.entries, f.build, f.solve, f.start, f.steps, f.check,
-                    f.residuals, f.jacobian, f.factor, f.iterations, f.byBlocks ? "yes" : "no");
+                    f.residuals, f.jacobian, f.factor, f.iterations, f.byBlocks ? "yes" : "no",
+                    f.peakKiB / 1024.0);
         const double us = 1e6 / sizes[i];
         std::printf("%6s %14s %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g %9.3g\n", "", "per stream",
                     f.build * us, f.solve * us, f.start * us, f.steps * us, f.check * us,
                     f.residuals * us, f.jacobian * us, f.factor * us);
     }
-    // Linear growth gives 1; the figure is (time at 1000 / time at 100) / 10.
-    const Figures& a = figures[1];
-    const Figures& b = figures[2];
-    std::printf("growth from 100 to 1000 over linear: build %.2f, solve %.2f, residuals %.2f, "
-                "Jacobian %.2f, LU %.2f\n",
-                b.build / a.build / 10, b.solve / a.solve / 10, b.residuals / a.residuals / 10,
-                b.jacobian / a.jacobian / 10, b.factor / a.factor / 10);
+    // What one more stream holds, the chains' peaks apart over their streams apart.
+    for (size_t i = 1; i < sizes.size(); ++i)
+        std::printf(
+            "resident size per stream from %d to %d streams: %.1f KiB\n", sizes[i - 1], sizes[i],
+            double(figures[i].peakKiB - figures[i - 1].peakKiB) / (sizes[i] - sizes[i - 1]));
+    // Linear growth gives 1; the figure is (time at 10N / time at N) / 10.
+    for (size_t i = 2; i < sizes.size(); ++i) {
+        const Figures& a = figures[i - 1];
+        const Figures& b = figures[i];
+        std::printf("growth from %d to %d over linear: build %.2f, solve %.2f, residuals %.2f, "
+                    "Jacobian %.2f, LU %.2f\n",
+                    sizes[i - 1], sizes[i], b.build / a.build / 10, b.solve / a.solve / 10,
+                    b.residuals / a.residuals / 10, b.jacobian / a.jacobian / 10,
+                    b.factor / a.factor / 10);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace tolvane {
 
@@ -18,6 +19,27 @@ namespace engine {
 namespace {
 Builder* g_current = nullptr;
 
+// The storage of the last declaration's records, kept for the next one: a flowsheet declares
+// the same few types many times over, and growing the records anew each time cost about as much
+// as filling them. One builder at a time holds it (a declaration running within another builds
+// its own).
+struct Storage {
+    std::vector<NodeRecord> nodes;
+    std::vector<int> terms;
+    std::vector<ChoiceRecord> choices;
+    std::vector<ItemRecord> items;
+};
+std::mutex g_spareLock;
+Storage g_spare;
+bool g_spareTaken = false;
+
+void Trade(Builder& b, Storage& with) {
+    b.nodes.swap(with.nodes);
+    b.terms.swap(with.terms);
+    b.choices.swap(with.choices);
+    b.items.swap(with.items);
+}
+
 std::string Numbered(const char* prefix, int number) {
     return prefix + std::to_string(number);
 }
@@ -25,11 +47,23 @@ std::string Numbered(const char* prefix, int number) {
 
 Builder::Builder(RK_ModelType& host) : model(host), m_previous(g_current) {
     g_current = this;
+    std::lock_guard<std::mutex> hold(g_spareLock);
+    if (g_spareTaken) return;
+    g_spareTaken = m_spare = true;
+    Trade(*this, g_spare);
 }
 
 Builder::~Builder() {
     g_current = m_previous;
     for (auto& item : items) delete item.site;
+    if (!m_spare) return;
+    nodes.clear();
+    terms.clear();
+    choices.clear();
+    items.clear();
+    std::lock_guard<std::mutex> hold(g_spareLock);
+    Trade(*this, g_spare);
+    g_spareTaken = false;
 }
 
 Builder& Builder::Current() {

@@ -100,6 +100,7 @@ private:
     int Resolve(int choice) const;
     bool HasTest(int choice) const;
     Builder* m_previous;
+    bool m_spare = false; // whether its records' storage is the one kept between declarations
 };
 
 } // namespace tolvane::engine

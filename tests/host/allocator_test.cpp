@@ -91,6 +91,41 @@ TEST(HostAllocator, BlocksOfEverySizeAreDistinctAlignedAndReused) {
     EXPECT_EQ(guard.Leaked(), 0);
 }
 
+// A freed block serves requests of smaller classes once theirs have none: what a build frees is
+// used again before new memory is taken. Freed blocks of other tests may serve first, so requests
+// go on until one lies in the freed block, within a bound far beyond what this program frees.
+TEST(HostAllocator, AFreedBlockServesSmallerRequests) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitised build takes every block from malloc";
+#endif
+    support::AllocGuard guard;
+    constexpr unsigned kLarge = (1u << 20) - 16;
+    void* large = MyAllocate(kLarge);
+    ASSERT_NE(large, nullptr);
+    const auto from = reinterpret_cast<std::uintptr_t>(large);
+    MyFree(large);
+    const auto within = [&](const void* p) {
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        return at >= from && at + 1000 <= from + kLarge;
+    };
+    std::vector<unsigned char*> small;
+    while (small.empty() || (!within(small.back()) && small.size() < 100000)) {
+        auto* p = static_cast<unsigned char*>(MyAllocate(1000));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, static_cast<int>(small.size() % 251), 1000);
+        small.push_back(p);
+    }
+    EXPECT_TRUE(within(small.back()));
+    // Blocks carved from it hold their bytes apart from every other block.
+    for (size_t i = 0; i < small.size(); ++i) {
+        for (unsigned k = 0; k < 1000; k += 97) {
+            ASSERT_EQ(small[i][k], i % 251) << i;
+        }
+    }
+    for (unsigned char* p : small) MyFree(p);
+    EXPECT_EQ(guard.Leaked(), 0);
+}
+
 TEST(HostAllocator, ThreadsAllocateAndFreeTogether) {
     support::AllocGuard guard;
     std::vector<std::thread> threads;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 namespace {
 class RealArray : public RK_BASE_S {
 public:
@@ -132,4 +136,54 @@ TEST(HostSets, KeepTheirKindWhenEmptiedByASetOfTheOtherKind) {
     EXPECT_EQ(names.Assign(&texts), 1);
     for (RK_StringSetIter element(names); element.Next();) EXPECT_STREQ(element.Value(), "A");
     EXPECT_NE(x.Find("A"), nullptr);
+}
+
+// Arrays of 0 to 40 elements, below and beyond the size from which an array keeps an index of
+// its elements, named and numbered: each element is found by its index in any letter case and
+// nothing else is, and a set given in another order, or again in another letter case, keeps each
+// element and puts it in the set's order.
+TEST(HostArrays, EveryElementIsFoundByItsIndexAndOnlyByIt) {
+    support::AllocGuard guard;
+    for (int n = 0; n <= 40; n += (n < 20 ? 1 : 10)) {
+        SCOPED_TRACE(n);
+        std::vector<std::string> names;
+        for (int k = 0; k < n; ++k) names.push_back("Comp" + std::to_string(k));
+        RK_STRINGSET names_(true);
+        RK_INTEGERSET numbers;
+        RealArray named;
+        IntArray numbered;
+        named.SetDim(names_);
+        numbered.SetDim(numbers);
+        RK_Value given(TXValue::StringSet(names), RK_Value::kUserFlag);
+        names_.Assign(&given);
+        RK_Value counted(RK_IntSetValue(-3, n - 4), RK_Value::kUserFlag);
+        numbers.Assign(&counted);
+        ASSERT_EQ(named.ElementCount(), n);
+        ASSERT_EQ(numbered.ElementCount(), n);
+        std::vector<RK_Type*> elements;
+        for (int k = 0; k < n; ++k) {
+            RK_Type* e = named.Find(names[k].c_str());
+            ASSERT_NE(e, nullptr) << names[k];
+            EXPECT_EQ(named.Find(("COMP" + std::to_string(k)).c_str()), e);
+            EXPECT_EQ(e, named.ElementAt(k));
+            EXPECT_EQ(numbered.Find(k - 3), numbered.ElementAt(k));
+            elements.push_back(e);
+        }
+        for (const char* absent : {"", "Comp", "Comp1x", "omp1", "Comp-1"}) {
+            EXPECT_EQ(named.Find(absent), nullptr) << absent;
+        }
+        EXPECT_EQ(named.Find(nullptr), nullptr);
+        EXPECT_EQ(numbered.Find(n - 3), nullptr);
+        EXPECT_EQ(numbered.Find(-4), nullptr);
+
+        std::vector<std::string> reversed(names.rbegin(), names.rend());
+        for (std::string& name : reversed)
+            for (char& c : name) c = static_cast<char>(std::toupper(c));
+        RK_Value turned(TXValue::StringSet(reversed), RK_Value::kUserFlag);
+        names_.Assign(&turned);
+        named.Settle();
+        ASSERT_EQ(named.ElementCount(), n);
+        for (int k = 0; k < n; ++k) EXPECT_EQ(named.ElementAt(k), elements[n - 1 - k]);
+    }
+    EXPECT_EQ(guard.Leaked(), 0);
 }

@@ -30,12 +30,15 @@
 
 namespace tolvane::detail {
 // Outside a failure sink a missing element stops the process; inside one it is reported and
-// the look-up answers the sink's stand-in element of type T.
-template <class T> T& MissingElement(const RK_Containable& array, const std::string& key) {
-    const std::string message =
-        std::string("array '") + array.Name() + "' has no element at index " + key;
-    if (!FailureSink::ReportMissing(message))
-        CheckedFailure(message + ": the index lies outside the sets the array is bound to");
+// the look-up answers the sink's stand-in element of type T. A tolerant stretch, which walks
+// statements only to count them, meets many: the message is made only where it is reported.
+template <class T, class... I> T& MissingElement(const RK_Containable& array, I... index) {
+    if (!FailureSink::Tolerating()) {
+        const std::string message = std::string("array '") + array.Name() +
+                                    "' has no element at index " + IndexTuple(index...);
+        if (!FailureSink::ReportMissing(message))
+            CheckedFailure(message + ": the index lies outside the sets the array is bound to");
+    }
     // Stand-ins come from the process's heap, not the host allocator: they must be there when
     // the host allocator has no memory (the pass then fails for its own reason).
     static constexpr char kStandIn = 0;
@@ -52,6 +55,7 @@ template <class T> T& MissingElement(const RK_Containable& array, const std::str
 } // namespace tolvane::detail
 
 // KIND: the letters; PARAMS: operator()'s parameter list; ARGS: the same names as arguments.
+#define TOLVANE_ARRAY_ARGS(...) __VA_ARGS__
 #define TOLVANE_DEFINE_ARRAY_TEMPLATE(KIND, PARAMS, ARGS)                                          \
     template <class T, class E> class TOLVANE_EXPORT RK_ARRAY_##KIND : public RK_BASE_##KIND {     \
         static_assert(std::is_same_v<T, E>,                                                        \
@@ -74,7 +78,7 @@ template <class T> T& MissingElement(const RK_Containable& array, const std::str
         TOLVANE_EXPORT T& operator() PARAMS {                                                      \
             T* element = Lookup ARGS;                                                              \
             if (!element)                                                                          \
-                return tolvane::detail::MissingElement<T>(*this, tolvane::IndexTuple ARGS);        \
+                return tolvane::detail::MissingElement<T>(*this, TOLVANE_ARRAY_ARGS ARGS);         \
             return *element;                                                                       \
         }                                                                                          \
         /* The element at the index tuple, or null; never creates one. */                          \
@@ -94,3 +98,4 @@ TOLVANE_DEFINE_ARRAY_TEMPLATE(SS, (const char* s1, const char* s2), (s1, s2))
 TOLVANE_DEFINE_ARRAY_TEMPLATE(SIS, (const char* s1, int i, const char* s2), (s1, i, s2))
 
 #undef TOLVANE_DEFINE_ARRAY_TEMPLATE
+#undef TOLVANE_ARRAY_ARGS

@@ -61,6 +61,12 @@ public:
         sink->Take(message);
         return true;
     }
+    // Whether the innermost sink is in a tolerant stretch, where a missing element needs no
+    // message at all.
+    static bool Tolerating() {
+        const FailureSink* sink = Top();
+        return sink && sink->m_tolerance > 0;
+    }
     // A failure that only counts outside a tolerant stretch (a missing element).
     static bool ReportMissing(const std::string& message) {
         FailureSink* sink = Top();

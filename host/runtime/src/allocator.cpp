@@ -13,8 +13,11 @@
 // flowsheet and the blocks their equations ask for lie together, in the order they were made,
 // and the chunks ask the kernel for huge pages, so that evaluating a flowsheet too large for the
 // caches does not also wait on address translation at every object. Freed blocks are kept by
-// size class for the next request of their class. Sanitised builds take every block from malloc,
-// so that the sanitiser watches each one: g++ says so by a macro, clang by a feature.
+// size class for the next request of their class; a request whose class has none takes the
+// smallest larger freed block there is and leaves the rest of it to the class it fills, so that
+// what a build frees (sub-models made in one pass of assignments and settled away, say) serves
+// later requests of any size before new memory is taken. Sanitised builds take every block from
+// malloc, so that the sanitiser watches each one: g++ says so by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZEB_PLAIN_MALLOC 1
 #elif defined(__has_feature)
@@ -69,11 +72,43 @@ std::size_t SizeOf(int c) {
     return (std::size_t{1} << e) + sub * (std::size_t{1} << (e - 3));
 }
 
+// The largest class whose blocks fit in `n` bytes, or -1.
+int FloorClassOf(std::size_t n) {
+    if (n < 16) return -1;
+    const int c = ClassOf(n);
+    return c < kClasses && SizeOf(c) <= n ? c : c - 1;
+}
+
 struct Arena {
     std::mutex lock;
     char* next = nullptr;
     char* end = nullptr;
     void* free[kClasses] = {};
+    // A bit per class that has freed blocks.
+    std::uint64_t held[(kClasses + 63) / 64] = {};
+
+    void* Pop(int c) {
+        void* block = free[c];
+        free[c] = *static_cast<void**>(block);
+        if (!free[c]) held[c / 64] &= ~(std::uint64_t{1} << (c % 64));
+        return block;
+    }
+
+    void Push(int c, void* block) {
+        *static_cast<void**>(block) = free[c];
+        free[c] = block;
+        held[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+
+    // The smallest class above `c` with freed blocks, or -1.
+    int Larger(int c) const {
+        for (int w = (c + 1) / 64; w < (kClasses + 63) / 64; ++w) {
+            std::uint64_t bits = held[w];
+            if (w == (c + 1) / 64) bits &= ~std::uint64_t{0} << ((c + 1) % 64);
+            if (bits) return 64 * w + std::countr_zero(bits);
+        }
+        return -1;
+    }
 
     // A new chunk on a huge-page boundary; what is left of the old one stays unused.
     bool Grow(std::size_t need) {
@@ -94,11 +129,14 @@ struct Arena {
 
     void* Take(int c) {
         std::lock_guard<std::mutex> hold(lock);
-        if (void* block = free[c]) {
-            free[c] = *static_cast<void**>(block);
+        if (free[c]) return Pop(c);
+        const std::size_t size = SizeOf(c);
+        if (const int larger = Larger(c); larger >= 0) {
+            char* block = static_cast<char*>(Pop(larger));
+            const std::size_t rest = SizeOf(larger) - size;
+            if (const int r = FloorClassOf(rest); r >= 0) Push(r, block + size);
             return block;
         }
-        const std::size_t size = SizeOf(c);
         if (static_cast<std::size_t>(end - next) < size && !Grow(size)) return nullptr;
         void* block = next;
         next += size;
@@ -107,8 +145,7 @@ struct Arena {
 
     void Give(int c, void* block) {
         std::lock_guard<std::mutex> hold(lock);
-        *static_cast<void**>(block) = free[c];
-        free[c] = block;
+        Push(c, block);
     }
 };
 

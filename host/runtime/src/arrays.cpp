@@ -3,6 +3,9 @@
 #include "zebexp/equations.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
 
 RK_BASE::RK_BASE(const RK_BASE& other) : RK_Matrix(other) {}
 
@@ -29,7 +32,7 @@ template <class Element> void DeleteAll(std::vector<Element>& elements) {
 } // namespace
 
 void RK_BASE::Clear() {
-    m_index.clear();
+    m_index.reset();
     DeleteAll(m_setAside);
     DeleteAll(m_elements);
 }
@@ -77,24 +80,37 @@ std::string joined(const std::vector<std::string>& key) {
 }
 } // namespace
 
-RK_BASE::Index RK_BASE::IndexOf(const std::vector<Element>& elements) {
-    Index index;
-    index.reserve(elements.size());
-    for (size_t k = 0; k < elements.size(); ++k) index.try_emplace(elements[k].key, k);
+std::unique_ptr<RK_BASE::Index> RK_BASE::IndexOf(const std::vector<Element>& elements) {
+    if (elements.size() < kIndexed) return nullptr;
+    auto index = std::make_unique<Index>();
+    index->reserve(elements.size());
+    for (size_t k = 0; k < elements.size(); ++k) index->try_emplace(elements[k].key, k);
     return index;
 }
 
 namespace {
 
+// The position of the first element at `key`, from the index where there is one, or -1.
+template <class Element, class Index>
+long First(const std::vector<Element>& elements, const Index* index, const std::string& key) {
+    if (index) {
+        const auto found = index->find(key);
+        return found == index->end() ? -1 : static_cast<long>(found->second);
+    }
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (elements[k].key == key) return static_cast<long>(k);
+    return -1;
+}
+
 // The first element at `key` among `elements` that is not taken yet, or -1. The index holds each
 // key's first element; a set that holds one key twice in different cases (which nothing should
 // give it) has the later elements of that key found by a scan.
 template <class Element, class Index>
-long Untaken(const std::vector<Element>& elements, const Index& index, const std::string& key,
+long Untaken(const std::vector<Element>& elements, const Index* index, const std::string& key,
              const std::vector<bool>& taken) {
-    const auto found = index.find(key);
-    if (found == index.end()) return -1;
-    for (size_t k = found->second; k < elements.size(); ++k)
+    const long first = First(elements, index, key);
+    if (first < 0) return -1;
+    for (auto k = static_cast<size_t>(first); k < elements.size(); ++k)
         if (!taken[k] && elements[k].key == key) return static_cast<long>(k);
     return -1;
 }
@@ -102,6 +118,8 @@ long Untaken(const std::vector<Element>& elements, const Index& index, const std
 } // namespace
 
 void RK_BASE::Refresh() {
+    // Elements that already match the set are what the walk below would keep, in their places.
+    if (m_status == 0 && m_sets.size() == 1 && Matches(m_sets[0]->Value())) return;
     m_status = 0;
     if (m_sets.empty()) return;
     // Keys in the order of the sets: the first set varies slowest.
@@ -117,19 +135,19 @@ void RK_BASE::Refresh() {
             }
         keys = std::move(next);
     }
-    const Index asideIndex = IndexOf(m_setAside);
+    const std::unique_ptr<Index> asideIndex = IndexOf(m_setAside);
     std::vector<bool> kept(m_elements.size()), back(m_setAside.size());
     std::vector<Element> result;
     result.reserve(keys.size());
     bool returned = false;
     for (const auto& key : keys) {
         std::string folded = Folded(key);
-        if (const long k = Untaken(m_elements, m_index, folded, kept); k >= 0) {
+        if (const long k = Untaken(m_elements, m_index.get(), folded, kept); k >= 0) {
             kept[k] = true;
             result.push_back(m_elements[k]);
             continue;
         }
-        if (const long k = Untaken(m_setAside, asideIndex, folded, back); k >= 0) {
+        if (const long k = Untaken(m_setAside, asideIndex.get(), folded, back); k >= 0) {
             back[k] = true;
             result.push_back(m_setAside[k]);
             returned = true;
@@ -168,7 +186,64 @@ void RK_BASE::Refresh() {
     m_index = IndexOf(m_elements);
 }
 
+namespace {
+
+// Whether `key`, one dimension's folded text and its '\0', is `text` as it compares.
+bool IsKeyOf(const std::string& key, const char* text, size_t length) {
+    if (key.size() != length + 1) return false;
+    for (size_t k = 0; k < length; ++k)
+        if (key[k] != static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))))
+            return false;
+    return key[length] == '\0';
+}
+
+// The decimal text of an integer index, as std::to_string writes it.
+struct IndexText {
+    explicit IndexText(int index) {
+        length = static_cast<size_t>(std::to_chars(text, text + sizeof text, index).ptr - text);
+        text[length] = '\0';
+    }
+    char text[16];
+    size_t length;
+};
+
+} // namespace
+
+bool RK_BASE::Matches(const TXValue& set) const {
+    if (static_cast<int>(m_elements.size()) != set.SetSize()) return false;
+    if (set.kind() == TXValue::Kind::IntegerSet) {
+        for (size_t k = 0; k < m_elements.size(); ++k) {
+            const IndexText index(set.Integers()[k]);
+            if (!IsKeyOf(m_elements[k].key, index.text, index.length)) return false;
+        }
+        return true;
+    }
+    if (set.kind() != TXValue::Kind::StringSet) return false;
+    for (size_t k = 0; k < m_elements.size(); ++k) {
+        const std::string& text = set.Strings()[k];
+        if (!IsKeyOf(m_elements[k].key, text.c_str(), std::strlen(text.c_str()))) return false;
+    }
+    return true;
+}
+
+RK_Type* RK_BASE::FindOne(const char* index) const {
+    if (!index) index = "";
+    if (m_index) return FindKey({index});
+    const size_t length = std::strlen(index);
+    for (const Element& e : m_elements)
+        if (IsKeyOf(e.key, index, length)) return e.object;
+    return nullptr;
+}
+
+RK_Type* RK_BASE::FindOne(int index) const {
+    const IndexText text(index);
+    if (m_index) return FindKey({text.text});
+    for (const Element& e : m_elements)
+        if (IsKeyOf(e.key, text.text, text.length)) return e.object;
+    return nullptr;
+}
+
 RK_Type* RK_BASE::FindKey(const std::vector<std::string>& key) const {
-    const auto found = m_index.find(Folded(key));
-    return found == m_index.end() ? nullptr : m_elements[found->second].object;
+    const long found = First(m_elements, m_index.get(), Folded(key));
+    return found < 0 ? nullptr : m_elements[found].object;
 }

@@ -1,5 +1,6 @@
 #include "zebexp/container.h"
 
+#include "zebexp/names.h"
 #include "zebexp/recorder.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ int RK_ModelType::SetUpEquations() {
 }
 
 int RK_ModelType::JacPattern(int*&, int*&, RK_EquationType**) {
+    m_book.rows.reserve(m_book.declaredRows);
+    m_book.entries.reserve(m_book.declaredEntries);
     m_phase = Phase::Submitting;
     m_inCondition = false;
     m_pendingFirstRow = -1;
@@ -133,8 +136,8 @@ void RK_ModelType::AddProcCall(RK_ProcedureType* procedure, int group) {
     if (zeb::IsRecording())
         zeb::Record("AddProcCall", this, procedure, {text(group), text(m_pendingRows)});
     if (procedure) procedure->AddRef();
-    m_book.calls.push_back({procedure, group, m_pendingRows ? m_pendingId : 0,
-                            m_pendingRows ? m_pendingFirstRow : -1, m_pendingRows});
+    m_book.AddCall({procedure, group, m_pendingRows ? m_pendingId : 0,
+                    m_pendingRows ? m_pendingFirstRow : -1, m_pendingRows});
     m_pendingFirstRow = -1;
     m_pendingRows = 0;
 }
@@ -148,7 +151,7 @@ void RK_ModelType::ResetExpressions() {
 void RK_ModelType::Submit(zeb::Token token, int row) {
     token.inCondition = m_inCondition;
     if (row >= 0 && row < static_cast<int>(m_book.rows.size()))
-        m_book.rows[row].tokens.push_back(std::move(token));
+        m_book.rows[row].tokens.push_back(token);
 }
 
 void RK_ModelType::AddOp(EOp code, int row) {
@@ -160,7 +163,7 @@ void RK_ModelType::AddTerm(double value, int row) {
     if (zeb::IsRecording()) zeb::Record("AddTerm", this, nullptr, {text(value), text(row)});
     zeb::Token t(zeb::Token::Kind::Real);
     t.real = value;
-    Submit(std::move(t), row);
+    Submit(t, row);
 }
 
 void RK_ModelType::AddTerm(int value, int row) {
@@ -174,8 +177,8 @@ void RK_ModelType::AddTerm(const char* value, int row) {
         zeb::Record("AddTerm", this, nullptr,
                     {std::string("\"") + (value ? value : "") + "\"", text(row)});
     zeb::Token t(zeb::Token::Kind::Text);
-    t.text = value ? value : "";
-    Submit(std::move(t), row);
+    t.text = value ? zeb::Held(value) : "";
+    Submit(t, row);
 }
 
 // Operands of a condition append no pattern entry: the host learns the condition's structure
@@ -185,7 +188,7 @@ void RK_ModelType::AddTerm(RK_VarParam& operand, int*& rows, int*& cols, int row
         zeb::Record("AddTerm", this, &operand, {zeb::PathOf(&operand), text(row)});
     zeb::Token t(zeb::Token::Kind::Operand);
     t.operand = &operand;
-    Submit(std::move(t), row);
+    Submit(t, row);
     if (!m_inCondition) AddEntry(&operand, rows, cols, row);
 }
 
@@ -223,8 +226,8 @@ void RK_ModelType::AddCondExpress(int row, const char* name, int depth) {
             while (end.first < end.last && m_book.entries[end.first].row < row) ++end.first;
     }
     zeb::Token t(zeb::Token::Kind::Text);
-    t.text = name ? name : "";
-    Submit(std::move(t), row);
+    t.text = name ? zeb::Held(name) : "";
+    Submit(t, row);
 }
 
 void RK_ModelType::EndCondExpress(int row) {
@@ -238,8 +241,8 @@ void RK_ModelType::AddProcExpression(RK_ProcedureType* procedure, int element, i
         zeb::Record("AddProcExpression", this, procedure,
                     {text(element), text(row), label ? label : ""});
     zeb::Token t(zeb::Token::Kind::Procedure, element);
-    t.text = label ? label : "";
-    Submit(std::move(t), row);
+    t.text = label ? zeb::Held(label) : "";
+    Submit(t, row);
 }
 
 int RK_ModelType::ContainsGroup(int group) const {
@@ -277,10 +280,7 @@ RK_ProcedureType* RK_ModelType::ProcedureEquation(int row, int id) {
         if (m_callCursor >= m_book.calls.size()) return nullptr;
         return m_book.calls[m_callCursor++].procedure;
     }
-    const int local = row - 1 - m_residualStart;
-    for (const auto& c : m_book.calls)
-        if (c.id == id && c.firstRow == local) return c.procedure;
-    return nullptr;
+    return m_book.CallAt(row - 1 - m_residualStart, id);
 }
 
 void RK_ModelType::OfferGroups(void* level, int first, int last, GroupHook hook) {

@@ -15,6 +15,10 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+
+bool KeyBefore(const zeb::EquationBook::CallKey& a, const zeb::EquationBook::CallKey& b) {
+    return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.id < b.id;
+}
 } // namespace
 
 namespace zeb {
@@ -66,17 +70,42 @@ EquationBook::Group& EquationBook::Open(int group) {
     return *it;
 }
 
+void EquationBook::AddCall(const ProcedureCall& call) {
+    calls.push_back(call);
+    const CallKey key{call.firstRow, call.id, call.procedure};
+    callKeys.insert(std::upper_bound(callKeys.begin(), callKeys.end(), key, KeyBefore), key);
+}
+
+RK_ProcedureType* EquationBook::CallAt(int firstRow, int id) const {
+    const CallKey key{firstRow, id, nullptr};
+    const auto it = std::lower_bound(callKeys.begin(), callKeys.end(), key, KeyBefore);
+    return it != callKeys.end() && it->firstRow == firstRow && it->id == id ? it->procedure
+                                                                            : nullptr;
+}
+
 void EquationBook::ClearPattern() {
     for (ProcedureCall& c : calls)
         if (c.procedure) c.procedure->Release();
     for (RK_EquationType* e : held) e->Release();
     calls.clear();
+    callKeys.clear();
     held.clear();
     rows.clear();
     entries.clear();
     branchEnds.clear();
     overrun = false;
     for (Group& g : groups) g.rows = g.entries = 0;
+}
+
+void EquationBook::Fit() {
+    groups.shrink_to_fit();
+    rows.shrink_to_fit();
+    for (RowRecord& r : rows) r.tokens.shrink_to_fit();
+    entries.shrink_to_fit();
+    calls.shrink_to_fit();
+    callKeys.shrink_to_fit();
+    branchEnds.shrink_to_fit();
+    held.shrink_to_fit();
 }
 
 void EquationBook::ClearDeclaration() {

@@ -26,7 +26,13 @@ void RK_GlobalBase::Bind() {
     RK_GlobalRegistry& registry = RK_GlobalRegistry::Current();
     const char* name = Name();
     // The link's type is learnt from an object of it: the global itself when the name is new, a
-    // probe compared with the global (and freed) otherwise.
+    // probe compared with the global (and freed) otherwise, unless a link of this very type was
+    // bound to the global before.
+    if (RK_Containable* known = *name ? registry.BoundBy(name, typeid(*this)) : nullptr) {
+        m_global = known;
+        m_status = kBound;
+        return;
+    }
     std::unique_ptr<RK_Containable> object(*name ? NewDefaultGlobal() : nullptr);
     RK_Containable* global = registry.Find(name);
     if (!object) {
@@ -39,6 +45,7 @@ void RK_GlobalBase::Bind() {
         m_status = registry.Define(name, object.release()) == 0 ? kBound : kNoGlobal;
     }
     m_global = m_status == kBound ? global : nullptr;
+    if (m_status == kBound) registry.NoteBoundBy(name, typeid(*this));
 }
 
 RK_Containable* RK_GlobalBase::GlobalLink() {
@@ -76,7 +83,7 @@ RK_GlobalRegistry::~RK_GlobalRegistry() {
         for (RK_GlobalRegistry* r = g_current; r; r = r->m_previous)
             if (r->m_previous == this) r->m_previous = m_previous;
     }
-    for (auto& [name, global] : m_globals) delete global;
+    for (auto& [name, global] : m_globals) delete global.object;
 }
 
 RK_GlobalRegistry& RK_GlobalRegistry::Current() {
@@ -87,7 +94,7 @@ RK_GlobalRegistry& RK_GlobalRegistry::Current() {
 int RK_GlobalRegistry::Define(const char* name, RK_Containable* global) {
     std::unique_ptr<RK_Containable> owned(global);
     if (!owned || !name || !*name) return -1;
-    if (!m_globals.try_emplace(name, owned.get()).second) return -1;
+    if (!m_globals.try_emplace(name, Global{owned.get(), {}}).second) return -1;
     // A global a link created bears the name it is known by, so that whatever names a value
     // (a refusal listing the operands of a row) names the global too.
     if (!*owned->Name()) owned->Register(nullptr, name, nullptr, 0);
@@ -95,11 +102,32 @@ int RK_GlobalRegistry::Define(const char* name, RK_Containable* global) {
     return 0;
 }
 
-RK_Containable* RK_GlobalRegistry::Find(const char* name) const {
+const RK_GlobalRegistry::Global* RK_GlobalRegistry::Entry(const char* name) const {
     if (!name) return nullptr;
     auto it = m_globals.find(name);
-    if (it != m_globals.end()) return it->second;
-    return m_scoped && m_previous ? m_previous->Find(name) : nullptr;
+    if (it != m_globals.end()) return &it->second;
+    return m_scoped && m_previous ? m_previous->Entry(name) : nullptr;
+}
+
+RK_Containable* RK_GlobalRegistry::Find(const char* name) const {
+    const Global* global = Entry(name);
+    return global ? global->object : nullptr;
+}
+
+// Types compare as type_info compares them across libraries, by their names, but for types local
+// to one library (a name starting with '*'), which are never taken as known.
+RK_Containable* RK_GlobalRegistry::BoundBy(const char* name, const std::type_info& link) const {
+    const Global* global = Entry(name);
+    if (!global || *link.name() == '*') return nullptr;
+    for (const std::string& type : global->linkTypes)
+        if (type == link.name()) return global->object;
+    return nullptr;
+}
+
+void RK_GlobalRegistry::NoteBoundBy(const char* name, const std::type_info& link) {
+    auto* global = const_cast<Global*>(Entry(name));
+    if (global && *link.name() != '*' && !BoundBy(name, link))
+        global->linkTypes.push_back(link.name());
 }
 
 std::vector<std::string> RK_GlobalRegistry::Names() const {

@@ -2,9 +2,13 @@
 
 #include "zebexp/equations.h"
 
-RK_ExternalBase::RK_ExternalBase(RK_Containable* link) : RK_Type(Kind::Real), m_link(link) {}
+RK_ExternalBase::RK_ExternalBase(RK_Containable* link) : RK_Type(Kind::Real), m_link(link) {
+    MarkExternalLink();
+}
 
-RK_ExternalBase::RK_ExternalBase(const RK_ExternalBase& other) : RK_Type(other), m_link(nullptr) {}
+RK_ExternalBase::RK_ExternalBase(const RK_ExternalBase& other) : RK_Type(other), m_link(nullptr) {
+    MarkExternalLink();
+}
 
 RK_ExternalBase& RK_ExternalBase::operator=(const RK_ExternalBase& other) {
     RK_Type::operator=(other);

@@ -117,12 +117,12 @@ int IntegerValue(const RK_VarParam& v) {
 // answer rather than by a cast.
 double LowerBound(const RK_VarParam& v) {
     if (!v.IsRealVariable()) return -DBL_MAX;
-    return const_cast<RK_REALVARIABLE&>(static_cast<const RK_REALVARIABLE&>(v)).LOWER().Real();
+    return static_cast<const RK_REALVARIABLE&>(v).AttributeReal(RK_REALVARIABLE::kLower);
 }
 
 double UpperBound(const RK_VarParam& v) {
     if (!v.IsRealVariable()) return DBL_MAX;
-    return const_cast<RK_REALVARIABLE&>(static_cast<const RK_REALVARIABLE&>(v)).UPPER().Real();
+    return static_cast<const RK_REALVARIABLE&>(v).AttributeReal(RK_REALVARIABLE::kUpper);
 }
 
 } // namespace zeb

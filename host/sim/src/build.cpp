@@ -38,15 +38,16 @@ void Flowsheet::ReturnCells() {
                 const double value = v->fv();
                 v->ShareRealCell(nullptr);
                 *v->RealCell() = value;
-                v->DERIVATIVE().ShareRealCell(nullptr);
+                v->ShareDerivativeCell(nullptr);
             }
         });
     m_cells.clear();
 }
 
 void Flowsheet::PackCells() {
-    // Variables that share a value share its time derivative too: a run moves them as one.
-    std::map<const double*, RK_Derivative*> derivativeOfCell;
+    // Variables that share a value share its time derivative too, asked for or not: a run moves
+    // them as one.
+    std::map<const double*, RK_Variable*> firstOfCell;
     for (const Root& r : m_roots)
         WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
             auto* v = KindOf<RK_REALVARIABLE>(c);
@@ -56,13 +57,14 @@ void Flowsheet::PackCells() {
                 v->ShareRealCell(&m_cells.back());
                 return;
             }
-            const auto [first, alone] = derivativeOfCell.emplace(v->RealCell(), &v->DERIVATIVE());
+            const auto [first, alone] = firstOfCell.emplace(v->RealCell(), v);
             if (alone) return;
-            if (!first->second->SharesRealCell()) {
-                m_cells.push_back(first->second->fv());
-                first->second->ShareRealCell(&m_cells.back());
+            RK_Variable* f = first->second;
+            if (!f->SharedDerivativeCell()) {
+                m_cells.push_back(f->DerivativeValue());
+                f->ShareDerivativeCell(&m_cells.back());
             }
-            v->DERIVATIVE().ShareRealCell(first->second->RealCell());
+            v->ShareDerivativeCell(f->SharedDerivativeCell());
         });
 }
 
@@ -320,6 +322,7 @@ bool Flowsheet::BuildStructure() {
             Blame(d.object, "", "the submitted equations do not match the declared ones");
             return false;
         }
+        d.object->FitBook();
     }
     Assemble();
     CompareComponents();
@@ -354,7 +357,9 @@ void Flowsheet::Assemble() {
     variableOfDerivative.clear();
     for (const Root& r : m_roots)
         WalkAsItStands(r.object, 0, [&](RK_Containable* c, int) {
-            if (auto* v = KindOf<RK_Variable>(c)) variableOfDerivative[&v->DERIVATIVE()] = v;
+            auto* v = KindOf<RK_Variable>(c);
+            if (RK_Derivative* d = v ? v->ExistingDerivative() : nullptr)
+                variableOfDerivative[d] = v;
         });
     // The unknowns are cells, in the order their first free operand comes. Connected variables
     // share one cell, and a row that reads it through a variable its own object fixed (an

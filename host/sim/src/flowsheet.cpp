@@ -423,8 +423,9 @@ std::vector<VariableReport> Flowsheet::Variables() const {
             if (auto* v = KindOf<RK_REALVARIABLE>(c)) {
                 const bool computed =
                     v->CurrSpec() == RK_FIXED || (m_built && unknowns.count(v->RealCell()) > 0);
-                out.push_back(
-                    {PathOf(v), v->fv(), v->BASEUOMNAME().String(), v->CurrSpec(), computed});
+                out.push_back({PathOf(v), v->fv(),
+                               v->AttributeText(RK_REALVARIABLE::kBaseUnit).c_str(), v->CurrSpec(),
+                               computed});
             }
         });
     return out;

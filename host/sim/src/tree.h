@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -16,17 +17,30 @@ namespace sim {
 // of every object of a flowsheet, and a cast between types of different libraries compares the
 // types' names at each level of their bases. Whether the cast succeeds, and where it puts the
 // pointer, depend on the object's dynamic type alone.
+// The last few types met are answered from a small table in front of the map: a walk meets the
+// same few types over and over.
 template <class T, class From> T* KindOf(From* object) {
     constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
     if (!object) return nullptr;
+    struct Recent {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
     thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-    const auto [at, first] = offsets.try_emplace(&typeid(*object), kNone);
+    thread_local Recent recent[64];
+    const std::type_info* type = &typeid(*object);
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 64];
+    if (slot.type != type) {
+        const auto [at, first] = offsets.try_emplace(type, kNone);
+        if (first)
+            if (T* cast = dynamic_cast<T*>(object))
+                at->second = reinterpret_cast<const volatile char*>(cast) -
+                             reinterpret_cast<const volatile char*>(object);
+        slot = {type, at->second};
+    }
+    if (slot.offset == kNone) return nullptr;
     const auto* bytes = reinterpret_cast<const volatile char*>(object);
-    if (first)
-        if (T* cast = dynamic_cast<T*>(object))
-            at->second = reinterpret_cast<const volatile char*>(cast) - bytes;
-    if (at->second == kNone) return nullptr;
-    return reinterpret_cast<T*>(const_cast<char*>(bytes + at->second));
+    return reinterpret_cast<T*>(const_cast<char*>(bytes + slot.offset));
 }
 
 // Visits every object below `object` in registration order, past externals (links, not members);
@@ -38,7 +52,7 @@ void WalkFrom(RK_Containable* object, int depth, Visit& visit) {
                                           const std::vector<RK_Containable*>&>;
     const Properties properties = object->Properties();
     for (RK_Containable* p : properties)
-        if (!KindOf<RK_ExternalBase>(p)) WalkFrom<kCopied>(p, depth + 1, visit);
+        if (!p->IsExternalLink()) WalkFrom<kCopied>(p, depth + 1, visit);
 }
 
 // A walk whose visits may add or remove an object's properties (assignments create array

@@ -311,6 +311,34 @@ TEST_F(GlobalLinks, LinkToAGlobalOfAnotherTypeIsRefused) {
     EXPECT_EQ(same.GlobalLink(), before);
 }
 
+// A link of a type bound to a global before binds to it without an object of its type to
+// compare, so without memory too; a link of another type is still refused, and a registry of its
+// own knows nothing of what another bound.
+TEST_F(GlobalLinks, ALinkOfATypeBoundBeforeBindsWithoutMakingAnObject) {
+    RK_GENERICMODEL owner(false);
+    RK_Global<RK_REALPARAMETER> first;
+    ASSERT_EQ(first.AddProperty(&owner, "P_MAX", nullptr, 0, false), &first);
+    const long before = zeb::AllocationCalls();
+    RK_Global<RK_REALPARAMETER> again;
+    zeb::FailAllocationsAfter(0);
+    RK_GlobalBase* bound = again.AddProperty(&owner, "p_max", nullptr, 0, false);
+    zeb::ClearAllocationFailure();
+    EXPECT_EQ(bound, &again);
+    EXPECT_EQ(again.BindStatus(), RK_GlobalBase::kBound);
+    EXPECT_EQ(again.GlobalLink(), first.GlobalLink());
+    EXPECT_EQ(zeb::AllocationCalls(), before); // nothing made
+
+    RK_Global<RK_STRINGPARAMETER> other;
+    EXPECT_EQ(other.AddProperty(&owner, "P_MAX", nullptr, 0, false), nullptr);
+    EXPECT_EQ(other.BindStatus(), RK_GlobalBase::kWrongType);
+
+    RK_GlobalRegistry own;
+    ASSERT_EQ(own.Define("P_MAX", new RK_STRINGPARAMETER(true)), 0);
+    RK_Global<RK_REALPARAMETER> elsewhere;
+    EXPECT_EQ(elsewhere.AddProperty(&owner, "P_MAX", nullptr, 0, false), nullptr);
+    EXPECT_EQ(elsewhere.BindStatus(), RK_GlobalBase::kWrongType);
+}
+
 // Without memory for the global the link is refused at registration; it binds at its next use
 // once memory is back, so the holder builds then.
 TEST_F(GlobalLinks, LinkLeftUnboundForWantOfMemoryBindsAtItsNextUse) {

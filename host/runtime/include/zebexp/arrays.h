@@ -5,6 +5,7 @@
 #pragma GCC visibility push(default)
 #include "zebexp/parameters.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,10 @@ protected:
     void Bind(std::vector<RK_SetBase*> sets);
     // The element at `key` (one text per dimension), or null: a look-up never creates.
     RK_Type* FindKey(const std::vector<std::string>& key) const;
+    // The element of a one-dimensional array at that index, found as FindKey finds it without
+    // making a key: arrays are looked up at every statement that reads an element.
+    RK_Type* FindOne(const char* index) const;
+    RK_Type* FindOne(int index) const;
     static std::string KeyText(int index) { return std::to_string(index); }
     static std::string KeyText(const char* index) { return index ? index : ""; }
 
@@ -53,30 +58,35 @@ private:
         std::string key; // folded (Folded)
         RK_Type* object;
     };
-    // Each element by its folded key: its position in the elements given.
+    // Each element by its folded key: its position in the elements given. Made only for
+    // kIndexed elements or more (null for fewer).
     using Index = std::unordered_map<std::string, size_t>;
-    static Index IndexOf(const std::vector<Element>& elements);
+    static constexpr size_t kIndexed = 16;
+    static std::unique_ptr<Index> IndexOf(const std::vector<Element>& elements);
     void Clear();
+    // Whether the elements are those of the one set's value, in its order.
+    bool Matches(const TXValue& set) const;
 
     std::vector<RK_SetBase*> m_sets;
     std::vector<Element> m_elements;
     std::vector<Element> m_setAside;
-    // Keys compare without regard to case: look-ups go through an index of m_elements on the
-    // folded key, so that an array's upkeep grows with its size, not with its square.
-    Index m_index;
+    // Keys compare without regard to case: a large array's look-ups go through an index of
+    // m_elements on the folded key, so that its upkeep grows with its size, not with its square.
+    // Smaller arrays, nearly all of them, are searched and carry no index.
+    std::unique_ptr<Index> m_index;
     int m_status = 0;
 };
 
 class RK_BASE_I : public RK_BASE {
 public:
     void SetDim(RK_SetBase& set) { Bind({&set}); }
-    RK_Type* Find(int i) const { return FindKey({KeyText(i)}); }
+    RK_Type* Find(int i) const { return FindOne(i); }
 };
 
 class RK_BASE_S : public RK_BASE {
 public:
     void SetDim(RK_SetBase& set) { Bind({&set}); }
-    RK_Type* Find(const char* s) const { return FindKey({KeyText(s)}); }
+    RK_Type* Find(const char* s) const { return FindOne(s); }
 };
 
 #pragma GCC visibility pop

@@ -108,6 +108,9 @@ public:
     int PatternStatus() const { return m_book.overrun ? -1 : 0; }
     // True when the pattern opened exactly the declared rows and entries.
     bool PatternMatchesDeclaration() const;
+    // Gives back what the book holds beyond its records once the pattern is complete (the
+    // driver's build calls it): a flowsheet keeps every object's book for its life.
+    void FitBook() { m_book.Fit(); }
 
 private:
     enum class Phase { None, Declaring, Submitting };

@@ -94,16 +94,18 @@ void StructureChanged();
 long ElementGeneration();
 void ElementsCreatedOrDeleted();
 
-// One token of a submitted prefix expression.
+// One token of a submitted prefix expression, in three words: a flowsheet keeps every row's.
 struct Token {
-    enum class Kind { Op, Real, Integer, Text, Operand, Index, Procedure };
+    enum class Kind : unsigned char { Op, Real, Integer, Text, Operand, Index, Procedure };
     explicit Token(Kind k, int c = 0) : kind(k), code(c) {}
     Kind kind;
-    int code = 0;      // operator code, integer constant or index value
-    double real = 0.0; // real constant
-    std::string text;  // string constant or procedure label
-    RK_VarParam* operand = nullptr;
     bool inCondition = false;
+    int code = 0; // operator code, integer constant or index value
+    union {
+        double real = 0.0; // a real constant's value
+        const char* text;  // a string constant or procedure label (held, zebexp/names.h)
+    };
+    RK_VarParam* operand = nullptr;
 };
 
 struct RowRecord {
@@ -139,6 +141,12 @@ public:
         int firstRow; // -1 for a call without rows
         int rows;
     };
+    // A call with rows as the residual sweep asks for it, by its first row and id.
+    struct CallKey {
+        int firstRow;
+        int id;
+        RK_ProcedureType* procedure;
+    };
     struct BranchEnd {
         int group;
         int first; // entry positions of the branch just ended, [first, last)
@@ -149,6 +157,7 @@ public:
     std::vector<RowRecord> rows;        // rows opened by the pattern, object-local numbering
     std::vector<EntryRecord> entries;   // pattern entries in submission order
     std::vector<ProcedureCall> calls;   // registration order
+    std::vector<CallKey> callKeys;      // by first row and id, registration order among equals
     std::vector<BranchEnd> branchEnds;  // pattern order
     std::vector<RK_EquationType*> held; // equation records handed to the host
     int currentGroup = 0;
@@ -162,6 +171,13 @@ public:
     Group& Open(int group);
     void ClearPattern();
     void ClearDeclaration();
+    // Records a call in registration order and among the keys.
+    void AddCall(const ProcedureCall& call);
+    // The first call registered with that first row and id, or null.
+    RK_ProcedureType* CallAt(int firstRow, int id) const;
+    // Gives back what the records hold beyond their contents, once the pattern is complete: they
+    // are kept for the flowsheet's life.
+    void Fit();
 };
 
 } // namespace zeb

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class RK_GlobalBase : public RK_Containable {
@@ -98,6 +99,11 @@ public:
     // The names of the globals, in ascending order compared without regard to case.
     std::vector<std::string> Names() const;
 
+    // The global of that name if a link of type `link` was bound to it before (so that it has
+    // the type that link type makes), else null; and noting that one was.
+    RK_Containable* BoundBy(const char* name, const std::type_info& link) const;
+    void NoteBoundBy(const char* name, const std::type_info& link);
+
 private:
     struct ProcessWide {};
     explicit RK_GlobalRegistry(ProcessWide);
@@ -108,7 +114,15 @@ private:
         bool operator()(const std::string& a, const char* b) const;
         bool operator()(const char* a, const std::string& b) const;
     };
-    std::map<std::string, RK_Containable*, LessCI> m_globals;
+    struct Global {
+        RK_Containable* object;
+        // The names of the link types bound to it: a link of one of them is bound without
+        // making an object of its type to compare.
+        std::vector<std::string> linkTypes;
+    };
+    // The global of that name, here or (in a simulation's own registry) in the registry before.
+    const Global* Entry(const char* name) const;
+    std::map<std::string, Global, LessCI> m_globals;
     RK_GlobalRegistry* m_previous = nullptr;
     bool m_scoped = false;
 };

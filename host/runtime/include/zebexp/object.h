@@ -6,6 +6,7 @@
 #include "zebexp/com.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 class RK_PtrVectorObject : public IUnknown {
@@ -30,7 +31,8 @@ public:
     static void operator delete[](void* p) noexcept;
 
 private:
-    unsigned long m_refs = 0;
+    // Four bytes: the members of derived classes start in the rest of the word.
+    std::uint32_t m_refs = 0;
 };
 
 namespace zeb {

@@ -33,10 +33,22 @@ public:
     explicit RK_Variable(Kind kind = Kind::Real);
     RK_Variable(const RK_Variable& other);
     RK_Variable& operator=(const RK_Variable& other);
+    ~RK_Variable() override;
 
     RK_VarParamProp& SPEC() { return m_spec; }
     const RK_VarParamProp& SPEC() const { return m_spec; }
-    RK_Derivative& DERIVATIVE() { return m_derivative; }
+    // The time derivative, made when first asked for: few variables of a flowsheet have one that
+    // anything reads.
+    RK_Derivative& DERIVATIVE();
+    // The time derivative if anything asked for it, else null (nothing can refer to it then).
+    RK_Derivative* ExistingDerivative() const { return m_derivativeMade ? m_derivative : nullptr; }
+    // Makes the time derivative share `cell` (null: its own cell again), made or not: one made
+    // later takes the cell it was given.
+    void ShareDerivativeCell(double* cell);
+    // The cell the time derivative shares, made or not; null while it has its own.
+    double* SharedDerivativeCell() const;
+    // The time derivative's value: that of its cell, 0 for one never made.
+    double DerivativeValue() const;
     int CurrSpec() const { return m_spec.Integer(); }
 
     virtual RK_Value* RK_DefaultSPEC() const;
@@ -52,30 +64,57 @@ protected:
 
 private:
     RK_VarParamProp m_spec{Kind::Spec};
-    RK_Derivative m_derivative;
+    // The derivative once made, else the cell it is to share (or null).
+    union {
+        RK_Derivative* m_derivative;
+        double* m_derivativeCell = nullptr;
+    };
     int m_initialisations = 0;
+    bool m_derivativeMade = false;
 };
 
+// The attributes but the value and the spec are made when first asked for: until then each reads
+// as its type's default (or as a plain attribute's zero, before the attributes are initialised),
+// which is what most variables of a flowsheet keep. The readers below answer an attribute's value
+// without making it.
 class RK_REALVARIABLE : public RK_Variable {
 public:
     explicit RK_REALVARIABLE(bool init = true);
-    RK_REALVARIABLE(const RK_REALVARIABLE& other) = default;
-    ~RK_REALVARIABLE() override = default;
+    RK_REALVARIABLE(const RK_REALVARIABLE& other);
+    ~RK_REALVARIABLE() override;
     RK_REALVARIABLE& operator=(const RK_REALVARIABLE& other);
     RK_REALVARIABLE& operator*() { return *this; }
 
     static const char* RK_ContainerId() { return "RealVariable"; }
 
+    // The attributes' slots, in the order of the host's attribute table (variables.cpp).
+    enum Slot : int {
+        kLower,
+        kUpper,
+        kRecord,
+        kScale,
+        kQuantity,
+        kBaseUnit,
+        kConnected,
+        kConnectedAsOutput,
+        kMatched,
+        kSlots
+    };
+
     RK_VarParamProp& VALUE() { return *this; }
-    RK_VarParamProp& LOWER() { return m_lower; }
-    RK_VarParamProp& UPPER() { return m_upper; }
-    RK_VarParamProp& RECORD() { return m_record; }
-    RK_VarParamProp& SCALE() { return m_scale; }
-    RK_VarParamProp& PHYSICALQUANTITY() { return m_quantity; }
-    RK_VarParamProp& BASEUOMNAME() { return m_baseUnit; }
-    RK_VarParamProp& ISCONNECTED() { return m_connected; }
-    RK_VarParamProp& ISCONNECTEDASOUTPUT() { return m_connectedAsOutput; }
-    RK_VarParamProp& ISMATCHED() { return m_matched; }
+    RK_VarParamProp& LOWER() { return Attribute(kLower); }
+    RK_VarParamProp& UPPER() { return Attribute(kUpper); }
+    RK_VarParamProp& RECORD() { return Attribute(kRecord); }
+    RK_VarParamProp& SCALE() { return Attribute(kScale); }
+    RK_VarParamProp& PHYSICALQUANTITY() { return Attribute(kQuantity); }
+    RK_VarParamProp& BASEUOMNAME() { return Attribute(kBaseUnit); }
+    RK_VarParamProp& ISCONNECTED() { return Attribute(kConnected); }
+    RK_VarParamProp& ISCONNECTEDASOUTPUT() { return Attribute(kConnectedAsOutput); }
+    RK_VarParamProp& ISMATCHED() { return Attribute(kMatched); }
+
+    // An attribute's value as it stands, read without making the attribute.
+    double AttributeReal(Slot slot) const;
+    const TXValue& AttributeText(Slot slot) const;
 
     // The unit-table position stored by InitializeSystemAttributes.
     int UnitRow() const { return m_unitRow; }
@@ -96,17 +135,19 @@ protected:
     void InitializeOwnAttributes() override;
 
 private:
-    RK_VarParamProp m_lower;
-    RK_VarParamProp m_upper;
-    RK_VarParamProp m_record{Kind::Logical};
-    RK_VarParamProp m_scale;
-    RK_VarParamProp m_quantity{Kind::Text};
-    RK_VarParamProp m_baseUnit{Kind::Text};
-    RK_VarParamProp m_connected{Kind::Logical};
-    RK_VarParamProp m_connectedAsOutput{Kind::Logical};
-    RK_VarParamProp m_matched{Kind::Logical};
+    struct Held;
+    RK_VarParamProp& Attribute(Slot slot);
+    const Held* Find(Slot slot) const;
+    // The default an attribute not yet made reads as: the type's, once the attributes are
+    // initialised, where the slot has one; else null (zero or an empty text).
+    const RK_Value* Fallback(Slot slot) const;
+
+    // Whether InitializeSystemAttributes ran: the attributes not yet made read the type's
+    // defaults from then on.
+    bool m_defaulted = false;
     int m_unitRow = -1;
     int m_unitCol = -1;
+    Held* m_attributes = nullptr; // the attributes made, newest first
 };
 
 #pragma GCC visibility pop

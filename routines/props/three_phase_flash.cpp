@@ -126,10 +126,20 @@ bool organic_liquid_to_form(const ComponentSet& set, std::size_t w, const std::v
     return true;
 }
 
+// The dry feed's share of the feed: the sum of its components, not one less the water, which
+// beside a trace of 1e-16 or less is a rounding, and for 1e-30 none.
+double dry_share(const std::vector<double>& z, std::size_t w) {
+    double dry = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (i != w) dry += z[i];
+    return dry;
+}
+
 // The dry feed's composition.
 std::vector<double> dry_feed(const std::vector<double>& z, std::size_t w) {
+    const double dry = dry_share(z, w);
     std::vector<double> x(z.size());
-    for (std::size_t i = 0; i < z.size(); ++i) x[i] = i == w ? 0.0 : z[i] / (1.0 - z[w]);
+    for (std::size_t i = 0; i < z.size(); ++i) x[i] = i == w ? 0.0 : z[i] / dry;
     return x;
 }
 
@@ -138,7 +148,7 @@ std::vector<double> dry_feed(const std::vector<double>& z, std::size_t w) {
 // it.
 bool vapour_beside_free_water(const ComponentSet& set, const std::vector<double>& z, std::size_t w,
                               double b, ThreePhaseState& s) {
-    const double dry = 1.0 - z[w];
+    const double dry = dry_share(z, w);
     for (std::size_t i = 0; i < z.size(); ++i) s.y[i] = i == w ? b : z[i] * (1.0 - b) / dry;
     return organic_liquid_to_form(set, w, dry_feed(z, w), true, s);
 }
@@ -149,7 +159,7 @@ bool vapour_beside_free_water(const ComponentSet& set, const std::vector<double>
 // in water: here that one is the free water, where it `decants` from the organic liquid.
 void vapour_alone(const ComponentSet& set, const std::vector<double>& z, std::size_t w, double b,
                   bool decants, ThreePhaseState& s) {
-    if (z[w] < 1.0) organic_liquid_to_form(set, w, dry_feed(z, w), decants, s);
+    if (dry_share(z, w) > 0.0) organic_liquid_to_form(set, w, dry_feed(z, w), decants, s);
     s.incipient_sum = std::max(s.incipient_sum, z[w] / b);
 }
 
@@ -164,7 +174,7 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
     const std::size_t n = set.size(), w = *set.water();
     const std::vector<double> water = unit(n, w);
     const double b = std::exp(ln_vapour_pressure(set[w], to_kelvin(t)).value) / p;
-    const double dry = 1.0 - z[w];
+    const double dry = dry_share(z, w);
     // Without free water the flash is the two-phase one, its liquid the organic one. That flash
     // splits off whichever liquid forms first; one richer in water than the organic liquid holds
     // beside free water (`saturated`) is here the free water, which forms only as pure water,
@@ -227,11 +237,14 @@ Result<ThreePhaseState> free_water_tp(const ComponentSet& set, double t, double 
         }
         if (change <= kTolerance * 1e-2) break;
     }
+    // Each phase's fraction by its own balance: the free water's by the water's, which keeps its
+    // digits where it holds little of the feed, as the first liquid's do where it holds a trace.
     const double vf = beta * dry / (1.0 - b);
     const double lf1 = (1.0 - beta) * dry / (1.0 - a);
-    const double lf2 = 1.0 - vf - lf1;
+    const double lf2 = z[w] - vf * b - lf1 * a;
     if (lf2 <= 0.0) return two_phase(a);
     ThreePhaseState r{t, p, vf, lf2, std::vector<double>(n), x1, water};
+    r.held_lf1 = lf1;
     if (beta < 1.0) {
         for (std::size_t i = 0; i < n; ++i) r.y[i] = std::exp(lnk[i]) * x1[i];
         r.incipient_sum = normalise(r.y);
@@ -262,6 +275,7 @@ void label(const ComponentSet& set, ThreePhaseState& s, const LiquidSplit& split
     const double lf1 = s.lf1();
     std::swap(s.x1, s.x2);
     std::swap(s.hl1, s.hl2);
+    if (!std::isnan(s.held_lf1)) s.held_lf1 = s.lf2;
     s.lf2 = lf1;
 }
 
@@ -271,7 +285,10 @@ void name_single_liquid(ThreePhaseState& s, const LiquidSplit& split) {
     if (split.kind != SecondLiquid::KeyComponents || s.vf >= 1.0) return;
     double keys = 0.0;
     for (std::size_t k : split.keys) keys += s.x1[k];
-    if (keys > 0.5) s.lf2 = 1.0 - s.vf;
+    if (keys > 0.5) {
+        s.lf2 = 1.0 - s.vf;
+        s.held_lf1 = std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 // Where a phase is about to vanish, the fractions can step between the edge of the simplex and a
@@ -488,35 +505,50 @@ std::string split_error(const ComponentSet& set, const LiquidSplit& split) {
 // coexist at a single temperature for a given pressure, over a range of phase fractions: the
 // search then stops on that temperature, and the fractions follow from the material balance and
 // the specified vapour fraction (or, when vf is empty, the enthalpy h), by least squares over
-// the components. False when that does not close the balance.
-bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::optional<double> vf,
-                      double h) {
+// the components. False when that does not close the balance. The fractions are settled against
+// a liquid, the base (the `second` or the first), whose own is what the others leave; a liquid
+// held `absent` stays so.
+bool settle_against(ThreePhaseState& s, const std::vector<double>& z, std::optional<double> vf,
+                    double h, std::array<bool, 2> absent, bool second) {
     const std::size_t n = z.size();
-    // Unknowns u = (vf, lf2): z - x1 = vf (y - x1) + lf2 (x2 - x1), h - hl1 likewise.
-    const double scale = 1.0 / std::max(std::abs(s.hv - s.hl1) + std::abs(s.hl2 - s.hl1), 1e-300);
+    const std::vector<double>& base = second ? s.x2 : s.x1;
+    const std::vector<double>& other = second ? s.x1 : s.x2;
+    const double hb = second ? s.hl2 : s.hl1, ho = second ? s.hl1 : s.hl2;
+    // Unknowns u = (vf, lo), lo the other liquid's fraction: z - xb = vf (y - xb) + lo (xo - xb),
+    // h - hb likewise.
+    const double scale = 1.0 / std::max(std::abs(s.hv - hb) + std::abs(ho - hb), 1e-300);
     std::vector<std::array<double, 3>> rows;
     for (std::size_t i = 0; i < n; ++i)
-        rows.push_back({s.y[i] - s.x1[i], s.x2[i] - s.x1[i], z[i] - s.x1[i]});
-    if (!vf) rows.push_back({(s.hv - s.hl1) * scale, (s.hl2 - s.hl1) * scale, (h - s.hl1) * scale});
-    double lf2 = 0.0, v = vf.value_or(0.0);
+        rows.push_back({s.y[i] - base[i], other[i] - base[i], z[i] - base[i]});
+    // Each composition sums to one, so the row of the base's main component is the others' rows
+    // negated: as differences of fractions near one it keeps no digit of what the traces move
+    // (water's z - x2 beside 1e-30 of methane is 0, where the methane's row puts its liquid's
+    // fraction at 1e-30).
+    const std::size_t main =
+        static_cast<std::size_t>(std::max_element(base.begin(), base.end()) - base.begin());
+    rows[main] = {0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != main)
+            for (std::size_t c = 0; c < 3; ++c) rows[main][c] -= rows[i][c];
+    if (!vf) rows.push_back({(s.hv - hb) * scale, (ho - hb) * scale, (h - hb) * scale});
+    double lo = 0.0, v = vf.value_or(0.0);
     // Liquids of one composition (a feed of one component, boiling at one temperature) are one
-    // liquid to the balance: the state's own holds all of it, 1 - vf, and only the vapour
-    // fraction is left to settle (on enthalpy, by the lever rule against that liquid).
-    const bool oneLiquid = std::all_of(rows.begin(), rows.begin() + static_cast<long>(n),
+    // liquid to the balance: the base holds all of it, 1 - vf, and only the vapour fraction is
+    // left to settle (on enthalpy, by the lever rule against that liquid).
+    const bool oneLiquid = absent[second ? 0 : 1] ||
+                           std::all_of(rows.begin(), rows.begin() + static_cast<long>(n),
                                        [](const std::array<double, 3>& r) { return r[1] == 0.0; });
     if (oneLiquid) {
-        if (!(s.lf1() > 0.0 || s.lf2 > 0.0)) return false;
-        const double second = s.lf2 > 0.0 ? 1.0 : 0.0;
+        if (!(s.lf1() > 0.0 || s.lf2 > 0.0 || absent[0] || absent[1])) return false;
         if (!vf) {
             double num = 0.0, den = 0.0;
             for (const auto& r : rows) {
-                num += (r[2] - second * r[1]) * (r[0] - second * r[1]);
-                den += (r[0] - second * r[1]) * (r[0] - second * r[1]);
+                num += r[2] * r[0];
+                den += r[0] * r[0];
             }
             if (!(den > 0.0)) return false;
             v = num / den;
         }
-        lf2 = second * (1.0 - v);
     } else if (vf) {
         double num = 0.0, den = 0.0;
         for (const auto& r : rows) {
@@ -524,28 +556,127 @@ bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::opt
             den += r[1] * r[1];
         }
         if (!(den > 0.0)) return false;
-        lf2 = num / den;
+        lo = num / den;
     } else {
-        double a11 = 0.0, a12 = 0.0, a22 = 0.0, b1 = 0.0, b2 = 0.0;
+        // By Gram-Schmidt on the two columns, which keeps the digits the normal equations lose to
+        // their squared condition (the dry feed's share of methane beside its free water, found
+        // back by its enthalpy, within 1e-13 where they put it 5e-13 off).
+        double aa = 0.0;
+        for (const auto& r : rows) aa += r[0] * r[0];
+        if (!(aa > 0.0)) return false;
+        double ab = 0.0, ac = 0.0;
         for (const auto& r : rows) {
-            a11 += r[0] * r[0];
-            a12 += r[0] * r[1];
-            a22 += r[1] * r[1];
-            b1 += r[0] * r[2];
-            b2 += r[1] * r[2];
+            ab += r[0] * r[1];
+            ac += r[0] * r[2];
         }
-        const double det = a11 * a22 - a12 * a12;
-        if (!(std::abs(det) > 0.0)) return false;
-        v = (a22 * b1 - a12 * b2) / det;
-        lf2 = (a11 * b2 - a12 * b1) / det;
+        double bb = 0.0, bc = 0.0;
+        for (const auto& r : rows) {
+            const double b = r[1] - ab / aa * r[0];
+            bb += b * b;
+            bc += b * (r[2] - ac / aa * r[0]);
+        }
+        if (!(bb > 0.0)) return false;
+        lo = bc / bb;
+        v = (ac - ab * lo) / aa;
     }
     double worst = 0.0;
-    for (const auto& r : rows) worst = std::max(worst, std::abs(r[2] - v * r[0] - lf2 * r[1]));
+    for (const auto& r : rows) worst = std::max(worst, std::abs(r[2] - v * r[0] - lo * r[1]));
     constexpr double kSlack = 1e-12;
-    if (worst > 1e-9 || v < -kSlack || lf2 < -kSlack || v + lf2 > 1.0 + kSlack) return false;
+    if (worst > 1e-9 || v < -kSlack || lo < -kSlack || v + lo > 1.0 + kSlack) return false;
     s.vf = std::clamp(v, 0.0, 1.0);
-    s.lf2 = std::clamp(lf2, 0.0, 1.0 - s.vf);
+    lo = std::clamp(lo, 0.0, 1.0 - s.vf);
+    s.lf2 = second ? 1.0 - s.vf - lo : lo;
+    s.held_lf1 = second ? lo : std::numeric_limits<double>::quiet_NaN();
     s.incipient_sum = 1.0;
+    return true;
+}
+
+// settle_against the larger liquid: a first liquid of a trace beside free water of nearly the
+// whole feed keeps its digits as the other's fraction, where it would keep none as the rest. The
+// base is the state's larger liquid, or, where the settled fractions make the other the larger
+// (a state at the point with none settled yet), the other. A liquid held `absent` is never the
+// base.
+bool settle_fractions(ThreePhaseState& s, const std::vector<double>& z, std::optional<double> vf,
+                      double h, std::array<bool, 2> absent = {false, false}) {
+    if (absent[0] && absent[1]) return false;
+    const bool second = absent[0] || (!absent[1] && s.lf2 > s.lf1());
+    ThreePhaseState settled = s;
+    const bool first = settle_against(settled, z, vf, h, absent, second);
+    if (!absent[0] && !absent[1] && (!first || (settled.lf2 > settled.lf1()) != second)) {
+        ThreePhaseState other = s;
+        if (settle_against(other, z, vf, h, absent, !second)) {
+            s = std::move(other);
+            return true;
+        }
+    }
+    if (first) s = std::move(settled);
+    return first;
+}
+
+// The phases the state s holds present, each component parted among them in the ratios s holds
+// it in (each phase's fraction of it over that of the largest phase that holds every component of
+// the feed), so that its balance closes at s's phase fractions, a trace's as any other's; each
+// phase normalised, its enthalpy that of its composition. Where the fractions are settled from
+// the compositions of a state beside them (a feed whose T cannot resolve its split: one
+// component beside traces, at its boiling point; two beside traces, where their three phases
+// coexist), the balance settles the components the state is made of, and a trace, of no weight
+// in it, would keep its share of the state it came from: 14 times n-hexane's water beside 1e-15
+// of it and of toluene, half vaporised. The ratios are those of the equilibrium at the point.
+std::array<const std::vector<double>*, 3> phases_of(const ThreePhaseState& s) {
+    return {&s.y, &s.x1, &s.x2};
+}
+
+// The composition of s's phase `ref` (present or not) at which, each other phase holding each
+// component in the ratio s holds it to `ref`, every component's balance closes at s's fractions:
+// z_i over the phases' shares of it; unnormalised.
+std::vector<double> parted(const ThreePhaseState& s, const std::vector<double>& z,
+                           std::size_t ref) {
+    const auto x = phases_of(s);
+    const std::array<double, 3> f = {s.vf, s.lf1(), s.lf2};
+    std::vector<double> at = *x[ref];
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (!(z[i] > 0.0)) continue;
+        double held = 0.0;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (f[k] > 0.0) held += f[k] * (*x[k])[i] / (*x[ref])[i];
+        at[i] = z[i] / held;
+    }
+    return at;
+}
+
+void part_by_ratios(const ComponentSet& set, ThreePhaseState& s, const std::vector<double>& z) {
+    const std::array<double, 3> f = {s.vf, s.lf1(), s.lf2};
+    std::size_t ref = 3;
+    for (std::size_t k = 0; k < 3; ++k) {
+        bool holds = f[k] > 0.0;
+        for (std::size_t i = 0; i < z.size() && holds; ++i)
+            holds = !(z[i] > 0.0) || (*phases_of(s)[k])[i] > 0.0;
+        if (holds && (ref == 3 || f[k] > f[ref])) ref = k;
+    }
+    if (ref == 3) return;
+    const std::vector<double> at = parted(s, z, ref);
+    std::array<std::vector<double>*, 3> x = {&s.y, &s.x1, &s.x2};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!(f[k] > 0.0) || k == ref) continue;
+        for (std::size_t i = 0; i < z.size(); ++i)
+            if (z[i] > 0.0) (*x[k])[i] *= at[i] / (*x[ref])[i];
+        normalise(*x[k]);
+    }
+    *x[ref] = at;
+    normalise(*x[ref]);
+    add_enthalpies(set, s);
+}
+
+// The fractions settled (settle_fractions) and the components parted among the phases at them
+// (part_by_ratios), twice: the parting moves the phases' enthalpies, by which a fraction settled
+// from the enthalpy moves in turn, by the traces' share.
+bool settle_and_part(const ComponentSet& set, ThreePhaseState& s, const std::vector<double>& z,
+                     std::optional<double> vf, double h,
+                     std::array<bool, 2> absent = {false, false}) {
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!settle_fractions(s, z, vf, h, absent)) return false;
+        part_by_ratios(set, s, z);
+    }
     return true;
 }
 
@@ -640,40 +771,11 @@ bool coexisting_liquids(const ComponentSet& set, StatePoint at, const std::vecto
     return false;
 }
 
-// The first liquid's composition free of water beside free water that closes each trace's
-// balance at the phase fractions of the state s at the three-phase point: the trace parts between
-// the vapour and that liquid as s parts it (its K-value y / x1), so that its fractions move on
-// continuously from where the liquid forms beside the vapour, its share of which is its
-// incipient one; the other components keep their proportions. Whether a trace's share moved by
-// more than a rounding of itself.
-bool traces_moved(const ThreePhaseState& s, const std::vector<double>& z, std::size_t w,
-                  std::vector<double>& organic) {
-    const auto trace = [&](std::size_t i) { return z[i] > 0.0 && z[i] <= kTraceShare; };
-    bool moved = false;
-    double traces = 0.0, rest = 0.0;
-    for (std::size_t i = 0; i < z.size(); ++i) {
-        if (i == w) continue;
-        if (!trace(i)) {
-            rest += organic[i];
-            continue;
-        }
-        const double held = s.x1[i] > 0.0 ? s.vf * s.y[i] / s.x1[i] + s.lf1() : 0.0;
-        if (held > 0.0) {
-            const double share = z[i] / held / (1.0 - s.x1[w]);
-            moved = moved || std::abs(share - organic[i]) > kTraceChange * share;
-            organic[i] = share;
-        }
-        traces += organic[i];
-    }
-    if (!(rest > 0.0)) return false;
-    for (std::size_t i = 0; i < z.size(); ++i)
-        if (i != w && !trace(i)) organic[i] *= (1.0 - traces) / rest;
-    return moved;
-}
-
-// Passes over the three-phase point that place its traces, from their parting in the state beside
-// it: the second moves them by less than a rounding of themselves.
-constexpr int kTracePasses = 3;
+// Passes over the three-phase point that place the components the point's own two do not fix,
+// each at their parting in the pass before it (part_by_ratios), from the state beside the point:
+// the point moves with where they stand (2e-9 K for a 1e-9 trace of toluene beside heptane/water
+// at 1 bar, half vaporised), and the third pass moves them by less than a rounding of themselves.
+constexpr int kTracePasses = 4;
 
 // How far short of one the vapour of a state with both liquids may sum and the state still be
 // taken as at the point where a feed of two components has its three phases: beside that point
@@ -719,7 +821,9 @@ std::optional<ThreePhaseState> three_phase_point(const ComponentSet& set, Point 
 // organic liquid at -1e-13).
 void at_vapour_fraction(ThreePhaseState& s, double vf) {
     if (!(s.vf < 1.0) || !(vf >= 0.0 && vf <= 1.0)) return;
-    if (s.lf2 > 0.0) s.lf2 = s.lf1() > 0.0 ? s.lf2 * (1.0 - vf) / (1.0 - s.vf) : 1.0 - vf;
+    const double liquids = (1.0 - vf) / (1.0 - s.vf);
+    if (!std::isnan(s.held_lf1)) s.held_lf1 *= liquids;
+    if (s.lf2 > 0.0) s.lf2 = s.lf1() > 0.0 ? s.lf2 * liquids : 1.0 - vf;
     s.vf = vf;
 }
 
@@ -771,16 +875,25 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
         if ((s.vf <= 0.0 || (forming && !beside_jump)) &&
             !(std::abs(std::log(s.incipient_sum)) <= kThreePhaseBand))
             return false;
+        // Beside free water the first liquid holds the water it dissolves and the rest in the
+        // shares of `organic`, each pass's first liquid's, parted at the state beside the point
+        // first (where that liquid is absent, at its incipient composition).
         const bool free_water = split.kind == SecondLiquid::FreeWater;
-        std::vector<double> organic = free_water ? dry_feed(z, *set.water()) : z;
-        if (free_water) traces_moved(s, z, *set.water(), organic);
-        std::optional<ThreePhaseState> exact;
+        std::vector<double> organic =
+            free_water ? dry_feed(normalised(parted(s, z, 1)), *set.water()) : z;
+        ThreePhaseState at = s;
         for (int pass = 0; pass < kTracePasses; ++pass) {
-            exact = three_phase_point(set, point, u, 1e3 * xtol, organic, split, s);
-            if (!exact || !settle_fractions(*exact, z, vf, h)) return false;
-            if (!free_water || !traces_moved(*exact, z, *set.water(), organic)) break;
+            std::optional<ThreePhaseState> exact =
+                three_phase_point(set, point, u, 1e3 * xtol, organic, split, at);
+            if (!exact || !settle_and_part(set, *exact, z, vf, h)) return false;
+            bool moved = pass == 0;
+            for (std::size_t i = 0; i < z.size(); ++i)
+                moved = moved || relative_change(exact->x1[i], at.x1[i]) > kTraceChange;
+            at = std::move(*exact);
+            if (free_water) organic = dry_feed(at.x1, *set.water());
+            if (!moved) break;
         }
-        s = std::move(*exact);
+        s = std::move(at);
         return true;
     };
     std::string failure;
@@ -795,9 +908,20 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     if (!root) return Result<ThreePhaseState>::failure(none);
     Result<ThreePhaseState> s = state_at(*root);
     if (!s) return s;
+    // Met within the search's tolerance, the state is taken at the vapour fraction given, its
+    // liquids settled beside it by the balance: a phase of a trace (a vapour of 5e-31 beside free
+    // water, half of a 1e-30 trace of methane boiling off its own liquid) is no rounding of the
+    // fractions, and the liquid it would leave holds that trace.
     if (std::abs(miss(*s)) <= 1e-9 * (1.0 + (vf ? 0.0 : std::abs(h)))) {
-        if (!at_three_phase_point(s.value(), *root, false) && vf)
-            at_vapour_fraction(s.value(), *vf);
+        ThreePhaseState& at = s.value();
+        // An absent phase keeps the shortfall of its forming the state gives it.
+        const double incipient = at.incipient_sum;
+        if (!at_three_phase_point(at, *root, false) && vf) {
+            if (settle_and_part(set, at, z, vf, h, {!(at.lf1() > 0.0), !(at.lf2 > 0.0)}))
+                at.incipient_sum = incipient;
+            else
+                at_vapour_fraction(at, *vf);
+        }
         return s;
     }
     // The search stopped on a jump (the phases of a binary beside free water, say, meet at one
@@ -816,8 +940,18 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
     // pure component's boiling point the phase the T-P flash finds turns with the rounding of T
     // (propane at 3 bar: a vapour 1.4e-13 K either side of the jump, a liquid 1e-11 K below it):
     // the states beside it are looked for out to the search's tolerance, the nearest first.
+    // A liquid that neither side holds is none of the jump's phases (benzene beside 1e-30 of
+    // water, half vaporised: its free water). A feed of one component present has nothing to part
+    // among them, and its liquid keeps the name the state beside gives it.
+    const bool several = std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) > 1;
     const double nearest = kBesideJump * std::max(1.0, std::abs(jump));
-    for (double offset = nearest; offset <= std::max(nearest, xtol); offset *= 10.0)
+    for (double offset = nearest; offset <= std::max(nearest, xtol); offset *= 10.0) {
+        std::array<bool, 2> absent = {true, true};
+        for (const double u : {jump + offset, jump - offset})
+            if (const Result<ThreePhaseState> side = state_at(u)) {
+                absent[0] = absent[0] && !(side->lf1() > 0.0);
+                absent[1] = absent[1] && !(side->lf2 > 0.0);
+            }
         for (const int present : {3, 2, 0}) {
             for (const double u : {jump + offset, jump - offset, jump}) {
                 Result<ThreePhaseState> beside = state_at(u);
@@ -826,10 +960,12 @@ Result<ThreePhaseState> solve_for(const ComponentSet& set, const LiquidSplit& sp
                 const int phases = (b.vf > 0.0) + (b.lf1() > 0.0) + (b.lf2 > 0.0);
                 if (phases < present || (present == 2 && b.vf > 0.0)) continue;
                 if (at_three_phase_point(beside.value(), u, true) ||
-                    settle_fractions(beside.value(), z, vf, h))
+                    (several ? settle_and_part(set, beside.value(), z, vf, h, absent)
+                             : settle_fractions(beside.value(), z, vf, h)))
                     return beside;
             }
         }
+    }
     return Result<ThreePhaseState>::failure("the specified state falls in no phase region at " +
                                             std::to_string(s->t) + " C and " +
                                             std::to_string(s->p) + " bar");

@@ -3,7 +3,9 @@
 #include "props/component_set.h"
 #include "props/result.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,8 +40,12 @@ struct ThreePhaseState {
     // As in the two-phase state: the absent vapour's (vf 0) or the first liquid to form's (vf 1,
     // or with free water beside the vapour) fractions summed before normalising.
     double incipient_sum = 1.0;
+    // The first liquid's fraction where the state holds it apart (a liquid of traces beside free
+    // water of nearly the whole feed, whose 1 - vf - lf2 keeps no digit of it); NaN where it is
+    // what the others leave.
+    double held_lf1 = std::numeric_limits<double>::quiet_NaN();
 
-    double lf1() const { return 1.0 - vf - lf2; }
+    double lf1() const { return std::isnan(held_lf1) ? 1.0 - vf - lf2 : held_lf1; }
     double enthalpy() const { return vf * hv + lf1() * hl1 + lf2 * hl2; }
 };
 

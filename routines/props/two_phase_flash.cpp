@@ -199,16 +199,27 @@ template <class Residual>
 std::optional<double> vf_root(Residual residual, const std::vector<double>& z, double start,
                               double step, double lo, double hi, double xtol,
                               std::vector<double>& x) {
-    for (const bool carry : {true, false}) {
-        x = z;
+    // Each trial's liquid started from the feed's, then from one rich in each component present:
+    // beside 1e-6 of water, methane's liquid started from the feed turns methane-rich some 20 K
+    // short of the dew point where the water-rich liquid forms.
+    std::vector<std::vector<double>> starts = {z};
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0.0 && z[i] < 1.0) {
+            starts.emplace_back(z.size(), 0.0);
+            starts.back()[i] = 1.0;
+        }
+    for (std::size_t k = 0; k <= starts.size(); ++k) {
+        const bool carry = k == 0;
+        const std::vector<double>& from = starts[carry ? 0 : k - 1];
+        x = from;
         const auto u = find_root(
             [&](double v) {
-                if (!carry) x = z;
+                if (!carry) x = from;
                 return residual(v, x);
             },
             start, step, lo, hi, xtol);
         if (!u) continue;
-        if (!carry) x = z;
+        if (!carry) x = from;
         if (std::abs(residual(*u, x)) <= kRootResidual) return u;
     }
     return std::nullopt;

@@ -16,9 +16,7 @@
 // Beyond the dew point the half liquids' product of factors holds L^3 near 250 s^2, their closure
 // short of the vapour's by s / (2 L): 0.066 K above the routine's dew point at s = 1e-6; beyond the
 // bubble point the vapour stands at some sqrt(s) / 2, short by its factor.
-#include "sim/flowsheet.h"
-#include "zebexp/globals.h"
-#include "zebexp/variables.h"
+#include "flash/stream_sheet.h"
 
 #include "props/component_set.h"
 #include "props/phase_properties.h"
@@ -97,15 +95,7 @@ RowsState AlikeRowsState(const props::ComponentSet& set, const std::vector<doubl
     return {t, fractionAt(t)};
 }
 
-struct Sheet {
-    sim::Library library{TOLVANE_LIBRARY_PATH};
-    RK_GlobalRegistry globals; // the smoothing is the simulation's: each case has its own
-    sim::Flowsheet sheet{&library};
-    double operator[](const std::string& path) const {
-        const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
-        return v ? v->fv() : std::nan("");
-    }
-};
+using Sheet = flashtest::StreamSheet;
 
 TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
     const props::ComponentSet set = BenzeneToluene();
@@ -151,49 +141,77 @@ TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
             }
 }
 
-// Water alone, n-hexane listed at 0 before or after it, at 1 bar: given a vapour fraction of 0,
-// 0.5 or 1, each configuration with two liquids solves fresh to the rows' own state beside the
-// boiling point (some 0.014 K below it given 0, the vapour at sqrt(s) / 2), without the blocks:
-// from the split the rows hold at the boiling point itself, a third in each phase, the stream's
-// rows curved in the vapour's fraction held its solve to a tenth of a step each step.
+// Water alone, n-hexane listed at 0 or at a trace before or after it, at 1 bar: given a vapour
+// fraction of 0, 0.5 or 1, each configuration with two liquids solves fresh to the rows' own state
+// beside the boiling point (some 0.014 K below it given 0, the vapour at sqrt(s) / 2), without the
+// blocks: from the split the rows hold at the boiling point itself, a third in each phase, the
+// stream's rows curved in the vapour's fraction held its solve to a tenth of a step each step. On
+// "Vapor-Liquid-Liquid" a trace of n-hexane does not change where water boils, but it changed the
+// start: at 1e-15 the search over the molar vapour fraction met a step in the T-P flash it could
+// not close (no convergence). Each component's balance closes to 1e-9 of its own feed, the
+// trace's as the water's; one listed at 0 holds the rounding of 0. At 1e-30 listed after the
+// water, the steps' rounding leaves the trace's balance open (its phases hold from 0.3 to 7 times
+// the feed's): that state is refused by the check after the solve, never reported converged.
+// (Beside free water, pure by that rule, a trace forms a liquid of its own, which boils with the
+// water where their vapour pressures make up P, some 40 K below water's boiling point at 1 bar.)
 TEST(AlikeLiquids, OneComponentPresentConvergesToTheSmoothRowsOwnStateBesideItsBoilingPoint) {
-    constexpr double kPressure = 1.0, kSmoothing = 1e-6;
-    for (const bool waterFirst : {true, false}) {
-        const std::vector<std::string> names = waterFirst
-                                                   ? std::vector<std::string>{"WATER", "N-HEXANE"}
-                                                   : std::vector<std::string>{"N-HEXANE", "WATER"};
-        const std::vector<double> z =
-            waterFirst ? std::vector<double>{1.0, 0.0} : std::vector<double>{0.0, 1.0};
-        const std::vector<std::string_view> views(names.begin(), names.end());
-        const props::ComponentSet set = *props::ComponentSet::resolve(views);
-        for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
-            for (double vf : {0.0, 0.5, 1.0}) {
-                SCOPED_TRACE(std::string(phases) + (waterFirst ? ", water first" : "") +
-                             ", a vapour fraction of " + std::to_string(vf));
-                const RowsState rows = AlikeRowsState(set, z, kPressure, vf, false, kSmoothing);
-                Sheet s;
-                sim::Flowsheet& sheet = s.sheet;
-                ASSERT_TRUE(sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
-                            sheet.SetText("S.VALIDPHASES", phases) &&
-                            sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
-                            sheet.SetText("S.COMPBASIS", "Mole-Frac") &&
-                            sheet.SetValue("S.P", kPressure) && sheet.SetSpec("S.P", RK_FIXED) &&
-                            sheet.SetValue("S.FR", 100.0) && sheet.SetSpec("S.VFR", RK_FIXED) &&
-                            sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue("S.VFR", vf) &&
-                            sheet.Build() && sheet.SetValue("S.ZR." + names[0], z[0]) &&
-                            sheet.SetValue("S.ZR." + names[1], z[1]))
-                    << sheet.Error();
-                const sim::SolveReport report = sheet.Solve();
-                ASSERT_TRUE(report.converged) << report.message;
-                EXPECT_FALSE(report.byBlocks);
-                EXPECT_LE(report.iterations, 3);
-                EXPECT_NEAR(s["S.T"], rows.t, 1e-5);
-                EXPECT_NEAR(s["S.VF"], rows.v, 1e-7);
-                const double half = 0.5 * (1.0 - rows.v);
-                EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
-                EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
-            }
-    }
+    constexpr double kPressure = 1.0, kSmoothing = 1e-6, kOpenTrace = 1e-30;
+    for (const double trace : {0.0, 1e-30, 1e-15, 1e-9})
+        for (const bool waterFirst : {true, false}) {
+            const std::vector<std::string> names =
+                waterFirst ? std::vector<std::string>{"WATER", "N-HEXANE"}
+                           : std::vector<std::string>{"N-HEXANE", "WATER"};
+            const std::vector<double> z = waterFirst ? std::vector<double>{1.0 - trace, trace}
+                                                     : std::vector<double>{trace, 1.0 - trace};
+            const std::vector<std::string_view> views(names.begin(), names.end());
+            const props::ComponentSet set = *props::ComponentSet::resolve(views);
+            for (const char* phases : {"Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"})
+                for (double vf : {0.0, 0.5, 1.0}) {
+                    if (trace > 0.0 && std::string_view(phases) == "Vapor-Liquid-FreeWater")
+                        continue;
+                    char traced[32];
+                    std::snprintf(traced, sizeof traced, ", n-hexane %g", trace);
+                    SCOPED_TRACE(std::string(phases) + (waterFirst ? ", water first" : "") +
+                                 traced + ", a vapour fraction of " + std::to_string(vf));
+                    const RowsState rows = AlikeRowsState(set, z, kPressure, vf, false, kSmoothing);
+                    Sheet s;
+                    sim::Flowsheet& sheet = s.sheet;
+                    ASSERT_TRUE(
+                        sheet.Add("MATERIALSTREAM", "S") && sheet.SetComponents("S", names) &&
+                        sheet.SetText("S.VALIDPHASES", phases) &&
+                        sheet.SetText("S.FLASHBASIS", "SmoothEquation") &&
+                        sheet.SetText("S.COMPBASIS", "Mole-Frac") &&
+                        sheet.SetValue("S.P", kPressure) && sheet.SetSpec("S.P", RK_FIXED) &&
+                        sheet.SetValue("S.FR", 100.0) && sheet.SetSpec("S.VFR", RK_FIXED) &&
+                        sheet.SetSpec("S.T", RK_FREE) && sheet.SetValue("S.VFR", vf) &&
+                        sheet.Build() && sheet.SetValue("S.ZR." + names[0], z[0]) &&
+                        sheet.SetValue("S.ZR." + names[1], z[1]))
+                        << sheet.Error();
+                    const sim::SolveReport report = sheet.Solve();
+                    if (trace == kOpenTrace && waterFirst &&
+                        std::string_view(phases) == "Vapor-Liquid-Liquid") {
+                        EXPECT_FALSE(report.converged);
+                        EXPECT_NE(report.message.find("its phases hold"), std::string::npos)
+                            << report.message;
+                        continue;
+                    }
+                    ASSERT_TRUE(report.converged) << report.message;
+                    EXPECT_FALSE(report.byBlocks);
+                    EXPECT_LE(report.iterations, 3);
+                    EXPECT_NEAR(s["S.T"], rows.t, 1e-5);
+                    EXPECT_NEAR(s["S.VF"], rows.v, 1e-7);
+                    const double half = 0.5 * (1.0 - rows.v);
+                    EXPECT_NEAR(s["S.LF1"], half, 1e-3 * half);
+                    EXPECT_NEAR(s["S.LF2"], half, 1e-3 * half);
+                    for (size_t i = 0; i < names.size(); ++i) {
+                        const std::string& c = names[i];
+                        const double held = s["S.VF"] * s["S.Y." + c] +
+                                            s["S.LF1"] * s["S.X1." + c] +
+                                            s["S.LF2"] * s["S.X2." + c];
+                        EXPECT_NEAR(held, z[i], z[i] > 0.0 ? 1e-9 * z[i] : 1e-13);
+                    }
+                }
+        }
 }
 
 } // namespace

@@ -235,10 +235,9 @@ TEST(ThreePhaseFlash, ABinarysThreePhasesStandAtOnePointToRounding) {
 // sums to one only within 1e-8): the flashes by vapour fraction and by enthalpy place the feed
 // at its bubble point as they place a binary, its vapour K x1 (and K x2) summing to one within
 // 1e-12, where rows taking an absent vapour's shortfall as 1 - sum K x meet it. Each component's
-// balance closes by hand: at the bubble point exactly, with half the feed vaporised within the
-// trace's own share, beside free water to the rounding: there the trace parts between the vapour
-// and the organic liquid by its K-value, and the point moves with where it stands (half
-// vaporised, some 2e-9 K from the bubble point's).
+// balance closes by hand to the rounding, the trace's too, on either rule: the trace parts among
+// the phases by its K-values, and the point moves with where it stands (half vaporised, some
+// 2e-9 K from the bubble point's).
 TEST(ThreePhaseFlash, ATraceBesideTwoComponentsStandsAtTheirThreePhasePoint) {
     const Mixture binary{{"N-HEPTANE", "WATER"}, {0.5, 0.5}, 78.85, 1.0};
     const Mixture traced{{"N-HEPTANE", "WATER", "TOLUENE"}, {0.5, 0.5 - 1e-9, 1e-9}, 78.85, 1.0};
@@ -263,19 +262,19 @@ TEST(ThreePhaseFlash, ATraceBesideTwoComponentsStandsAtTheirThreePhasePoint) {
         const auto half = flash3_pv(set, traced.p, 0.5, z, split);
         for (const auto* r : {&ph, &tv, &half}) ASSERT_TRUE(*r) << r->message();
         EXPECT_NEAR(tv->p, traced.p, 1e-12);
-        const bool free_water = split.kind == SecondLiquid::FreeWater;
         for (const ThreePhaseState* s : {&*bubble, &*ph, &*tv, &*half}) {
-            EXPECT_NEAR(s->t, bubble->t, free_water && s->vf > 0.0 ? 1e-8 : 1e-10);
+            EXPECT_NEAR(s->t, bubble->t, s->vf > 0.0 ? 1e-8 : 1e-10);
             EXPECT_GT(s->lf1(), 0.0);
             EXPECT_GT(s->lf2, 0.0);
             EXPECT_NEAR(vapour_sum(*s, s->x1), 1.0, 1e-12);
             if (split.kind != SecondLiquid::FreeWater) {
                 EXPECT_NEAR(vapour_sum(*s, s->x2), 1.0, 1e-12);
             }
-            const double closed = free_water ? 1e-15 : s->vf > 0.0 ? 1e-9 : 1e-12;
-            for (std::size_t i = 0; i < z.size(); ++i)
-                EXPECT_NEAR(s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i], z[i], closed)
-                    << set[i].name;
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                const double held = s->vf * s->y[i] + s->lf1() * s->x1[i] + s->lf2 * s->x2[i];
+                EXPECT_NEAR(held, z[i], 1e-15) << set[i].name;
+                EXPECT_NEAR(held / z[i], 1.0, 1e-9) << set[i].name;
+            }
         }
         EXPECT_EQ(bubble->vf, 0.0);
         EXPECT_EQ(half->vf, 0.5);

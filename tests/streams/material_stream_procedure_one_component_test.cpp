@@ -121,4 +121,42 @@ TEST(MaterialStreamProcedure, OneComponentBesideATraceSolvesToATightTolerance) {
     }
 }
 
+// One component beside traces on "Procedure", given a vapour fraction of 0.5: the traces part
+// between the phases by their K-values, each component's share of the vapour (its flow there over
+// its feed) the routine's P-VF flash's, called directly, within 1e-6, from the library's defaults
+// in a few steps. Both phases held at the feed's composition put half of each trace in the vapour
+// where the routine puts 0.99999 of the n-hexane beside water; at 1e-9 the T-P flash's vapour
+// fraction, rising from 0.26 to 1 within 1e-7 K, left its row no state to close on.
+TEST(MaterialStreamProcedure, OneComponentBesideTracesPartsThemByTheirKValues) {
+    struct Traced {
+        std::vector<std::string> names;
+        double trace;
+    };
+    const Traced cases[] = {{{"WATER", "N-HEXANE", "TOLUENE"}, 1e-15},
+                            {{"WATER", "N-HEXANE", "TOLUENE"}, 1e-9},
+                            {{"N-HEXANE", "WATER", "TOLUENE"}, 1e-15}};
+    for (const Traced& c : cases) {
+        SCOPED_TRACE(c.names[0] + " beside traces of " + std::to_string(c.trace));
+        const std::vector<double> z{1.0 - 2.0 * c.trace, c.trace, c.trace};
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        const props::ComponentSet set = props::ComponentSet::resolve(views).value();
+        const props::TwoPhaseState routine = props::flash_pv(set, kAtmosphere, 0.5, z).value();
+        sim::Library library{TOLVANE_LIBRARY_PATH};
+        RK_GlobalRegistry globals;
+        sim::Flowsheet sheet{&library};
+        BuildOnProcedure(sheet, c.names, "S.VFR", 0.5);
+        for (size_t i = 0; i < z.size(); ++i)
+            ASSERT_TRUE(sheet.SetValue("S.ZR." + c.names[i], z[i])) << sheet.Error();
+        const sim::SolveReport report = sheet.Solve({});
+        ASSERT_TRUE(report.converged) << report.message;
+        EXPECT_FALSE(report.byBlocks);
+        EXPECT_LE(report.iterations, kFewSteps);
+        EXPECT_NEAR(GivenValueOf(sheet, "S.T"), routine.t, 1e-6);
+        for (size_t i = 0; i < z.size(); ++i)
+            EXPECT_NEAR(0.5 * GivenValueOf(sheet, "S.Y." + c.names[i]) / z[i],
+                        0.5 * routine.y[i] / z[i], 1e-6)
+                << c.names[i];
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -346,6 +347,155 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p,
                 return array + c[i] + " = " + Figure(x[i]) + " where the routine gives " +
                        Figure(phases[k][i]);
     }
+    return "";
+}
+
+namespace {
+
+// How far a component's share of a phase may stand from the reference's, at the default solve
+// tolerance and beyond it; where the solve is looser, as far as its tolerance moves a share.
+constexpr double kShare = 1e-6;
+double ShareTolerance(const Point& p) {
+    return std::max(kShare, 10.0 * p.tolerance);
+}
+
+// How far a component's balance may stand open, of its own feed: the solve's tolerance (the
+// default's, kComponentBalance, at least), beside the rounding of the phases' terms and of the
+// phases' fractions, which sum to one: a liquid of a trace of its own beside free water of nearly
+// the whole feed is of a fraction a procedure hands over as 1 - VF - LF2, to 1e-16 (`rounding`,
+// each phase's composition summed at a fraction's rounding). Of a component the feed lacks, the
+// rounding of 0 beside fractions of 1 (what an absent component's leftover in the phases, 1e-19
+// to 4e-14, comes to).
+constexpr double kAbsentRounding = 1e-13;
+double BalanceTolerance(const Point& p, double z, double terms, double rounding) {
+    if (!(z > 0.0)) return kAbsentRounding;
+    return std::max(kComponentBalance, p.tolerance) * z +
+           16.0 * std::numeric_limits<double>::epsilon() * terms + rounding;
+}
+
+// Each phase's share of each component (its fraction times its composition over the feed's);
+// 0 of a component the feed lacks.
+std::vector<std::vector<double>> SharesOf(const std::vector<double>& fractions,
+                                          const std::vector<std::vector<double>>& phases,
+                                          const std::vector<double>& z) {
+    std::vector<std::vector<double>> shares(fractions.size(), std::vector<double>(z.size(), 0.0));
+    for (size_t k = 0; k < fractions.size(); ++k)
+        for (size_t i = 0; i < z.size(); ++i)
+            if (z[i] > 0.0) shares[k][i] = fractions[k] * phases[k][i] / z[i];
+    return shares;
+}
+
+std::vector<double> Normalised(std::vector<double> x) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    if (sum > 0.0)
+        for (double& v : x) v /= sum;
+    return x;
+}
+
+// The shares of the split of the feed `z` of `p` at the phase fractions `fractions` by the
+// routine's K-values at T, P and the liquids `phases` (each against the vapour, the first liquid
+// the reference). Free water holds water alone, which its own rows place (its share is `own`'s).
+std::vector<std::vector<double>> SplitShares(const Point& p, double t, double pressure,
+                                             const std::vector<double>& fractions,
+                                             const std::vector<std::vector<double>>& phases,
+                                             const std::vector<double>& z,
+                                             const std::vector<std::vector<double>>& own) {
+    const System& system = *p.system;
+    const size_t n = z.size();
+    const bool freeWater = std::strcmp(p.phases, kVLFW) == 0;
+    const std::vector<double> lnk1 = LnKValues(system, t, pressure, Normalised(phases[1]));
+    // Each liquid's ln ratio against the first, through the vapour they share.
+    std::vector<double> ln2(n, 0.0);
+    if (fractions.size() == 3 && !freeWater) {
+        const std::vector<double> lnk2 = LnKValues(system, t, pressure, Normalised(phases[2]));
+        for (size_t i = 0; i < n; ++i) ln2[i] = lnk1[i] - lnk2[i];
+    }
+    std::vector<std::vector<double>> shares = own;
+    for (size_t i = 0; i < n; ++i) {
+        if (!(z[i] > 0.0)) continue;
+        const bool water = freeWater && system.components[i] == "WATER";
+        if (water) continue;
+        std::vector<double> ratio = {std::exp(lnk1[i]), 1.0};
+        if (fractions.size() == 3) ratio.push_back(freeWater ? 0.0 : std::exp(ln2[i]));
+        double held = 0.0;
+        for (size_t k = 0; k < fractions.size(); ++k) held += fractions[k] * ratio[k];
+        for (size_t k = 0; k < fractions.size(); ++k) shares[k][i] = fractions[k] * ratio[k] / held;
+    }
+    return shares;
+}
+
+} // namespace
+
+std::string SharesApart(const Reader& value, const std::string& name, const Point& p,
+                        const Reference& r) {
+    if (SinglePhase(p.phases) || std::strcmp(p.phases, kLFW) == 0) return "";
+    const System& system = *p.system;
+    const std::vector<std::string>& c = system.components;
+    const std::vector<double> z = Normalised(system.z);
+    const std::string of = name + ".";
+    const bool two = std::strcmp(p.phases, kVL) == 0;
+    std::vector<double> fractions = {value(of + "VF")};
+    std::vector<std::string> arrays = {"Y."};
+    if (two) {
+        fractions.push_back(1.0 - fractions[0]);
+        arrays.push_back("X.");
+    } else {
+        fractions.insert(fractions.end(), {value(of + "LF1"), value(of + "LF2")});
+        arrays.insert(arrays.end(), {"X1.", "X2."});
+    }
+    std::vector<std::vector<double>> phases;
+    for (const std::string& array : arrays) {
+        phases.emplace_back();
+        for (const std::string& component : c)
+            phases.back().push_back(value(of + array + component));
+    }
+    // Each component's amount in the phases at a rounding of their fractions.
+    std::vector<double> rounding(c.size(), 0.0);
+    for (size_t i = 0; i < c.size(); ++i) {
+        double held = 0.0, terms = 0.0;
+        for (size_t k = 0; k < fractions.size(); ++k) {
+            held += fractions[k] * phases[k][i];
+            terms += std::fabs(fractions[k] * phases[k][i]);
+            rounding[i] += 4.0 * std::numeric_limits<double>::epsilon() * std::fabs(phases[k][i]);
+        }
+        if (!(std::fabs(held - z[i]) <= BalanceTolerance(p, z[i], terms, rounding[i])))
+            return "the phases hold " + Figure(held) + " of " + c[i] + " where the feed holds " +
+                   Figure(z[i]);
+    }
+    std::vector<std::vector<double>> own = SharesOf(fractions, phases, z);
+    std::vector<std::vector<double>> routine;
+    std::vector<const char*> names = {"vapour", "liquid"};
+    if (!two) names = {"vapour", "first liquid", "second liquid"};
+    if (Smooth(p)) {
+        routine = SplitShares(p, value(of + "T"), value(of + "P"), fractions, phases, z, own);
+    } else {
+        routine = SharesOf(r.fractions, r.phases, z);
+        if (!two) {
+            // The liquids as Apart takes them: in the routine's order or the other, or, where the
+            // routine holds one liquid, both together.
+            const double f = FractionTolerance(p, r);
+            const auto near = [f](double a, double b) { return std::fabs(a - b) <= f; };
+            const bool inOrder =
+                near(fractions[1], r.fractions[1]) && near(fractions[2], r.fractions[2]);
+            const bool one = r.fractions[1] <= f || r.fractions[2] <= f;
+            if (!inOrder && one) {
+                for (std::vector<std::vector<double>>* s : {&own, &routine}) {
+                    for (size_t i = 0; i < c.size(); ++i) (*s)[1][i] += (*s)[2][i];
+                    s->pop_back();
+                }
+                names = {"vapour", "liquids together"};
+            } else if (!inOrder) {
+                std::swap(own[1], own[2]);
+            }
+        }
+    }
+    for (size_t k = 0; k < own.size(); ++k)
+        for (size_t i = 0; i < c.size(); ++i)
+            if (z[i] > 0.0 &&
+                !(std::fabs(own[k][i] - routine[k][i]) <= ShareTolerance(p) + rounding[i] / z[i]))
+                return std::string("the ") + names[k] + " holds a share " + Figure(own[k][i]) +
+                       " of " + c[i] + " where the routine's holds " + Figure(routine[k][i]);
     return "";
 }
 

@@ -54,6 +54,16 @@ std::string Apart(const Reader& value, const std::string& name, const Point& p, 
 std::string HeldApart(const std::vector<sim::HeldUnknown>& held, const Reader& value,
                       const Point& p, const Reference& r);
 
+// Where a component's balance over the converged phases stands open beyond kComponentBalance of
+// its feed, or its share of a phase (its flow in that phase over its feed flow, of a trace as of
+// any component) stands further than 1e-6 from the reference's, or "". On "SmoothEquation", whose
+// rows hold a vanishing phase at a small fraction (which a volatile trace fills: a vapour of 5e-4
+// holds 0.98 of a 1e-9 trace of n-hexane beside water at its bubble point), the shares are those
+// of the split of the feed at the converged phase fractions by the routine's K-values at the
+// converged temperature, pressure and liquids: the fractions themselves are judged by Apart.
+std::string SharesApart(const Reader& value, const std::string& name, const Point& p,
+                        const Reference& r);
+
 // On "SmoothEquation" a converged state may stand off the routine's state of what is given by
 // more than the temperature's tolerance, and yet be a state the smooth rows hold. The routine's
 // state it is then judged as, or none:

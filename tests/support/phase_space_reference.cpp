@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -682,6 +683,13 @@ std::optional<Reference> ReferenceOf(const System& system, const char* phases, G
     return r;
 }
 
+std::vector<double> LnKValues(const System& system, double t, double p,
+                              const std::vector<double>& x) {
+    std::vector<double> lnk(x.size());
+    props::ln_k_values(SetOf(system), t, p, x, lnk);
+    return lnk;
+}
+
 props::TwoPhaseState TwoPhaseStateOf(const Reference& r) {
     props::TwoPhaseState s;
     s.t = r.t;
@@ -808,12 +816,24 @@ std::string OpenBalance(const System& system, const Reference& r) {
         h += r.fractions[k] * r.enthalpies[k];
     }
     if (std::fabs(sum - 1.0) > 1e-9) return "the phase fractions sum to " + std::to_string(sum);
+    double feed = 0.0;
+    for (double x : system.z) feed += x;
     for (size_t i = 0; i < system.z.size(); ++i) {
-        double held = 0.0;
-        for (size_t k = 0; k < r.fractions.size(); ++k) held += r.fractions[k] * r.phases[k][i];
-        if (std::fabs(held - system.z[i]) > 1e-7)
-            return "the phases hold " + std::to_string(held) + " of " + system.components[i] +
-                   " where the feed holds " + std::to_string(system.z[i]);
+        double held = 0.0, rounding = 0.0;
+        for (size_t k = 0; k < r.fractions.size(); ++k) {
+            held += r.fractions[k] * r.phases[k][i];
+            rounding += std::fabs(r.fractions[k] * r.phases[k][i]);
+        }
+        const double z = system.z[i] / feed;
+        // A component the feed lacks may stand in a phase of a rounding's fraction.
+        rounding = 16.0 * std::numeric_limits<double>::epsilon() * (z > 0.0 ? rounding : 1.0);
+        if (std::fabs(held - z) > kComponentBalance * z + rounding) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the phases hold %.10g of %s where the feed holds %.10g", held,
+                          system.components[i].c_str(), z);
+            return text;
+        }
     }
     // Each phase present has the enthalpy of its composition.
     const props::ComponentSet set = SetOf(system);

@@ -78,6 +78,15 @@ struct LiquidRoot {
 std::vector<LiquidRoot> LiquidRoots(const System& system, double t, double p,
                                     const std::vector<double>& y);
 
+// The package's ln K-values, ln (y / x), of the vapour in equilibrium with the liquid `x` of
+// `system` at T and P (bar).
+std::vector<double> LnKValues(const System& system, double t, double p,
+                              const std::vector<double>& x);
+
+// How closely a state's phases must hold each component the feed holds: a share of its own feed
+// flow (a trace's as closely as the others'), beside the rounding of the phases' sums.
+inline constexpr double kComponentBalance = 1e-9;
+
 // "" when the reference's phases balance the feed and its enthalpy; otherwise what is open.
 std::string OpenBalance(const System& system, const Reference& r);
 

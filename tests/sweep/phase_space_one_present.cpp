@@ -87,6 +87,11 @@ std::string OnePresentGroupName(size_t group) {
 }
 
 std::vector<Point> OnePresentPointsOf(const System& system, bool slice) {
+    return PointsBesideBoiling(system, static_cast<size_t>(&system - OnePresentSystems().data()),
+                               slice ? kOnePresentSliceEvery : 1);
+}
+
+std::vector<Point> PointsBesideBoiling(const System& system, size_t ordinal, size_t every) {
     std::vector<Point> points;
     const auto add = [&](const char* phases, Given given, double value, double t) {
         for (const char* basis : BasesFor(phases, given)) {
@@ -113,11 +118,10 @@ std::vector<Point> OnePresentPointsOf(const System& system, bool slice) {
         for (double x : t) enthalpy(Given::kTemperature, x);
         for (double vf : kOnePresentVapourFractions) enthalpy(Given::kVapourFraction, vf);
     }
-    if (!slice) return points;
-    const size_t ordinal = static_cast<size_t>(&system - OnePresentSystems().data());
+    if (every <= 1) return points;
     std::vector<Point> kept;
     for (size_t n = 0; n < points.size(); ++n)
-        if ((ordinal + n) % kOnePresentSliceEvery == 0) kept.push_back(points[n]);
+        if ((ordinal + n) % every == 0) kept.push_back(points[n]);
     return kept;
 }
 

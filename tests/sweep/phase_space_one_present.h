@@ -28,4 +28,8 @@ std::string OnePresentGroupName(size_t group);
 // each third re-solved as it stands. With `slice`, every k-th point of the system by index.
 std::vector<Point> OnePresentPointsOf(const System& system, bool slice);
 
+// The same points of any system on each of its configurations; every `every`-th by index,
+// counted from the system's `ordinal`.
+std::vector<Point> PointsBesideBoiling(const System& system, size_t ordinal, size_t every);
+
 } // namespace phase_space

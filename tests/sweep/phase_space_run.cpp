@@ -313,6 +313,12 @@ Outcome Assess(const Point& p, const Subject& subject, const sim::Flowsheet& she
         out.detail = "converged to " + apart;
         return out;
     }
+    if (std::string apart = SharesApart(value, subject.name, p, *expected.reference);
+        !apart.empty()) {
+        out.kind = Outcome::kFalse;
+        out.detail = "converged where " + apart;
+        return out;
+    }
     // Each unknown the solve held where it stood is the routine's.
     const Reference& r = *expected.reference;
     if (std::string apart = HeldApart(report.held, value, p, r); !apart.empty()) {

@@ -459,9 +459,13 @@ inline double Sum(const std::vector<double>& x) {
 // The model's values of `array` over its components, normalised: an absent phase stands at its
 // unnormalised incipient composition on the equation bases, the routine answers it normalised.
 // One that sums to the rounding of 0 stays as it is.
-template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
+template <class H, class A> std::vector<double> ValuesOf(H& h, A& array) {
     std::vector<double> x;
     for (RK_VarParam* e : Elements(array, Components(h))) x.push_back(e->fv());
+    return x;
+}
+template <class H, class A> std::vector<double> Normalised(H& h, A& array) {
+    std::vector<double> x = ValuesOf(h, array);
     if (const double sum = Sum(x); sum > kNoComposition)
         for (double& v : x) v /= sum;
     return x;
@@ -481,24 +485,67 @@ inline std::string CompositionDisagreement(const char* phase, const std::vector<
     return "";
 }
 
-// How far the phases of the routine's state may hold a component from what the feed holds.
+// How far the phases of a state may hold a component from what the feed holds, of its own flow.
 inline constexpr double kBalanceTolerance = 1e-6;
 
 // A phase of a state: its fraction and its composition.
 using PhaseShare = std::pair<double, const std::vector<double>*>;
 
-// The first component that `phases` do not balance against the feed `z`, in words, or "": the
-// routine's own state must close its balance.
+// The first component that `phases` (`whose`) do not balance against the feed `z` to
+// `tolerance` of its own flow beside the rounding of the phases' terms and fractions (a first
+// liquid handed over as 1 - VF - LF2, to 1e-16), or of one the feed lacks to kNoComposition, or "".
 inline std::string BalanceDisagreement(const std::vector<double>& z,
-                                       const std::vector<PhaseShare>& phases) {
+                                       const std::vector<PhaseShare>& phases,
+                                       const char* whose = "the flash routine's phases",
+                                       double tolerance = kBalanceTolerance) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
     for (size_t i = 0; i < z.size(); ++i) {
-        double held = 0.0;
-        for (const auto& [fraction, x] : phases) held += fraction * (*x)[i];
-        if (!(std::fabs(held - z[i]) <= kBalanceTolerance))
-            return "the flash routine's phases hold " + Figure(held) + " of component " +
+        double held = 0.0, rounding = 0.0;
+        for (const auto& [fraction, x] : phases) {
+            held += fraction * (*x)[i];
+            rounding += 16.0 * eps * std::fabs(fraction * (*x)[i]) + 4.0 * eps * std::fabs((*x)[i]);
+        }
+        if (!(std::fabs(held - z[i]) <=
+              (z[i] > 0.0 ? tolerance * z[i] + rounding : kNoComposition)))
+            return std::string(whose) + " hold " + Figure(held) + " of component " +
                    std::to_string(i + 1) + " where the feed holds " + Figure(z[i]);
     }
     return "";
+}
+
+// The rows of a converged state close each component's balance alike, of its own flow: where the
+// solve's tolerance leaves them open, the feed's largest component's as a trace's. A trace's open
+// far beyond that, and beyond kOwnBalanceTolerance, is left so by the steps' rounding (which
+// reaches its rows at the size of the others' unknowns), not by the tolerance.
+inline constexpr double kOwnBalanceTolerance = 1e-9, kBeyondLargest = 1e3;
+
+// How far, of its own flow, the phases `phases` leave the balance of the feed `z`'s largest
+// component open.
+inline double LargestOpen(const std::vector<double>& z, const std::vector<PhaseShare>& phases) {
+    size_t largest = 0;
+    for (size_t i = 1; i < z.size(); ++i)
+        if (z[i] > z[largest]) largest = i;
+    if (z.empty() || !(z[largest] > 0.0)) return 0.0;
+    double held = 0.0;
+    for (const auto& [fraction, x] : phases) held += fraction * (*x)[largest];
+    return std::fabs(held - z[largest]) / z[largest];
+}
+
+// Where the model's own phases (the fractions `fractions`, the compositions `arrays`) leave a
+// component's balance open, in words, or "": beyond kBalanceTolerance, or a trace's beyond how
+// closely they close the largest component's (kBeyondLargest). Such a state is none of its rows'.
+template <class H, class... A>
+std::string OwnBalanceDisagreement(H& h, const std::vector<double>& fractions, A&... arrays) {
+    const std::vector<std::vector<double>> x = {ValuesOf(h, arrays)...};
+    std::vector<PhaseShare> phases;
+    for (size_t k = 0; k < x.size(); ++k) phases.push_back({fractions[k], &x[k]});
+    const std::vector<double> z = Normalised(h, h.Z);
+    std::string why = BalanceDisagreement(z, phases, "its phases");
+    if (why.empty())
+        why = BalanceDisagreement(
+            z, phases, "its phases",
+            std::max(kOwnBalanceTolerance, kBeyondLargest * LargestOpen(z, phases)));
+    return ConvergedWhere(h, why);
 }
 
 // How far a converged temperature or pressure may stand from the one the routine's flash of what
@@ -905,30 +952,44 @@ std::string GivenDisagreement(H& h, EquilibriumGiven given, const SplitAt& refer
         true);
 }
 
-// Within this (K) of each other a feed's bubble and dew points are one temperature: a trace of
-// 1e-9 methanol beside water boils over some 5e-8 K, across which the T-P flash's vapour fraction
-// moves by some 3e-7 for each step a double can make in T, too coarse for its row to close.
+// Within this (K) of each other a feed's bubble point and the temperature its three phases
+// coexist up to are one.
 inline constexpr double kOneBoilingTemperature = 1e-6;
+
+// Within this (K) of each other the temperatures of a quarter and of three quarters of a feed
+// vaporised leave its split to T too narrow a band: the rows hold T to some 1e-13 of itself, and
+// a vapour fraction that moves by a half over 0.01 K moves by 2e-9 for that at 100 degC (water
+// beside 1e-9 of n-hexane and of toluene vaporises from a quarter to wholly within 1e-7 K).
+inline constexpr double kNarrowBoiling = 0.01;
 
 // Whether the feed `z` has one component present.
 inline bool OneComponentPresent(const std::vector<double>& z) {
     return std::count_if(z.begin(), z.end(), [](double x) { return x > 0.0; }) == 1;
 }
 
-// Whether the model's feed boils at one temperature at its pressure: it has one component
-// present, or its bubble and dew points lie within kOneBoilingTemperature as the routine finds
-// them.
-template <class H> bool BoilsAtOneTemperature(H& h) {
+// Whether T cannot resolve the split of the model's feed at its pressure: it has one component
+// present, or the routine puts it a quarter and three quarters vaporised (`temperatureOf` the
+// temperature of its flash of a vapour fraction, none where it refuses) within kNarrowBoiling.
+// One component beside traces, light or heavy, boils so, its traces stripped or condensed over
+// the ends of its vaporisation.
+template <class H, class F> bool BoilsAtOneTemperature(H& h, const F& temperatureOf) {
     if (OneComponentPresent(Normalised(h, h.Z))) return true;
-    std::optional<double> ends[2];
-    for (const double vf : {0.0, 1.0}) {
+    std::optional<double> t[2];
+    for (const double vf : {0.25, 0.75}) {
         HeldValues held;
         held.Hold({&h.VFR}, {vf});
-        if (const std::optional<SplitAt> s =
-                RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction))
-            ends[vf > 0.0 ? 1 : 0] = s->t;
+        t[vf > 0.5 ? 1 : 0] = temperatureOf();
     }
-    return ends[0] && ends[1] && std::fabs(*ends[1] - *ends[0]) <= kOneBoilingTemperature;
+    return t[0] && t[1] && std::fabs(*t[1] - *t[0]) <= kNarrowBoiling;
+}
+
+// The same by the two-phase routine.
+template <class H> bool BoilsAtOneTemperature(H& h) {
+    return BoilsAtOneTemperature(h, [&]() -> std::optional<double> {
+        const std::optional<SplitAt> s = RoutineSplitForGiven(h, EquilibriumGiven::kVapourFraction);
+        if (!s) return std::nullopt;
+        return s->t;
+    });
 }
 
 // The wide vapour fraction of the routine's T-P split of the model's feed at its state, its
@@ -1060,6 +1121,8 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
     const bool wide = WideFractionGiven(h, given);
     const double tolerance = FractionTolerance(h);
     const std::vector<double> z = Normalised(h, h.Z);
+    const std::string own =
+        OwnBalanceDisagreement(h, {Own(h.VF).fv(), Own(h.LF).fv()}, Own(h.Y), Own(h.X));
     std::string why = SplitBalance(z, *split);
     if (why.empty() && reference && !wide) why = GivenDisagreement(h, given, *reference);
     if (why.empty()) why = SplitDisagreement(h, *split);
@@ -1075,11 +1138,11 @@ template <class H> std::string VapourLiquidDisagreement(H& h) {
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
-    if (why.empty()) return "";
+    if (why.empty()) return own;
     if (reference && !wide && std::fabs(reference->t - Own(h.T).fv()) <= TemperatureTolerance(h) &&
         std::fabs(reference->p - Own(h.P).fv()) <= PressureTolerance(h) &&
         SplitDisagreement(h, reference->split).empty() && SplitBalance(z, reference->split).empty())
-        return "";
+        return own;
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

@@ -379,6 +379,10 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
     return VapourTwoLiquidsStartOf(h, *split);
 }
 
+// How far inside its two phases, in the vapour fraction, a feed that boils at one temperature
+// given its bubble or dew point starts its flash by enthalpy.
+inline constexpr double kInsideTwoPhases = 1e-6;
+
 // A phase absent at its very formation point (a dew point given) stands at fraction zero with
 // its factor zero: the corner of its complementarity, where the row's slope depends on the sign
 // of a rounding error in the factor, and one sign leaves the Newton step singular. Its factor
@@ -390,10 +394,6 @@ template <class H> RoutineAnswer<VapourTwoLiquidsStart> VapourTwoLiquidsStartOf(
 // gives them, and where LiquidsAtCorner holds an absent liquid's factor stands at the corner
 // itself.)
 inline constexpr double kCornerFactor = 1e-14;
-
-// How far inside its two phases, in the vapour fraction, a feed of one component given its bubble
-// or dew point starts its flash by enthalpy.
-inline constexpr double kInsideTwoPhases = 1e-6;
 
 // The factor the smooth rows give a phase of the routine's `factor` and `fraction` (one of them
 // zero), `smoothing` their tolerance: they hold the factor times the fraction at a quarter of it
@@ -548,7 +548,8 @@ inline std::optional<SmoothSplit> SmoothRowsSplit(const std::vector<double>& z,
 // smoothing / (4 V) + sum K x = smoothing / (2 L) + sum x with x = z / (L + V K), which falls in
 // V. Beyond the dew point the half liquids' product of factors, 1000 (smoothing / (2 L))^2 in the
 // wide vapour fraction, holds L^3 near 250 smoothing^2 where a wide vapour fraction of 1 is given.
-// None where the liquids stand apart.
+// A liquid that holds none of a component (free water beside the traces of water's organic
+// liquid) leaves it to the other's half. None where the liquids stand apart.
 inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
                                                  const VapourTwoLiquidsStart& s, double smoothing) {
     // A liquid without a composition (a dry feed's free water) is alike none.
@@ -577,29 +578,24 @@ inline std::optional<SmoothSplit> AlikeRowsSplit(const std::vector<double>& z,
     SmoothSplit split{{v, 0.5 * l, 0.5 * l}, {q / v, 2.0 * q / l, 2.0 * q / l}, s.x, true};
     for (size_t i = 0; i < n; ++i) {
         if (z[i] <= 0.0) continue;
-        split.x[1][i] = split.x[2][i] = z[i] / (l + v * k[i]);
+        const bool both = s.x[2][i] > 0.0;
+        split.x[1][i] = z[i] / ((both ? l : 0.5 * l) + v * k[i]);
+        split.x[2][i] = both ? split.x[1][i] : 0.0;
         split.x[0][i] = k[i] * split.x[1][i];
     }
     return split;
 }
 
-// Whether the model's two liquids' rows are alike for the feed `z`: on a model with key
-// components always; on the free-water model where the feed is water alone, whose organic liquid,
-// tied to the vapour in its water as the free water is, is then water too.
-template <class H> bool AlikeLiquidRows(const std::vector<double>& z) {
-    return kKeyed<H> || OneComponentPresent(z);
-}
-
 // The smooth rows' split (tolerance `smoothing`) of the routine's state `s` of the model's feed
-// `z`: where the two liquids' rows are alike (AlikeLiquidRows), AlikeRowsSplit where the routine
-// holds one liquid; otherwise SmoothRowsSplit (`temperatureHeld` as there). None where it is not
-// found, or without smoothing.
-template <class H>
-std::optional<SmoothSplit> RowsSplit(const std::vector<double>& z, const VapourTwoLiquidsStart& s,
-                                     double smoothing, bool temperatureHeld = false) {
+// `z`: AlikeRowsSplit where the routine holds one liquid and the other alike it (on the
+// free-water model, a feed of water and its traces, whose organic liquid, tied to the vapour in
+// its water as the free water is, is water too); otherwise SmoothRowsSplit (`temperatureHeld`
+// as there). None where it is not found, or without smoothing.
+inline std::optional<SmoothSplit> RowsSplit(const std::vector<double>& z,
+                                            const VapourTwoLiquidsStart& s, double smoothing,
+                                            bool temperatureHeld = false) {
     if (!(smoothing > 0.0)) return std::nullopt;
-    if (AlikeLiquidRows<H>(z))
-        if (std::optional<SmoothSplit> alike = AlikeRowsSplit(z, s, smoothing)) return alike;
+    if (std::optional<SmoothSplit> alike = AlikeRowsSplit(z, s, smoothing)) return alike;
     return SmoothRowsSplit(z, s, smoothing, temperatureHeld);
 }
 
@@ -686,6 +682,19 @@ template <class H> void CloseVapourByPressure(H& h, double factor) {
         for (RK_VarParam* v : {&h.K1W, &h.K2W}) StartAt(*v, v->fv() * scale);
 }
 
+template <class H>
+RoutineAnswer<std::pair<double, VapourTwoLiquids>>
+RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given);
+
+// BoilsAtOneTemperature by the three-phase routine.
+template <class H> bool ThreePhaseBoilsAtOneTemperature(H& h) {
+    return BoilsAtOneTemperature(h, [&]() -> std::optional<double> {
+        const auto s = RoutineThreePhaseSplitForGiven(h, EquilibriumGiven::kVapourFraction);
+        if (!s) return std::nullopt;
+        return s->first;
+    });
+}
+
 // Writes the start `s` into the model's unknowns. On a procedure basis the compositions are the
 // procedure's, normalised also where a phase is absent (its factor tells how far it falls short
 // of forming), as the procedure's rows hold them: the free-water flash's first liquid too, which
@@ -738,14 +747,15 @@ template <class H> void WriteVapourTwoLiquidsStart(H& h, const VapourTwoLiquidsS
     // over to it), that flash reads H: where H is not given, it starts at the split's.
     const FlashBasis basis = SelectedBasis(h.FLASHBASIS);
     if (ThreePhaseCalledFlash(h, basis) == FlashBasis::kProcedurePH) {
-        // One component present given a vapour fraction of 0 or 1 starts a little inside its two
-        // phases: at the bubble or dew point itself the flash's slopes in H are those of the side
-        // its step takes, from the single phase none in the vapour fraction, and the wide vapour
-        // fraction's product of both liquids' factors held the state at its double root (water
-        // beside a component at 0 at 0.3 bar given 1: 13 steps, halving the miss). Inside, the
-        // vapour fraction moves with H along the lever rule, and a step meets the point.
+        // A feed that boils at one temperature given a vapour fraction of 0 or 1 starts a little
+        // inside its two phases: at the bubble or dew point itself the flash's slopes in H are
+        // those of the side its step takes, from the single phase none in the vapour fraction,
+        // and the wide vapour fraction's product of both liquids' factors held the state at its
+        // double root (water beside a component at 0 at 0.3 bar given 1: 13 steps, halving the
+        // miss). Inside, the vapour fraction moves with H along the lever rule, and a step meets
+        // the point.
         double vf = s.split.vf;
-        if (VapourFractionGiven(GivenOf(h)) && OneComponentPresent(Normalised(h, h.Z)))
+        if (VapourFractionGiven(GivenOf(h)) && ThreePhaseBoilsAtOneTemperature(h))
             vf = std::clamp(vf, kInsideTwoPhases, 1.0 - kInsideTwoPhases);
         const double liquid =
             s.split.vf < 1.0
@@ -812,9 +822,9 @@ inline void StandOn(VapourTwoLiquidsStart& s, const SmoothSplit& split) {
 // Moves the start `s` of the feed `z` onto the routine's T-P split as the model's smooth rows
 // (tolerance `smoothing`) hold it beside its K-values (RowsSplit). False, nothing moved, where
 // that split is not found.
-template <class H>
-bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z, double smoothing) {
-    const std::optional<SmoothSplit> onRows = RowsSplit<H>(z, s, smoothing, true);
+inline bool OntoSmoothRows(VapourTwoLiquidsStart& s, const std::vector<double>& z,
+                           double smoothing) {
+    const std::optional<SmoothSplit> onRows = RowsSplit(z, s, smoothing, true);
     if (onRows) StandOn(s, *onRows);
     return onRows.has_value();
 }
@@ -833,7 +843,7 @@ template <class H> int StartVapourTwoLiquids(H& h) {
     h.Refuse(s ? s->unheld : RefusalWords(StateWords(h), s));
     if (!s || !s->unheld.empty()) return -1;
     if (kSmoothRowsOnSmoothBasis<H> && SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation &&
-        !OntoSmoothRows<H>(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
+        !OntoSmoothRows(*s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()) && !kKeyed<H>)
         SmoothFactors(*s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, *s);
     return 0;
@@ -952,14 +962,16 @@ RoutineThreePhaseSplitForGiven(H& h, EquilibriumGiven given) {
 // own once its three phases coexist at its pressure: fewer than three components present, or a
 // trace beside two, whose three phases, present at its bubble point, are no longer all present
 // kOneBoilingTemperature above it (some 1e-8 K for a 1e-9 trace of toluene beside heptane and
-// water); otherwise (a list of fewer than three components takes those rows anyway) 0.
+// water); and where T cannot resolve its split (ThreePhaseBoilsAtOneTemperature); otherwise (a
+// list of fewer than three components takes those rows anyway) 0.
 template <class H> int VapourTwoLiquidsRowState(H& h) {
     if constexpr (requires { h.POLYMERPROP; })
         if (!is(h.POLYMERPROP, "No")) return 0;
     if (SelectedBasis(h.FLASHBASIS) != FlashBasis::kProcedure || Components(h).SetSize() < 3)
         return 0;
     const std::vector<RK_VarParam*> z = Elements(h.Z, Components(h));
-    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) < 3)
+    if (std::count_if(z.begin(), z.end(), [](RK_VarParam* x) { return x->fv() > 0.0; }) < 3 ||
+        ThreePhaseBoilsAtOneTemperature(h))
         return kBoilsAtOneTemperature;
     const auto bothLiquids = [](const VapourTwoLiquids& routine) {
         const VapourTwoLiquids split = WithoutRoundingFraction(routine);
@@ -979,16 +991,52 @@ template <class H> int VapourTwoLiquidsRowState(H& h) {
 // (fewer than three components), each phase's factor as the smooth rows hold it beside the
 // routine's fraction, an absent phase at the fraction they hold it at (SmoothFactors), as the wide
 // vapour fraction reads them.
-template <class H>
-std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
-                                         const VapourTwoLiquidsStart& s, double smoothing,
-                                         bool temperatureHeld = false) {
-    if (std::optional<SmoothSplit> split = RowsSplit<H>(z, s, smoothing, temperatureHeld))
+inline std::optional<SmoothSplit> SmoothSplitOf(const std::vector<double>& z,
+                                                const VapourTwoLiquidsStart& s, double smoothing,
+                                                bool temperatureHeld = false) {
+    if (std::optional<SmoothSplit> split = RowsSplit(z, s, smoothing, temperatureHeld))
         return split;
     VapourTwoLiquidsStart standIn = s;
     SmoothFactors(standIn, smoothing, true);
     return SmoothSplit{
         {standIn.split.vf, standIn.split.lf1(), standIn.split.lf2}, standIn.factor, standIn.x};
+}
+
+// The smooth rows' state of the wide vapour fraction w given on "SmoothEquation", where over the
+// molar vapour fraction it jumps: the root of the wide vapour fraction of `rowsOf` (the rows' split
+// of the routine's T-P state), which rises steadily with T (falls with P), searched for over T
+// (given T, over P) from `from` (kelvin, or the pressure), and where `shortThere` only where the
+// split there reads short of w. The routine's T-P state at the root is written into `at` and its
+// temperature (its pressure) into `found`, with the rows' split returned; none, nothing moved,
+// where no state within kWidestRatio gives w.
+template <class H, class RowsOf>
+std::optional<SmoothSplit> RowsStateOverT(H& h, RK_VarParam& found, VapourTwoLiquidsStart& at,
+                                          const RowsOf& rowsOf, double from, bool shortThere) {
+    const double w = h.VFR.fv();
+    const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
+    const double standing = found.fv();
+    const VapourTwoLiquidsStart routine = at;
+    const auto splitAt = [&](double x) -> std::optional<SmoothSplit> {
+        StartAt(found, byPressure ? x : x - kKelvin);
+        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
+        if (!tp) return std::nullopt;
+        at = *tp;
+        return rowsOf(at);
+    };
+    // The miss, increasing in x.
+    const auto miss = [&](double x) -> std::optional<double> {
+        const std::optional<SmoothSplit> s = splitAt(x);
+        if (!s) return std::nullopt;
+        return byPressure ? w - s->WideVapourFraction() : s->WideVapourFraction() - w;
+    };
+    std::optional<SmoothSplit> split;
+    const std::optional<double> there = shortThere ? miss(from) : std::nullopt;
+    if (!shortThere || (there && (byPressure ? -*there : *there) < 0.0))
+        if (const std::optional<double> root = PositiveRoot(miss, from)) split = splitAt(*root);
+    if (split) return split;
+    StartAt(found, standing);
+    at = routine;
+    return std::nullopt;
 }
 
 // How far past the routine's three-phase point of a binary beside its free water (relative to its
@@ -1002,91 +1050,49 @@ inline constexpr double kPastThreePhases = 1e-6;
 // stands flat within that share over kelvins above the three-phase point, the only state where it
 // gives w. The smooth rows hold the first liquid there at a quarter of their tolerance over its
 // shortfall, which grows with the temperature (falls with the pressure), and meet w off the point
-// (some 0.4 K above it for ethane/water 0.5/0.5 at 3 bar): at the root of the wide vapour fraction
-// of their split of the routine's T-P state (SmoothRowsSplit), which rises steadily with T there,
-// where over the molar vapour fraction it jumps within 1e-6. The root is searched for over T
-// (given T, over P) from just past the point, `found` standing at it, where the routine's state
+// (some 0.4 K above it for ethane/water 0.5/0.5 at 3 bar), where their split of the routine's T-P
+// state (SmoothRowsSplit) reads it, and over the molar vapour fraction jumps within 1e-6: searched
+// for (RowsStateOverT) from just past the point, `found` standing at it, where the routine's state
 // `at` holds the first liquid within the rows' reach of vanishing (a fraction below the square
-// root of their tolerance) and their split there reads short of w; the routine's T-P state at the
-// root is written into `at` and its temperature (its pressure) into `found`, with the rows' split
-// returned. None, nothing moved, elsewhere. With `standIn`, a split the K-values leave free is
-// read by its stand-in (SmoothSplitOf): past a dew point, where the vapour stands alone and both
-// liquids fall short of forming, the shortfalls pin the split.
+// root of their tolerance) and their split there reads short of w. With `standIn`, a split the
+// K-values leave free is read by its stand-in (SmoothSplitOf): past a dew point, where the vapour
+// stands alone and both liquids fall short of forming, the shortfalls pin the split.
 template <class H>
 std::optional<SmoothSplit> SmoothRowsStatePastThreePhases(H& h, RK_VarParam& found,
                                                           VapourTwoLiquidsStart& at,
                                                           double smoothing, bool standIn = false) {
-    const double w = h.VFR.fv();
+    if (!(at.split.lf1() <= std::sqrt(smoothing))) return std::nullopt;
     const std::vector<double> z = Normalised(h, h.Z);
     const bool byPressure = GivenOf(h) == EquilibriumGiven::kTemperatureVapourFraction;
-    const double standing = found.fv();
-    const VapourTwoLiquidsStart routine = at;
-    // The rows' split of the routine's T-P state at x (kelvin, or the pressure).
-    const auto splitAt = [&](double x) -> std::optional<SmoothSplit> {
-        StartAt(found, byPressure ? x : x - kKelvin);
-        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
-        if (!tp) return std::nullopt;
-        at = *tp;
-        return standIn ? SmoothSplitOf<H>(z, at, smoothing, true)
-                       : SmoothRowsSplit(z, at, smoothing);
-    };
-    // The miss, increasing in x: the wide vapour fraction rises with T and falls with P.
-    const auto miss = [&](double x) -> std::optional<double> {
-        const std::optional<SmoothSplit> s = splitAt(x);
-        if (!s) return std::nullopt;
-        return byPressure ? w - s->WideVapourFraction() : s->WideVapourFraction() - w;
-    };
-    const double from = byPressure ? standing * (1.0 - kPastThreePhases)
-                                   : (standing + kKelvin) * (1.0 + kPastThreePhases);
-    // Just past the point the rows' split must read short of w: the miss below zero in T, above
-    // it in P.
-    std::optional<SmoothSplit> split;
-    if (routine.split.lf1() <= std::sqrt(smoothing))
-        if (const std::optional<double> past = miss(from);
-            past && (byPressure ? -*past : *past) < 0.0)
-            if (const std::optional<double> root = PositiveRoot(miss, from)) split = splitAt(*root);
-    if (split) return split;
-    StartAt(found, standing);
-    at = routine;
-    return std::nullopt;
+    return RowsStateOverT(
+        h, found, at,
+        [&](const VapourTwoLiquidsStart& tp) {
+            return standIn ? SmoothSplitOf(z, tp, smoothing, true)
+                           : SmoothRowsSplit(z, tp, smoothing);
+        },
+        byPressure ? found.fv() * (1.0 - kPastThreePhases)
+                   : (found.fv() + kKelvin) * (1.0 + kPastThreePhases),
+        true);
 }
 
-// Of a feed with one component present the routine holds one liquid, and at the boiling point its
-// K-values, all 1, leave the smooth rows' split free: AlikeRowsSplit there stands at a third in
-// each phase, whatever the molar vapour fraction. A vapour fraction w given on "SmoothEquation"
-// is met off the boiling point, at the temperature where the split of the routine's T-P state
-// reads w (AlikeRowsSplit's wide vapour fraction, which rises steadily through the boiling point):
-// water at 1 bar given 0 holds a vapour of 5e-4 some 0.014 K below it. From the third in each
-// phase a fresh solve went to the blocks (87 steps): the vapour's molar volume moves the stream's
-// density by a third, and its rows of a flow as a volume flow times a density held the line
-// search to a tenth of each step. The routine's T-P state at the temperature found is written into
-// `at`, the temperature into `found`, and the split returned; none, nothing moved, where no
-// temperature within kWidestRatio of the boiling point gives w.
+// Of a feed that boils at one temperature the routine holds one liquid, and at the boiling point
+// its K-values, all 1 but the traces', leave the smooth rows' split free: AlikeRowsSplit there
+// stands at a third in each phase, whatever the molar vapour fraction. A vapour fraction w given
+// on "SmoothEquation" is met off the boiling point, where the split of the routine's T-P state
+// reads w (RowsStateOverT from the boiling point): water at 1 bar given 0 holds a vapour of 5e-4
+// some 0.014 K below it. From the third in each phase a fresh solve went to the blocks (87
+// steps): the vapour's molar volume moves the stream's density by a third, and its rows of a
+// flow as a volume flow times a density held the line search to a tenth of each step; beside
+// 1e-30 of nitrogen, the other way round, the state at a vapour fraction read the same on the
+// whole liquid's side of the boiling point.
 template <class H>
 std::optional<SmoothSplit> AlikeRowsStateOfGiven(H& h, RK_VarParam& found,
                                                  VapourTwoLiquidsStart& at, double smoothing) {
-    const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
-    const double standing = found.fv();
-    const VapourTwoLiquidsStart routine = at;
-    std::optional<SmoothSplit> split;
-    // The rows' split of the routine's T-P state at `kelvin`, written into `split`.
-    const auto splitAt = [&](double kelvin) {
-        StartAt(found, kelvin - kKelvin);
-        const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
-        split = tp ? AlikeRowsSplit(z, *tp, smoothing) : std::nullopt;
-        if (split) at = *tp;
-        return split.has_value();
-    };
-    const auto miss = [&](double kelvin) -> std::optional<double> {
-        if (!splitAt(kelvin)) return std::nullopt;
-        return split->WideVapourFraction() - w;
-    };
-    if (const std::optional<double> root = PositiveRoot(miss, standing + kKelvin))
-        if (splitAt(*root)) return split;
-    StartAt(found, standing);
-    at = routine;
-    return std::nullopt;
+    return RowsStateOverT(
+        h, found, at,
+        [&](const VapourTwoLiquidsStart& tp) { return AlikeRowsSplit(z, tp, smoothing); },
+        found.fv() + kKelvin, false);
 }
 
 // Given a wide vapour fraction w on "SmoothEquation" (the routine's state at a molar vapour
@@ -1112,8 +1118,8 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     const double w = h.VFR.fv();
     const std::vector<double> z = Normalised(h, h.Z);
     if (!(smoothing > 0.0 && at.split.vf >= 0.0)) return std::nullopt;
-    if (GivenOf(h) == EquilibriumGiven::kVapourFraction && OneComponentPresent(z) &&
-        AlikeRowsSplit(z, at, smoothing))
+    if (GivenOf(h) == EquilibriumGiven::kVapourFraction && AlikeRowsSplit(z, at, smoothing) &&
+        ThreePhaseBoilsAtOneTemperature(h))
         return AlikeRowsStateOfGiven(h, found, at, smoothing);
     // Where the first liquid is absent (at a dew point, or beside the second) or within the smooth
     // rows' reach of vanishing (a fraction below the square root of their tolerance, which they
@@ -1124,7 +1130,7 @@ std::optional<SmoothSplit> SmoothRowsStateOfGiven(H& h, RK_VarParam& found,
     // tolerance.
     const bool firstAbsent = at.split.lf1() <= std::sqrt(smoothing);
     const auto smoothOf = [&](const VapourTwoLiquidsStart& s) {
-        return firstAbsent ? SmoothSplitOf<H>(z, s, smoothing) : RowsSplit<H>(z, s, smoothing);
+        return firstAbsent ? SmoothSplitOf(z, s, smoothing) : RowsSplit(z, s, smoothing);
     };
     std::optional<SmoothSplit> split = smoothOf(at);
     if (!split) return std::nullopt;
@@ -1267,7 +1273,7 @@ std::optional<SmoothSplit> SmoothRowsStateOfEnthalpy(H& h, RK_VarParam& found,
         const RoutineAnswer<VapourTwoLiquidsStart> tp = VapourTwoLiquidsStartOf(h);
         if (!tp || !tp->unheld.empty()) return std::nullopt;
         at = *tp;
-        split = SmoothSplitOf<H>(z, at, smoothing, true);
+        split = SmoothSplitOf(z, at, smoothing, true);
         if (!split) return std::nullopt;
         const std::optional<std::array<double, 3>> enthalpy = SplitEnthalpies(h, *split, at.split);
         if (!enthalpy) return std::nullopt;
@@ -1385,7 +1391,7 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     if (smoothBasis && kSmoothRowsOnSmoothBasis<H> && handed == EquilibriumGiven::kEnthalpy)
         onRows = SmoothRowsStateOfEnthalpy(h, found, s, h.FLASHSMOOTHTOL.v());
     // Two alike liquids stand in even halves whatever is given.
-    if (!onRows && smoothBasis && AlikeLiquidRows<H>(Normalised(h, h.Z)))
+    if (!onRows && smoothBasis)
         onRows = AlikeRowsSplit(Normalised(h, h.Z), s, h.FLASHSMOOTHTOL.v());
     if (onRows)
         StandOn(s, *onRows);
@@ -1398,7 +1404,7 @@ template <class H> int StartVapourTwoLiquidsFromGiven(H& h) {
     // tolerance over its factor, and a re-solve from a solved state went to the iteration limit
     // (n-butane/water 0.1/0.9 at 1 bar given an enthalpy just above its dew point).
     else if (smoothBasis && !kKeyed<H> && s.split.vf > 0.0 && s.split.lf1() <= 0.0 &&
-             !OntoSmoothRows<H>(s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()))
+             !OntoSmoothRows(s, Normalised(h, h.Z), h.FLASHSMOOTHTOL.v()))
         SmoothFactors(s, h.FLASHSMOOTHTOL.v(), true);
     WriteVapourTwoLiquidsStart(h, s);
     return 0;
@@ -1459,7 +1465,7 @@ std::string VapourTwoLiquidsGivenDisagreement(H& h, EquilibriumGiven given,
         held.Hold({&found}, {reference.first});
         const VapourTwoLiquidsStart at = VapourTwoLiquidsStartOf(h, split);
         const double wide =
-            WideVapourFraction(at, RowsSplit<H>(Normalised(h, h.Z), at, smoothing), smoothing);
+            WideVapourFraction(at, RowsSplit(Normalised(h, h.Z), at, smoothing), smoothing);
         band += std::fabs(wide - h.VFR.fv());
     }
     std::vector<double> pressures = {Own(h.P).fv()};
@@ -1525,7 +1531,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
     // hold it, where that split is found.
     const double smoothing =
         SelectedBasis(h.FLASHBASIS) == FlashBasis::kSmoothEquation ? h.FLASHSMOOTHTOL.v() : 0.0;
-    const std::optional<SmoothSplit> smooth = RowsSplit<H>(z, *tp, smoothing, true);
+    const std::optional<SmoothSplit> smooth = RowsSplit(z, *tp, smoothing, true);
     VapourTwoLiquids smoothed = split;
     if (smooth) {
         smoothed.vf = smooth->fraction[0];
@@ -1537,6 +1543,8 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
                 for (double& v : *x) v /= sum;
         }
     }
+    const std::string own = OwnBalanceDisagreement(
+        h, {Own(h.VF).fv(), Own(h.LF1).fv(), Own(h.LF2).fv()}, Own(h.Y), Own(h.X1), Own(h.X2));
     std::string why = ThreePhaseBalance(z, split);
     if (why.empty() && reference && !wide)
         why = VapourTwoLiquidsGivenDisagreement(h, given, *reference, tolerance, smoothing);
@@ -1556,7 +1564,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
             why = "converged to an enthalpy of " + Figure(h.H.fv()) +
                   " where the flash routine gives " + Figure(enthalpy);
     }
-    if (why.empty()) return "";
+    if (why.empty()) return own;
     // Given the temperature alone (or handed it by the model it follows, as a sensor's flash is),
     // the flash of the model's own enthalpy, which fixes the split the temperature cannot. Given
     // the temperature and the vapour fraction, their flash, which fixes the pressure too: the
@@ -1570,7 +1578,7 @@ template <class H> std::string VapourTwoLiquidsDisagreement(H& h, double toleran
         std::fabs(reference->first - found) <= tolerance * std::max(1.0, std::fabs(found)) &&
         ThreePhaseSplitDisagreement(h, reference->second, tolerance).empty() &&
         ThreePhaseBalance(z, reference->second).empty())
-        return "";
+        return own;
     return why + " at T = " + Figure(Own(h.T).fv()) + ", P = " + Figure(Own(h.P).fv()) +
            ": not an equilibrium state";
 }

@@ -115,20 +115,24 @@ void Flash(Model& m, H& h, int id, const char* label, const char* polymerLabel, 
         [&] { FlashProcedure<Polymer>(m, h, true, id + 1, polymerLabel, given, results); });
 }
 
-// The split of one component on "Procedure" (the only one of the list, or one beside others at
-// zero or at a trace), in place of the T-P flash call, whose vapour fraction steps from 0 to 1 at
-// the boiling point, where T and P leave the split open: no temperature would give a fraction
-// between, and a fraction of 0 or 1 would lie at the step. Both phases are the feed, with the
-// routine's enthalpies at T; the vapour fraction is the wide one within 0..1 (the one given at
-// the boiling point, where both factors vanish, else the phase present), and the factors' rows
-// put T at the boiling point wherever both phases are.
+// The split of a feed that boils over less than T can tell apart on "Procedure" (one component,
+// the only one of the list or beside others at zero, or beside traces: OneComponentRows), in
+// place of the T-P flash call, whose vapour fraction steps from one end to the other within a
+// rounding of T there: no temperature would give a fraction between. The feed is split by the
+// routine's K-values at the vapour fraction, each phase normalised as the T-P flash gives it:
+// X proportional to Z / (1 + VF (K - 1)) and Y to K X (of one component, both phases the feed;
+// beside traces, which part by their K-values), with the routine's enthalpies at T; the vapour
+// fraction is the wide one within 0..1, and the factors' rows, as they read the T-P flash's
+// phases, put T where both phases close.
 template <class H> void OneComponentSplit(Model& m, H& h, int first) {
     const TXValue& c = Components(h);
     auto& X = Own(h.X);
     auto& Y = Own(h.Y);
-    m.each(c, [&](const char* i) { m.eq("Proc_one_vapour", Y(i), h.Z(i)); });
-    m.each(c, [&](const char* i) { m.eq("Proc_one_liquid", X(i), h.Z(i)); });
     auto& VF = Own(h.VF);
+    const auto vapour = [&](const char* i) { return h.K(i) * X(i); };
+    const auto liquid = [&](const char* i) { return h.Z(i) / (1.0 + VF * (h.K(i) - 1.0)); };
+    m.each(c, [&](const char* i) { m.eq("Proc_one_vapour", Y(i), vapour(i) / sum(c, vapour)); });
+    m.each(c, [&](const char* i) { m.eq("Proc_one_liquid", X(i), liquid(i) / sum(c, liquid)); });
     m.eq("Proc_one_VF", VF, fmin2(fmax2(VF - h.VFACTOR + h.LFACTOR, 0.0), 1.0));
     StateCall<RKProc_PENTH_MOL_VAP>(m, h, Y, Own(h.HV), first + kProcOneVapourEnthalpy, 0, 0,
                                     "Proc_enth_mol_vap");
@@ -160,23 +164,9 @@ template <class H> void ProcedureFlash(Model& m, H& h, int first, flash::FlashBa
     const auto vapourIncipient = [&] {
         return sum(c, [&](const char* i) { return h.K(i) * X(i); });
     };
-    // On the rows of one component (both phases the feed) the vapour's incipient sum is taken as
-    // 1 / sum z / K: for a lone component K z, as the general row gives, but beside a trace (or
-    // a list whose other components are at zero with K not 1) the two sums z / K and K z would
-    // not reach 1 at the same temperature (apart by some z_trace (K_trace - 1)^2, 9e-10 for
-    // 1e-9 methanol in water), and no state would hold both rows with the factors at their floor
-    // 0 of a feed split into both phases: one sum holds both.
     if (basis == FlashBasis::kProcedure) {
         flash::ShortfallFactor(m, "Equilibrium3", h.LFACTOR, -(LF * VF), liquidIncipient());
-        m.when(
-            flash::OneComponentRows(h),
-            [&] {
-                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF),
-                                       1.0 / liquidIncipient());
-            },
-            [&] {
-                flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
-            });
+        flash::ShortfallFactor(m, "Equilibrium4", h.VFACTOR, -(VF * LF), vapourIncipient());
     } else if (flash::ShortfallFactors(basis)) {
         flash::AbsentShortfallFactor(m, "Equilibrium3", h.LFACTOR, VF, -(LF * VF),
                                      liquidIncipient());

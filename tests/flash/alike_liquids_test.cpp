@@ -16,7 +16,9 @@
 // Beyond the dew point the half liquids' product of factors holds L^3 near 250 s^2, their closure
 // short of the vapour's by s / (2 L): 0.066 K above the routine's dew point at s = 1e-6; beyond the
 // bubble point the vapour stands at some sqrt(s) / 2, short by its factor.
-#include "flash/stream_sheet.h"
+#include "sim/flowsheet.h"
+#include "zebexp/globals.h"
+#include "zebexp/variables.h"
 
 #include "props/component_set.h"
 #include "props/phase_properties.h"
@@ -95,7 +97,15 @@ RowsState AlikeRowsState(const props::ComponentSet& set, const std::vector<doubl
     return {t, fractionAt(t)};
 }
 
-using Sheet = flashtest::StreamSheet;
+struct Sheet {
+    sim::Library library{TOLVANE_LIBRARY_PATH};
+    RK_GlobalRegistry globals; // the smoothing is the simulation's: each case has its own
+    sim::Flowsheet sheet{&library};
+    double operator[](const std::string& path) const {
+        const auto* v = dynamic_cast<const RK_VarParam*>(sheet.Find(path));
+        return v ? v->fv() : std::nan("");
+    }
+};
 
 TEST(AlikeLiquids, ConvergeToTheSmoothRowsOwnStateBeyondTheBubbleAndDewPoints) {
     const props::ComponentSet set = BenzeneToluene();

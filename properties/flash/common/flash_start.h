@@ -492,60 +492,34 @@ inline constexpr double kBalanceTolerance = 1e-6;
 using PhaseShare = std::pair<double, const std::vector<double>*>;
 
 // The first component that `phases` (`whose`) do not balance against the feed `z` to
-// `tolerance` of its own flow beside the rounding of the phases' terms and fractions (a first
-// liquid handed over as 1 - VF - LF2, to 1e-16), or of one the feed lacks to kNoComposition, or "".
+// kBalanceTolerance of its own flow beside the rounding of the phases' fractions (a first liquid
+// handed over as 1 - VF - LF2, to 1e-16), or of one the feed lacks to kNoComposition, or "".
 inline std::string BalanceDisagreement(const std::vector<double>& z,
                                        const std::vector<PhaseShare>& phases,
-                                       const char* whose = "the flash routine's phases",
-                                       double tolerance = kBalanceTolerance) {
-    constexpr double eps = std::numeric_limits<double>::epsilon();
+                                       const char* whose = "the flash routine's phases") {
     for (size_t i = 0; i < z.size(); ++i) {
         double held = 0.0, rounding = 0.0;
         for (const auto& [fraction, x] : phases) {
             held += fraction * (*x)[i];
-            rounding += 16.0 * eps * std::fabs(fraction * (*x)[i]) + 4.0 * eps * std::fabs((*x)[i]);
+            rounding += 4.0 * std::numeric_limits<double>::epsilon() * std::fabs((*x)[i]);
         }
         if (!(std::fabs(held - z[i]) <=
-              (z[i] > 0.0 ? tolerance * z[i] + rounding : kNoComposition)))
+              (z[i] > 0.0 ? kBalanceTolerance * z[i] + rounding : kNoComposition)))
             return std::string(whose) + " hold " + Figure(held) + " of component " +
                    std::to_string(i + 1) + " where the feed holds " + Figure(z[i]);
     }
     return "";
 }
 
-// The rows of a converged state close each component's balance alike, of its own flow: where the
-// solve's tolerance leaves them open, the feed's largest component's as a trace's. A trace's open
-// far beyond that, and beyond kOwnBalanceTolerance, is left so by the steps' rounding (which
-// reaches its rows at the size of the others' unknowns), not by the tolerance.
-inline constexpr double kOwnBalanceTolerance = 1e-9, kBeyondLargest = 1e3;
-
-// How far, of its own flow, the phases `phases` leave the balance of the feed `z`'s largest
-// component open.
-inline double LargestOpen(const std::vector<double>& z, const std::vector<PhaseShare>& phases) {
-    size_t largest = 0;
-    for (size_t i = 1; i < z.size(); ++i)
-        if (z[i] > z[largest]) largest = i;
-    if (z.empty() || !(z[largest] > 0.0)) return 0.0;
-    double held = 0.0;
-    for (const auto& [fraction, x] : phases) held += fraction * (*x)[largest];
-    return std::fabs(held - z[largest]) / z[largest];
-}
-
 // Where the model's own phases (the fractions `fractions`, the compositions `arrays`) leave a
-// component's balance open, in words, or "": beyond kBalanceTolerance, or a trace's beyond how
-// closely they close the largest component's (kBeyondLargest). Such a state is none of its rows'.
+// component's balance open, in words, or "": such a state is none of its rows' (a trace's rows,
+// which the solve holds at the rounding of 0 beside the others', left open by the steps' rounding).
 template <class H, class... A>
 std::string OwnBalanceDisagreement(H& h, const std::vector<double>& fractions, A&... arrays) {
     const std::vector<std::vector<double>> x = {ValuesOf(h, arrays)...};
     std::vector<PhaseShare> phases;
     for (size_t k = 0; k < x.size(); ++k) phases.push_back({fractions[k], &x[k]});
-    const std::vector<double> z = Normalised(h, h.Z);
-    std::string why = BalanceDisagreement(z, phases, "its phases");
-    if (why.empty())
-        why = BalanceDisagreement(
-            z, phases, "its phases",
-            std::max(kOwnBalanceTolerance, kBeyondLargest * LargestOpen(z, phases)));
-    return ConvergedWhere(h, why);
+    return ConvergedWhere(h, BalanceDisagreement(Normalised(h, h.Z), phases, "its phases"));
 }
 
 // How far a converged temperature or pressure may stand from the one the routine's flash of what

@@ -270,7 +270,7 @@ DynamicReport Flowsheet::Integrated(const DynamicOptions& options) {
         isState[c] = 1;
         derivativeOf[c] = m_entries[used[k]].operand;
     }
-    // At time 0 a state of spec "rate initial" starts at rest: the initialisation holds its
+    // At time 0 a state whose SPEC is "rate initial" starts at rest: the initialisation holds its
     // derivative at 0 and solves for its value. Every other state starts from its value, and so
     // does every state of a continued run.
     std::vector<char> restsAtStart(n, 0);

@@ -1,5 +1,5 @@
 #pragma once
-// Variables: RK_VarParam (anything with a value the equations read), RK_Variable (with a spec
+// Variables: RK_VarParam (anything with a value the equations read), RK_Variable (with SPEC
 // and a time derivative) and RK_REALVARIABLE with its attributes and default-attribute functions.
 // Default visibility, so that libraries can export template instances over host classes.
 #pragma GCC visibility push(default)
@@ -73,10 +73,10 @@ private:
     bool m_derivativeMade = false;
 };
 
-// The attributes but the value and the spec are made when first asked for: until then each reads
-// as its type's default (or as a plain attribute's zero, before the attributes are initialised),
-// which is what most variables of a flowsheet keep. The readers below answer an attribute's value
-// without making it.
+// The attributes but the value and SPEC (fixed or free) are made when first asked for: until then
+// each reads as its type's default (or as a plain attribute's zero, before the attributes are
+// initialised), which is what most variables of a flowsheet keep. The readers below answer an
+// attribute's value without making it.
 class RK_REALVARIABLE : public RK_Variable {
 public:
     explicit RK_REALVARIABLE(bool init = true);

@@ -117,8 +117,8 @@ public:
     // settle fails the Build, naming it.
     bool SetValue(const std::string& path, double value);
     bool SetSpec(const std::string& path, int spec);
-    // A variable given: its spec fixed, then its value set (a path that is no variable is refused
-    // with nothing set).
+    // A variable given: its SPEC set to fixed, then its value set (a path that is no variable is
+    // refused with nothing set).
     bool SetFixed(const std::string& path, double value);
     bool SetText(const std::string& path, const std::string& text);
     // A set parameter (a set of names or of integers) set by the user, as the values above.
@@ -161,8 +161,8 @@ public:
     // delayed variables carried on. The states are the free variables whose time derivative
     // (`der(X)`) a row holds; every other free variable is algebraic. First an initialisation
     // solve where the run starts finds the algebraic variables and, of each state, its derivative
-    // from its value (at 0, a state of spec RK_RATEINITIAL: its value at rest, derivative 0); then
-    // the run integrates, recording the time table of options.record where it starts, at every
+    // from its value (at 0, a state whose SPEC is RK_RATEINITIAL: its value at rest, derivative 0);
+    // then the run integrates, recording the time table of options.record where it starts, at every
     // multiple of the interval and at the end. The solution mode reads "dynamic"
     // from the initialisation to the end of the run, and steady state again after it. Refused
     // (status -1, nothing changed) as Solve refuses, and also for options out of range, a path
